@@ -1,4 +1,4 @@
-// The point-to-point guidance record as the alarms component reads it (item 0x1C000024).
+// The point-to-point guidance record as the alarms component reads it (item CVN_ID_P2P_GUIDANCE).
 #pragma once
 
 #include "cvnOffRoadGuidanceData.h"

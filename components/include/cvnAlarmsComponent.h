@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "AnchorAlarm.h"
+#include "cvnDataIDs.h"
 #include "GpsFixAlarm.h"
 #include "GuidanceAlarms.h"
 #include "SunAlarms.h"
@@ -39,7 +40,7 @@ public:
     static constexpr uint32_t kGeofenceEvent = 0x07000005;
 
     // Subscribed items besides the settings.
-    static constexpr uint32_t kGuidance = 0x1C000024;        // cvnOffRoadGuidanceData_t
+    static constexpr uint32_t kGuidance = CVN_ID_P2P_GUIDANCE;  // cvnOffRoadGuidanceData_t
     static constexpr uint32_t kGuidanceStarted = 0x1C000025;  // one integer
     static constexpr uint32_t kPosition = 0x02000003;        // cvnPVTData_t
 

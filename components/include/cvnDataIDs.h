@@ -16,6 +16,10 @@ constexpr uint32_t CVN_ID_NMEA = 0x14000000;
 constexpr uint32_t CVN_ID_SETTINGS = 0x1B000000;
 constexpr uint32_t CVN_ID_P2P = 0x1C000000;
 
+// The point-to-point utility's off-road guidance record (cvnOffRoadGuidanceData_t), which
+// components and screens besides its owner follow.
+constexpr uint32_t CVN_ID_P2P_GUIDANCE = 0x1C000024;
+
 // Items of the application's start-up that no component of the table owns: sends to them
 // fail quietly (-1) and nothing waits for them.
 constexpr uint32_t CVN_ID_GPS_OFF_NOTICE = 0x1F000005;

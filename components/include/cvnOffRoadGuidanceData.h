@@ -1,6 +1,6 @@
-// The off-road guidance record (item 0x1C000024): guidance in a straight line to a chosen
-// point or along the points of a route, as the point-to-point utility computes it. Distances
-// in whole metres, bearings and tracks in whole degrees, times in seconds (-1 unknown).
+// The off-road guidance record (item CVN_ID_P2P_GUIDANCE): guidance in a straight line to a
+// chosen point or along the points of a route, as the point-to-point utility computes it.
+// Distances in whole metres, bearings and tracks in whole degrees, times in seconds (-1 unknown).
 //
 // Assignment copies every field but the origin and the utility's own value: the published
 // record never carries the origin. Byte form (83 bytes, each value in its in-memory order):

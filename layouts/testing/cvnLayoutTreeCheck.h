@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
+#include <QList>
 #include <QPalette>
 #include <QPixmap>
 #include <QPoint>
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -72,6 +74,7 @@ struct Object {
     QStringList images = {};       // a status indicator's, in order
     std::optional<int> slot = {};  // where it sits in its parent's layout (SlotOf); none: not checked
     std::optional<bool> shown = {};  // visible to the target; none: not checked
+    bool ownHeight = false;          // sized by its own pictures: only the geometry's place and width hold
 };
 
 struct Tree {
@@ -276,37 +279,81 @@ enum class Unchecked : unsigned { Nothing = 0, Alignment = 1, PixelSize = 2, Ico
 constexpr Unchecked operator|(Unchecked a, Unchecked b) { return Unchecked(unsigned(a) | unsigned(b)); }
 constexpr bool Leaves(Unchecked unchecked, Unchecked what) { return unsigned(unchecked) & unsigned(what); }
 
-// The target, unnamed before, as the tree's layout left it.
-inline void ExpectTree(QWidget* target, const Tree& tree, Unchecked unchecked = Unchecked::Nothing)
+// How far ExpectTree looks beyond the tree's own objects; the defaults keep it to them.
+struct Scope {
+    Unchecked unchecked = Unchecked::Nothing;
+    // Each name is one object, widget or layout, in the whole target, and its QObject parent is
+    // the one named (a nested layout's is the outer layout).
+    bool wholeTarget = false;
+    // Objects the lookups pass over: another widget's own parts that may reuse a layout's names.
+    std::function<bool(const QObject*)> passOver = {};
+    // A target named before the build keeps that name; empty: the target is named after its layout.
+    QString targetName = {};
+};
+
+// The target's objects of the name and kind, but those the scope passes over.
+template <typename Kind>
+QList<Kind*> NamedIn(const QWidget* target, const QString& name, const Scope& scope)
+{
+    auto found = target->findChildren<Kind*>(name);
+    if (scope.passOver)
+        found.removeIf([&](const QObject* object) { return scope.passOver(object); });
+    return found;
+}
+
+// The target as the tree's layout left it.
+inline void ExpectTree(QWidget* target, const Tree& tree, const Scope& scope)
 {
     ASSERT_NE(target, nullptr);
-    cvnCLayoutProxy* proxy = BuiltProxy(target, tree.base, tree.size);
+    cvnCLayoutProxy* proxy = nullptr;
+    if (scope.targetName.isEmpty()) {
+        proxy = BuiltProxy(target, tree.base, tree.size);
+    } else {
+        ExpectNamedTarget(target, scope.targetName, tree.base, tree.size);
+        proxy = dynamic_cast<cvnCLayoutProxy*>(target->findChild<QWidget*>(QString::fromStdString(Proxy(tree.base))));
+    }
     ASSERT_NE(proxy, nullptr);
     ExpectHolds(proxy, tree.objects);
+    const Unchecked unchecked = scope.unchecked;
 
     const CvnTextBox plain;
     for (const Object& expect : tree.objects) {
         SCOPED_TRACE(expect.name);
         const QString name = QString::fromStdString(expect.name);
-        const auto found = target->findChildren<QWidget*>(name);
+        if (scope.wholeTarget) {
+            const auto all = NamedIn<QObject>(target, name, scope);
+            ASSERT_EQ(all.size(), 1);
+            ASSERT_NE(all[0]->parent(), nullptr);
+            EXPECT_EQ(all[0]->parent()->objectName().toStdString(), expect.parent);
+            if (expect.parent == Proxy(tree.base)) {
+                EXPECT_EQ(all[0]->parent(), proxy);
+            }
+        }
+        const auto found = NamedIn<QWidget>(target, name, scope);
         if (found.isEmpty()) {
             // A layout: one of the name on its widget (a text box's inner layouts may share it).
-            auto layouts = target->findChildren<QLayout*>(name);
-            layouts.removeIf([&](const QLayout* layout) {
-                return !layout->parentWidget() || layout->parentWidget()->objectName().toStdString() != expect.parent;
-            });
+            // The whole target's one object of the name was checked by its QObject parent.
+            auto layouts = NamedIn<QLayout>(target, name, scope);
+            if (!scope.wholeTarget) {
+                layouts.removeIf([&](const QLayout* layout) {
+                    return !layout->parentWidget() || layout->parentWidget()->objectName().toStdString() != expect.parent;
+                });
+            }
             ASSERT_EQ(layouts.size(), 1);
             EXPECT_EQ(std::string(layouts[0]->metaObject()->className()), expect.className);
             continue;
         }
         ASSERT_EQ(found.size(), 1);
         // No layout shares a widget's name.
-        EXPECT_EQ(target->findChild<QLayout*>(name), nullptr);
+        EXPECT_TRUE(NamedIn<QLayout>(target, name, scope).isEmpty());
         QWidget* widget = found[0];
         EXPECT_EQ(std::string(widget->metaObject()->className()), expect.className);
         ASSERT_NE(widget->parentWidget(), nullptr);
         EXPECT_EQ(widget->parentWidget()->objectName().toStdString(), expect.parent);
-        if (!expect.geometry.isNull()) {
+        if (expect.ownHeight) {
+            EXPECT_EQ(widget->pos(), expect.geometry.topLeft());
+            EXPECT_EQ(widget->width(), expect.geometry.width());
+        } else if (!expect.geometry.isNull()) {
             EXPECT_EQ(widget->geometry(), expect.geometry);
         }
         if (expect.slot) {
@@ -349,6 +396,12 @@ inline void ExpectTree(QWidget* target, const Tree& tree, Unchecked unchecked = 
             EXPECT_EQ(label->alignment(), expect.alignment);
         }
     }
+}
+
+// The target, unnamed before, as the tree's layout left it.
+inline void ExpectTree(QWidget* target, const Tree& tree, Unchecked unchecked = Unchecked::Nothing)
+{
+    ExpectTree(target, tree, Scope{.unchecked = unchecked});
 }
 
 }  // namespace cvnLayoutTesting

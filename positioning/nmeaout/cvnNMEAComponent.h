@@ -13,6 +13,7 @@
 #include "cvnCDataItem.h"
 #include "cvnCEventGroupThread.h"
 #include "cvnCSettingValue.h"
+#include "cvnDataIDs.h"
 #include "cvnDetailedPVTData.h"
 #include "cvnIntValue.h"
 #include "cvnLDPRecords.h"
@@ -75,7 +76,7 @@ public:
     // Consumed items, and the worker event each one signals.
     static constexpr uint32_t kDetailedPvt = 0x02000004;
     static constexpr uint32_t kPvtSatellites = 0x02000006;
-    static constexpr uint32_t kGuidance = 0x1C000024;
+    static constexpr uint32_t kGuidance = CVN_ID_P2P_GUIDANCE;
     static constexpr uint32_t kGuidanceActive = 0x1C000025;
     static constexpr uint32_t kProtocolSetting = 0x1B000746;
     static constexpr int kEventDetailed = 0;

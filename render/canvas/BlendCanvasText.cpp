@@ -3,6 +3,7 @@
 #include "BitmapFont.h"
 #include "BlendCanvas.h"
 #include "CanvasBlend.h"
+#include "GlyphRows.h"
 #include "RenderArithmetic.h"
 #include "RotatedMask.h"
 #include "cvnCFontEngine.h"
@@ -86,32 +87,9 @@ void RenderTextIntoMask(MapImage& mask, const char16_t* text, const BitmapFont* 
         const int64_t count = std::min(std::min(start + v, maskWidth) - start, stripPixels - u);
         if (count <= 0 || range->bitmap == nullptr)
             continue;
-        const uint8_t* row = range->bitmap + cut * range->rowBytes;
-        uint8_t* out = bytes + y * maskWidth + start;
-        for (int64_t r = 0; r < rows; ++r, row += range->rowBytes, out += maskWidth) {
-            for (int64_t c = 0; c < count; ++c) {
-                const int64_t p = u + c;
-                if (bits == 1) {
-                    const uint32_t rest = (row[p >> 3] << (p & 7)) & 0xFFu;
-                    if (rest == 0) {
-                        c += 7 - (p & 7);  // nothing more set in this byte
-                        continue;
-                    }
-                    if (rest & 0x80u)
-                        out[c] = ink;
-                } else if (bits == 2) {
-                    const uint32_t value = (row[p >> 2] >> ((3 - (p & 3)) * 2)) & 3u;
-                    if (value == 1)
-                        out[c] = ink;
-                    else if (value != 0)
-                        out[c] = second;
-                } else {
-                    const uint32_t value = (p & 1) ? row[p >> 1] & 0x0Fu : row[p >> 1] >> 4;
-                    if (value != 0)
-                        out[c] = static_cast<uint8_t>(value * 17);
-                }
-            }
-        }
+        UnpackGlyphRows(range->bitmap + cut * range->rowBytes, range->rowBytes, rows, u, count, bits,
+                        bytes + y * maskWidth + start, maskWidth, ink, second,
+                        [](uint8_t, uint32_t v) { return static_cast<uint8_t>(v * 17); });
     }
 }
 

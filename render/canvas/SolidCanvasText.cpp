@@ -1,5 +1,6 @@
 // Bitmap-font text on the solid canvas: one-, two- and four-bit glyph strips.
 #include "BitmapFont.h"
+#include "GlyphRows.h"
 #include "SolidCanvas.h"
 
 #include <algorithm>
@@ -70,31 +71,8 @@ void SolidCanvas::DrawBitmapText(const char16_t* text, const BitmapFont* font, i
             std::min(std::min<int64_t>(pen, clipRight_) - start, stripPixels - column);
         if (count <= 0 || range->bitmap == nullptr)
             continue;
-        const uint8_t* row = range->bitmap + skip * range->rowBytes;
-        uint16_t* out = PixelAt(static_cast<int32_t>(start), static_cast<int32_t>(top));
-        for (int64_t r = 0; r < rows; ++r, row += range->rowBytes, out += width_) {
-            for (int64_t c = 0; c < count; ++c) {
-                const int64_t p = column + c;
-                if (bits == 1) {
-                    const uint32_t rest = (row[p >> 3] << (p & 7)) & 0xFFu;
-                    if (rest == 0) {
-                        c += 7 - (p & 7);  // nothing more set in this byte
-                        continue;
-                    }
-                    if (rest & 0x80u)
-                        out[c] = ink;
-                } else if (bits == 2) {
-                    const uint32_t v = (row[p >> 2] >> ((3 - (p & 3)) * 2)) & 3u;
-                    if (v == 1)
-                        out[c] = ink;
-                    else if (v != 0)
-                        out[c] = outline;
-                } else {
-                    const uint32_t v = (p & 1) ? row[p >> 1] & 0x0Fu : row[p >> 1] >> 4;
-                    if (v != 0)
-                        out[c] = BlendSixteenths(ink, out[c], v);
-                }
-            }
-        }
+        UnpackGlyphRows(range->bitmap + skip * range->rowBytes, range->rowBytes, rows, column, count, bits,
+                        PixelAt(static_cast<int32_t>(start), static_cast<int32_t>(top)), width_, ink, outline,
+                        [ink](uint16_t pixel, uint32_t v) { return BlendSixteenths(ink, pixel, v); });
     }
 }

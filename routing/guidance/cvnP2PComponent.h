@@ -16,6 +16,7 @@
 #include "cvnCDataItem.h"
 #include "cvnCEventGroupThread.h"
 #include "cvnCLockedCommandQueue.h"
+#include "cvnDataIDs.h"
 #include "cvnDetailedPVTData.h"
 #include "cvnIntValue.h"
 #include "cvnOffRoadGuidanceData.h"
@@ -51,7 +52,7 @@ class cvnP2PComponent : public cvnBCComponent {
 public:
     static constexpr uint32_t kComponentId = 0x1C000000;
     // Published.
-    static constexpr uint32_t kGuidance = 0x1C000024;
+    static constexpr uint32_t kGuidance = CVN_ID_P2P_GUIDANCE;
     static constexpr uint32_t kState = 0x1C000025;
     static constexpr uint32_t kCurrentLeg = 0x1C000026;
     // Commands.

@@ -2,6 +2,7 @@
 
 #include "CIniFile.h"
 #include "CPlaceIndexTable.h"
+#include "CPlaceReference.h"
 #include "CProviderFile.h"
 #include "CRefStrStd.h"
 #include "DbSortOrders.h"
@@ -510,41 +511,8 @@ bool CPlaceGroupDatabase::GetPlaceName(const CDbKeyPosition& position, char* buf
     if (!ReadPlace(position.record, words)) {
         return false;
     }
-    const uint32_t reference = words[0];
-    const bool city = (reference & 0x80000000u) == 0;
-    const uint32_t selector = reference >> 24 & 0x7F;
-    uint32_t zip = reference & 0x00FFFFFFu;
-    if (position.index != 0) {
-        uint32_t indexedZip = 0;
-        uint32_t placeRow = 0;
-        if (ReadIndexRecord(position.index, &indexedZip, &placeRow)) {
-            zip = indexedZip;
-        }
-    }
-    if (isCity != nullptr) {
-        *isCity = city ? 1 : 0;
-    }
-    if (hasAlternate != nullptr) {
-        *hasAlternate = selector != 0 ? 1 : 0;
-    }
-    if (zipRow != nullptr) {
-        *zipRow = zip;
-    }
-    if (size == 0) {
-        return true;
-    }
-    CZipPlaceFields fields;
-    if (buffer == nullptr || !m_zips.ReadRawRecord(reference & 0x00FFFFFFu, fields)) {
-        return false;
-    }
-    const uint16_t alternate = selector == 0 ? CZipCityRecord::kPrimary : static_cast<uint16_t>(selector - 1);
-    char* name = nullptr;
-    if (!m_zips.ReadNameText(city ? fields.city : fields.settlement, m_work, kWorkBytes, true, alternate, &name) ||
-        name == nullptr || name[0] == '\0') {
-        return false;
-    }
-    CopyCut(name, buffer, size);
-    return true;
+    return ReadPlaceName(words[0], position, *this, m_zips, true, m_work, kWorkBytes, buffer, size, isCity, zipRow,
+                         hasAlternate);
 }
 
 int CPlaceGroupDatabase::GetText(uint32_t row, char* buffer, uint32_t size, int, int)
@@ -571,7 +539,7 @@ bool CPlaceGroupDatabase::GetZipText(const CDbKeyPosition& position, char* buffe
         if (!ReadPlace(position.record, words)) {
             return false;
         }
-        zipRow = words[0] & 0x00FFFFFFu;
+        zipRow = CPlaceReference(words[0]).zipRow;
     }
     if (!m_zips.ReadRecord(zipRow, m_zipRecord)) {
         return false;

@@ -1,6 +1,7 @@
 #include "CPlaceIndexTable.h"
 
 #include "CFastCacheCursor.h"
+#include "CPlaceReference.h"
 
 #include <algorithm>
 #include <cstring>
@@ -492,7 +493,7 @@ bool CPlaceIndexTable::GetZipText(const CDbKeyPosition& position, char* buffer, 
         if (!ReadPlace(position.record, place) || place.nameReference == kNoReference) {
             return false;
         }
-        zipRow = place.nameReference & 0x00FFFFFFu;
+        zipRow = CPlaceReference(place.nameReference).zipRow;
     }
     return zipRow != kNoReference && ZipTextOfRow(zipRow, buffer, size);
 }
@@ -523,45 +524,9 @@ bool CPlaceIndexTable::GetPlaceName(const CDbKeyPosition& position, char* buffer
     if (!ReadPlaceWords(row, words)) {
         return false;
     }
-    const uint32_t reference = Field(words, m_n.nameField);
-    const bool city = (reference & 0x80000000u) == 0;
-    const uint32_t selector = reference >> 24 & 0x7F;
-    uint32_t zip = reference & 0x00FFFFFFu;
-    if (position.index != 0) {
-        uint32_t placeRow = 0;
-        uint32_t indexedZip = 0;
-        if (ReadZipIndexRecord(position.index, &indexedZip, &placeRow)) {
-            zip = indexedZip;
-        }
-    }
-    if (isCity != nullptr) {
-        *isCity = city ? 1 : 0;
-    }
-    if (hasAlternate != nullptr) {
-        *hasAlternate = selector != 0 ? 1 : 0;
-    }
-    if (zipRow != nullptr) {
-        *zipRow = zip;
-    }
-    if (size == 0) {
-        return true;
-    }
-    if (buffer == nullptr || (!city && m_zipTable->Extended() == 0)) {
-        return false;
-    }
-    CZipPlaceFields fields;
-    if (!m_zipTable->ReadRawRecord(reference & 0x00FFFFFFu, fields)) {
-        return false;
-    }
-    const uint16_t alternate = selector == 0 ? CZipCityRecord::kPrimary : static_cast<uint16_t>(selector - 1);
-    char* name = nullptr;
-    if (!m_zipTable->ReadNameText(city ? fields.city : fields.settlement, m_work, kWorkBytes, true, alternate,
-                                  &name) ||
-        name == nullptr || name[0] == '\0') {
-        return false;
-    }
-    CopyCut(name, buffer, size);
-    return true;
+    // Settlement names are only in an extended zip/city table.
+    return ReadPlaceName(Field(words, m_n.nameField), position, m_zipIndexes, *m_zipTable,
+                         m_zipTable->Extended() != 0, m_work, kWorkBytes, buffer, size, isCity, zipRow, hasAlternate);
 }
 
 int CPlaceIndexTable::GetText(uint32_t row, char* buffer, uint32_t size, int, int)

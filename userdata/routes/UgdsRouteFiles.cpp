@@ -3,6 +3,7 @@
 #include "GpxDialect.h"
 #include "UGDS.h"
 #include "UgdsDataFiles.h"
+#include "UgdsGpxObject.h"
 #include "UgdsRouteStore.h"
 #include "UgdsStrips.h"
 #include "UgdsTrackStore.h"
@@ -110,6 +111,24 @@ bool ReadHead(const char16_t* path, uint32_t length, std::string& out)
     return cvnOS_ReadFile(file.file, out.data(), length) == static_cast<int32_t>(length);
 }
 
+// A route's part in its making; fill writes or reads its file.
+UgdsGpxObject::Steps RouteSteps(UGDS& engine, RouteHeader& header, RoutePoint* points, uint32_t count,
+                                std::function<bool(UgdsDataFileRecord&, uint32_t)> fill)
+{
+    return {
+        [&engine] { return RTEI_NewRouteID(engine); },
+        std::move(fill),
+        [&engine, &header, points, count](uint32_t id) {
+            return RTEI_BuildHeader(engine, header, points, count) && RTEI_WriteHeader(engine, id, header);
+        },
+        [&engine, &header](uint32_t id) {
+            if (id)
+                RTEI_FreeRouteSlot(engine, id);
+            RTEI_FreePointBlocks(engine, header);
+        },
+    };
+}
+
 }  // namespace
 
 bool XMLI_WriteRouteGpx(UGDS& engine, const std::u16string& path, const void* text, size_t length,
@@ -209,16 +228,10 @@ uint32_t RTE_ExportGpx(UGDS& engine, const char16_t* name, const void* text, siz
         engine.SetError(UGDS_ERR_WRONG_DATA, 0);
         return 0;
     }
-    CPTHI_MutablePath& folders = engine.PathState().Set(UgdsPathKey::RteFolder);
-    const char16_t* folder = folders.GetSelectedPath();
-    if (folder == nullptr || *folder == 0) {
-        engine.SetError(UGDS_ERR_WRONG_DATA, 0);
+    uint32_t storage = 0;
+    const std::u16string wanted = UgdsGpxObject::NewFilePath(engine, UgdsPathKey::RteFolder, name, storage);
+    if (wanted.empty())
         return 0;
-    }
-    const uint32_t storage = static_cast<uint32_t>(std::max(folders.GetSelectedStorage(), 0)) & 3;
-    PTHI_CheckDir(folder, true);
-    // Only the name's last part, made safe, inside the folder.
-    const std::u16string wanted = UGDS::SafeFilePath(folder, name);
     char16_t unique[UgdsDataFileRecord::kPathUnits] = {};
     if (UGDS::MakeUniqueFileName(unique, std::size(unique), wanted.c_str(), false) != 1)
         return 0;
@@ -228,40 +241,16 @@ uint32_t RTE_ExportGpx(UGDS& engine, const char16_t* name, const void* text, siz
         cvnOS_DeleteFile(path.c_str());
         return 0;
     }
-    const uint32_t id = RTEI_NewRouteID(engine);
-    const uint32_t slot = id ? engine.Strips().XmlSlotAlloc() : 0;
-    bool ok = slot != 0;
     RouteHeader header;
-    if (ok) {
-        UgdsXmlSlotAccess access(engine, slot, true);
-        if (!access.Ok()) {
-            engine.SetError(UGDS_ERR_INCONSISTENT, 0);
-            ok = false;
-        } else {
-            UgdsDataFileRecord record(access.Data());
-            record.InitGpxFile(path.c_str(), kRouteFileKind, storage);
-            header.xmlId = static_cast<uint16_t>(slot);
-            header.flags = static_cast<uint8_t>(RouteHeaderFlags::kShown | (storage << 3));
-            uint32_t headLength = 0, endOffset = 0;
-            ok = XMLI_WriteRouteGpx(engine, path, text, length, points, count, header, headLength, endOffset);
-            record.SetU32(UgdsDataFileRecord::kHeadLength, headLength);
-            record.SetU32(UgdsDataFileRecord::kAppendPosition, endOffset);
-            if (ok)
-                record.RefreshInfo();
-            access.MarkChanged();
-        }
-    }
-    ok = ok && RTEI_BuildHeader(engine, header, points, count) && RTEI_WriteHeader(engine, id, header);
-    if (!ok) {
-        if (slot)
-            engine.Strips().XmlSlotFree(slot);
-        if (id)
-            RTEI_FreeRouteSlot(engine, id);
-        RTEI_FreePointBlocks(engine, header);
-        cvnOS_DeleteFile(path.c_str());
-        return 0;
-    }
-    return session.End() == 1 ? id : 0;
+    const auto fill = [&](UgdsDataFileRecord& record, uint32_t slot) {
+        header.xmlId = static_cast<uint16_t>(slot);
+        header.flags = static_cast<uint8_t>(RouteHeaderFlags::kShown | (storage << 3));
+        return UgdsGpxObject::FillWrittenRecord(
+            record, path, kRouteFileKind, storage, [&](uint32_t& headLength, uint32_t& endOffset) {
+                return XMLI_WriteRouteGpx(engine, path, text, length, points, count, header, headLength, endOffset);
+            });
+    };
+    return UgdsGpxObject::Create(engine, session, RouteSteps(engine, header, points, count, fill), path.c_str());
 }
 
 uint32_t RTE_SwallowXmlFile(UGDS& engine, const char16_t* path, uint32_t storage)
@@ -271,52 +260,42 @@ uint32_t RTE_SwallowXmlFile(UGDS& engine, const char16_t* path, uint32_t storage
     UgdsTrackSession session(engine);
     if (!session.Ok())
         return 0;
-    const uint32_t id = RTEI_NewRouteID(engine);
-    const uint32_t slot = id ? engine.Strips().XmlSlotAlloc() : 0;
-    bool ok = slot != 0;
     RouteHeader header;
     std::vector<RoutePoint> points;
-    if (ok) {
-        UgdsXmlSlotAccess access(engine, slot, true);
+    const auto fill = [&](UgdsDataFileRecord& record, uint32_t slot) {
         std::unique_ptr<XmlFileReader> reader = XML_CreateReader(&engine, kXmlReaderGpx);
-        if (!access.Ok() || !reader) {
+        if (!reader) {
             engine.SetError(UGDS_ERR_INCONSISTENT, 0);
-            ok = false;
-        } else {
-            std::memset(access.Data(), 0, UgdsDataFileRecord::kBytes);
-            UgdsDataFileRecord record(access.Data());
-            record.SetPath(path);  // cut to the record's 259 units
-            record.SetU32(UgdsDataFileRecord::kKind, kRouteFileKind);
-            record.SetU32(UgdsDataFileRecord::kStorage, storage & 3);
-            record.SetU32(UgdsDataFileRecord::kLiveEntries, 1);
-            ok = record.RefreshInfo();
-            uint8_t head[UgdsDataFileRecord::kHeadCopyBytes] = {};
-            const int headBytes = ok ? reader->ReadHeader(path, head) : 0;
-            if (ok && headBytes <= 0) {
-                engine.SetError(UGDS_ERR_XML, 0);
-                ok = false;
-            }
-            header.xmlId = static_cast<uint16_t>(slot);
-            header.flags = static_cast<uint8_t>(RouteHeaderFlags::kShown | ((storage & 3) << 3));
-            uint32_t headLength = 0, endOffset = 0;
-            if (ok) {
-                record.SetHeadCopy(head, static_cast<uint32_t>(headBytes));
-                ok = reader->ReadRouteFile(path, &points, &header, &endOffset, &headLength) > 0;
-            }
-            record.SetU32(UgdsDataFileRecord::kHeadLength, headLength);
-            record.SetU32(UgdsDataFileRecord::kAppendPosition, endOffset);
-            access.MarkChanged();
+            return false;
         }
-    }
-    ok = ok && RTEI_BuildHeader(engine, header, points.data(), static_cast<uint32_t>(points.size())) &&
-         RTEI_WriteHeader(engine, id, header);
-    if (!ok) {
-        if (slot)
-            engine.Strips().XmlSlotFree(slot);
-        if (id)
-            RTEI_FreeRouteSlot(engine, id);
-        RTEI_FreePointBlocks(engine, header);
-        return 0;
-    }
-    return session.End() == 1 ? id : 0;
+        std::memset(record.Data(), 0, UgdsDataFileRecord::kBytes);
+        record.SetPath(path);  // cut to the record's 259 units
+        record.SetU32(UgdsDataFileRecord::kKind, kRouteFileKind);
+        record.SetU32(UgdsDataFileRecord::kStorage, storage & 3);
+        record.SetU32(UgdsDataFileRecord::kLiveEntries, 1);
+        bool ok = record.RefreshInfo();
+        uint8_t head[UgdsDataFileRecord::kHeadCopyBytes] = {};
+        const int headBytes = ok ? reader->ReadHeader(path, head) : 0;
+        if (ok && headBytes <= 0) {
+            engine.SetError(UGDS_ERR_XML, 0);
+            ok = false;
+        }
+        header.xmlId = static_cast<uint16_t>(slot);
+        header.flags = static_cast<uint8_t>(RouteHeaderFlags::kShown | ((storage & 3) << 3));
+        uint32_t headLength = 0, endOffset = 0;
+        if (ok) {
+            record.SetHeadCopy(head, static_cast<uint32_t>(headBytes));
+            ok = reader->ReadRouteFile(path, &points, &header, &endOffset, &headLength) > 0;
+        }
+        record.SetU32(UgdsDataFileRecord::kHeadLength, headLength);
+        record.SetU32(UgdsDataFileRecord::kAppendPosition, endOffset);
+        return ok;
+    };
+    // The file is the user's: a failure leaves it where it is. The points are known once it is read.
+    UgdsGpxObject::Steps steps = RouteSteps(engine, header, nullptr, 0, fill);
+    steps.storeHeader = [&](uint32_t id) {
+        return RTEI_BuildHeader(engine, header, points.data(), static_cast<uint32_t>(points.size())) &&
+               RTEI_WriteHeader(engine, id, header);
+    };
+    return UgdsGpxObject::Create(engine, session, steps, nullptr);
 }

@@ -3,6 +3,7 @@
 #include "UGDS.h"
 #include "UgdsActiveTrack.h"
 #include "UgdsDataFiles.h"
+#include "UgdsGpxObject.h"
 #include "UgdsPointTexts.h"
 #include "UgdsStrips.h"
 #include "UgdsTrace.h"
@@ -280,16 +281,10 @@ uint32_t TRK_CreateTrack(UGDS& engine, const char16_t* name, const char* info, s
         engine.SetError(UGDS_ERR_WRONG_DATA, 0);
         return 0;
     }
-    CPTHI_MutablePath& folders = engine.PathState().Set(UgdsPathKey::TrkFolder);
-    const char16_t* folder = folders.GetSelectedPath();
-    if (folder == nullptr || *folder == 0) {
-        engine.SetError(UGDS_ERR_WRONG_DATA, 0);
+    uint32_t storage = 0;
+    const std::u16string wanted = UgdsGpxObject::NewFilePath(engine, UgdsPathKey::TrkFolder, name, storage);
+    if (wanted.empty())
         return 0;
-    }
-    const uint32_t storage = static_cast<uint32_t>(std::max(folders.GetSelectedStorage(), 0)) & 3;
-    PTHI_CheckDir(folder, true);
-    // Only the name's last part, made safe, inside the folder: "/" and ".." cannot leave it.
-    const std::u16string wanted = UGDS::SafeFilePath(folder, name);
     // The file is written beside its name and put in place whole: a crash leaves the whole
     // file or none (start-up removes a "<file>.new~" leftover). So the name is only drawn here.
     const std::u16string path = UniqueName(wanted);
@@ -299,18 +294,32 @@ uint32_t TRK_CreateTrack(UGDS& engine, const char16_t* name, const char* info, s
     UgdsTrackSession session(engine);
     if (!session.Ok())
         return 0;
-    const uint32_t id = TRKI_NewTrackID(engine);
-    const uint32_t slot = id ? engine.Strips().XmlSlotAlloc() : 0;
-    bool ok = slot != 0;
     TrackHeader header;
-    if (ok) {
-        UgdsXmlSlotAccess access(engine, slot, true);
-        if (!access.Ok()) {
-            engine.SetError(UGDS_ERR_INCONSISTENT, 0);
-            ok = false;
-        } else {
-            UgdsDataFileRecord record(access.Data());
-            record.InitGpxFile(path.c_str(), kTrackFileKind, storage);
+    const auto write = [&](uint32_t& pointsOffset, uint32_t& endOffset) {
+        bool ok = XMLI_WriteTrackGpx(engine, temporary, info, infoLength, points, count, header, pointsOffset,
+                                     endOffset);
+        if (ok && engine.ActiveTrack().saving != nullptr && points == engine.ActiveTrack().saving->data()) {
+            const std::u16string& list = engine.Path(23);
+            std::string text;
+            std::vector<int32_t> indexes;
+            // Matching marks the media points in the points being saved. A list that does
+            // not read is left out: the new file stays whole.
+            if (!list.empty() && ReadWhole(list.c_str(), text) && !text.empty()) {
+                if (MatchMedia(engine, kActiveTrackId, text, indexes))
+                    ok = XML_RewriteTail(temporary.c_str(), header.trkEndOffset,
+                                         AnnotatedList(engine, text, indexes).c_str()) == 0;
+                else
+                    UGDS_Trace("XMLI_CopyActiveMediaList: the media list does not read");
+            }
+        }
+        ok = ok && cvnHost::ReplaceFile(temporary, path);
+        if (!ok)
+            cvnOS_DeleteFile(temporary.c_str());
+        return ok;
+    };
+    const UgdsGpxObject::Steps steps{
+        [&] { return TRKI_NewTrackID(engine); },
+        [&](UgdsDataFileRecord& record, uint32_t slot) {
             header.xmlId = static_cast<uint16_t>(slot);
             header.flags = static_cast<uint8_t>(TrackHeaderFlags::kShown | (flags & 1) | (storage << 3));
             // The name shown until the head is read: the file's name.
@@ -318,43 +327,18 @@ uint32_t TRK_CreateTrack(UGDS& engine, const char16_t* name, const char* info, s
             const size_t dot = path.find_last_of(u'.');
             const std::u16string shown = path.substr(base, dot > base && dot != std::u16string::npos ? dot - base : std::u16string::npos);
             std::copy_n(shown.begin(), std::min<size_t>(shown.size(), 119), header.name);
-            uint32_t pointsOffset = 0, endOffset = 0;
-            ok = XMLI_WriteTrackGpx(engine, temporary, info, infoLength, points, count, header, pointsOffset, endOffset);
-            if (ok && engine.ActiveTrack().saving != nullptr && points == engine.ActiveTrack().saving->data()) {
-                const std::u16string& list = engine.Path(23);
-                std::string text;
-                std::vector<int32_t> indexes;
-                // Matching marks the media points in the points being saved. A list that does
-                // not read is left out: the new file stays whole.
-                if (!list.empty() && ReadWhole(list.c_str(), text) && !text.empty()) {
-                    if (MatchMedia(engine, kActiveTrackId, text, indexes))
-                        ok = XML_RewriteTail(temporary.c_str(), header.trkEndOffset,
-                                             AnnotatedList(engine, text, indexes).c_str()) == 0;
-                    else
-                        UGDS_Trace("XMLI_CopyActiveMediaList: the media list does not read");
-                }
-            }
-            ok = ok && cvnHost::ReplaceFile(temporary, path);
-            if (!ok)
-                cvnOS_DeleteFile(temporary.c_str());
-            record.SetU32(UgdsDataFileRecord::kHeadLength, pointsOffset);
-            record.SetU32(UgdsDataFileRecord::kAppendPosition, endOffset);
-            if (ok)
-                record.RefreshInfo();
-            access.MarkChanged();
-        }
-    }
-    ok = ok && TRKI_UpdateBin(engine, header, points, count) && TRKI_WriteHeader(engine, id, header, false);
-    if (!ok) {
-        if (slot)
-            engine.Strips().XmlSlotFree(slot);
-        if (id)
-            TRKI_FreeTrackSlot(engine, id);
-        TRKI_FreeScales(engine, header);
-        cvnOS_DeleteFile(path.c_str());
-        return 0;
-    }
-    return session.End() == 1 ? id : 0;
+            return UgdsGpxObject::FillWrittenRecord(record, path, kTrackFileKind, storage, write);
+        },
+        [&](uint32_t id) {
+            return TRKI_UpdateBin(engine, header, points, count) && TRKI_WriteHeader(engine, id, header, false);
+        },
+        [&](uint32_t id) {
+            if (id)
+                TRKI_FreeTrackSlot(engine, id);
+            TRKI_FreeScales(engine, header);
+        },
+    };
+    return UgdsGpxObject::Create(engine, session, steps, path.c_str());
 }
 
 namespace {

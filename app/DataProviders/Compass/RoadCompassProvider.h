@@ -1,13 +1,14 @@
 // The road compass's data: the way to the active route's current point. Distance to the
-// target and cross-track error come from the point-to-point guidance (item 0x1C000024); the
-// bearing is computed on request from the route's origin to that point, against magnetic north
-// while NORTH_REFERENCE is 0 (Magnetic).
+// target and cross-track error come from the point-to-point guidance (item
+// CVN_ID_P2P_GUIDANCE); the bearing is computed on request from the route's origin to that
+// point, against magnetic north while NORTH_REFERENCE is 0 (Magnetic).
 //
 // Made and destroyed by the road compass screen. Interface thread only: the bus values arrive
 // through the consumer's queued OnDataArrived and the getters read the copies kept here.
 #pragma once
 
 #include "CvnDataConsumer.h"
+#include "cvnDataIDs.h"
 #include "cvnOffRoadGuidanceData.h"
 
 #include <cstdint>
@@ -16,7 +17,7 @@ class RoadCompassProvider : public CvnDataConsumer {
     Q_OBJECT
 
 public:
-    static constexpr uint32_t kGuidanceId = 0x1C000024;
+    static constexpr uint32_t kGuidanceId = CVN_ID_P2P_GUIDANCE;
     static constexpr float kDeclinationYear = 2009.0f;
 
     // The magnetic declination in degrees at (latitude, longitude) in a decimal year.

@@ -1,13 +1,14 @@
 // The dashboard root screen's distance to the current target and the target's geocache. The
 // destination is taken once, at construction, from the active route; it is not followed when
 // the route changes later. The distance comes from the off-road guidance record (item
-// 0x1C000024), followed from the first ConnectDistance on while there is something to guide
-// to; otherwise that call announces the absence of a distance once.
+// CVN_ID_P2P_GUIDANCE), followed from the first ConnectDistance on while there is something to
+// guide to; otherwise that call announces the absence of a distance once.
 //
 // Interface thread only.
 #pragma once
 
 #include "CvnDataConsumer.h"
+#include "cvnDataIDs.h"
 #include "DashboardGeocacheServices.h"
 #include "IDashboardRootScreenProvider.h"
 #include "cvnOffRoadGuidanceData.h"
@@ -22,7 +23,7 @@ class DashboardRootScreenProvider : public CvnDataConsumer, public IDashboardRoo
     Q_INTERFACES(IDashboardRootScreenProvider)
 
 public:
-    static constexpr uint32_t kGuidanceId = 0x1C000024;  // P2P_GUIDANCE
+    static constexpr uint32_t kGuidanceId = CVN_ID_P2P_GUIDANCE;
     // The distance text when there is none.
     static const QString kNoDistance;
 

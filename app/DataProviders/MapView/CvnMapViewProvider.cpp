@@ -12,6 +12,7 @@
 #include "SystemManager.h"
 #include "cvnCDataItem.h"
 #include "cvnCManager.h"
+#include "cvnDataIDs.h"
 #include "cvnHost.h"
 #include "cvnMagneticDeclination.h"
 #include "cvnPPData.h"
@@ -34,7 +35,7 @@ namespace {
 using namespace SettingsSchema;
 
 constexpr uint32_t kPvtId = 0x02000003;
-constexpr uint32_t kGuidanceId = 0x1C000024;
+constexpr uint32_t kGuidanceId = CVN_ID_P2P_GUIDANCE;
 constexpr uint32_t kArrivalDistanceId = 0x1B00052B;
 constexpr uint32_t kManeuverId = 0x03000009;
 constexpr uint32_t kDeadReckoningId = 0x02006001;

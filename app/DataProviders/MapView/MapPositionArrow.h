@@ -10,6 +10,7 @@
 // UI thread.
 #pragma once
 
+#include "cvnDataIDs.h"
 #include "MapUserLayerItems.h"
 #include "SettingsSchema.h"
 #include "cvnBCComponent.h"
@@ -20,7 +21,7 @@
 
 class PositionArrowUserData final : public cvnMdShapeUserData, public cvnBCComponent {
 public:
-    static constexpr uint32_t kGuidanceId = 0x1C000024;  // P2P_GUIDANCE
+    static constexpr uint32_t kGuidanceId = CVN_ID_P2P_GUIDANCE;
     static constexpr uint32_t kLocationIconId =
         SettingsSchema::CurrentSettingId(SettingsSchema::Key::CURRENT_LOCATION_ICON);
     static constexpr int32_t kShapeCount = 4;

@@ -30,7 +30,7 @@ class CNavFieldsProvider : public CvnDataConsumer, public INavFieldsProvider, pu
 public:
     static constexpr int kKinds = 41;
     static constexpr uint32_t kDetailedFixId = 0x02000004;
-    static constexpr uint32_t kGuidanceId = 0x1C000024;
+    static constexpr uint32_t kGuidanceId = CVN_ID_P2P_GUIDANCE;
     static constexpr uint32_t kOdometerId = 0x04000002;
     static constexpr uint32_t kTripId = 0x04000001;
     static constexpr uint32_t kAltimeterId = 0x04000003;

@@ -10,6 +10,7 @@
 
 #include "bvErrorLog.h"
 #include "cvnAlarmsComponent.h"
+#include "cvnDataIDs.h"
 #include "cvnHost.h"
 #include "cvnAlarmsTestSupport.h"
 #include "testing/cvnHostTestRoot.h"
@@ -19,7 +20,7 @@ namespace {
 using namespace alarmstest;
 
 constexpr uint32_t kPositionId = 0x02000003;
-constexpr uint32_t kGuidanceId = 0x1C000024;
+constexpr uint32_t kGuidanceId = CVN_ID_P2P_GUIDANCE;
 constexpr uint32_t kGuidanceStartedId = 0x1C000025;
 constexpr const char* kEnqueueFailed = "Alarms: Failed to enqueue command.";
 

@@ -10,6 +10,7 @@
 #include "cvnCDataItem.h"
 #include "cvnCEventGroupThread.h"
 #include "cvnCLockedCommandQueue.h"
+#include "cvnDataIDs.h"
 #include "cvnIntValue.h"
 
 namespace {
@@ -101,7 +102,7 @@ TEST(LockedCommandQueue, EachKindOfRecordRoundTripsAlignedWhereverItLands)
 {
     cvnCDataItem<Setting> setting(0x1B000525, true);
     cvnCDataItem<Position> position(0x02000003, true);
-    cvnCDataItem<Guidance> guidance(0x1C000024, true);
+    cvnCDataItem<Guidance> guidance(CVN_ID_P2P_GUIDANCE, true);
     cvnCDataItem<Detailed> detailed(0x02000004, true);
     cvnCDataItem<cvnIntValue_t> integer(0x1C000025, true);
     {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cvnCManager.h"
+#include "cvnDataIDs.h"
 #include "cvnSettingsTestSupport.h"
 
 using namespace settingstest;
@@ -213,7 +214,7 @@ TEST_F(SavedSettings, SetValuePublishesAndSaveWrites)
     EXPECT_EQ(settings_->GetValue(kRegion).GetInt(), 6);
 
     // Refused without a change.
-    EXPECT_EQ(settings_->SetValue(0x1C000024, Int(1)), -1);
+    EXPECT_EQ(settings_->SetValue(CVN_ID_P2P_GUIDANCE, Int(1)), -1);
     EXPECT_EQ(settings_->SetValue(kRegion, Text(u"bad\x01text")), -1);
     EXPECT_EQ(settings_->GetValue(kRegion).GetInt(), 6);
     EXPECT_EQ(recorder.Received().size(), 3u);
@@ -230,7 +231,7 @@ TEST_F(SavedSettings, SettingItemsAreMadeOnDemand)
     ASSERT_EQ(settings_->SetSettingsPath(kFile, kDefaults, nullptr), 0);
     ASSERT_EQ(settings_->SetValue(kRegion, Text(u"x")), 0);
 
-    EXPECT_EQ(settings_->GetDataObject(0x1C000024), nullptr);
+    EXPECT_EQ(settings_->GetDataObject(CVN_ID_P2P_GUIDANCE), nullptr);
     EXPECT_EQ(settings_->GetDataObject(0x1A000003), nullptr);
     EXPECT_EQ(settings_->GetDataObject(kOffset), nullptr);  // no value anywhere
     for (const uint32_t id : {kRegion, kUnits}) {

@@ -29,8 +29,6 @@
 
 namespace {
 
-using cvnLayoutTesting::BuiltProxy;
-using cvnLayoutTesting::ExpectHolds;
 using cvnLayoutTesting::Proxy;
 using cvnLayoutTesting::Shows;
 
@@ -38,18 +36,20 @@ class DashboardLayoutsTest : public cvnLayoutTesting::LayoutLibraryTest {};
 
 // ---- The trees, independent of the layouts' own tables.
 
-struct Object {
-    const char* name;
-    const char* className;
-    std::string parent;  // object name of the parent (of a layout: its widget)
-    QRect geometry;      // null: placed by a layout, or a layout
-};
+using cvnLayoutTesting::Object;
 
+// Every widget shown. The spin box sizes itself to its arrows and page, whose stand-ins are not
+// the real pictures' sizes: only its place and width hold.
 Object At(const char* name, const char* className, const std::string& parent, int x, int y, int w, int h)
 {
-    return {name, className, parent, QRect(x, y, w, h)};
+    return {.name = name, .className = className, .parent = parent, .geometry = QRect(x, y, w, h), .shown = true,
+        .ownHeight = std::string(className) == "CvnVerticalSpinBox"};
 }
-Object On(const char* name, const char* className, const std::string& parent) { return {name, className, parent, {}}; }
+// Placed by a layout, or a layout.
+Object On(const char* name, const char* className, const std::string& parent)
+{
+    return {.name = name, .className = className, .parent = parent, .shown = true};
+}
 
 struct Tree {
     std::string base;
@@ -180,40 +180,18 @@ TEST_F(DashboardLayoutsTest, EachLayoutBuildsItsTreeByNameClassParentPlaceAndSta
         ASSERT_NE(target, nullptr);
         // Every row fitted its class and parent, every setting applied.
         EXPECT_EQ(log.All(), "");
-        cvnCLayoutProxy* proxy = BuiltProxy(target, tree.base, QSize(240, 320));
-        ASSERT_NE(proxy, nullptr);
-
-        ExpectHolds(proxy, tree.objects);
-
-        for (const Object& expect : tree.objects) {
-            SCOPED_TRACE(expect.name);
-            const auto found = target->findChildren<QObject*>(QString::fromLatin1(expect.name));
-            ASSERT_EQ(found.size(), 1);
-            QObject* object = found[0];
-            EXPECT_STREQ(object->metaObject()->className(), expect.className);
-            ASSERT_NE(object->parent(), nullptr);
-            EXPECT_EQ(object->parent()->objectName().toStdString(), expect.parent);
-            auto* widget = qobject_cast<QWidget*>(object);
-            // The spin box sizes itself to its arrows and page, whose stand-ins are not the real
-            // pictures' sizes: only its place and width hold.
-            if (widget && std::string(expect.className) == "CvnVerticalSpinBox") {
-                EXPECT_EQ(widget->pos(), expect.geometry.topLeft());
-                EXPECT_EQ(widget->width(), expect.geometry.width());
-            } else if (widget && !expect.geometry.isNull()) {
-                EXPECT_EQ(widget->geometry(), expect.geometry);
-            }
-            if (widget) {
-                EXPECT_TRUE(widget->isVisibleTo(target));
-            }
-        }
+        // Each name once in the whole target; the looks are the other tests'.
+        using cvnLayoutTesting::Unchecked;
+        cvnLayoutTesting::ExpectTree(target, {tree.base, QSize(240, 320), tree.objects},
+            {.unchecked = Unchecked::Alignment | Unchecked::PixelSize | Unchecked::IconPicture, .wholeTarget = true});
 
         // No raises: of siblings, the one made later lies above.
         for (const Object& upper : tree.objects) {
             for (const Object& lower : tree.objects) {
                 if (&lower == &upper)
                     break;
-                auto* a = Find<QWidget>(target, upper.name);
-                auto* b = Find<QWidget>(target, lower.name);
+                auto* a = Find<QWidget>(target, upper.name.c_str());
+                auto* b = Find<QWidget>(target, lower.name.c_str());
                 if (!a || !b || a->parent() != b->parent())
                     continue;
                 const QObjectList& siblings = a->parent()->children();
@@ -232,7 +210,7 @@ TEST_F(DashboardLayoutsTest, ANamedTargetKeepsItsName)
         EXPECT_EQ(target->objectName(), QStringLiteral("dashboardPage"));
         // The tree is found as in an unnamed target.
         EXPECT_NE(Find<QWidget>(target, Proxy(tree.base).c_str()), nullptr);
-        EXPECT_NE(Find<QWidget>(target, tree.objects.back().name), nullptr);
+        EXPECT_NE(Find<QWidget>(target, tree.objects.back().name.c_str()), nullptr);
     }
 }
 

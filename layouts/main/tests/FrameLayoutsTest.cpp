@@ -28,7 +28,6 @@
 #include "cvnWidgetTesting.h"
 #include "testing/cvnHostTestRoot.h"
 
-#include <QBoxLayout>
 #include <QDir>
 #include <QEventLoop>
 #include <QPointer>
@@ -49,9 +48,7 @@
 namespace {
 
 using cvnLayoutHostTesting::Find;
-using cvnLayoutTesting::BuiltProxy;
 using cvnLayoutTesting::ChildNames;
-using cvnLayoutTesting::ExpectHolds;
 using cvnLayoutTesting::Proxy;
 using cvnLayoutTesting::Shows;
 
@@ -142,25 +139,22 @@ constexpr const char* kButton = "CvnPushButton";
 constexpr const char* kWidget = "QWidget";
 constexpr const char* kHBox = "QHBoxLayout";
 
-struct Object {
-    std::string name;
-    std::string className;
-    std::string parent;  // object name of the parent (of a layout: its widget)
-    QRect geometry;      // null: placed by a layout, or a layout
-    int slot;            // index in the parent's box layout; -1 none
-};
+using cvnLayoutTesting::Object;
 
+// Placed by hand, in no layout.
 Object At(const char* name, const char* className, const std::string& parent, int x, int y, int w, int h)
 {
-    return {name, className, parent, QRect(x, y, w, h), -1};
+    return {.name = name, .className = className, .parent = parent, .geometry = QRect(x, y, w, h), .slot = -1};
 }
+// Placed by its parent's box layout, at the slot.
 Object Laid(const char* name, const char* className, const std::string& parent, int slot)
 {
-    return {name, className, parent, QRect(), slot};
+    return {.name = name, .className = className, .parent = parent, .slot = slot};
 }
+// A layout on its widget, or a widget in no layout.
 Object On(const char* name, const char* className, const std::string& parent)
 {
-    return {name, className, parent, QRect(), -1};
+    return {.name = name, .className = className, .parent = parent, .slot = -1};
 }
 
 struct Tree {
@@ -227,12 +221,6 @@ std::vector<Tree> Trees()
     };
 }
 
-int SlotOf(QWidget* widget)
-{
-    auto* box = widget->parentWidget() ? qobject_cast<QBoxLayout*>(widget->parentWidget()->layout()) : nullptr;
-    return box ? box->indexOf(widget) : -1;
-}
-
 TEST_F(FrameLayoutsTest, EachLayoutBuildsItsTreeOnAnUnnamedTarget)
 {
     for (const Tree& tree : Trees()) {
@@ -242,25 +230,10 @@ TEST_F(FrameLayoutsTest, EachLayoutBuildsItsTreeOnAnUnnamedTarget)
         ASSERT_NE(target, nullptr);
         EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
 
-        cvnCLayoutProxy* proxy = BuiltProxy(target, tree.base, tree.size);
-        ASSERT_NE(proxy, nullptr);
-
-        ExpectHolds(proxy, tree.objects);
-
-        for (const Object& expect : tree.objects) {
-            SCOPED_TRACE(expect.name);
-            const auto found = target->findChildren<QObject*>(QString::fromStdString(expect.name));
-            ASSERT_EQ(found.size(), 1);
-            EXPECT_EQ(std::string(found[0]->metaObject()->className()), expect.className);
-            ASSERT_NE(found[0]->parent(), nullptr);
-            EXPECT_EQ(found[0]->parent()->objectName().toStdString(), expect.parent);
-            if (auto* widget = qobject_cast<QWidget*>(found[0])) {
-                if (!expect.geometry.isNull()) {
-                    EXPECT_EQ(widget->geometry(), expect.geometry);
-                }
-                EXPECT_EQ(SlotOf(widget), expect.slot);
-            }
-        }
+        // Each name once in the whole target; the looks are the other tests'.
+        using cvnLayoutTesting::Unchecked;
+        cvnLayoutTesting::ExpectTree(target, {tree.base, tree.size, tree.objects},
+            {.unchecked = Unchecked::Alignment | Unchecked::PixelSize | Unchecked::IconPicture, .wholeTarget = true});
         if (auto* popup = Find<CvnPopup>(target, "cvnPopup")) {
             EXPECT_EQ(ChildNames(popup), tree.popupChildren);
         }

@@ -15,7 +15,6 @@
 #include "cvnILayoutFactory.h"
 #include "cvnScreenTest.h"
 
-#include <QBoxLayout>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -33,8 +32,6 @@
 
 namespace {
 
-using cvnLayoutTesting::BuiltProxy;
-using cvnLayoutTesting::ExpectHolds;
 using cvnLayoutTesting::Shows;
 
 class MapListLayoutsTest : public cvnLayoutTesting::LayoutLibraryTest {
@@ -167,6 +164,24 @@ std::vector<Tree> Trees()
     };
 }
 
+// The tree as the shared check reads it: every widget's slot checked, -1 outside a box layout.
+cvnLayoutTesting::Tree Checked(const Tree& tree)
+{
+    cvnLayoutTesting::Tree checked{tree.base, tree.size, {}};
+    for (const Object& object : tree.objects) {
+        checked.objects.push_back({.name = object.name, .className = object.className,
+            .parent = object.parent ? object.parent : cvnLayoutTesting::Proxy(tree.base), .slot = object.slot});
+    }
+    return checked;
+}
+
+// Each name once in the whole target; no look checked here.
+cvnLayoutTesting::Scope Checks()
+{
+    using cvnLayoutTesting::Unchecked;
+    return {.unchecked = Unchecked::Alignment | Unchecked::PixelSize | Unchecked::IconPicture, .wholeTarget = true};
+}
+
 TEST_F(MapListLayoutsTest, EachLayoutBuildsItsTreeByNameClassAndParent)
 {
     for (const Tree& tree : Trees()) {
@@ -175,27 +190,7 @@ TEST_F(MapListLayoutsTest, EachLayoutBuildsItsTreeByNameClassAndParent)
         QWidget* target = Build(tree.base);
         ASSERT_NE(target, nullptr);
         EXPECT_EQ(warnings.All(), "");
-        cvnCLayoutProxy* proxy = BuiltProxy(target, tree.base, tree.size);
-        ASSERT_NE(proxy, nullptr);
-
-        ExpectHolds(proxy, tree.objects);
-
-        for (const Object& expect : tree.objects) {
-            SCOPED_TRACE(expect.name);
-            const auto found = target->findChildren<QObject*>(QString::fromLatin1(expect.name));
-            ASSERT_EQ(found.size(), 1);
-            QObject* object = found[0];
-            EXPECT_EQ(std::string(object->metaObject()->className()), expect.className);
-            ASSERT_NE(object->parent(), nullptr);
-            if (expect.parent) {
-                EXPECT_EQ(object->parent()->objectName().toStdString(), expect.parent);
-            } else {
-                EXPECT_EQ(object->parent(), proxy);
-            }
-            auto* widget = qobject_cast<QWidget*>(object);
-            auto* box = widget ? qobject_cast<QBoxLayout*>(widget->parentWidget()->layout()) : nullptr;
-            EXPECT_EQ(box ? box->indexOf(widget) : -1, expect.slot);
-        }
+        cvnLayoutTesting::ExpectTree(target, Checked(tree), Checks());
         for (const char* name : tree.absent)
             EXPECT_EQ(target->findChild<QObject*>(QString::fromLatin1(name)), nullptr) << name;
     }

@@ -34,8 +34,7 @@
 
 namespace {
 
-using cvnLayoutTesting::BuiltProxy;
-using cvnLayoutTesting::ExpectHolds;
+using cvnLayoutTesting::Proxy;
 using cvnLayoutTesting::Shows;
 
 class MapScreenLayoutsTest : public cvnLayoutTesting::LayoutLibraryTest {};
@@ -125,23 +124,15 @@ TEST_F(MapScreenLayoutsTest, EachLayoutBuildsItsTreeByNameClassAndParent)
         ASSERT_NE(target, nullptr);
         // Every row fitted its class and parent, every setting applied.
         EXPECT_EQ(reports.All(), "");
-        cvnCLayoutProxy* proxy = BuiltProxy(target, base, QSize(240, 320));
-        ASSERT_NE(proxy, nullptr);
-
-        ExpectHolds(proxy, objects);
-
-        for (const Object& expect : objects) {
-            SCOPED_TRACE(expect.name);
-            const auto found = target->findChildren<QWidget*>(QString::fromLatin1(expect.name));
-            ASSERT_EQ(found.size(), 1);
-            QWidget* widget = found[0];
-            EXPECT_STREQ(widget->metaObject()->className(), expect.className);
-            ASSERT_NE(widget->parentWidget(), nullptr);
-            EXPECT_EQ(widget->parentWidget(), std::string(expect.parent) == "proxy"
-                                                  ? static_cast<QWidget*>(proxy)
-                                                  : Find<QWidget>(target, expect.parent));
-            EXPECT_EQ(widget->geometry(), expect.geometry);
+        cvnLayoutTesting::Tree tree{base, QSize(240, 320), {}};
+        for (const Object& object : objects) {
+            const std::string parent = std::string(object.parent) == "proxy" ? Proxy(base) : object.parent;
+            tree.objects.push_back({object.name, object.className, parent, object.geometry});
         }
+        // Each name once in the whole target; the looks are the other tests'.
+        using cvnLayoutTesting::Unchecked;
+        cvnLayoutTesting::ExpectTree(target, tree,
+            {.unchecked = Unchecked::Alignment | Unchecked::PixelSize | Unchecked::IconPicture, .wholeTarget = true});
     }
 }
 

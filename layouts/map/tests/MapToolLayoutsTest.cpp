@@ -13,7 +13,6 @@
 #include "cvnILayoutFactory.h"
 #include "cvnScreenTest.h"
 
-#include <QBoxLayout>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPixmap>
@@ -31,7 +30,6 @@
 
 namespace {
 
-using cvnLayoutTesting::ExpectHolds;
 using cvnLayoutTesting::Proxy;
 
 class MapToolLayoutsTest : public cvnLayoutTesting::LayoutLibraryTest {};
@@ -47,21 +45,17 @@ constexpr const char* kIcon = "CvnIcon";
 constexpr const char* kText = "CvnTextBox";
 constexpr const char* kButton = "CvnPushButton";
 
-struct Object {
-    std::string name;
-    std::string className;
-    std::string parent;  // object name of the parent (of a layout: its widget)
-    QRect geometry;      // null: placed by a layout, or a layout
-    int slot = -1;       // index in the parent's box layout
-};
+using cvnLayoutTesting::Object;
 
+// Placed by hand, in no layout.
 Object At(const char* name, const char* className, const std::string& parent, int x, int y, int w, int h)
 {
-    return {name, className, parent, QRect(x, y, w, h), -1};
+    return {.name = name, .className = className, .parent = parent, .geometry = QRect(x, y, w, h), .slot = -1};
 }
+// Placed by its parent's box layout, at the slot.
 Object Laid(const char* name, const char* className, const std::string& parent, int slot)
 {
-    return {name, className, parent, QRect(), slot};
+    return {.name = name, .className = className, .parent = parent, .slot = slot};
 }
 
 struct Tree {
@@ -139,11 +133,11 @@ std::vector<Tree> Trees()
                 At("ZoomIn", kButton, "cvnMapControl", 182, 64, 58, 58),
                 At("iconLatLong", kWidget, "cvnMapControl", 0, 21, 240, 55),
                 At("layoutWidget", kWidget, "iconLatLong", 2, 0, 237, 27),
-                {"horizontalLayout1", "QHBoxLayout", "layoutWidget", QRect(), -1},
+                {.name = "horizontalLayout1", .className = "QHBoxLayout", .parent = "layoutWidget"},
                 Laid("txtArea", kText, "layoutWidget", 0),
                 Laid("txtAreaValue", kText, "layoutWidget", 1),
                 At("layoutWidget_2", kWidget, "iconLatLong", 2, 22, 237, 27),
-                {"horizontalLayout2", "QHBoxLayout", "layoutWidget_2", QRect(), -1},
+                {.name = "horizontalLayout2", .className = "QHBoxLayout", .parent = "layoutWidget_2"},
                 Laid("txtPerimeter", kText, "layoutWidget_2", 0),
                 Laid("txtPerimeterValue", kText, "layoutWidget_2", 1),
                 At("panelBottom", kIcon, area, 0, 270, 240, 48),
@@ -151,12 +145,6 @@ std::vector<Tree> Trees()
                 At("btnContextMenu", kButton, "panelBottom", 150, 0, 90, 48),
             }},
     };
-}
-
-int SlotOf(QWidget* widget)
-{
-    auto* box = widget->parentWidget() ? qobject_cast<QBoxLayout*>(widget->parentWidget()->layout()) : nullptr;
-    return box ? box->indexOf(widget) : -1;
 }
 
 TEST_F(MapToolLayoutsTest, EachLayoutBuildsItsTreeByNameClassParentAndPlaceOnNamedAndUnnamedTargets)
@@ -168,15 +156,16 @@ TEST_F(MapToolLayoutsTest, EachLayoutBuildsItsTreeByNameClassParentAndPlaceOnNam
             QWidget* target = Build(tree.base, named ? QStringLiteral("ownScreen") : QString());
             ASSERT_NE(target, nullptr);
             EXPECT_EQ(warnings.All(), "");
-            // A target with a name keeps it; the rows apply all the same.
-            EXPECT_EQ(target->objectName().toStdString(), named ? "ownScreen" : tree.base + "240x320");
-            EXPECT_EQ(target->size(), QSize(240, 320));
+            // A target with a name keeps it; the rows apply all the same. Each name once in the
+            // whole target; the looks are the other tests'.
+            using cvnLayoutTesting::Unchecked;
+            cvnLayoutTesting::ExpectTree(target, {tree.base, QSize(240, 320), tree.objects},
+                {.unchecked = Unchecked::Alignment | Unchecked::PixelSize | Unchecked::IconPicture,
+                    .wholeTarget = true, .targetName = named ? QStringLiteral("ownScreen") : QString()});
             cvnCLayoutProxy* proxy = ProxyOf(target, tree.base);
             ASSERT_NE(proxy, nullptr);
-            EXPECT_EQ(proxy->geometry(), target->rect());
 
-            // The proxy holds every object in creation order, and nothing else is below it.
-            ExpectHolds(proxy, tree.objects);
+            // Nothing else named is below the proxy.
             std::vector<std::string> expected = cvnLayoutTesting::NamesOf(tree.objects);
             std::vector<std::string> namedBelow;
             for (QObject* object : proxy->findChildren<QObject*>()) {
@@ -186,21 +175,6 @@ TEST_F(MapToolLayoutsTest, EachLayoutBuildsItsTreeByNameClassParentAndPlaceOnNam
             std::sort(namedBelow.begin(), namedBelow.end());
             std::sort(expected.begin(), expected.end());
             EXPECT_EQ(namedBelow, expected);
-
-            for (const Object& expect : tree.objects) {
-                SCOPED_TRACE(expect.name);
-                const auto found = target->findChildren<QObject*>(QString::fromStdString(expect.name));
-                ASSERT_EQ(found.size(), 1);
-                EXPECT_EQ(std::string(found[0]->metaObject()->className()), expect.className);
-                ASSERT_NE(found[0]->parent(), nullptr);
-                EXPECT_EQ(found[0]->parent()->objectName().toStdString(), expect.parent);
-                if (auto* widget = qobject_cast<QWidget*>(found[0])) {
-                    if (!expect.geometry.isNull()) {
-                        EXPECT_EQ(widget->geometry(), expect.geometry);
-                    }
-                    EXPECT_EQ(SlotOf(widget), expect.slot);
-                }
-            }
         }
     }
 }

@@ -162,8 +162,9 @@ struct Tree {
     void Expect(QWidget* target) const
     {
         using cvnLayoutTesting::Unchecked;
+        // Each name is one object of the whole target, as the screens look them up.
         cvnLayoutTesting::ExpectTree(target, {base, size, objects},
-            Unchecked::Alignment | Unchecked::PixelSize | Unchecked::IconPicture);
+            {.unchecked = Unchecked::Alignment | Unchecked::PixelSize | Unchecked::IconPicture, .wholeTarget = true});
     }
 };
 

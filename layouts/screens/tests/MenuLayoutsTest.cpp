@@ -164,8 +164,9 @@ TEST_F(MenuLayoutsTest, EachLayoutBuildsItsObjectsInOrderByNameClassParentAndPla
         // Every row fitted its class and parent, every setting applied.
         EXPECT_EQ(log.All(), "");
         using cvnLayoutTesting::Unchecked;
+        // Each name is one object of the whole target, as the screens look them up.
         cvnLayoutTesting::ExpectTree(target, {tree.base, QSize(240, 320), tree.objects},
-            Unchecked::Alignment | Unchecked::PixelSize | Unchecked::IconPicture);
+            {.unchecked = Unchecked::Alignment | Unchecked::PixelSize | Unchecked::IconPicture, .wholeTarget = true});
     }
     EXPECT_EQ(Trees().front().objects.size(), 55u);
 }

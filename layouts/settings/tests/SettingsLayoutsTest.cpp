@@ -40,8 +40,6 @@
 
 namespace {
 
-using cvnLayoutTesting::BuiltProxy;
-using cvnLayoutTesting::ExpectHolds;
 using cvnLayoutTesting::HitAt;
 using cvnLayoutTesting::Proxy;
 using cvnLayoutTesting::Shows;
@@ -59,12 +57,8 @@ constexpr const char* kEntry = "cvnCoordEntryWidget";
 constexpr const char* kVBox = "QVBoxLayout";
 constexpr const char* kViewport = "qt_scrollarea_viewport";
 
-struct Object {
-    std::string name;
-    std::string className;
-    std::string parent;  // of a Qt layout: the widget it lays out
-    QRect geometry;      // null: placed by a box layout (or a layout object)
-};
+// Name, class, parent and place; a null place: placed by a box layout, or a layout object.
+using cvnLayoutTesting::Object;
 
 struct Tree {
     std::string base;
@@ -339,22 +333,11 @@ TEST_F(SettingsLayoutsTest, EachLayoutBuildsItsTreeByNameClassParentAndPlace)
         ASSERT_NE(target, nullptr);
         EXPECT_EQ(log.All(), "");
 
-        cvnCLayoutProxy* proxy = BuiltProxy(target, tree.base, tree.size);
-        ASSERT_NE(proxy, nullptr);
-
-        ExpectHolds(proxy, tree.objects);
-
-        for (const Object& expect : tree.objects) {
-            SCOPED_TRACE(expect.name);
-            auto found = target->findChildren<QObject*>(QString::fromStdString(expect.name));
-            found.removeIf(InsideEntry);
-            ASSERT_EQ(found.size(), 1);
-            EXPECT_EQ(std::string(found[0]->metaObject()->className()), expect.className);
-            EXPECT_EQ(NameOf(found[0]->parent()), expect.parent);
-            if (auto* widget = qobject_cast<QWidget*>(found[0]); widget && !expect.geometry.isNull()) {
-                EXPECT_EQ(widget->geometry(), expect.geometry);
-            }
-        }
+        // Each name once in the whole target, but inside the coordinate entries.
+        using cvnLayoutTesting::Unchecked;
+        cvnLayoutTesting::ExpectTree(target, {tree.base, tree.size, tree.objects},
+            {.unchecked = Unchecked::Alignment | Unchecked::PixelSize | Unchecked::IconPicture, .wholeTarget = true,
+                .passOver = InsideEntry});
         for (const std::string& name : tree.absent)
             EXPECT_EQ(target->findChild<QObject*>(QString::fromStdString(name)), nullptr) << name;
     }

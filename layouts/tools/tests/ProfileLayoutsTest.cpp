@@ -27,8 +27,6 @@
 
 namespace {
 
-using cvnLayoutTesting::BuiltProxy;
-using cvnLayoutTesting::ExpectHolds;
 using cvnLayoutTesting::Proxy;
 using cvnLayoutTesting::Shows;
 
@@ -40,16 +38,8 @@ constexpr const char* kButton = "CvnPushButton";
 constexpr const char* kCombo = "CvnComboBox";
 constexpr const char* kToggle = ":/Buttons/b_ToggleButton.mif";
 
-using Pictures = std::vector<std::pair<const char*, const char*>>;
-
-struct Object {
-    std::string name;
-    std::string className;
-    std::string parent;
-    QRect geometry;  // null: placed by its box layout
-    Pictures pictures = {};
-    int box = -1;  // the place in the parent's box layout
-};
+using cvnLayoutTesting::Object;
+using cvnLayoutTesting::Pictures;
 
 struct Tree {
     std::string base;
@@ -97,7 +87,8 @@ void Column(std::vector<Object>& objects, const char* parent, std::vector<std::p
 {
     int place = 0;
     for (const auto& [name, combo] : items)
-        objects.push_back({name, combo ? kCombo : kText, parent, QRect(), combo ? ComboPictures() : Pictures{}, place++});
+        objects.push_back({.name = name, .className = combo ? kCombo : kText, .parent = parent,
+            .pictures = combo ? ComboPictures() : Pictures{}, .slot = place++});
 }
 
 std::vector<Tree> Trees()
@@ -111,14 +102,15 @@ std::vector<Tree> Trees()
         {"backing", "CvnBacking", Proxy(units), QRect(0, 67, 240, 248)},
         {"scrollArea", "CvnScrollArea", "backing", QRect(0, 0, 240, 248)},
         {"scrollAreaWidgetContents", "QWidget", "qt_scrollarea_viewport", QRect()},
-        {"verticalLayout", "QVBoxLayout", "", QRect()}};
+        {"verticalLayout", "QVBoxLayout", "scrollAreaWidgetContents"}};
     Column(u, "scrollAreaWidgetContents",
         {{"lblDistance", false}, {"comboDistance", true}, {"lblSpeed", false}, {"comboSpeed", true},
             {"lblElevation", false}, {"comboElevation", true}, {"lblAreaUnits", false}, {"comboAreaUnits", true},
             {"lblCurrency", false}, {"comboCurrency", true}, {"lblSelectValue", false}});
-    u.push_back({"btnCurrencyValue", kButton, "scrollAreaWidgetContents", QRect(),
-        {{"normal", kToggle}, {"pressed", ":/Buttons/b_ToggleButton_h.mif"}, {"focused", ":/Buttons/b_ToggleButtons_f.mif"}},
-        11});
+    u.push_back({.name = "btnCurrencyValue", .className = kButton, .parent = "scrollAreaWidgetContents",
+        .pictures = {{"normal", kToggle}, {"pressed", ":/Buttons/b_ToggleButton_h.mif"},
+            {"focused", ":/Buttons/b_ToggleButtons_f.mif"}},
+        .slot = 11});
     u.push_back({"txtCurrencyValue", kText, "btnCurrencyValue", QRect(10, 12, 210, 20)});
     trees.push_back({units, u});
 
@@ -159,7 +151,7 @@ std::vector<Tree> Trees()
         {"scrollArea", "CvnScrollArea", "backing", QRect(0, 0, 240, 248)},
         {"scrollAreaWidgetContents", "QWidget", "qt_scrollarea_viewport", QRect()},
         {"layoutWidget", "QWidget", "scrollAreaWidgetContents", QRect(1, 0, 232, 1189)},
-        {"verticalLayout", "QVBoxLayout", "", QRect()}};
+        {"verticalLayout", "QVBoxLayout", "layoutWidget"}};
     Column(m, "layoutWidget",
         {{"lblOrientation", false}, {"comboOrientation", true}, {"lblMapFields", false}, {"comboMapFields", true},
             {"lblQuickInfo", false}, {"comboQuickInfo", true}, {"lblPosDestLine", false}, {"comboPosDestLine", true},
@@ -181,7 +173,7 @@ std::vector<Tree> Trees()
         {"scrollArea", "CvnScrollArea", "backing", QRect(0, 0, 240, 248)},
         {"scrollAreaWidgetContents", "QWidget", "qt_scrollarea_viewport", QRect()},
         {"layoutWidget", "QWidget", "scrollAreaWidgetContents", QRect(0, 0, 232, 816)},
-        {"verticalLayout", "QVBoxLayout", "", QRect()}};
+        {"verticalLayout", "QVBoxLayout", "layoutWidget"}};
     Column(a, "layoutWidget",
         {{"lblOffCourse", false}, {"comboOffCourse", true}, {"lblArrival", false}, {"comboArrival", true},
             {"lblArrivalDistance", false}, {"comboArrivalDistance", true}, {"lblWaypointProximity", false},
@@ -202,34 +194,14 @@ TEST_F(ProfileLayoutsTest, EachLayoutBuildsItsTreeByNameClassParentPlaceAndPictu
         QWidget* target = Build(tree.base);
         ASSERT_NE(target, nullptr);
         EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
-        cvnCLayoutProxy* proxy = BuiltProxy(target, tree.base, QSize(240, 320));
-        ASSERT_NE(proxy, nullptr);
-
-        ExpectHolds(proxy, tree.objects);
+        // The looks beyond the pictures are the other tests'.
+        using cvnLayoutTesting::Unchecked;
+        cvnLayoutTesting::ExpectTree(target, {tree.base, QSize(240, 320), tree.objects},
+            Unchecked::Alignment | Unchecked::PixelSize | Unchecked::IconPicture);
 
         for (const Object& expect : tree.objects) {
             SCOPED_TRACE(expect.name);
-            if (expect.className == "QVBoxLayout") {
-                auto* layout = target->findChild<QLayout*>(QString::fromStdString(expect.name));
-                ASSERT_NE(layout, nullptr);
-                EXPECT_STREQ(layout->metaObject()->className(), "QVBoxLayout");
-                continue;
-            }
-            const auto found = target->findChildren<QWidget*>(QString::fromStdString(expect.name));
-            ASSERT_EQ(found.size(), 1);
-            QWidget* widget = found[0];
-            EXPECT_EQ(std::string(widget->metaObject()->className()), expect.className);
-            ASSERT_NE(widget->parentWidget(), nullptr);
-            EXPECT_EQ(widget->parentWidget()->objectName().toStdString(), expect.parent);
-            if (!expect.geometry.isNull()) {
-                EXPECT_EQ(widget->geometry(), expect.geometry);
-            }
-            if (expect.box >= 0) {
-                ASSERT_NE(widget->parentWidget()->layout(), nullptr);
-                EXPECT_EQ(widget->parentWidget()->layout()->indexOf(widget), expect.box);
-            }
-            for (const auto& [property, path] : expect.pictures)
-                EXPECT_TRUE(Shows(widget->property(property).value<QPixmap>(), path)) << property << " " << path;
+            auto* widget = Find<QWidget>(target, expect.name.c_str());
             if (auto* combo = qobject_cast<CvnComboBox*>(widget)) {
                 EXPECT_EQ(combo->size(), QPixmap(QString::fromLatin1(kToggle)).size());
                 EXPECT_EQ(combo->fontPixelSize(), 14);

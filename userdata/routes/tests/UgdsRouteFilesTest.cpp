@@ -261,6 +261,21 @@ TEST_F(RouteFilesTest, RegisteringAFileReadsItsPointsAndHead)
     EXPECT_EQ(stored[0].type & 0xF, 0) << "Geopoint names no kind";
 }
 
+// A route that cannot be made removes the file the store made for it, never the user's file.
+TEST_F(RouteFilesTest, AFailedRouteRemovesOnlyTheFileTheStoreMade)
+{
+    const std::string noRoute = "<?xml version=\"1.0\"?>\r\n<gpx version=\"1.1\">\r\n</gpx>";
+    std::vector<RoutePoint> points = Points(2);
+    EXPECT_EQ(Export(u"broken.gpx", noRoute, points), 0u);
+    EXPECT_FALSE(std::filesystem::exists(Host("HDD/USR/RTE/broken.gpx")));
+
+    WriteHost("HDD/RTE/users.gpx", noRoute);
+    EXPECT_EQ(RTE_SwallowXmlFile(Engine(), u"\\HDD\\RTE\\users.gpx", 0), 0u);
+    EXPECT_EQ(ReadFile(Host("HDD/RTE/users.gpx")), noRoute);
+
+    EXPECT_NE(Export(u"broken.gpx", RouteText("Whole"), points), 0u) << "the failures gave their slots back";
+}
+
 class RouteTextsTest : public RouteFilesTest {
 protected:
     void SetUp() override

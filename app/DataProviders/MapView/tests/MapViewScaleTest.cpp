@@ -4,6 +4,7 @@
 
 #include "MapViewZoom.h"
 #include "cvnCurrentManeuver.h"
+#include "cvnDataIDs.h"
 #include "cvnOffRoadGuidanceData.h"
 
 #include <QCoreApplication>
@@ -103,7 +104,7 @@ TEST_F(MapViewProviderTest, AutomaticZoomOnARouteFollowsTheDistanceAndComesBack)
     auto guidance = [this](uint32_t metres) {
         cvnOffRoadGuidanceData_t record;
         record.distanceToTarget = metres;
-        Deliver(0x1C000024, record);
+        Deliver(CVN_ID_P2P_GUIDANCE, record);
     };
     guidance(100);
     EXPECT_FALSE(provider().ZoomAnimator().IsActive()) << "automatic zoom is off";

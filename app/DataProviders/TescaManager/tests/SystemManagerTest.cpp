@@ -20,6 +20,7 @@
 #include "cvnCDataItem.h"
 #include "cvnCLDP_COM.h"
 #include "cvnCManager.h"
+#include "cvnDataIDs.h"
 #include "cvnHostDevice.h"
 #include "cvnIntValue.h"
 #include "cvnLDPRecords.h"
@@ -595,7 +596,7 @@ TEST(EngineComponentTable, RowsInOrderAndOnlyTheirPrefixes)
     EXPECT_NE(dynamic_cast<cvnNMEAComponent*>(cvnCManager::GetComponent(0x14000001)), nullptr);
     EXPECT_EQ(cvnCManager::GetComponent(0x1F000008), nullptr);
     EXPECT_EQ(cvnCManager::GetComponent(0x0D000000), nullptr);
-    EXPECT_NE(dynamic_cast<cvnP2PComponent*>(cvnCManager::GetComponent(0x1C000024)), nullptr);
+    EXPECT_NE(dynamic_cast<cvnP2PComponent*>(cvnCManager::GetComponent(CVN_ID_P2P_GUIDANCE)), nullptr);
     settingstest::StoreManager manager;
     manager.Shutdown();
     EXPECT_EQ(cvnCManager::GetComponent(0x1B001174), nullptr);

@@ -6,6 +6,7 @@
 
 #include "CMediaAttachments.h"
 #include "CvnDataConsumer.h"
+#include "cvnDataIDs.h"
 #include "GeocacheInterfaces.h"
 #include "UdoBases.h"
 #include "UgdsRecords.h"
@@ -141,7 +142,7 @@ public:
     static constexpr uint32_t kStatusNeedsMaintenance = 0x8000;
 
     // The guidance record whose elapsed time is the time to find.
-    static constexpr uint32_t kGuidanceId = 0x1C000024;
+    static constexpr uint32_t kGuidanceId = CVN_ID_P2P_GUIDANCE;
 
     // Id 0: a new cache at the current position.
     CGeocacheImpl(UserDataObjects::UdoManagerBase* manager, UdoID_t id);

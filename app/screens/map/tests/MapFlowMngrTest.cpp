@@ -27,6 +27,7 @@
 #include "TescaMainFrame.h"
 #include "TurnListScreen.h"
 #include "VehicleInfoProvider.h"
+#include "cvnDataIDs.h"
 #include "cvnMapQuickInfo.h"
 #include "cvnOffRoadGuidanceData.h"
 
@@ -578,7 +579,7 @@ TEST_F(MapFlowTest, TheDestinationHighlightFollowsTheRouteStartTheArrivalTheRedr
     // Arrived: the next redraw puts the highlight on the map control, at the destination.
     cvnOffRoadGuidanceData_t guidance;
     guidance.distanceToTarget = 0;
-    ASSERT_TRUE(townviewtest::Deliver(provider(), 0x1C000024, guidance));
+    ASSERT_TRUE(townviewtest::Deliver(provider(), CVN_ID_P2P_GUIDANCE, guidance));
     ASSERT_TRUE(provider().IsArrivalHighlightShown());
     provider().Render(QRect(0, 0, 240, 320));
     Settle();
@@ -612,7 +613,7 @@ TEST_F(MapFlowTest, AHighlightThatGoesWithItsScreenIsForgottenAndMadeAgainOnTheN
 {
     Invoke("1OnMap()");
     Invoke("1OnStartRouteEvent(RouteManager::IRoutePtrConst)", Q_ARG(RouteManager::IRoutePtrConst, {}));
-    ASSERT_TRUE(townviewtest::Deliver(provider(), 0x1C000024, cvnOffRoadGuidanceData_t{}));
+    ASSERT_TRUE(townviewtest::Deliver(provider(), CVN_ID_P2P_GUIDANCE, cvnOffRoadGuidanceData_t{}));
     provider().Render(QRect(0, 0, 240, 320));
     QPointer<AnimatedHighlight> first = map_->DestinationHighlight();
     ASSERT_FALSE(first.isNull());
