@@ -293,6 +293,15 @@ std::string RoutingCfg()
          speeds}});
 }
 
+// "rte_bm.cfg": the endpoint search's growing area (map units), which a routable map carries
+// beside its routing configuration; the routing engine refuses a map set without it.
+std::string SearchAreaCfg()
+{
+    return cvnMapTesting::CIniTextWriter::Build(cvnMapTesting::IniContent{
+        {{"SEARCH_AREA",
+          {{"INITIAL_RADIUS", "20000"}, {"INCREASE_VAL", "10000"}, {"MAX_SIZE", "100000"}, {"MAX_CONNECTS_QTY", "10"}}}}});
+}
+
 cvnMapTesting::MapSet MapSetOf(const Scene& scene, const Streets* streets)
 {
     const int32_t layerCount = streets != nullptr ? kArcLayer + 1 : kStages;
@@ -348,8 +357,10 @@ cvnMapTesting::MapSet MapSetOf(const Scene& scene, const Streets* streets)
     map.files = {CMapSetListWriter::LanguageList(CMapSetListWriter::kBaseMapList, {{"40", CMapSetListWriter::kBaseMapInfo}})};
     for (size_t s = 0; s < map.layers.size(); ++s)
         map.files.push_back({"L" + std::to_string(s) + ".clt", map.layers[s].index});
-    if (streets != nullptr)
+    if (streets != nullptr) {
         map.files.push_back({"routing.cfg", RoutingCfg()});
+        map.files.push_back({"rte_bm.cfg", SearchAreaCfg()});
+    }
     cvnMapTesting::MapSet set;
     set.maps = {map};
     set.layerCache = true;
