@@ -28,6 +28,7 @@
 #include "cvnZephraManager.h"
 #include "testing/cvnHostTestRoot.h"
 
+#include "CRoutingConfig.h"
 #include "CalculatorRoutingService.h"
 #include "CvnMapControl.h"
 #include "CvnMapViewProvider.h"
@@ -35,6 +36,8 @@
 #include "IMapRenderer.h"
 #include "ProductConfig.h"
 #include "ResourceManager.h"
+#include "RoutingConfigReaders.h"
+#include "RoutingReadersHook.h"
 #include "SettingsItems.h"
 #include "TescaManager.h"
 #include "UGDS.h"
@@ -553,9 +556,20 @@ TEST_F(DemoStartup, TheStartUpPlaysTheDriveLogAcrossTheTown)
 
 // The program's routing service over the demo's maps: the open town has a road network, so a
 // road route from the town's centre to the "Lookout" waypoint (0.0036 degrees north, 0.0029
-// east of it) is calculated rather than refused for want of routing data.
+// east of it) is calculated rather than refused for want of routing data, with both ends
+// matched to the town's streets.
 TEST_F(DemoStartup, TheRoutingServiceCalculatesOverTheTownsRoadNetwork)
 {
+    // The program's main registers the routing engine's parameter readers (search area,
+    // profiles) as the maps open.
+    InstallRoutingReadersHook(&RegisterRoutingConfigReaders);
+    struct Unregister {
+        ~Unregister()
+        {
+            InstallRoutingReadersHook(nullptr);
+            CRoutingConfig::ClearConnections();
+        }
+    } unregister;
     std::string error;
     ASSERT_TRUE(cvnDemoRoot::WriteDemoSettings(root_, error, false)) << error;
     ASSERT_EQ(cvnCLDP_COM::RegisterInManager(kProgramIni), 0);
@@ -564,6 +578,8 @@ TEST_F(DemoStartup, TheRoutingServiceCalculatesOverTheTownsRoadNetwork)
     ASSERT_TRUE(IsOpen(cvnDemoRoot::kTownMapPath));
     ASSERT_NE(CMapDbSet::GetInstance(), nullptr);
     EXPECT_NE(CMapDbSet::GetInstance()->GetRoadNetwork(), nullptr) << "the town's routing data";
+    ASSERT_NE(CRoutingConfig::GetCurrent(), nullptr);
+    EXPECT_TRUE(CRoutingConfig::GetCurrent()->valid) << "every routing-parameter reader took the town";
 
     RouteCalculation::CalculatorRoutingService service(RouteCalculation::MakeHandleManagerMapSource());
     ASSERT_TRUE(service.HasRoutingData());
@@ -581,10 +597,11 @@ TEST_F(DemoStartup, TheRoutingServiceCalculatesOverTheTownsRoadNetwork)
             return !o.route.IsEmpty() || o.status != 2;
         });
     };
-    for (int step = 0; step < 600 && final() == outcomes.end(); ++step)
-        QTest::qWait(50);
-    ASSERT_NE(final(), outcomes.end()) << "no answer";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return final() != outcomes.end(); }, 30000)) << "no answer";
     EXPECT_NE(final()->handle, 0u);
+    // Both ends lie on the town's streets.
+    EXPECT_NE(final()->reason, 10) << "start not found";
+    EXPECT_NE(final()->reason, 11) << "destination not found";
     system.reset();
 }
 
