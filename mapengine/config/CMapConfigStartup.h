@@ -28,6 +28,7 @@ public:
     int Open(const char* path) override;
     size_t GetString(const char* section, const char* key, const char* defaultValue, char* buffer,
                      size_t size) override;
+    CIniFile* File() const { return m_file; }
 
 private:
     CIniFile* m_file;

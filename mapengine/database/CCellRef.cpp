@@ -5,6 +5,7 @@
 #include "CLayerCell.h"
 #include "CLayerCellTable.h"
 #include "CLayerShared.h"
+#include "CRoadRecordDecoders.h"
 #include "MapContainerServices.h"
 #include "MapDatabaseServices.h"
 
@@ -144,11 +145,19 @@ int CCellRef::Select(uint32_t index)
 bool CCellRef::EndsAtTarget() const
 {
     const CCellRecordTable* table = GetRecordTable();
-    if (m_record == nullptr || BytesFrom(table, m_record) < kHeaderBytes) {
+    const uint32_t bytes = BytesFrom(table, m_record);
+    if (m_record == nullptr || bytes < kHeaderBytes) {
         return false;
     }
     const int32_t x1 = I32(m_record + 4), y1 = I32(m_record + 8), x2 = I32(m_record + 12), y2 = I32(m_record + 16);
-    const int32_t orientation = I32(m_record);
+    // An expanded item's first word is its size with a zero high half, so it always reads as
+    // straight; a road link's payload opens with its link word, whose bits 30-31 are the
+    // corner code of its ends, and that is what tells a link drawn along the other diagonal.
+    const uint8_t kind = GetRecordKind();
+    const bool link = kind == CArcRecordDecoder::kKind || kind == CChainRecordDecoder::kKind;
+    const uint32_t size = static_cast<uint32_t>(m_record[0]) | static_cast<uint32_t>(m_record[1]) << 8;
+    const bool linkWord = link && size >= kHeaderBytes + 4 && bytes >= kHeaderBytes + 4;
+    const int32_t orientation = linkWord ? I32(m_record + kHeaderBytes) : I32(m_record);
     const bool straight = orientation >= -(1 << 30) && orientation <= (1 << 30) - 1;
     const int32_t ax = straight ? x1 : x2, ay = y1, bx = straight ? x2 : x1, by = y2;
     return (ax == m_target[0] && ay == m_target[1]) || (bx == m_target[0] && by == m_target[1]);

@@ -2,9 +2,11 @@
 // by an end point, tells the current position and lends a decoder loaded with the current
 // record.
 //
-// A record's line runs from (x1, y1) to (x2, y2) of its box when its first 32 bits, read as a
-// signed number, lie in -2^30 .. 2^30 - 1, otherwise from (x2, y1) to (x1, y2). Points are in
-// the cell's frame, like the box.
+// A record's line runs from (x1, y1) to (x2, y2) of its box when its orientation word, read as
+// a signed number, lies in -2^30 .. 2^30 - 1, otherwise from (x2, y1) to (x1, y2). A road link
+// (kinds 17 and 18) has its link word, the payload's first 32 bits with the ends' corner code
+// in bits 30-31, as orientation word; other records the first 32 bits of the record. Points
+// are in the cell's frame, like the box.
 #pragma once
 
 #include "CRecordDecoder.h"

@@ -3,11 +3,15 @@
 #include "CCellIndexWriter.h"
 #include "CIniTextWriter.h"
 #include "CItemBlockWriter.h"
+#include "CLayerRecordField.h"
 #include "CMapSetListWriter.h"
+#include "CRoutingConfig.h"
+#include "RouteAttributes.h"
 #include "CellGrid.h"
 #include "KindDecoder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -148,13 +152,17 @@ RecordBox CellRectOf(uint32_t cell, const RecordBox& extent)
     return {r.minX, r.minY, r.maxX, r.maxY};
 }
 
-cvnMapTesting::MapSetLayer BuildLayer(const Scene& scene, Stage stage)
+namespace {
+
+// The stage's features in cells, with the shapes given in map units (null: the scene's own).
+std::map<uint32_t, BlockContent> CellsOf(const Scene& scene, Stage stage, const RecordBox& extent,
+                                         const std::vector<std::vector<MapPoint>>* shapes)
 {
     const uint8_t kind = kLayers[stage].recordKind;
-    const RecordBox extent = Extent(scene, stage);
     std::map<uint32_t, BlockContent> cells;
-    for (const Feature& feature : scene.stages[stage]) {
-        const std::vector<MapPoint> points = ToMap(feature.points);
+    for (size_t f = 0; f < scene.stages[stage].size(); ++f) {
+        const Feature& feature = scene.stages[stage][f];
+        const std::vector<MapPoint> points = shapes != nullptr ? shapes->at(f) : ToMap(feature.points);
         const RecordBox box = Writer::BoundingBox(points);
         const uint32_t cell = CellOf(box, extent);
         const RecordBox o = CellRectOf(cell, extent);
@@ -165,11 +173,18 @@ cvnMapTesting::MapSetLayer BuildLayer(const Scene& scene, Stage stage)
             BlockItem{{box[0] - o[0], box[1] - o[1], box[2] - o[0], box[3] - o[1]}, Payload(kind, feature, points, box), -1});
         content.itemCount = static_cast<uint16_t>(content.items.size());
     }
+    return cells;
+}
 
+// A layer over extent with the cells' blocks stored one after the other behind the header and
+// a version 0 index of them.
+cvnMapTesting::MapSetLayer MakeLayer(uint16_t number, uint8_t kind, uint8_t coordFlags, const RecordBox& extent,
+                                     const std::map<uint32_t, BlockContent>& cells, uint32_t records)
+{
     cvnMapTesting::MapSetLayer layer;
-    layer.header.cellNumber = static_cast<uint16_t>(stage + 1);
+    layer.header.cellNumber = number;
     layer.header.recordKind = kind;
-    layer.header.unused = kCoordEscapes;   // the coordinate flags: delta runs may escape
+    layer.header.unused = coordFlags;
     // The walks take the grid's levels from the first and last cell present.
     layer.header.firstParameter = cells.empty() ? 1 : cells.begin()->first;
     layer.header.secondParameter = cells.empty() ? 1 : cells.rbegin()->first;
@@ -191,15 +206,110 @@ cvnMapTesting::MapSetLayer BuildLayer(const Scene& scene, Stage stage)
         layer.cells += stored;
     }
     layer.index = CCellIndexWriter::Entries(entries, false);
-    layer.cacheRecordCount = static_cast<uint32_t>(scene.stages[stage].size());
+    layer.cacheRecordCount = records;
     return layer;
 }
 
-cvnMapTesting::MapSet BuildMapSet(const Scene& scene)
+}  // namespace
+
+cvnMapTesting::MapSetLayer BuildLayer(const Scene& scene, Stage stage)
 {
-    cvnMapTesting::IniSection layers{"LAYERS", {{"NUMBER", std::to_string(kStages)}}};
+    const RecordBox extent = Extent(scene, stage);
+    // The coordinate flags: delta runs may escape.
+    return MakeLayer(static_cast<uint16_t>(stage + 1), kLayers[stage].recordKind, kCoordEscapes, extent,
+                   CellsOf(scene, stage, extent, nullptr), static_cast<uint32_t>(scene.stages[stage].size()));
+}
+
+namespace {
+
+std::string Word(const std::vector<uint8_t>& values)
+{
+    std::string text = std::to_string(values.size());
+    for (const uint8_t v : values)
+        text += " " + std::to_string(v);
+    return text;
+}
+
+// The arc layer: a road-link record a piece of street, its ends the corners of its box, its
+// feature's cell and record as its link values, the level in its extra byte and its class in
+// the route bytes, laid out as the map's routing section gives them (the standard layout).
+cvnMapTesting::MapSetLayer ArcLayer(const Scene& scene, const Streets& streets)
+{
+    const RecordBox extent = Extent(scene, kRoads);
+    // The roads' cells and records, as CellsOf numbers them.
+    std::vector<std::pair<uint32_t, uint32_t>> positions;
+    std::map<uint32_t, uint32_t> counts;
+    for (const std::vector<MapPoint>& shape : streets.shapes) {
+        const uint32_t cell = CellOf(Writer::BoundingBox(shape), extent);
+        positions.emplace_back(cell, ++counts[cell]);
+    }
+    CMapRoutingRecord record;
+    record.mapType = CMapRoutingRecord::kDetail;
+    ApplyStandardRouteLayout(record);
+    std::map<uint32_t, BlockContent> cells;
+    uint32_t linkId = 0;
+    for (const StreetPiece& piece : streets.pieces) {
+        const std::vector<MapPoint>& shape = streets.shapes.at(piece.road);
+        const MapPoint a = shape.at(piece.firstNode), b = shape.at(piece.secondNode);
+        CLayerRecordField field;
+        field.Init(&record);
+        field.SetSpeedCategory(piece.speedCategory);
+        Writer::LinkHeader header;
+        header.firstNode = piece.firstNode;
+        header.secondNode = piece.secondNode;
+        header.linkValue = piece.oneWay;
+        header.bit31 = true;   // the extra byte follows the tail
+        header.longValue = positions[piece.road].first;
+        header.shortValue = static_cast<uint16_t>(positions[piece.road].second);
+        std::string payload = Writer::LinkWord(++linkId, (a.x > b.x ? 1 : 0) + (a.y > b.y ? 2 : 0)) +
+                              Writer::LinkHeaderBytes(header) + Writer::ShortTail({});
+        payload += '\0';   // extra byte: level 0
+        payload.append(reinterpret_cast<const char*>(field.RouteBytes()), kRouteByteCount);
+        const RecordBox box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+        const uint32_t cell = CellOf(box, extent);
+        const RecordBox o = CellRectOf(cell, extent);
+        BlockContent& content = cells[cell];
+        if (content.items.size() >= 0xFFFF)
+            throw std::invalid_argument("more arcs in a cell than a block numbers");
+        content.items.push_back(BlockItem{{box[0] - o[0], box[1] - o[1], box[2] - o[0], box[3] - o[1]}, payload, -1});
+        content.itemCount = static_cast<uint16_t>(content.items.size());
+    }
+    return MakeLayer(static_cast<uint16_t>(kArcLayer + 1), kArcRecord, 0, extent, cells,
+                     static_cast<uint32_t>(streets.pieces.size()));
+}
+
+// "routing.cfg": distances scaled by the cosine of the town's latitude, one routing set, the
+// speeds of the categories in km/h.
+std::string RoutingCfg()
+{
+    const long cosine = std::lround(4096 * std::cos(kSouth * M_PI / 180));
+    cvnMapTesting::IniSection speeds{"SPEED", {{"CATEGORIES_QTY", std::to_string(kRoadSpeeds.size())}}};
+    for (size_t c = 0; c < kRoadSpeeds.size(); ++c)
+        speeds.keys.push_back({"V_CAT_" + std::to_string(c), std::to_string(kRoadSpeeds[c])});
+    return cvnMapTesting::CIniTextWriter::Build(cvnMapTesting::IniContent{
+        {{"COS_LAT_TABLE_INFO", {{"STEP", "100"}, {"BITS_QTY", "0"}, {"ORIGIN_INDEX", "0"}, {"TABLE_SIZE", "1"}}},
+         {"COS_LAT_TABLE", {{"0", std::to_string(cosine)}}},
+         {"ROUTING", {{"ROUTING_SETS", "1"}}},
+         speeds}});
+}
+
+// "rte_bm.cfg": the endpoint search's growing area (map units), which a routable map carries
+// beside its routing configuration; the routing engine refuses a map set without it.
+std::string SearchAreaCfg()
+{
+    return cvnMapTesting::CIniTextWriter::Build(cvnMapTesting::IniContent{
+        {{"SEARCH_AREA",
+          {{"INITIAL_RADIUS", "20000"}, {"INCREASE_VAL", "10000"}, {"MAX_SIZE", "100000"}, {"MAX_CONNECTS_QTY", "10"}}}}});
+}
+
+cvnMapTesting::MapSet MapSetOf(const Scene& scene, const Streets* streets)
+{
+    const int32_t layerCount = streets != nullptr ? kArcLayer + 1 : kStages;
+    cvnMapTesting::IniSection layers{"LAYERS", {{"NUMBER", std::to_string(layerCount)}}};
     for (int32_t s = 0; s < kStages; ++s)
         layers.keys.push_back({std::to_string(s), std::string(kLayers[s].name) + " L" + std::to_string(s)});
+    if (streets != nullptr)
+        layers.keys.push_back({std::to_string(kArcLayer), std::string(kArcLayerName) + " L" + std::to_string(kArcLayer)});
     // A group a layer: "<name> 1 <layer> ( <class of type byte 0> <of 1> ... )".
     cvnMapTesting::IniSection groups{"GROUPS", {{"NUMBER", std::to_string(kStages)}}};
     for (int32_t s = 0; s < kStages; ++s) {
@@ -210,25 +320,64 @@ cvnMapTesting::MapSet BuildMapSet(const Scene& scene)
     }
     const std::string box = Degrees(kWest) + " " + Degrees(kWest + kWidth * kUnitsPerPixel * kDegreesPerUnit) + " " +
                             Degrees(kSouth) + " " + Degrees(kSouth + kHeight * kUnitsPerPixel * kDegreesPerUnit);
-    const cvnMapTesting::IniContent ini{{layers,
-                                         {"MAP_INFO", {{"BND_BOX", box}}},
-                                         {"LIMITRECTANGLE", {{"BOUNDRECT", box}}},
-                                         {"TRANSFORMCOORD", {{"MINMAXNATIVEZOOM", "500000 100"}}},
-                                         {"COPYRIGHT", {{"1", "town"}}},
-                                         groups}};
+    cvnMapTesting::IniContent ini{{layers,
+                                   {"MAP_INFO", {{"BND_BOX", box}}},
+                                   {"LIMITRECTANGLE", {{"BOUNDRECT", box}}},
+                                   {"TRANSFORMCOORD", {{"MINMAXNATIVEZOOM", "500000 100"}}},
+                                   {"COPYRIGHT", {{"1", "town"}}},
+                                   groups}};
+    if (streets != nullptr) {
+        // The roads layer is the one group of the one routing set, the arcs its road links;
+        // the arcs cover it whole.
+        ini.sections.push_back({"ROUTING",
+                                {{"RTE_MAP_TYPE", "DETAIL"},
+                                 {"ROUTING_GRP", Word({static_cast<uint8_t>(kRoads)})},
+                                 {"ROUTING_SETS", Word({1})},
+                                 {"RDB_LAYERS", std::to_string(kArcLayer)},
+                                 {"PRIM_LS_QTY", "1"},
+                                 {"IS_RIGHT_SIDE_MOVING", "Y"}}});
+    }
     cvnMapTesting::MapSetMap map;
     map.container = "town.cvi";
     map.configName = CMapSetListWriter::kBaseMapInfo;
     map.configuration = cvnMapTesting::CIniTextWriter::Build(ini);
-    for (int32_t s = 0; s < kStages; ++s)
-        map.layers.push_back(BuildLayer(scene, static_cast<Stage>(s)));
+    for (int32_t s = 0; s < kStages; ++s) {
+        const auto stage = static_cast<Stage>(s);
+        if (streets != nullptr && stage == kRoads) {
+            const RecordBox extent = Extent(scene, stage);
+            map.layers.push_back(MakeLayer(static_cast<uint16_t>(stage + 1), kLayers[stage].recordKind, kCoordEscapes,
+                                           extent, CellsOf(scene, stage, extent, &streets->shapes),
+                                           static_cast<uint32_t>(scene.stages[stage].size())));
+        } else {
+            map.layers.push_back(BuildLayer(scene, stage));
+        }
+    }
+    if (streets != nullptr)
+        map.layers.push_back(ArcLayer(scene, *streets));
     map.files = {CMapSetListWriter::LanguageList(CMapSetListWriter::kBaseMapList, {{"40", CMapSetListWriter::kBaseMapInfo}})};
     for (size_t s = 0; s < map.layers.size(); ++s)
         map.files.push_back({"L" + std::to_string(s) + ".clt", map.layers[s].index});
+    if (streets != nullptr) {
+        map.files.push_back({"routing.cfg", RoutingCfg()});
+        map.files.push_back({"rte_bm.cfg", SearchAreaCfg()});
+    }
     cvnMapTesting::MapSet set;
     set.maps = {map};
     set.layerCache = true;
     return set;
+}
+
+}  // namespace
+
+cvnMapTesting::MapSet BuildMapSet(const Scene& scene)
+{
+    return MapSetOf(scene, nullptr);
+}
+
+cvnMapTesting::MapSet BuildRoutingMapSet(const Scene& scene)
+{
+    const Streets streets = BuildStreets(scene);
+    return MapSetOf(scene, &streets);
 }
 
 Scene MakeScene(uint32_t seed)

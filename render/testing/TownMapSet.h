@@ -7,6 +7,9 @@
 #include "CMapSetWriter.h"
 #include "CRecordPayloadWriter.h"
 #include "TownScene.h"
+#include "TownStreets.h"
+
+#include <array>
 
 #include <cstdint>
 #include <string>
@@ -62,6 +65,15 @@ cvnMapTesting::MapSetLayer BuildLayer(const Scene& scene, Stage stage);
 // The whole set: "town.cvi" with the base map's "lay_info.ini" (its layers' name groups
 // included), its language list and each layer's cell index as its ".clt".
 cvnMapTesting::MapSet BuildMapSet(const Scene& scene);
+// The town's roads as a road network (TownStreets.h): the roads layer's lines with their
+// junction points, an arc layer after the stage layers, the map's routing section and its
+// "routing.cfg". Drawn as BuildMapSet's set is.
+constexpr int32_t kArcLayer = kStages;
+constexpr const char* kArcLayerName = "Town_Arcs";
+constexpr uint8_t kArcRecord = 17;
+// km/h of the speed categories.
+constexpr std::array<int, 8> kRoadSpeeds = {110, 90, 70, 50, 40, 30, 20, 10};
+cvnMapTesting::MapSet BuildRoutingMapSet(const Scene& scene);
 // The scene of the seed, made as the benchmark makes it (written and read back).
 Scene MakeScene(uint32_t seed);
 

@@ -60,10 +60,11 @@ bool WriteSet(const std::filesystem::path& root, const cvnMapTesting::MapSet& se
 // The scene as the container in folder. Without the set's layer start-up cache: the engine
 // takes the cache beside the first map it opens for every map of the list, so a cache of one
 // set would lend its layer headers to another set opened from the same folder.
+// With roads, the set carries the town's road network, so that routes follow its streets.
 cvnMapTesting::MapSet TownSet(const town::Scene& scene, const std::string& folder, const char* container,
-                              const char* product, const char* type = "BVDB_BASE_MAP")
+                              const char* product, const char* type = "BVDB_BASE_MAP", bool roads = false)
 {
-    cvnMapTesting::MapSet set = town::BuildMapSet(scene);
+    cvnMapTesting::MapSet set = roads ? town::BuildRoutingMapSet(scene) : town::BuildMapSet(scene);
     set.folder = folder;
     set.layerCache = false;
     cvnMapTesting::MapSetMap& map = set.maps.front();
@@ -99,7 +100,7 @@ bool WriteDemoMaps(const std::filesystem::path& root, std::string& error)
 {
     // The placeholder is the town's layers without features: the engine opens no map without
     // layers.
-    return WriteSet(root, TownSet(town::MakeScene(kTownSeed), kMapFolder, "town.cvi", kTownProduct), error) &&
+    return WriteSet(root, TownSet(town::MakeScene(kTownSeed), kMapFolder, "town.cvi", kTownProduct, "BVDB_BASE_MAP", true), error) &&
            WriteSet(root, TownSet(town::Scene{}, kMapFolder, "empty.cvi", kEmptyProduct), error);
 }
 

@@ -520,12 +520,14 @@ private:
     CCellRecordTable m_table;
 };
 
-// A record whose first 32 bits are the orientation word (its size in the low 16 bits).
-std::vector<uint8_t> Oriented(std::array<int32_t, 4> box, uint16_t high, uint8_t body = 0)
+// A record whose orientation word is the word at offset (0: the record's first 32 bits, its
+// size in the low 16 bits; 20: the payload's first word, a road link's link word).
+std::vector<uint8_t> Oriented(std::array<int32_t, 4> box, uint32_t word, size_t offset)
 {
-    std::vector<uint8_t> r = Record({body}, box);
-    r[2] = static_cast<uint8_t>(high);
-    r[3] = static_cast<uint8_t>(high >> 8);
+    std::vector<uint8_t> r = Record({0, 0, 0, 0, 0}, box);
+    const uint32_t value = offset == 0 ? (word & 0xFFFF0000u) | r[0] | r[1] << 8 : word;
+    for (int b = 0; b < 4; ++b)
+        r[offset + b] = static_cast<uint8_t>(value >> (8 * b));
     return r;
 }
 
@@ -600,30 +602,60 @@ TEST_F(RecordDecoderTest, CellWalksVisitDenseTablesWholeAndSkipSparseGaps)
 
 TEST_F(RecordDecoderTest, PointSeeksFollowTheOrientationWord)
 {
-    // 0x4000 in the high half makes the word 0x4000xxxx: above 2^30 - 1, a reversed line.
-    const std::vector<std::vector<uint8_t>> records = {
-        Oriented({10, 20, 30, 40}, 0x4000),   // (30, 20) - (10, 40)
-        Oriented({10, 20, 30, 40}, 0x0000),   // (10, 20) - (30, 40)
-        Oriented({30, 20, 50, 60}, 0xC000),   // -2^30: still straight, (30, 20) - (50, 60)
-        Oriented({0, 0, 30, 20}, 0x8000),     // reversed: (30, 0) - (0, 20)
-        Record({1}),
+    // A word above 2^30 - 1 or below -2^30 is a line along the other diagonal. An item block's
+    // records carry a zero high half in their first word, so a road link tells its diagonal by
+    // its link word's corner code (bits 30-31), the first word of its payload.
+    struct Kind {
+        uint8_t recordKind;
+        size_t offset;
     };
+    for (const Kind kind : {Kind{13, 0}, Kind{17, 20}, Kind{18, 20}}) {
+        SCOPED_TRACE(testing::Message() << "kind " << int(kind.recordKind));
+        layer_.recordKind = kind.recordKind;
+        const std::vector<std::vector<uint8_t>> records = {
+            Oriented({10, 20, 30, 40}, 0x40000000u, kind.offset),   // corner 1: (30, 20) - (10, 40)
+            Oriented({10, 20, 30, 40}, 0x00000000u, kind.offset),   // corner 0: (10, 20) - (30, 40)
+            Oriented({30, 20, 50, 60}, 0xC0000000u, kind.offset),   // corner 3, -2^30: still straight
+            Oriented({0, 0, 30, 20}, 0x80000000u, kind.offset),     // corner 2: (0, 20) - (30, 0)
+            Record({1}),
+        };
+        cell_->block = new FakeRecordBlock(records, {}, CCellRecordTable::kDense);
+        CCellRef ref;
+        ref.SetCell(cell_, nullptr);
+        struct Case {
+            int32_t x, y;
+            std::vector<uint32_t> found;
+        };
+        for (const Case& c : {Case{30, 20, {1, 3}}, Case{10, 20, {2}}, Case{10, 40, {1}}, Case{0, 20, {4}},
+                              Case{0, 0, {}}, Case{30, 40, {2}}}) {
+            SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+            std::vector<uint32_t> found;
+            for (int more = ref.SeekPoint(c.x, c.y); more; more = ref.NextAtPoint()) {
+                found.push_back(ref.Index());
+            }
+            EXPECT_EQ(found, c.found);
+        }
+        ref.Close();
+        cell_->block->Release();
+        cell_->block = nullptr;
+    }
+}
+
+// A link whose payload ends before a whole link word has no corner code to read: it is taken
+// along the box's first diagonal, and nothing is read past the record.
+TEST_F(RecordDecoderTest, APointSeekReadsNoLinkWordPastAShortRecord)
+{
+    layer_.recordKind = 17;
+    std::vector<uint8_t> shortLink = Record({0xFF, 0xFF}, {10, 20, 30, 40});
+    const std::vector<std::vector<uint8_t>> records = {shortLink, Record({1})};
     cell_->block = new FakeRecordBlock(records, {}, CCellRecordTable::kDense);
     CCellRef ref;
     ref.SetCell(cell_, nullptr);
-    struct Case {
-        int32_t x, y;
-        std::vector<uint32_t> found;
-    };
-    for (const Case& c : {Case{30, 20, {1, 3}}, Case{10, 20, {2}}, Case{10, 40, {1}}, Case{0, 20, {4}},
-                          Case{0, 0, {}}, Case{30, 40, {2}}}) {
-        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
-        std::vector<uint32_t> found;
-        for (int more = ref.SeekPoint(c.x, c.y); more; more = ref.NextAtPoint()) {
-            found.push_back(ref.Index());
-        }
-        EXPECT_EQ(found, c.found);
-    }
+    EXPECT_EQ(ref.SeekPoint(10, 20), 1);
+    EXPECT_EQ(ref.SeekPoint(30, 20), 0);
+    ref.Close();
+    cell_->block->Release();
+    cell_->block = nullptr;
 }
 
 TEST_F(RecordDecoderTest, TheCellReferenceLendsADecoderOfItsLayersKind)

@@ -28,12 +28,16 @@
 #include "cvnZephraManager.h"
 #include "testing/cvnHostTestRoot.h"
 
+#include "CRoutingConfig.h"
+#include "CalculatorRoutingService.h"
 #include "CvnMapControl.h"
 #include "CvnMapViewProvider.h"
 #include "DemoDeviceTest.h"
 #include "IMapRenderer.h"
 #include "ProductConfig.h"
 #include "ResourceManager.h"
+#include "RoutingConfigReaders.h"
+#include "RoutingReadersHook.h"
 #include "SettingsItems.h"
 #include "TescaManager.h"
 #include "UGDS.h"
@@ -64,6 +68,8 @@ constexpr uint32_t MM_MAP_FILES = 0x1B001173;
 constexpr const char* kCardFolder = "SD Card/Maps";
 // A layer a stage of the town scene, in every set.
 constexpr uint32_t kTownLayers = 6;
+// The town's own set adds the arc layer of its road network.
+constexpr uint32_t kRoadTownLayers = kTownLayers + 1;
 
 // The application's part of the platform: the maps the test lists, else the ini file's
 // default map, as the map manager chooses them.
@@ -227,7 +233,7 @@ TEST_F(DemoRootTest, TheUserDataStoreStartsFromTheIniFile)
 TEST_F(DemoRootTest, TheStartUpOpensTheDefaultMapAndTakesTheDefaultSettings)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
-    ASSERT_NO_FATAL_FAILURE(ExpectOpen({cvnDemoRoot::kTownMapPath}, kTownLayers));
+    ASSERT_NO_FATAL_FAILURE(ExpectOpen({cvnDemoRoot::kTownMapPath}, kRoadTownLayers));
     EXPECT_EQ(Describe(cvnDemoRoot::kTownMapPath),
               std::make_pair(CMapSetDescriptor::kTypeBase, std::string("Demo Town")));
 
@@ -256,7 +262,7 @@ TEST_F(DemoRootTest, TheMapListChangesToThePlaceholderAndToASecondSet)
         {"placeholder before the town", {cvnDemoRoot::kEmptyMapPath, cvnDemoRoot::kTownMapPath}, kTownLayers},
         {"second set", {cvnDemoRoot::kSecondMapPath}, kTownLayers},
         {"second set on the card", {card}, kTownLayers},
-        {"the town again", {cvnDemoRoot::kTownMapPath}, kTownLayers},
+        {"the town again", {cvnDemoRoot::kTownMapPath}, kRoadTownLayers},
     };
     const std::map<std::string, std::string> products = {{cvnDemoRoot::kTownMapPath, "Demo Town"},
                                                          {cvnDemoRoot::kSecondMapPath, "Demo Town 2"},
@@ -546,6 +552,57 @@ TEST_F(DemoStartup, TheStartUpPlaysTheDriveLogAcrossTheTown)
                std::abs(at.second - replayed.position.longitude) < 1e-5;
     });
     EXPECT_TRUE(onTheDrive) << replayed.position.latitude << ", " << replayed.position.longitude;
+}
+
+// The program's routing service over the demo's maps: the open town has a road network, so a
+// road route from the town's centre to the "Lookout" waypoint (0.0036 degrees north, 0.0029
+// east of it) is calculated rather than refused for want of routing data, with both ends
+// matched to the town's streets.
+TEST_F(DemoStartup, TheRoutingServiceCalculatesOverTheTownsRoadNetwork)
+{
+    // The program's main registers the routing engine's parameter readers (search area,
+    // profiles) as the maps open.
+    InstallRoutingReadersHook(&RegisterRoutingConfigReaders);
+    struct Unregister {
+        ~Unregister()
+        {
+            InstallRoutingReadersHook(nullptr);
+            CRoutingConfig::ClearConnections();
+        }
+    } unregister;
+    std::string error;
+    ASSERT_TRUE(cvnDemoRoot::WriteDemoSettings(root_, error, false)) << error;
+    ASSERT_EQ(cvnCLDP_COM::RegisterInManager(kProgramIni), 0);
+    auto system = std::make_unique<SystemManager>();
+    ASSERT_NO_FATAL_FAILURE(RunStartUp(*system));
+    ASSERT_TRUE(IsOpen(cvnDemoRoot::kTownMapPath));
+    ASSERT_NE(CMapDbSet::GetInstance(), nullptr);
+    EXPECT_NE(CMapDbSet::GetInstance()->GetRoadNetwork(), nullptr) << "the town's routing data";
+    ASSERT_NE(CRoutingConfig::GetCurrent(), nullptr);
+    EXPECT_TRUE(CRoutingConfig::GetCurrent()->valid) << "every routing-parameter reader took the town";
+
+    RouteCalculation::CalculatorRoutingService service(RouteCalculation::MakeHandleManagerMapSource());
+    ASSERT_TRUE(service.HasRoutingData());
+    RouteCalculation::Request request;
+    request.handle = service.NewHandle();
+    request.startLatitude = static_cast<int32_t>(std::lround(kTownCentreLatitude * 1e6));
+    request.startLongitude = static_cast<int32_t>(std::lround(kTownCentreLongitude * 1e6));
+    request.destinationLatitude = kTownCentreLatitude + 0.0036;
+    request.destinationLongitude = kTownCentreLongitude + 0.0029;
+    QObject context;
+    std::vector<RouteCalculation::Outcome> outcomes;
+    ASSERT_EQ(service.Send(request, &context, [&](const RouteCalculation::Outcome& o) { outcomes.push_back(o); }), 0);
+    const auto final = [&] {
+        return std::find_if(outcomes.begin(), outcomes.end(), [](const RouteCalculation::Outcome& o) {
+            return !o.route.IsEmpty() || o.status != 2;
+        });
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return final() != outcomes.end(); }, 30000)) << "no answer";
+    EXPECT_NE(final()->handle, 0u);
+    // Both ends lie on the town's streets.
+    EXPECT_NE(final()->reason, 10) << "start not found";
+    EXPECT_NE(final()->reason, 11) << "destination not found";
+    system.reset();
 }
 
 // The town as the map view shows it after the program's start-up: the renderer over the open

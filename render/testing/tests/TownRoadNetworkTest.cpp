@@ -1,0 +1,136 @@
+// The town's road network as the map engine reads it back from the written set: every piece
+// of street comes back as one segment with its one-way code, the segments leaving a junction
+// are the ones that end there, and the drivable network joins the town's junctions.
+#include "TownMapSet.h"
+
+#include "CMapSessions.h"
+#include "CRoadNetwork.h"
+#include "CSegmentList.h"
+#include "MapDbSetTest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Point = std::pair<int32_t, int32_t>;
+
+constexpr uint32_t kSeed = 35;
+
+Point EndA(const CRoadSegment& s)
+{
+    return {CRoadSegment::Coordinate(s.endAx), CRoadSegment::Coordinate(s.endAy)};
+}
+Point EndB(const CRoadSegment& s)
+{
+    return {CRoadSegment::Coordinate(s.endBx), CRoadSegment::Coordinate(s.endBy)};
+}
+
+// The points reachable from a point by driving the segments their one-way codes allow.
+std::set<Point> Reachable(const std::multimap<Point, Point>& moves, Point from)
+{
+    std::set<Point> seen{from};
+    std::vector<Point> open{from};
+    while (!open.empty()) {
+        const Point p = open.back();
+        open.pop_back();
+        for (auto [it, end] = moves.equal_range(p); it != end; ++it) {
+            if (seen.insert(it->second).second)
+                open.push_back(it->second);
+        }
+    }
+    return seen;
+}
+
+class TownRoadNetworkTest : public cvnMapTesting::MapDbSetTest {};
+
+TEST_F(TownRoadNetworkTest, TheWrittenStreetsReadBackAsAConnectedRoadNetwork)
+{
+    const town::Scene scene = town::MakeScene(kSeed);
+    const town::Streets streets = town::BuildStreets(scene);
+    ASSERT_NO_FATAL_FAILURE(OpenWritten(town::BuildRoutingMapSet(scene), town::kArcLayer + 1));
+    CDefaultSession* session = CMapSetSessions::GetDefaultSession(reinterpret_cast<CMapListNode*>(handle_));
+    ASSERT_NE(session, nullptr);
+    CRoadNetwork* network = session->GetRoadNetwork();
+    ASSERT_NE(network, nullptr);
+
+    // The written pieces: their ends and one-way codes.
+    std::multimap<std::pair<Point, Point>, uint8_t> written;
+    for (const town::StreetPiece& piece : streets.pieces) {
+        const auto& shape = streets.shapes[piece.road];
+        const Point a{shape[piece.firstNode].x, shape[piece.firstNode].y};
+        const Point b{shape[piece.secondNode].x, shape[piece.secondNode].y};
+        written.emplace(std::pair(a, b), piece.oneWay);
+    }
+    ASSERT_GT(std::count_if(written.begin(), written.end(), [](const auto& w) { return w.second == 0; }), 0)
+        << "some streets are one-way";
+
+    CSegmentList list;
+    ISegmentList* holder = &list;
+    const CMapBox everywhere{-1000000, -1000000, 1000000, 1000000};
+    ASSERT_EQ(network->CollectSegmentsInBox(everywhere, 0, CRoadNetwork::kDetailedOnly, 0, &holder),
+              CRoadNetwork::kCollected);
+    std::vector<CRoadSegment> segments;
+    for (uint32_t i = 0; i < ISegmentList::GetCount(&holder); ++i)
+        segments.push_back(*ISegmentList::GetAt(&holder, i));
+
+    // Each piece once, in its drawn sense, one-way only the way it is drawn.
+    ASSERT_EQ(segments.size(), streets.pieces.size());
+    std::multimap<Point, Point> moves;
+    std::multimap<Point, size_t> ends;
+    for (size_t i = 0; i < segments.size(); ++i) {
+        const CRoadSegment& s = segments[i];
+        // Two roads drawn over one another give pieces with the same ends.
+        auto [it, end] = written.equal_range({EndA(s), EndB(s)});
+        ASSERT_NE(it, end) << EndA(s).first << "," << EndA(s).second;
+        const uint32_t code = s.DirectionCode();
+        const auto same = std::find_if(it, end, [code](const auto& w) {
+            return code == (w.second == 0 ? CRoadSegment::kOneWayAToB : CRoadSegment::kBothWays);
+        });
+        ASSERT_NE(same, end) << "one-way code " << code << " at " << EndA(s).first << "," << EndA(s).second;
+        written.erase(same);
+        moves.emplace(EndA(s), EndB(s));
+        if (s.DirectionCode() == CRoadSegment::kBothWays)
+            moves.emplace(EndB(s), EndA(s));
+        ends.emplace(EndA(s), i);
+        ends.emplace(EndB(s), i);
+    }
+
+    // The segments the network connects at a segment's end B are the others ending there.
+    for (const CRoadSegment& s : segments) {
+        ASSERT_TRUE(network->BeginConnectedQuery(s, 1));
+        std::set<std::pair<Point, Point>> connected;
+        CRoadSegment next;
+        while (network->NextConnected(next)) {
+            EXPECT_EQ(EndA(next), EndB(s)) << "a connection leaves the junction";
+            connected.insert(std::minmax(EndA(next), EndB(next)));
+        }
+        std::set<std::pair<Point, Point>> expected;
+        for (auto [it, end] = ends.equal_range(EndB(s)); it != end; ++it) {
+            const CRoadSegment& other = segments[it->second];
+            if (&other != &s)
+                expected.insert(std::minmax(EndA(other), EndB(other)));
+        }
+        EXPECT_EQ(connected, expected) << EndB(s).first << "," << EndB(s).second;
+    }
+
+    // The junctions, where three or more pieces end, all reach one another by legal moves.
+    std::vector<Point> junctions;
+    for (auto it = ends.begin(); it != ends.end(); it = ends.upper_bound(it->first)) {
+        if (ends.count(it->first) >= 3)
+            junctions.push_back(it->first);
+    }
+    ASSERT_GT(junctions.size(), 20u);
+    const std::set<Point> fromFirst = Reachable(moves, junctions.front());
+    for (const Point& j : junctions) {
+        EXPECT_TRUE(fromFirst.count(j) != 0) << j.first << "," << j.second << " not reached";
+        EXPECT_TRUE(Reachable(moves, j).count(junctions.front()) != 0) << j.first << "," << j.second << " cannot return";
+    }
+}
+
+}  // namespace
