@@ -426,7 +426,8 @@ protected:
         query[0] = backward ? 0u : 1u;
         std::vector<cvnRCSuccessor> out;
         EXPECT_EQ(source_.EnumerateSuccessors(node, query, out), 1);
-        EXPECT_EQ(out.size(), 3u);
+        // The three other roads and the way back along the node's own.
+        EXPECT_EQ(out.size(), 4u);
         std::vector<uint32_t> forbidden;
         for (const cvnRCSuccessor& m : out) {
             EXPECT_LT(m.entryKey, 4u);
