@@ -3,6 +3,8 @@
 #include "cvnHost.h"
 #include "cvnHostHardware.h"
 
+#include <algorithm>
+#include <chrono>
 #include <deque>
 #include <mutex>
 
@@ -13,37 +15,54 @@ constexpr uint32_t kStopWaitMs = 1000;
 
 struct cvnCUserActivityMonitor::Core {
     cvnIShellClock* clock = nullptr;
-    // Recursive: a listener's time-out may call back into the monitor.
-    std::recursive_mutex lock;
+    // Recursive: a listener's time-out may call back into the monitor. Timed: a stop takes it
+    // within its bound, even while a listener's call on the watcher thread does not return.
+    std::recursive_timed_mutex lock;
     std::deque<cvnCInactivityTimer*> listeners;  // one reference each
     cvnHost::Ref<cvnHost::Event> stop;
     cvnHost::Ref<cvnHost::Event> finished;
     cvnHost::Ref<cvnHost::Event> active;
     cvnHost::Ref<cvnHost::Event> inactive;
 
-    void ReleaseListeners()
+    ~Core() { ReleaseListeners(); }
+
+    // False when the lock was not free by the deadline: the listeners stay with this core.
+    bool ReleaseListeners(std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max())
     {
         std::deque<cvnCInactivityTimer*> gone;
         {
-            std::lock_guard guard(lock);
+            std::unique_lock guard(lock, std::defer_lock);
+            if (deadline == std::chrono::steady_clock::time_point::max())
+                guard.lock();
+            else if (!guard.try_lock_until(deadline))
+                return false;
             gone.swap(listeners);
         }
         for (cvnCInactivityTimer* timer : gone)
             timer->Release();
+        return true;
+    }
+
+    // The call may stop the monitor, emptying the list: the timer lives until it returns.
+    static void Call(cvnCInactivityTimer* timer, void (cvnCInactivityTimer::*member)())
+    {
+        timer->AddRef();
+        (timer->*member)();
+        timer->Release();
     }
 
     void Activity()
     {
         std::lock_guard guard(lock);
         for (std::size_t i = 0; i < listeners.size(); ++i)
-            listeners[i]->Reset();
+            Call(listeners[i], &cvnCInactivityTimer::Reset);
     }
 
     void Tick()
     {
         std::lock_guard guard(lock);
         for (std::size_t i = 0; i < listeners.size(); ++i)
-            listeners[i]->OnInactiveTick();
+            Call(listeners[i], &cvnCInactivityTimer::OnInactiveTick);
     }
 
     static void Run(std::shared_ptr<Core> core)
@@ -90,18 +109,38 @@ cvnCUserActivityMonitor::~cvnCUserActivityMonitor()
 
 void cvnCUserActivityMonitor::StopThread()
 {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStopWaitMs);
+    // The stop comes first: it wakes the watcher's wait, and a watcher inside a listener's call
+    // still holds the list's lock, which Stop must not wait for without bound.
     if (m_core->stop)
         m_core->stop->Set();
-    if (!m_thread.joinable())
-        return;
-    cvnHost::Waitable* const finished[] = {m_core->finished.Get()};
-    if (cvnHost::WaitAny(finished, kStopWaitMs) == 0) {
-        m_thread.join();
+    bool ended = true;
+    if (m_thread.joinable()) {
+        if (m_thread.get_id() == std::this_thread::get_id()) {
+            // A listener's call stops the monitor: the watcher ends once that call returns.
+            m_thread.detach();
+            ended = false;
+        } else {
+            cvnHost::Waitable* const finished[] = {m_core->finished.Get()};
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                    std::chrono::steady_clock::now());
+            if (cvnHost::WaitAny(finished, static_cast<uint32_t>(std::max<int64_t>(left.count(), 0))) == 0) {
+                m_thread.join();
+            } else {
+                // Threads are not killed.
+                cvnHost::DebugOutput(u"user-activity monitor: watcher did not end in time, left to end\n");
+                m_thread.detach();
+                ended = false;
+            }
+        }
+    }
+    if (ended) {
+        m_core->ReleaseListeners();
         return;
     }
-    // Threads are not killed; a new one gets a core of its own, this one ends with the old.
-    cvnHost::DebugOutput(u"user-activity monitor: watcher did not end in time, left to end\n");
-    m_thread.detach();
+    // A watcher left running keeps its core; listeners it still holds go with that core.
+    if (!m_core->ReleaseListeners(deadline))
+        cvnHost::DebugOutput(u"user-activity monitor: listeners busy, released when the watcher ends\n");
     auto core = std::make_shared<Core>();
     core->clock = m_core->clock;
     core->stop = cvnHost::CreateEvent(u"", true, false);
@@ -112,7 +151,6 @@ void cvnCUserActivityMonitor::StopThread()
 
 bool cvnCUserActivityMonitor::Start()
 {
-    m_core->ReleaseListeners();
     StopThread();
     if (!m_core->stop)
         return false;
@@ -131,7 +169,6 @@ bool cvnCUserActivityMonitor::Start()
 
 void cvnCUserActivityMonitor::Stop()
 {
-    m_core->ReleaseListeners();
     StopThread();
 }
 

@@ -9,8 +9,9 @@
 #include <memory>
 #include <span>
 
-// A single-shot timer. Start and Stop may be called from any thread; the callback runs on
-// the thread that made the timer (the system clock's timers need its event loop).
+// A single-shot timer. Start and Stop may be called from any thread: the last call made wins,
+// and a time-out armed before it is not delivered. The callback runs on the thread that made
+// the timer (the system clock's timers need its event loop).
 class cvnIShellTimer {
 public:
     virtual ~cvnIShellTimer() = default;

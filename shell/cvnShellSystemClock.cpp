@@ -4,30 +4,50 @@
 #include <QObject>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 
 namespace {
 
-// A QTimer in the thread that made it; starts and stops from other threads are queued to it
-// in order, so the last call wins.
+// A QTimer in the thread that made it. A call from another thread is queued to it while a call
+// on its own thread runs at once, so a queued call can land after a later one: each call
+// begins a generation, and only the newest generation's call is applied and its time-out
+// delivered. A round that starts while the stop of the last one is still queued keeps its timer.
 class cvnCQtShellTimer final : public cvnIShellTimer {
 public:
-    explicit cvnCQtShellTimer(std::function<void()> onTimeout)
+    explicit cvnCQtShellTimer(std::function<void()> onTimeout) : m_onTimeout(std::move(onTimeout))
     {
         m_timer.setSingleShot(true);
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, std::move(onTimeout));
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
+            // Armed by a call that a newer one, still queued, replaces.
+            if (m_armed == m_generation.load())
+                m_onTimeout();
+        });
     }
     void Start(int ms) override
     {
-        QMetaObject::invokeMethod(&m_timer, [this, ms] { m_timer.start(ms); }, Qt::AutoConnection);
+        const uint64_t generation = ++m_generation;
+        QMetaObject::invokeMethod(&m_timer, [this, ms, generation] {
+            if (generation != m_generation.load())
+                return;
+            m_armed = generation;
+            m_timer.start(ms);
+        }, Qt::AutoConnection);
     }
     void Stop() override
     {
-        QMetaObject::invokeMethod(&m_timer, [this] { m_timer.stop(); }, Qt::AutoConnection);
+        const uint64_t generation = ++m_generation;
+        QMetaObject::invokeMethod(&m_timer, [this, generation] {
+            if (generation == m_generation.load())
+                m_timer.stop();
+        }, Qt::AutoConnection);
     }
 
 private:
+    std::function<void()> m_onTimeout;
     QTimer m_timer;
+    std::atomic<uint64_t> m_generation{0};
+    uint64_t m_armed = 0;  // the timer's thread only
 };
 
 class cvnCSystemShellClock final : public cvnIShellClock {

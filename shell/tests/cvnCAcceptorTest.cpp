@@ -221,4 +221,46 @@ TEST(AcceptorOnQtTimers, AnswerFromAnotherThreadEndsTheRound)
     EXPECT_EQ(accepts, 2);
 }
 
+TEST(AcceptorOnQtTimers, RoundStartedWhileTheLastOnesStopIsQueuedKeepsItsTimer)
+{
+    int argc = 1;
+    char name[] = "cvnShellTests";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+
+    cvnCAcceptor acceptor(30, 30);
+    QEventLoop loop;
+    int accepts = 0;
+    int awaited = 0;
+    QObject::connect(&acceptor, &cvnCAcceptor::accept, &loop, [&] {
+        if (++accepts == awaited)
+            loop.quit();
+    }, Qt::QueuedConnection);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+
+    // The only client answers on the dispatcher thread: the round's stop is queued to the
+    // main thread, where the next round starts before that stop runs.
+    acceptor.AddClient(1);
+    acceptor.StartRound();
+    std::thread dispatcher([&] { acceptor.OnAnswer(1); });
+    dispatcher.join();
+    EXPECT_FALSE(acceptor.IsRoundActive());
+    acceptor.StartRound();
+    ASSERT_TRUE(acceptor.IsRoundActive());
+
+    // Nobody answers the second round: its own time ends it, and the next round runs too.
+    for (int round = 2; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        if (round == 3)
+            acceptor.StartRound();
+        awaited = round;
+        guard.start(20000);
+        loop.exec();
+        EXPECT_EQ(accepts, round);
+        EXPECT_FALSE(acceptor.IsRoundActive());
+    }
+}
+
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -442,6 +444,75 @@ TEST_F(MonitorTest, ActivityMonitorRestartsAndStopsPromptly)
     }
     monitor.Stop();
     EXPECT_TRUE(Eventually([&] { return m_clock.Blocked() == 0; }));
+}
+
+// A listener whose time-out runs what the case gives, on the watcher thread.
+class CallingTimer : public cvnCInactivityTimer {
+public:
+    void OnTimeout() override
+    {
+        entered = true;
+        if (onTimeout)
+            onTimeout();
+    }
+    int References() const { return m_refs.load(); }
+    std::function<void()> onTimeout;
+    std::atomic<bool> entered{false};
+};
+
+TEST_F(MonitorTest, ActivityMonitorStopsWithinItsBoundWhereverTheWatcherIs)
+{
+    enum Where { Waiting, InsideTimeout, TimeoutStops };
+    const struct {
+        const char* name;
+        Where where;
+    } cases[] = {
+        {"waiting for the user's activity", Waiting},
+        {"inside a listener's time-out that does not return", InsideTimeout},
+        {"a listener's time-out stops the monitor", TimeoutStops},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cvnHost::ResetSimulatedDevice();
+        cvnCUserActivityMonitor monitor(m_clock);
+        ASSERT_TRUE(monitor.Start());
+        auto* timer = new CallingTimer;
+        timer->AddRef();
+        timer->SetTimeout(1);
+        std::mutex gate;
+        std::unique_lock closed(gate);
+        if (c.where == InsideTimeout)
+            timer->onTimeout = [&] { std::lock_guard wait(gate); };
+        else if (c.where == TimeoutStops)
+            timer->onTimeout = [&] { monitor.Stop(); };
+        ASSERT_TRUE(monitor.AddListener(timer));
+        uint64_t entered = m_clock.Entered();
+        ASSERT_TRUE(AwaitWaiting(0));
+        if (c.where != Waiting) {
+            entered = m_clock.Entered();
+            cvnHost::SetUserActive(false);
+            ASSERT_TRUE(AwaitWaiting(entered));
+            m_clock.Advance(1000);
+            ASSERT_TRUE(Eventually([&] { return timer->entered.load(); }));
+        }
+
+        if (c.where != TimeoutStops) {
+            std::atomic<bool> stopped{false};
+            std::thread stopper([&] {
+                monitor.Stop();
+                stopped = true;
+            });
+            EXPECT_TRUE(Eventually([&] { return stopped.load(); }));
+            closed.unlock();
+            stopper.join();
+        }
+        // The watcher ends and lets go of the listener: the test's reference is the last.
+        EXPECT_TRUE(Eventually([&] { return timer->References() == 1 && m_clock.Blocked() == 0; }));
+        timer->SetTimeout(1);
+        monitor.NotifyInactiveTick();
+        EXPECT_EQ(timer->Remaining(), 1);
+        timer->Release();
+    }
 }
 
 }  // namespace
