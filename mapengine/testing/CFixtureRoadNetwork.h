@@ -74,6 +74,8 @@ public:
         uint32_t turnMasks[4] = {};
     };
 
+    static constexpr uint8_t kDefaultSpeedCategory = 5;
+
     // A road feature record: shape points and attribute block.
     struct Feature {
         uint32_t layer = 0;
@@ -95,6 +97,8 @@ public:
         uint16_t endBitsB = 0;
         uint32_t attributeBits = 0;
         bool headings = false;
+        // Written into the route bytes of the feature's arcs; 5 is the standard layout's default.
+        uint8_t speedCategory = kDefaultSpeedCategory;
     };
     // A speed-limit tile at a point: pairs of end code and speed byte.
     struct SpeedTile {

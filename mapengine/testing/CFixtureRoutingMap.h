@@ -1,7 +1,8 @@
 // A map over fixture roads that routing can open: the segment geometry's routing configuration
 // made current, a map node whose context uses its coordinate scale, and the map-set parts over
-// the fixture for the node's default session. Draw the roads into `fixture` before Open. For
-// the programs that link the map engine.
+// the fixture for the node's default session; when no record kinds are installed, the arc
+// layer's kinds while open, so that the roads' arcs can be read. Draw the roads into
+// `fixture` before Open. For the programs that link the map engine.
 #pragma once
 
 #include "CCoordSystem.h"
@@ -13,6 +14,7 @@
 #include "CMapSessions.h"
 #include "CRoutingConfig.h"
 #include "CRoutingLayers.h"
+#include "CTextRecordDecoder.h"
 #include "MapDatabaseServices.h"
 
 #include <cstdint>
@@ -48,6 +50,10 @@ struct CFixtureRoutingMap {
             return false;
         CRoutingConfig::SetCurrent(&config);
         CRoutingSummary::Refresh();
+        if (EngGetRecordDecoderKinds() == nullptr) {
+            EngSetRecordDecoderKinds(&parts.ArcLayer());
+            m_kinds = true;
+        }
         CMapContext* context = NewContext();
         context->session = 0;   // the map's own node, not a session clone
         CMapListNode::Init(node, context, nullptr, true);
@@ -64,12 +70,15 @@ struct CFixtureRoutingMap {
             return;
         m_open = false;
         CMapSetSessions::SetPartsFactory(nullptr);
+        if (m_kinds && EngGetRecordDecoderKinds() == &parts.ArcLayer())
+            EngSetRecordDecoderKinds(nullptr);
+        m_kinds = false;
         CRoutingConfig::SetCurrent(nullptr);
         CRoutingSummary::Refresh();
     }
 
-    // The fixture gives a segment speed category 5 for records 5 mod 8 and makes every seventh
-    // record one-way: the next record after `record` that is a two-way road of category 5.
+    // The fixture makes every seventh record one-way: the next record after `record` that is a
+    // two-way road, 5 mod 8 like the default speed category it is written with.
     static uint32_t NextTwoWayRecord(uint32_t& record)
     {
         do {
@@ -99,6 +108,7 @@ struct CFixtureRoutingMap {
 
 private:
     bool m_open = false;
+    bool m_kinds = false;   // the arc layer's kinds installed by Open
 };
 
 }  // namespace cvnMapTesting

@@ -33,7 +33,12 @@ public:
     static constexpr double kDegreesPerUnit = 1e-5;
     static constexpr double kKilometresPerUnit = kDegreesPerUnit * 6370.0 * 0.017453292519943278;
 
+    // The engine layer of the fixture maps' arcs (served by CFixtureArcLayer).
+    static constexpr uint16_t kArcLayerIndex = 2032;
+
     explicit CFixtureSegmentGeometry(const CFixtureRoadNetwork& network) : m_network(network) {}
+
+    const CFixtureRoadNetwork& Network() const { return m_network; }
 
     // columns x rows crossings spacing units apart, rows first then columns, each a feature
     // of layer 0 in record order from firstRecord; every seventh one-way against its drawing
@@ -99,7 +104,8 @@ public:
     };
 
     // A routing configuration for the fixture maps: the settings read from RoutingCfg, one
-    // detailed layer with the standard attribute layout, the fixture's scale. False when the
+    // detailed layer with the standard attribute layout whose routing set reads the arc
+    // layer, the fixture's scale. False when the
     // settings were refused.
     static bool MakeConfig(CRoutingConfig& config)
     {
@@ -112,6 +118,7 @@ public:
         ApplyStandardRouteLayout(r);
         r.routingSetCount = config.settings.routingSetCount;
         r.routingSets[0] = 1;
+        r.rdbLayers[0] = kArcLayerIndex;
         return config.SetCoordScale(CCoordScale{{kDegreesPerUnit, kDegreesPerUnit}, {0.0, 0.0}}) != 0;
     }
 

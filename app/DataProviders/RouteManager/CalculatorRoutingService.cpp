@@ -172,8 +172,9 @@ DrawnPath DrawPath(IRoutePathMap& map, CRoutePath& path, const QString& destinat
         m.time = static_cast<int32_t>(std::lround(seconds));
         metres = 0.0;
         seconds = 0.0;
+        // The arrival shares the last segment with a turn onto it: that turn keeps its segment.
         if (!out.maneuvers.empty())
-            out.maneuvers.back().lastSegment = m.segment > 0 ? m.segment - 1 : 0;
+            out.maneuvers.back().lastSegment = std::max(out.maneuvers.back().segment, m.segment > 0 ? m.segment - 1 : 0);
         out.maneuvers.push_back(m);
     };
     for (uint32_t i = 0; i + 1 < n; ++i) {
@@ -181,7 +182,12 @@ DrawnPath DrawPath(IRoutePathMap& map, CRoutePath& path, const QString& destinat
         GeoPoint a, b, c, d;
         const bool turned = Leg(shapes[i], true, a, b) && Leg(shapes[i + 1], false, c, d);
         const double change = turned ? TurnAngle(Bearing(c, d) - Bearing(a, b)) : 0.0;
-        const bool sameRoad = path.IsSameRoadName(map, i, i + 1) == 1;
+        // Along one road feature the name cannot change, named or not.
+        const CFeatureId& here = path.GetSegment(i)->featureId;
+        const CFeatureId& next = path.GetSegment(i + 1)->featureId;
+        const bool sameRoad = (here.recordNumber == next.recordNumber && here.elementIndex == next.elementIndex &&
+                               (here.layerWord & 0x7Fu) == (next.layerWord & 0x7Fu)) ||
+                              path.IsSameRoadName(map, i, i + 1) == 1;
         if (std::fabs(change) < kStraightBelow && sameRoad)
             continue;
         PathManeuver m;

@@ -7,8 +7,8 @@
 // run through a few junctions; one road in seven is one-way; every fourth row and
 // column is of the faster class; a few turns are forbidden; a small grid lies apart, joined to
 // nothing. The fixture takes a road's one-way code from its record number (every seventh is
-// one-way against its drawing) and its speed category from the record modulo 8: records are
-// picked to give those.
+// one-way against its drawing); its speed category is written into the road's arcs, and the
+// records are picked to be that category modulo 8 as well.
 #pragma once
 
 #include "CFixtureRoadNetwork.h"
@@ -180,6 +180,7 @@ private:
         CFixtureRoadNetwork::Feature f;
         f.record = next;
         f.points = points;
+        f.speedCategory = static_cast<uint8_t>(category);
         features.push_back(f);
         next += 8;
         return f.record;

@@ -41,6 +41,8 @@ namespace {
 
 constexpr double kDeg = CFixtureSegmentGeometry::kDegreesPerUnit;
 constexpr double kMetresPerUnit = CFixtureSegmentGeometry::kKilometresPerUnit * 1000.0;
+// The fixture stores lengths at 1.1 m per unit, about 1.1 % short of the shape's metres.
+constexpr double kFixtureLengthError = 0.015;
 
 class TownMapSource final : public RouteCalculation::IRoutingMapSource {
 public:
@@ -281,8 +283,12 @@ TEST_F(RoadTownRoutes, EveryReachablePairIsRoutedLegallyAtTheOptimum)
                 EXPECT_LE(double(cost), double(optimum) * bound + 1.0) << "dearer than the optimum";
                 EXPECT_GE(cost + 1, unrestricted) << "cheaper than any way over the network";
             }
-            EXPECT_NEAR(data->DistanceMetres(), metres, metres * 0.01 + 1.0);
-            EXPECT_NEAR(lists->Length(), metres, metres * 0.01 + 1.0);
+            // The map measures whole decimetres a unit (1.1 m here, 1.1 % short of the shape's
+            // metres): at 1 % of its own measure, and within the fixture's length error of the shape.
+            const double stored = metres * map.config.cosLat.decimetresPerUnit * 0.1 / kMetresPerUnit;
+            EXPECT_NEAR(data->DistanceMetres(), stored, stored * 0.01 + 1.0);
+            EXPECT_NEAR(lists->Length(), stored, stored * 0.01 + 1.0);
+            EXPECT_NEAR(data->DistanceMetres(), metres, metres * kFixtureLengthError + 1.0);
 
             // The maneuvers: each starts a segment of the path, in order, and turns the way the
             // path turns at its junction.
