@@ -256,8 +256,10 @@ int cvnBCLDP::Init()
             m_declared.push_back(id);
         }
     }
+    // The component table is complete before any Init: with no component owning the route
+    // list nothing ever publishes one, which is no failure; route functions then stay off.
     cvnBCComponent* producer = cvnCManager::GetComponent(kActiveRouteList);
-    if (producer == nullptr || Subscribe(producer, kActiveRouteList, CVN_DEFAULT_PRIORITY) != 0) {
+    if (producer != nullptr && Subscribe(producer, kActiveRouteList, CVN_DEFAULT_PRIORITY) != 0) {
         bvErrorLog_Write(kSource, __LINE__, "Can not subscribe to ACTIVE_ROUTELIST");
     }
     return 0;

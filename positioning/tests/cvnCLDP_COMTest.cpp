@@ -275,6 +275,75 @@ TEST_F(PositioningTest, WorkerWithoutDatabaseLogsAndGoesOn)
     EXPECT_TRUE(logged);
 }
 
+// The route list is subscribed at the component owning it, given back at shutdown; only a
+// producer that refuses is a failure worth a report: without one no route list ever comes.
+TEST_F(PositioningTest, TheActiveRouteListIsSubscribedAtItsProducerIfThereIsOne)
+{
+    struct Producer : cvnBCComponent {
+        int AddSubscriber(cvnBCComponent* consumer, cvnDataCallback callback, uint32_t dataId, uint8_t priority,
+                          bool suspended) override
+        {
+            if (refuse)
+                return -1;
+            return cvnBCComponent::AddSubscriber(consumer, callback, dataId, priority, suspended);
+        }
+        int OnItemStart(uint32_t dataId) override
+        {
+            started += dataId == cvnBCLDP::kActiveRouteList ? 1 : 0;
+            return 0;
+        }
+        int OnItemStop(uint32_t dataId) override
+        {
+            stopped += dataId == cvnBCLDP::kActiveRouteList ? 1 : 0;
+            return 0;
+        }
+        bool refuse = false;
+        int started = 0;
+        int stopped = 0;
+    };
+    struct Case {
+        const char* what;
+        bool producer;
+        bool refuse;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"no component owns the item", false, false, false},
+        {"the owner takes the subscription", true, false, false},
+        {"the owner refuses it", true, true, true},
+    };
+    std::filesystem::create_directories(Host("log"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(bvErrorLog_Init("\\log\\", 0), 0);
+        std::mutex lock;
+        std::vector<std::string> lines;
+        cvnHost::SetDebugSink([&](std::u16string_view text) {
+            std::lock_guard<std::mutex> guard(lock);
+            lines.push_back(cvnHost::ToUtf8(text));
+        });
+        Producer producer;
+        producer.refuse = c.refuse;
+        if (c.producer) {
+            // Under the identifier's prefix, as a component owns its items.
+            ASSERT_EQ(cvnCManager::RegisterComponent(0x03000000, &producer, &KeepComponent), 0);
+        }
+        auto component = Make();
+        ASSERT_EQ(component->Init(), 0);
+        EXPECT_EQ(producer.started, c.producer && !c.refuse ? 1 : 0);
+        component->Uninit();
+        EXPECT_EQ(producer.stopped, producer.started);
+        TestManager().Shutdown();
+        cvnHost::SetDebugSink(nullptr);
+        bvErrorLog_ResetForTest();
+
+        bool reported = false;
+        for (const std::string& line : lines)
+            reported = reported || line.find("Can not subscribe to ACTIVE_ROUTELIST") != std::string::npos;
+        EXPECT_EQ(reported, c.reported);
+    }
+}
+
 TEST_F(PositioningTest, NmeaCommandsUpToTheLimitGoOutWithTheirChecksum)
 {
     cvnLDPPortConfig_t port;

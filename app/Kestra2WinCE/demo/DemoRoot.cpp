@@ -1,5 +1,6 @@
 #include "DemoRoot.h"
 
+#include "DemoDrawResources.h"
 #include "DemoDrive.h"
 #include "DemoFiles.h"
 
@@ -137,12 +138,13 @@ bool WriteDemoIni(const std::filesystem::path& root, std::string& error)
                        "\r\n"
                        "[ZANTRO]\r\n"
                        "HeapSize=0x2000000\r\n"
-                       "TrafficHeapSize=0x0\r\n"
-                       "\r\n"
-                       "[COMMON]\r\n"
-                       "INITIONAL_DB_HANDLS_NUMBER=2\r\n"
-                       "\r\n"
-                       "[ZANTRO_IMAGES]\r\n";
+                       "TrafficHeapSize=0x0\r\n";
+    text += std::string("DrawResPath=") + kDrawResourcesPath + "\r\n";
+    text += "\r\n"
+            "[COMMON]\r\n"
+            "INITIONAL_DB_HANDLS_NUMBER=2\r\n"
+            "\r\n"
+            "[ZANTRO_IMAGES]\r\n";
     text += std::string("DefaultMap=") + kTownMapPath + "\r\n";
     text += std::string("EmptyMapName=") + kEmptyMapPath + "\r\n";
     text += "\r\n"
@@ -390,7 +392,7 @@ bool WriteDemoPictures(const std::filesystem::path& root, std::string& error)
 bool WriteDemoDevice(const std::filesystem::path& root, std::string& error)
 {
     return WriteDemoMaps(root, error) && WriteDemoIni(root, error) && WriteDemoUserSymbols(root, error) &&
-           WriteDemoSkin(root, error) &&
+           WriteDemoDrawResources(root, error) && WriteDemoSkin(root, error) &&
            WriteDemoDriveLog(root, error) && WriteDemoDocuments(root, error) && WriteDemoSettings(root, error) &&
            WriteDemoPictures(root, error) && WriteDemoWaypoints(root, kCentreLatitude, kCentreLongitude, error) &&
            WriteDemoRoutes(root, kCentreLatitude, kCentreLongitude, error) &&

@@ -9,7 +9,9 @@
 #include "CMapSetDescriptor.h"
 #include "CMapSetDescriptorRef.h"
 #include "CRasterSetList.h"
+#include "DemoDrawResources.h"
 #include "DemoDrive.h"
+#include "DrawResourceTable.h"
 #include "DemoRoot.h"
 #include "LookupMapSetDescriptor.h"
 #include "MapImage.h"
@@ -34,6 +36,7 @@
 #include "CvnMapViewProvider.h"
 #include "DemoDeviceTest.h"
 #include "IMapRenderer.h"
+#include "MapIconResources.h"
 #include "ProductConfig.h"
 #include "ResourceManager.h"
 #include "RoutingConfigReaders.h"
@@ -181,6 +184,7 @@ TEST_F(DemoRootTest, TheIniFileNamesTheDemoDevice)
         {"ZANTRO_IMAGES", "EmptyMapName", "\\HDD\\Maps\\empty.cvi", "file"},
         {"ZANTRO", "HeapSize", "0x2000000", ""},
         {"ZANTRO", "TrafficHeapSize", "0x0", ""},
+        {"ZANTRO", "DrawResPath", "\\HDD\\App\\draw_res.bin", "file"},
         {"COMMON", "INITIONAL_DB_HANDLS_NUMBER", "2", ""},
         {"SKIN", "DefaultSkinPath", "\\HDD\\App\\Skins\\", "folder"},
         {"SKIN", "CustomSkinPath", "\\HDD\\Maps\\Skins\\", "folder"},
@@ -292,6 +296,60 @@ int TableOf(town::Stage stage)
     return kind == town::kAreaRecord    ? MapSymbolSet::kArea
            : kind == town::kPointRecord ? MapSymbolSet::kPoint
                                         : MapSymbolSet::kLine;
+}
+
+// Every class of the town is named in the drawing resources' table of its record kind, area
+// types once more as geofencing areas; each table in the order the readers' binary search
+// needs. The map start-up takes the tables without a report, and a name finds its class.
+TEST_F(DemoRootTest, TheDrawResourcesNameEveryClassOfTheTown)
+{
+    DrawResourceTable table;
+    ASSERT_TRUE(table.Load(cvnDemoRoot::kDrawResourcesPath));
+    const auto nameOf = [&table](int t, uint16_t id) -> std::string {
+        for (uint32_t i = 0; i < table.GetCount(t); ++i) {
+            if (table.GetTable(t)[i].id == id)
+                return table.GetTable(t)[i].name;
+        }
+        return "";
+    };
+    for (int32_t s = 0; s < town::kStages; ++s) {
+        const auto stage = static_cast<town::Stage>(s);
+        const uint8_t kind = town::LayerOf(stage).recordKind;
+        const int t = kind == town::kAreaRecord    ? cvnDemoRoot::kAreaTypeTable
+                      : kind == town::kPointRecord ? cvnDemoRoot::kPointTypeTable
+                                                   : cvnDemoRoot::kLineTypeTable;
+        for (int32_t style = 0; style < kStyleCounts[s]; ++style) {
+            SCOPED_TRACE("stage " + std::to_string(s) + " style " + std::to_string(style));
+            const uint16_t id = town::ClassOf(stage, style);
+            const std::string name = nameOf(t, id);
+            EXPECT_FALSE(name.empty());
+            if (kind == town::kAreaRecord) {
+                EXPECT_EQ(nameOf(cvnDemoRoot::kMapAreaTable, id), name);
+            }
+        }
+    }
+    for (int t = 0; t < DrawResourceTable::kTableCount; ++t) {
+        for (uint32_t i = 1; i < table.GetCount(t); ++i) {
+            EXPECT_LT(Lower(table.GetTable(t)[i - 1].name), Lower(table.GetTable(t)[i].name)) << "table " << t;
+        }
+    }
+
+    std::mutex lock;
+    std::string debug;
+    cvnHost::SetDebugSink([&](std::u16string_view text) {
+        std::lock_guard<std::mutex> guard(lock);
+        debug += cvnHost::ToUtf8(text);
+    });
+    Start();
+    cvnHost::SetDebugSink(nullptr);
+    EXPECT_EQ(debug.find("Mnemonic"), std::string::npos) << debug;
+
+    MapIconResources icons([] { return nullptr; },
+                           [] { return QByteArray(cvnCManager::GetIniValue("ZANTRO", "DrawResPath")); });
+    EXPECT_EQ(icons.SetOfName(false, cvnDemoRoot::kAreaTypeTable, "park"),
+              town::ClassOf(town::kAreas, town::kPatternArea));
+    EXPECT_EQ(icons.SetName(false, cvnDemoRoot::kLineTypeTable, town::ClassOf(town::kRoads, town::kCasedRoad)),
+              QByteArray("Major road"));
 }
 
 // The program's resource manager on the demo device: the renderer's resources installed, the
