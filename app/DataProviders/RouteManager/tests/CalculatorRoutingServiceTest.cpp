@@ -358,8 +358,12 @@ TEST_F(RoutingServiceTest, ACalculatedTripHasItsManeuversAndItsLineOnTheMap)
         SCOPED_TRACE(k);
         walked += m.distance;
         ASSERT_LT(m.segment, path.segments.size());
+        EXPECT_LE(m.segment, m.lastSegment);
         if (k + 1 < entries.size()) {
-            EXPECT_EQ(m.lastSegment + 1, entries[k + 1].segment) << "in path order, no gap";
+            // The arrival lies on the last segment, which a turn onto it keeps.
+            const bool sharesTheLast = entries[k + 1].type == RouteCalculation::kManeuverArrival &&
+                                       entries[k + 1].segment == m.lastSegment;
+            EXPECT_TRUE(m.lastSegment + 1 == entries[k + 1].segment || sharesTheLast) << "in path order, no gap";
         }
         if (m.type == RouteCalculation::kManeuverArrival)
             continue;
