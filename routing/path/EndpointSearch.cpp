@@ -276,6 +276,9 @@ int EndpointSearcher::AddCandidate(const CRoadSegment& segment, const CNearSegme
     const double share = backward ? fraction : 1.0 - fraction;
     cvnRCEndpointCandidate c = cvnRCEndpointCandidate::Empty();
     c.segment = backward ? segment.Reversed() : segment;
+    // The search's first node carries the bits its moves do: a segment read with every flag set
+    // would start the route inside a through-traffic area it can never leave.
+    m_map.FillRouteBits(c.segment);
     // The route search starts from the associated segment and the route path matches its ends
     // against it: on a road layer it is the candidate's own segment.
     c.associated = c.segment;

@@ -106,6 +106,9 @@ public:
         key = 255;
         return 1;
     }
+    // The segment's flag bits as the route search's moves carry them (speed category, access,
+    // through-traffic area, ...); a map whose segments come with them leaves it as it is.
+    virtual void FillRouteBits(CRoadSegment&) {}
     // The segments that meet at end B of the segment; 0 when the node cannot be read.
     virtual int GetNodeSegments(const CRoadSegment& segment, std::vector<CRoadSegment>& out) = 0;
     // The tile index around a point (map units) within a radius of its units, appending at most

@@ -76,6 +76,11 @@ int RoadNetworkEndpointMap::GetSegmentValues(const CRoadSegment& segment, uint32
     return 1;
 }
 
+void RoadNetworkEndpointMap::FillRouteBits(CRoadSegment& segment)
+{
+    cvnRCNetworkSuccessors(m_network).FillBits(segment);
+}
+
 int RoadNetworkEndpointMap::GetSegmentJunction(const CRoadSegment& segment, bool backward, uint32_t& mask,
                                                uint8_t& key)
 {

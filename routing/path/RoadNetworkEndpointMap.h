@@ -27,6 +27,8 @@ public:
     // The length and cost of the route search's move over the whole segment.
     int GetSegmentValues(const CRoadSegment& segment, uint32_t& length, uint32_t& time) override;
     int GetSegmentJunction(const CRoadSegment& segment, bool backward, uint32_t& mask, uint8_t& key) override;
+    // As the search's move over the segment fills them.
+    void FillRouteBits(CRoadSegment& segment) override;
     int GetNodeSegments(const CRoadSegment& segment, std::vector<CRoadSegment>& out) override;
     int SearchTileIndex(GeoMapPoint, int32_t, std::vector<TileIndexResult>&, uint32_t) override { return 0; }
     int QueryTileIndex(const TileIndexResult&, std::vector<CRoadSegment>&) override { return 0; }

@@ -82,9 +82,8 @@ bool cvnRCNetworkSuccessors::FillJunctionWords(const CRoadSegment& segment, bool
     return true;
 }
 
-bool cvnRCNetworkSuccessors::MakeMove(CRoadSegment segment, cvnRCSuccessor& move, bool& travelled, bool backward)
+void cvnRCNetworkSuccessors::FillBits(CRoadSegment& segment)
 {
-    travelled = false;
     // The arc decoder sets every flag bit of the node and layer words; the route bytes say
     // which hold (speed category, controlled access, toll way, ferry and the rest).
     CLayerRecordField field;
@@ -102,7 +101,12 @@ bool cvnRCNetworkSuccessors::MakeMove(CRoadSegment segment, cvnRCSuccessor& move
         field.Bind(RecordOf(segment), bytes, presence, a.flagPresent, a.flagByte);
     }
     FillSegmentBits(field, segment);
+}
 
+bool cvnRCNetworkSuccessors::MakeMove(CRoadSegment segment, cvnRCSuccessor& move, bool& travelled, bool backward)
+{
+    travelled = false;
+    FillBits(segment);
     int32_t length = -1;
     int32_t stored = -1;
     if (!m_network.GetSegmentMeasure(segment, length, stored) || length < 0) {

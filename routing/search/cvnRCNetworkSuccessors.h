@@ -38,6 +38,9 @@ public:
     // out of this same move, so the stretch to the first junction is priced on the scale of the
     // moves after it.
     bool MakeMove(CRoadSegment segment, cvnRCSuccessor& move, bool& travelled, bool backward = false);
+    // The segment's flag bits as its route bytes give them. The map's readers hand a segment
+    // out with every flag bit set (a through-traffic area, a ramp, a toll way, ...).
+    void FillBits(CRoadSegment& segment);
 
     uint64_t queries = 0;
 

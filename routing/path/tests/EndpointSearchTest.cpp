@@ -8,6 +8,8 @@
 #include "EndpointSearch.h"
 #include "EnginePoolTest.h"
 #include "RoadNetworkEndpointMap.h"
+#include "cvnRCNetworkSuccessors.h"
+#include "cvnRCPathType.h"
 
 #include <gtest/gtest.h>
 
@@ -708,6 +710,34 @@ TEST_F(NetworkEndpointSearch, EachCandidateIsChargedThePartAheadOfThePointInItsD
                 const bool alongStored = e.segment.PointIndexA() < e.segment.PointIndexB();
                 EXPECT_NEAR(alongStored ? 1.0 - e.fraction : e.fraction, ahead, 1e-3) << label << " candidate " << i;
             }
+        }
+    }
+}
+
+// The map's readers hand a segment out with every flag bit of its node words set. A candidate
+// carries the bits the search's move over its segment does: left set, a start on an open
+// street would lie in a no-through-traffic area, and its front could never meet the other.
+TEST_F(NetworkEndpointSearch, CandidatesCarryTheRouteBitsOfTheSearchsMoves)
+{
+    CFixtureRoadNetwork::Feature f;
+    f.record = 5;
+    f.points = {{0, 0}, {1000, 0}};
+    f.endBitsA = f.endBitsB = 0xE000;
+    fixture.AddFeature(f);
+    for (const int kind : {EndpointSearcher::kStart, EndpointSearcher::kDestination}) {
+        RouteEndpoint endpoint;
+        ASSERT_EQ(searcher.FindByPosition(At(400, 40), endpoint, kind, EndpointSearcher::kNearestOnly, nullptr),
+                  EndpointSearcher::kFound);
+        ASSERT_EQ(endpoint.GetCandidateCount(), 2u);
+        for (uint32_t i = 0; i < endpoint.GetCandidateCount(); ++i) {
+            const cvnRCEndpointCandidate& e = *endpoint.GetCandidate(i);
+            cvnRCSuccessor move;
+            bool travelled = false;
+            ASSERT_TRUE(cvnRCNetworkSuccessors(network).MakeMove(e.segment, move, travelled));
+            EXPECT_EQ(e.segment.endWordA, move.toSegment.endWordA) << kind << " candidate " << i;
+            EXPECT_EQ(e.segment.endWordB, move.toSegment.endWordB) << kind << " candidate " << i;
+            EXPECT_EQ(e.segment.featureId.layerWord, move.toSegment.featureId.layerWord) << kind << " candidate " << i;
+            EXPECT_EQ(cvnRC_IsMarked(e.associated, false), cvnRC_IsMarked(move.toSegment, false)) << kind << " candidate " << i;
         }
     }
 }

@@ -55,6 +55,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -615,7 +616,7 @@ TEST_F(DemoStartup, TheStartUpPlaysTheDriveLogAcrossTheTown)
 // The program's routing service over the demo's maps: the open town has a road network, so a
 // road route from the town's centre to the "Lookout" waypoint (0.0036 degrees north, 0.0029
 // east of it) is calculated rather than refused for want of routing data, with both ends
-// matched to the town's streets.
+// matched to the town's streets, and comes out complete in metres.
 TEST_F(DemoStartup, TheRoutingServiceCalculatesOverTheTownsRoadNetwork)
 {
     // The program's main registers the routing engine's parameter readers (search area,
@@ -660,6 +661,20 @@ TEST_F(DemoStartup, TheRoutingServiceCalculatesOverTheTownsRoadNetwork)
     // Both ends lie on the town's streets.
     EXPECT_NE(final()->reason, 10) << "start not found";
     EXPECT_NE(final()->reason, 11) << "destination not found";
+    // A complete route along the streets: longer than the straight line, not absurdly so, and
+    // through more than one piece of street.
+    EXPECT_EQ(final()->status, 2) << "reason " << final()->reason;
+    const auto* data = dynamic_cast<const RouteCalculation::RouteData*>(final()->route.Get());
+    ASSERT_NE(data, nullptr);
+    constexpr double kMetresPerDegree = 6371000.0 * M_PI / 180.0;
+    const double straight = std::hypot(0.0036 * kMetresPerDegree,
+                                       0.0029 * kMetresPerDegree * std::cos(kTownCentreLatitude * M_PI / 180.0));
+    EXPECT_GE(data->DistanceMetres(), straight);
+    EXPECT_LE(data->DistanceMetres(), 3.0 * straight);
+    const auto* paths = dynamic_cast<const RouteCalculation::PathLists*>(final()->paths.Get());
+    ASSERT_NE(paths, nullptr);
+    EXPECT_GT(paths->Calculated().GetSegmentCount(), 1u);
+    EXPECT_DOUBLE_EQ(paths->Length(), data->DistanceMetres());
     system.reset();
 }
 
