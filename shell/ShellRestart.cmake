@@ -8,6 +8,12 @@ target_sources(cvnShellCore PRIVATE
 
 if(CVN_BUILD_TESTS)
   target_sources(cvnShellTests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/tests/cvnShellRestartTest.cpp)
+  # A client asking for a restart from a process of its own, as its owner or as an impostor.
+  add_executable(cvnShellRequestPeer ${CMAKE_CURRENT_LIST_DIR}/tests/cvnShellRequestPeer.cpp)
+  target_include_directories(cvnShellRequestPeer PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_SOURCE_DIR}/platform/host)
+  target_link_libraries(cvnShellRequestPeer PRIVATE cvnHeap cvnPlatform cvn_warnings)
+  target_compile_definitions(cvnShellTests PRIVATE CVN_SHELL_REQUEST_PEER="$<TARGET_FILE:cvnShellRequestPeer>")
+  add_dependencies(cvnShellTests cvnShellRequestPeer)
 endif()
 
 if(CVN_BUILD_TESTS)

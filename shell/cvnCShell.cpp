@@ -283,6 +283,7 @@ int cvnCShell::RunInit()
     }
     if (m_volume <= 100)
         ApplyVolume(m_volume);
+    OpenRequestDoor();
     if (!m_ipc.Connect(kShellClientValue, kShellAddress))
         return -22;
     RegisterConsumers();
@@ -498,6 +499,7 @@ void cvnCShell::Shutdown()
     if (m_appManager)
         m_appManager->UnloadApplications();
     m_ipc.Disconnect();
+    CloseRequestDoor();
     ReleaseInitTask();
     ReleaseUnloadTask();
     ReleaseStartTask();

@@ -16,6 +16,7 @@
 #include "cvnCPowerNotificationMonitor.h"
 #include "cvnCShellIniFile.h"
 #include "cvnCUserActivityMonitor.h"
+#include "cvnHostPeerDoor.h"
 #include "cvnPowerStatus.h"
 #include "cvnShellPayloads.h"
 #include "cvnTRefPtr.h"
@@ -29,6 +30,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -275,9 +277,16 @@ private:
     void GuardedSuspend();
     bool WithinResumeGuard() const;
     // Message 1's process id, kept per sender; and whether a restart request names the
-    // sender's own process (a record linked to it, or the process it announced).
+    // sender's own process: the process the kernel names as its sender (the request's note
+    // at the door), and a record linked to it or the process it announced.
     void NoteAnnouncedProcess(cvn_ipc_addr_t sender, uint32_t length, const void* payload);
     bool IsOwnRestartRequest(cvn_ipc_addr_t sender, const cvnRestartRequest_t& request);
+    // The door where senders of restart requests leave their notes; open while the link is.
+    void OpenRequestDoor();
+    void CloseRequestDoor();
+    // Whether the process left the note of this message at the door (the note is used up).
+    bool SentByProcess(cvn_ipc_addr_t sender, uint32_t code, const void* payload, uint32_t length,
+                       uint32_t processId);
     // The family named by the language's font-description file as the application font;
     // false, font unchanged, when the file does not open.
     bool ApplyFontOf(const QString& language);
@@ -326,6 +335,9 @@ private:
     cvnCShellIniFile m_iniFile;
     QMutex m_announceLock;
     std::map<cvn_ipc_addr_t, uint32_t> m_announcedProcesses;
+    QMutex m_doorLock;
+    std::unique_ptr<cvnHost::PeerDoor> m_door;
+    std::deque<cvnHost::PeerDoor::Note> m_notes;  // read from the door, not matched yet
     // ---- serial bridge and USB modes: private
     // The transitions of SetUsbMode, each from the current m_usbMode, under m_lock.
     bool SetUsbModeNone();

@@ -4,6 +4,8 @@
 #include "cvnCShell.h"
 
 #include "cvnCRestartApplicationTask.h"
+#include "cvnHost.h"
+#include "cvnIpcSupport.h"
 #include "cvnKestraHW.h"
 #include "cvnShellMsgs.h"
 
@@ -18,6 +20,8 @@ namespace {
 
 // Endpoints whose announced process is kept; a well-behaved device has a handful.
 constexpr std::size_t kMaxAnnouncements = 64;
+// Notes kept unmatched: one may be read with another sender's request and matched at its own.
+constexpr std::size_t kMaxNotes = 16;
 
 }  // namespace
 
@@ -55,16 +59,63 @@ void cvnCShell::NoteAnnouncedProcess(cvn_ipc_addr_t sender, uint32_t length, con
     m_announcedProcesses[sender] = client.processId;
 }
 
+void cvnCShell::OpenRequestDoor()
+{
+    QMutexLocker lock(&m_doorLock);
+    if (m_door)
+        return;
+    m_door = cvnHost::PeerDoor::Open(cvnIpcObjectName(CVN_IPC_SHELL_DOOR));
+    if (!m_door)
+        qWarning() << "cvnShell: the door of restart requests did not open (error" << cvnHost::LastError()
+                   << "); restart requests will be refused";
+}
+
+void cvnCShell::CloseRequestDoor()
+{
+    QMutexLocker lock(&m_doorLock);
+    m_door.reset();
+    m_notes.clear();
+}
+
+bool cvnCShell::SentByProcess(cvn_ipc_addr_t sender, uint32_t code, const void* payload, uint32_t length,
+                              uint32_t processId)
+{
+    const std::vector<uint8_t> expected = cvnIpcMessageNote(sender, code, payload, length);
+    QMutexLocker lock(&m_doorLock);
+    if (!m_door || expected.empty() || processId == 0)
+        return false;
+    for (cvnHost::PeerDoor::Note& note : m_door->TakeNotes(kMaxNotes)) {
+        if (m_notes.size() >= kMaxNotes)
+            m_notes.pop_front();
+        m_notes.push_back(std::move(note));
+    }
+    // The same note from another process does not count: only the named process's own.
+    for (auto it = m_notes.begin(); it != m_notes.end(); ++it) {
+        if (it->processId == processId && it->bytes == expected) {
+            m_notes.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool cvnCShell::IsOwnRestartRequest(cvn_ipc_addr_t sender, const cvnRestartRequest_t& request)
 {
+    if (request.requester != 0 && request.requester != sender) {
+        qWarning() << "cvnShell: restart request for address" << request.requester << "from" << sender << "dropped";
+        return false;
+    }
+    // What the packet says of its sender can be forged by any program; the kernel's word on
+    // who left the note cannot.
+    if (!SentByProcess(sender, CVN_SHELL_MSG_RESTART_APPLICATION, &request, sizeof request, request.processId)) {
+        qWarning() << "cvnShell: restart request from" << sender << "for process" << request.processId
+                   << "refused: that process did not send it";
+        return false;
+    }
     // Address 0 stops at the task's first check (and resets the device) before anything is
     // closed.
     if (request.requester == 0)
         return true;
-    if (request.requester != sender) {
-        qWarning() << "cvnShell: restart request for address" << request.requester << "from" << sender << "dropped";
-        return false;
-    }
     if (m_appManager) {
         const cvnCAppManager::ApplicationPtr record = m_appManager->FindApplicationByProcessId(request.processId);
         if (record && record->GetLinkAddress() == sender)

@@ -6,6 +6,9 @@
 #include "cvnCIpcDispatcher.h"
 #include "cvnCIpcMessageService.h"
 #include "cvnCIpcSegmentView.h"
+#include "cvnHost.h"
+#include "cvnHostPeerDoor.h"
+#include "cvnIpcSupport.h"
 #include "cvnShellMsgs.h"
 
 namespace {
@@ -76,6 +79,8 @@ bool cvnCIpcClient::SendMessage(cvn_ipc_addr_t destination, uint32_t code, const
 {
     if (!m_channel)
         return false;
+    if (code == CVN_SHELL_MSG_RESTART_APPLICATION && payload && length > 0)
+        LeaveNoteAtShell(code, payload, length);
     return cvnCIpcMessageService::SendMessage(m_channel.Get(), destination, code, payload, length);
 }
 
@@ -279,6 +284,16 @@ bool cvnCIpcClient::SendQueryAcceptB(cvn_ipc_addr_t destination)
 bool cvnCIpcClient::SendAcceptedB(cvn_ipc_addr_t destination)
 {
     return SendMessage(destination, CVN_SHELL_MSG_ACCEPTED_B, nullptr, 0);
+}
+
+void cvnCIpcClient::LeaveNoteAtShell(uint32_t code, const void* payload, uint32_t length)
+{
+    if (!m_channel)
+        return;
+    const std::vector<uint8_t> note = cvnIpcMessageNote(m_channel->GetLocalAddress(), code, payload, length);
+    if (note.empty() || !cvnHost::LeaveNote(cvnIpcObjectName(CVN_IPC_SHELL_DOOR), note.data(), note.size()))
+        cvnIpcDebugLine("cvnIpc: message %u left no note at the shell's door (error %u): the shell will refuse it",
+                        code, cvnHost::LastError());
 }
 
 bool cvnCIpcClient::SendRestartApplication(cvn_ipc_addr_t destination, const void* payload)

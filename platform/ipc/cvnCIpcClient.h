@@ -31,7 +31,8 @@ public:
 
     // False when not connected, when the packet cannot be made, or when the payload is longer
     // than a packet can carry (32740 bytes). A payload pointer is copied only for length > 0;
-    // without one the payload is zeros.
+    // without one the payload is zeros. A restart request (message 34) first leaves its note at
+    // the shell's door: the shell acts on it only when the kernel names the process it names.
     bool SendMessage(cvn_ipc_addr_t destination, uint32_t code, const void* payload, uint32_t length);
     // Message 1000 {code} to every endpoint.
     bool SendRequest(uint32_t code);
@@ -90,6 +91,9 @@ public:
 private:
     // A message whose payload is required.
     bool SendWith(cvn_ipc_addr_t destination, uint32_t code, const void* payload, uint32_t length);
+    // The message's note at the shell's door (CVN_IPC_SHELL_DOOR); a debug line when none
+    // could be left.
+    void LeaveNoteAtShell(uint32_t code, const void* payload, uint32_t length);
 
     uint32_t m_applicationId = 0;
     cvn_ipc_addr_t m_localAddress = 0;

@@ -1,11 +1,13 @@
 #include "cvnIpcSupport.h"
 
 #include "cvnHost.h"
+#include "cvnHostPeerDoor.h"
 #include "cvnHostWait.h"
 
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -57,4 +59,19 @@ cvnHANDLE cvnIpcCreateLocalEvent(bool manualReset, bool initiallySet)
 {
     cvnHost::Ref<cvnHost::Event> event = cvnHost::CreateEvent(u"", manualReset, initiallySet);
     return event ? cvnHost::OpenHandle(std::move(event)) : nullptr;
+}
+
+std::vector<uint8_t> cvnIpcMessageNote(cvn_ipc_addr_t sender, uint32_t code, const void* payload, uint32_t length)
+{
+    constexpr std::size_t kHead = 8;
+    if ((length > 0 && !payload) || length > cvnHost::PeerDoor::kMaxNote - kHead)
+        return {};
+    std::vector<uint8_t> note(kHead + length);
+    for (int i = 0; i < 4; ++i) {
+        note[i] = static_cast<uint8_t>(sender >> (8 * i));
+        note[4 + i] = static_cast<uint8_t>(code >> (8 * i));
+    }
+    if (length > 0)
+        std::memcpy(note.data() + kHead, payload, length);
+    return note;
 }

@@ -411,24 +411,26 @@ TEST_F(ShellControllerTest, IncomingMessagesRaiseTheirSignalsWithTextsReadInThei
     // A field with no terminator ends at its 128th byte, whatever follows it.
     Bytes unterminated(CVN_SHELL_LANGUAGE_PAYLOAD, 'x');
     unterminated.insert(unterminated.end(), 40, 'y');
-    Bytes restart;
-    for (int32_t word : {1, 4242, 0x01000020, 8}) {
-        const Bytes w = Word(word);
-        restart.insert(restart.end(), w.begin(), w.end());
-    }
-    // The client announces process 4242 as its own: the shell acts only on a sender's own process.
-    Bytes announce;
-    for (int32_t word : {1000, 4242, 0x01000020}) {
-        const Bytes w = Word(word);
-        announce.insert(announce.end(), w.begin(), w.end());
-    }
+    const int32_t self = static_cast<int32_t>(::getpid());
+    auto words = [](std::initializer_list<int32_t> values) {
+        Bytes bytes;
+        for (int32_t word : values) {
+            const Bytes w = Word(word);
+            bytes.insert(bytes.end(), w.begin(), w.end());
+        }
+        return bytes;
+    };
+    const Bytes restart = words({1, self, 0x01000020, 8});
+    // The client announces its own process: a restart counts only when the kernel names the
+    // process it names as its sender, so a claim of another process does nothing.
     const std::vector<std::pair<uint32_t, Bytes>> messages = {
-        {CVN_SHELL_MSG_GET_UNIT_INFO, announce},
+        {CVN_SHELL_MSG_GET_UNIT_INFO, words({1000, self, 0x01000020})},
         {CVN_SHELL_MSG_POWER_OFF, {}},
         {CVN_SHELL_MSG_SET_LANGUAGE, named},
         {CVN_SHELL_MSG_SET_LANGUAGE, unterminated},
         {CVN_SHELL_MSG_SET_LANGUAGE, {}},  // no payload: nothing
         {CVN_SHELL_MSG_RESTART_APPLICATION, Bytes(restart.begin(), restart.begin() + 12)},  // short: nothing
+        {CVN_SHELL_MSG_RESTART_APPLICATION, words({1, 4242, 0x01000020, 8})},  // not its process: nothing
         {CVN_SHELL_MSG_RESTART_APPLICATION, restart},
         {CVN_SHELL_MSG_PULSE, Word(1)},  // registered, does nothing
         {CVN_SHELL_MSG_POWER_OFF, {}},
@@ -437,7 +439,7 @@ TEST_F(ShellControllerTest, IncomingMessagesRaiseTheirSignalsWithTextsReadInThei
         SendToShell(code, payload);
     ASSERT_TRUE(Until([&] { return seen.size() >= 5; }));
     EXPECT_EQ(seen, (std::vector<std::string>{"power off", "language de_DE", "language " + std::string(128, 'x'),
-                                              "restart 1 4242 16777248 8", "power off"}));
+                                              "restart 1 " + std::to_string(self) + " 16777248 8", "power off"}));
 }
 
 TEST_F(ShellControllerTest, ShellScreenNoticeSendsZeroedFlagWordAndBroadcasts)

@@ -577,53 +577,56 @@ TEST_F(ShellSequencesTest, AnUnloadFailureSwitchesOffAsASuccessDoes)
     EXPECT_EQ(Requests(0x00020000), 1);
 }
 
-TEST_F(ShellSequencesTest, RestartRequestsActOnlyForTheSendersOwnProcess)
+TEST_F(ShellSequencesTest, RestartRequestsActOnlyForTheProcessTheKernelNamesAsSender)
 {
+    WriteHost("HDD/Tracks/t.gpx", "t");
     StartShell({1});
     GiveArguments(*m_shell->AppManager(), 2);
     const uint32_t app1 = m_shell->AppManager()->FindApplication(1)->GetProcessId();
-    cvnHostTesting::PeerProcess own(CVN_HOST_PEER, {"window-hang", root_, "OWN"});
-    ASSERT_NE(AwaitWindow(u"OWN"), 0u);
-    const uint32_t ownPid = static_cast<uint32_t>(own.Pid());
-    // The client announces its process as the application's link does.
-    cvnClientInfo_t me;
-    me.clientNumber = 1000;
-    me.processId = ownPid;
-    me.address = kTestClient;
-    Send(CVN_SHELL_MSG_GET_UNIT_INFO, &me, sizeof me);
+    const auto clear = std::to_string(cvnCRestartApplicationTask::kCleanClearDevice);
 
+    // This process announces the application's process as its own and asks for its restart
+    // with the device cleared, once for its own address and once for address 0 (a reset).
+    cvnClientInfo_t claim;
+    claim.clientNumber = 1000;
+    claim.processId = app1;
+    claim.address = kTestClient;
+    Send(CVN_SHELL_MSG_GET_UNIT_INFO, &claim, sizeof claim);
     auto request = [&](uint32_t appId, uint32_t pid, cvn_ipc_addr_t requester) {
         cvnRestartRequest_t r;
         r.applicationId = appId;
         r.processId = pid;
         r.requester = requester;
+        r.cleanupFlags = cvnCRestartApplicationTask::kCleanClearDevice;
         Send(CVN_SHELL_MSG_RESTART_APPLICATION, &r, sizeof r);
     };
-    // Dropped: another program's process (an unlinked record), another endpoint's address, no
-    // payload. Nothing closes, nothing resets.
     request(0, app1, kTestClient);
-    request(0, ownPid, CVN_IPC_ADDR_APPLICATION);
+    request(0, app1, 0);
     Send(CVN_SHELL_MSG_RESTART_APPLICATION, nullptr, 0);
-    for (int i = 0; i < 20; ++i) {
-        QCoreApplication::processEvents();
-        m_clock.Advance(1000);
-        EXPECT_FALSE(m_shell->HasRestartTask());
+    // Impostors in processes of their own: each names the application's process, for its own
+    // address and for address 0.
+    for (const char* requester : {"0x01000100", "0"}) {
+        cvnHostTesting::PeerProcess impostor(
+            CVN_SHELL_REQUEST_PEER, {m_prefix, "0x01000100", "0", requester, clear, std::to_string(app1), "leave"});
+        ASSERT_EQ(impostor.Wait(), 0);
     }
-    EXPECT_FALSE(Ended(app1));
-    EXPECT_FALSE(Ended(ownPid));
-    EXPECT_EQ(Requests(cvnHost::kPowerStateReset), 0);
 
-    // Its own process: ended after the wait, then ID 2 started.
-    request(2, ownPid, kTestClient);
+    // Its own process: ended after the wait, then ID 2 started. The
+    // requests before it were handled first, and none of them started anything.
+    cvnHostTesting::PeerProcess own(CVN_SHELL_REQUEST_PEER,
+                                    {m_prefix, "0x01000080", "2", "0x01000080", "0", "0", "stay"});
+    const uint32_t ownPid = static_cast<uint32_t>(own.Pid());
     ASSERT_TRUE(StepUntil([&] { return m_shell->HasRestartTask(); }));
     EXPECT_TRUE(StepUntil([&] { return !m_shell->HasRestartTask(); }));
     EXPECT_TRUE(Ended(ownPid));
     EXPECT_TRUE(Running(2));
-    EXPECT_FALSE(Ended(app1));
+    EXPECT_FALSE(Ended(app1)) << "another program's process stays";
+    EXPECT_TRUE(ExistsHost("HDD/Tracks/t.gpx")) << "the device was not cleared";
     EXPECT_EQ(Requests(cvnHost::kPowerStateReset), 0);
 
-    // Address 0: the task fails and the device is reset (recorded).
-    request(1, app1, 0);
+    // Address 0 from its own process: the task fails and the device is reset (recorded).
+    cvnHostTesting::PeerProcess resetter(CVN_SHELL_REQUEST_PEER,
+                                         {m_prefix, "0x01000080", "1", "0", "0", "0", "stay"});
     EXPECT_TRUE(StepUntil([&] { return Requests(cvnHost::kPowerStateReset) == 1; }));
     EXPECT_TRUE(StepUntil([&] { return !m_shell->HasRestartTask(); }));
     EXPECT_FALSE(Ended(app1));
@@ -651,23 +654,16 @@ TEST_F(ShellSequencesTest, SavedLanguageAtStartMessage29AndTheFactoryDefaultsRes
         << m_shell->Language().toStdString();
     EXPECT_EQ(ReadHost("HDD/APP/cvnShell/shell_lang.dat"), "cvnshell_kr.qm");
 
-    // The factory defaults of a restart reset the language in the GUI thread.
-    cvnHostTesting::PeerProcess own(CVN_HOST_PEER, {"window-hang", root_, "OWN"});
-    ASSERT_NE(AwaitWindow(u"OWN"), 0u);
-    cvnClientInfo_t me;
-    me.clientNumber = 1000;
-    me.processId = static_cast<uint32_t>(own.Pid());
-    me.address = kTestClient;
-    Send(CVN_SHELL_MSG_GET_UNIT_INFO, &me, sizeof me);
-    cvnRestartRequest_t request;
-    request.processId = me.processId;
-    request.requester = kTestClient;
-    request.cleanupFlags = cvnCRestartApplicationTask::kCleanFactoryDefaults;
-    Send(CVN_SHELL_MSG_RESTART_APPLICATION, &request, sizeof request);
+    // The factory defaults of a restart, asked for by a client's own process, reset the
+    // language in the GUI thread.
+    cvnHostTesting::PeerProcess own(
+        CVN_SHELL_REQUEST_PEER, {m_prefix, "0x01000080", "0", "0x01000080",
+                                 std::to_string(cvnCRestartApplicationTask::kCleanFactoryDefaults), "0", "stay"});
+    const uint32_t ownPid = static_cast<uint32_t>(own.Pid());
     EXPECT_TRUE(StepUntil([&] { return !m_shell->HasTranslator() && m_shell->Language().isEmpty(); }));
     EXPECT_FALSE(ExistsHost("HDD/APP/cvnShell/shell_lang.dat"));
     EXPECT_FALSE(ExistsHost("HDD/APP/Setting.XML"));
-    EXPECT_TRUE(Ended(me.processId));
+    EXPECT_TRUE(StepUntil([&] { return Ended(ownPid); }));
     EXPECT_EQ(QCoreApplication::translate("LowBatteryPopUp", "Low Battery"), QStringLiteral("Low Battery"));
 }
 

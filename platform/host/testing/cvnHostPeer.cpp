@@ -2,6 +2,7 @@
 // shared objects or the window service, and reports by its exit code (0 = as expected) or
 // through the objects themselves.
 #include "cvnHost.h"
+#include "cvnHostPeerDoor.h"
 #include "cvnHostShared.h"
 #include "cvnHostWindows.h"
 #include "testing/cvnHostPeerProcess.h"
@@ -140,6 +141,12 @@ int WindowHang(char** args)
 
 }  // namespace
 
+// note <door> <text>: leaves the text at the door; 0 when it was left.
+int Note(char** args)
+{
+    return cvnHost::LeaveNote(Wide(args[0]), args[1], std::strlen(args[1])) ? 0 : 1;
+}
+
 int main(int argc, char** argv)
 {
     if (!cvnHostTesting::BindPeerToParent())
@@ -159,6 +166,8 @@ int main(int argc, char** argv)
         return WindowServer(args);
     if (command == "window-hang" && count == 2)
         return WindowHang(args);
+    if (command == "note" && count == 2)
+        return Note(args);
     std::fprintf(stderr, "cvnHostPeer: unknown command %s\n", command.c_str());
     return kUsage;
 }
