@@ -9,6 +9,7 @@
 #include "cvnHostObject.h"
 #include "cvnHostPaths.h"
 #include "cvnHostProgram.h"
+#include "cvnHostPrograms.h"
 #include "cvnHostWait.h"
 
 #include <QDebug>
@@ -16,14 +17,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -34,6 +33,8 @@ namespace {
 
 // Folders deeper than this are left alone rather than recursed into.
 constexpr int kMaxDepth = 64;
+// A killed process ends at once; this only bounds the wait for it.
+constexpr uint32_t kKillWaitMs = 5000;
 
 // The parent's id of a process from /proc; 0 when it cannot be read.
 uint32_t ParentOf(uint32_t processId)
@@ -62,43 +63,16 @@ bool IsDescendantOfThisProcess(uint32_t processId)
     return false;
 }
 
-// A process reached by its id: waited for and ended through a process descriptor, so that a
-// reused id never ends an unrelated program once the descriptor is open.
-class ProcessById {
-public:
-    explicit ProcessById(uint32_t processId)
-    {
-        if (processId == 0 || processId > 0x3FFFFFFF || processId == cvnHost::CurrentProcessId())
-            return;  // never the shell itself
-        if (!IsDescendantOfThisProcess(processId))
-            return;
-        m_fd = static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(processId), 0));
-    }
-    ~ProcessById()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    ProcessById(const ProcessById&) = delete;
-    ProcessById& operator=(const ProcessById&) = delete;
-
-    bool IsOpen() const { return m_fd >= 0; }
-    bool Ended(int timeoutMs = 0) const
-    {
-        pollfd ready{m_fd, POLLIN, 0};
-        return m_fd >= 0 && ::poll(&ready, 1, timeoutMs) > 0;
-    }
-    void Terminate() const
-    {
-        if (m_fd < 0)
-            return;
-        ::syscall(SYS_pidfd_send_signal, m_fd, SIGKILL, nullptr, 0);
-        Ended(5000);  // a killed process ends at once
-    }
-
-private:
-    int m_fd = -1;
-};
+// A process reached by its id, only when the shell may end it: waited for and ended through
+// the host's handle, so that a reused id never ends an unrelated program once it is open.
+std::unique_ptr<cvnHost::ProgramHandle> OpenProcess(uint32_t processId)
+{
+    if (processId == 0 || processId > 0x3FFFFFFF || processId == cvnHost::CurrentProcessId())
+        return nullptr;  // never the shell itself
+    if (!IsDescendantOfThisProcess(processId))
+        return nullptr;
+    return cvnHost::ProgramHandle::Open(processId);
+}
 
 bool IsRealDirectory(const QByteArray& path)
 {
@@ -256,11 +230,11 @@ bool cvnCRestartApplicationTask::AwaitEnd(const std::function<bool()>& ended)
 
 void cvnCRestartApplicationTask::StopProcess(uint32_t processId)
 {
-    const ProcessById process(processId);
-    if (!process.IsOpen())
+    const std::unique_ptr<cvnHost::ProgramHandle> process = OpenProcess(processId);
+    if (!process)
         return;  // no such process
-    if (!AwaitEnd([&] { return process.Ended(); }))
-        process.Terminate();
+    if (!AwaitEnd([&] { return process->Ended(0); }))
+        process->End(kKillWaitMs);
 }
 
 // ---- Clean-up ------------------------------------------------------------------------------

@@ -16,8 +16,6 @@
 #include <QSocketNotifier>
 #include <QtDebug>
 
-#include <unistd.h>
-
 #include <atomic>
 #include <stdexcept>
 #include <string>
@@ -42,7 +40,7 @@ const ConnectPictures s_pictures;
 std::u16string KeyWindowClass()
 {
     static std::atomic<int> serial{0};
-    return cvnHost::ToUtf16("ConnectedPCScreenClass_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
+    return cvnHost::ToUtf16("ConnectedPCScreenClass_" + std::to_string(cvnHost::CurrentProcessId()) + "_" + std::to_string(serial++));
 }
 
 cvnCShell* Controller()

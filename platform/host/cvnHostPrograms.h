@@ -67,3 +67,31 @@ std::shared_ptr<Program> StartProgram(std::u16string_view devicePath, std::u16st
 std::string ProgramHostPath(std::u16string_view devicePath);
 
 }  // namespace cvnHost
+
+namespace cvnHost {
+
+// A running program reached by its process id rather than started through Program (the shell
+// ends an application whose start it holds no object for). It is held through a process
+// descriptor, so that once opened a reused id never names another program. Closing the handle
+// leaves the program running; a child of this process is still reaped by its parent's code.
+class ProgramHandle {
+public:
+    // Null with the last error: kErrorInvalidParameter for id 0 or no such process,
+    // kErrorNotSupported where the system has no process descriptors, else the system's reason.
+    static std::unique_ptr<ProgramHandle> Open(uint32_t processId);
+    ~ProgramHandle();
+    ProgramHandle(const ProgramHandle&) = delete;
+    ProgramHandle& operator=(const ProgramHandle&) = delete;
+
+    // Waits up to timeoutMs (0: only looks) for the end; true once the program has ended.
+    bool Ended(uint32_t timeoutMs) const;
+    // Ends the program at once and waits up to timeoutMs for its end; true once it has ended.
+    // False with kErrorAccessDenied when this process may not end it.
+    bool End(uint32_t timeoutMs);
+
+private:
+    explicit ProgramHandle(int descriptor) : descriptor_(descriptor) {}
+    const int descriptor_;
+};
+
+}  // namespace cvnHost

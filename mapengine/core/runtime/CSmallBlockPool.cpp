@@ -1,16 +1,12 @@
 #include "CSmallBlockPool.h"
 
 #include "EngLocks.h"
+#include "cvnHostAddressWait.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <thread>
-
-#include <linux/futex.h>
-#include <linux/membarrier.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 // Word 0: offset of the next block in address order and flags in the low bits (bit 0 the block
 // is in use, bit 1 the block in front is free, bit 2 that free block is of the minimum size and
@@ -65,25 +61,6 @@ void Pause()
 #endif
 }
 
-void FutexWait(std::atomic<uint32_t>* word, uint32_t value)
-{
-    syscall(SYS_futex, reinterpret_cast<uint32_t*>(word), FUTEX_WAIT_PRIVATE, value, nullptr, nullptr, 0);
-}
-
-void FutexWake(std::atomic<uint32_t>* word)
-{
-    syscall(SYS_futex, reinterpret_cast<uint32_t*>(word), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
-}
-
-// A full memory barrier on every running thread of the process; false when the kernel offers
-// none.
-bool OrderRunningThreads()
-{
-    static const bool registered =
-        syscall(SYS_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
-    return registered && syscall(SYS_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) == 0;
-}
-
 }  // namespace
 
 class CSmallBlockPool::Guard {
@@ -125,8 +102,8 @@ void CSmallBlockPoolLock::EnterContended()
         }
         // Without the barrier a holder's leave could miss the count while this thread still
         // sees the lock held, so the thread only yields then.
-        if (OrderRunningThreads()) {
-            FutexWait(&m_word, kHeld);
+        if (cvnHost::ProcessMemoryBarrier()) {
+            cvnHost::WaitOnAddress(m_word, kHeld);
         } else {
             std::this_thread::yield();
         }
@@ -136,7 +113,7 @@ void CSmallBlockPoolLock::EnterContended()
 
 void CSmallBlockPoolLock::WakeOne()
 {
-    FutexWake(&m_word);
+    cvnHost::WakeAddress(m_word);
 }
 
 inline CSmallBlockPool::Header* CSmallBlockPool::At(uint32_t offset) const
