@@ -88,6 +88,7 @@ int DirectRouteFinder::Try(const RouteEndpoint& start, const RouteEndpoint& dest
                            double* length, double* time)
 {
     m_bestCost = kRCExcludedCost;
+    m_bestLength = 0;
     m_bestStart = kNone;
     m_bestDestination = kNone;
     m_startApproach = 0;
@@ -108,12 +109,14 @@ int DirectRouteFinder::Try(const RouteEndpoint& start, const RouteEndpoint& dest
         const cvnRCEndpointCandidate& s = *start.GetCandidate(i);
         for (uint32_t j = 0; j < destination.GetCandidateCount(); ++j) {
             const cvnRCEndpointCandidate& d = *destination.GetCandidate(j);
-            uint32_t cost = 0;
-            if (!(secondary ? SameNodeCost(s, d, cost) : SameSegmentCost(s, d, cost))) {
+            uint32_t raw = 0;
+            if (!(secondary ? SameNodeCost(s, d, raw) : SameSegmentCost(s, d, raw))) {
                 continue;
             }
+            // The cost enters as the stretch's base value.
+            uint32_t cost = raw;
             uint32_t excluded = 0;
-            m_cost.GetSegmentCost(s.segment, 0, cost, cost, excluded);
+            m_cost.GetSegmentCost(s.segment, 0, raw, cost, excluded);
             // A segment the profile excludes is no route.
             if (excluded != 0 || cost == kRCExcludedCost) {
                 continue;
@@ -121,6 +124,7 @@ int DirectRouteFinder::Try(const RouteEndpoint& start, const RouteEndpoint& dest
             exists = true;
             if (cost < m_bestCost) {
                 m_bestCost = cost;
+                m_bestLength = raw;
                 m_bestStart = static_cast<uint16_t>(i);
                 m_bestDestination = static_cast<uint16_t>(j);
                 m_startApproach = Approach(m_startRequest, s);
@@ -132,14 +136,15 @@ int DirectRouteFinder::Try(const RouteEndpoint& start, const RouteEndpoint& dest
         return 0;
     }
 
-    uint32_t cost = m_bestCost;
+    // The length is the stored length driven; the profile's cost only picks the pair.
+    uint32_t driven = m_bestLength;
     if (secondary) {
         const uint64_t approaches = static_cast<uint64_t>(m_startApproach) + m_destinationApproach;
-        cost = cost < approaches ? 0 : static_cast<uint32_t>(cost - approaches);
+        driven = driven < approaches ? 0 : static_cast<uint32_t>(driven - approaches);
     }
     double legLength = 0.0;
     double legTime = 0.0;
-    cvnRC_AddByTimeRule(start.GetCandidate(m_bestStart)->segment, cost, legLength, legTime);
+    cvnRC_AddByTimeRule(start.GetCandidate(m_bestStart)->segment, driven, legLength, legTime);
     if (length != nullptr) {
         *length = legLength;
     }

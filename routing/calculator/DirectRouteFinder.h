@@ -55,6 +55,7 @@ private:
     const cvnRCSegmentCost& m_cost;
     IRCBorderNodes* m_borderNodes;
     uint32_t m_bestCost = 0xFFFFFFFFu;
+    uint32_t m_bestLength = 0;   // the stored length of the best pair, before the profile's cost
     uint16_t m_bestStart = kNone;
     uint16_t m_bestDestination = kNone;
     GeoMapPoint m_startRequest{0, 0};

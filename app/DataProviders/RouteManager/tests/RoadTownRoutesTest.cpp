@@ -297,14 +297,22 @@ TEST_F(RoadTownRoutes, EveryReachablePairIsRoutedLegallyAtTheOptimum)
                 ADD_FAILURE() << "no maneuver list";
                 continue;
             }
+            const auto* entries = dynamic_cast<const RouteCalculation::ManeuverList*>(maneuvers);
+            ASSERT_NE(entries, nullptr);
+            ASSERT_EQ(entries->Entries().size(), maneuvers->Maneuvers().size());
+            // The arrival closes the list and lies on the last segment, with the turn onto it.
+            EXPECT_EQ(entries->Entries().back().type, RouteCalculation::kManeuverArrival);
+            EXPECT_EQ(entries->Entries().back().segment, n - 1);
             uint32_t previous = 0;
-            for (const RoadRouteManeuver& m : maneuvers->Maneuvers()) {
+            for (size_t k = 0; k < maneuvers->Maneuvers().size(); ++k) {
+                const RoadRouteManeuver& m = maneuvers->Maneuvers()[k];
                 ASSERT_LT(m.firstSegment, n);
                 ASSERT_LE(m.firstSegment, m.lastSegment);
                 ASSERT_LT(m.lastSegment, n);
                 EXPECT_GE(m.firstSegment, previous);
                 previous = m.firstSegment;
-                if (m.firstSegment == 0)
+                // The arrival is where the destination lies, not a junction.
+                if (m.firstSegment == 0 || entries->Entries()[k].type == RouteCalculation::kManeuverArrival)
                     continue;
                 // A maneuver inside the path lies where the road turns or meets others.
                 const double turn = TurnDegrees(Heading(*path.GetSegment(m.firstSegment - 1)),
