@@ -17,7 +17,7 @@
 #include "cvnCLockGuard.h"
 #include "cvnCManager.h"
 #include "cvnCSettingValue.h"
-#include "cvnFakeReceiver.h"
+#include "cvnFakeReceiverRoot.h"
 #include "cvnHost.h"
 #include "cvnHostSerial.h"
 #include "cvnLDPUartThread.h"
@@ -53,26 +53,14 @@ struct RecordingParser : cvnILDPSentenceParser {
     }
 };
 
-class PositioningTest : public cvnHostTesting::DeviceRootTest {
+class PositioningTest : public cvntest::FakeReceiverRootTest {
 protected:
-    void SetUp() override
-    {
-        DeviceRootTest::SetUp();
-        ASSERT_TRUE(receiver.Ready());
-        cvnHost::SetSerialDevice(u"COM1:", receiver.DevicePath());
-    }
-    void TearDown() override
-    {
-        cvnHost::SetSerialDevice(u"COM1:", "");
-        DeviceRootTest::TearDown();
-    }
     std::unique_ptr<cvnCLDP_COM> Make(const std::string& ldp = "")
     {
         WriteHost("App/Tesca.ini", "[LDP]\n" + ldp + "GpsNoActivityTimeout=2000\n");
         return std::make_unique<cvnCLDP_COM>(u"\\App\\Tesca.ini", 2);
     }
 
-    cvntest::FakeReceiver receiver;
     RecordingParser parser;
 };
 

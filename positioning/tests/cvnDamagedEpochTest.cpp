@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "cvnCLDP_COM.h"
-#include "cvnFakeReceiver.h"
+#include "cvnFakeReceiverRoot.h"
 #include "cvnHost.h"
 #include "cvnHostSerial.h"
 #include "cvnItemRecord.h"
@@ -232,19 +232,8 @@ struct Reading {
     bool hasAltitude = false;
 };
 
-class DamagedEpochTest : public cvnHostTesting::DeviceRootTest {
+class DamagedEpochTest : public cvntest::FakeReceiverRootTest {
 protected:
-    void SetUp() override
-    {
-        DeviceRootTest::SetUp();
-        ASSERT_TRUE(receiver.Ready());
-        cvnHost::SetSerialDevice(u"COM1:", receiver.DevicePath());
-    }
-    void TearDown() override
-    {
-        cvnHost::SetSerialDevice(u"COM1:", "");
-        DeviceRootTest::TearDown();
-    }
 
     std::map<std::string, Reading> GpsdReading(const std::string& log)
     {
@@ -281,7 +270,6 @@ protected:
         return readings;
     }
 
-    cvntest::FakeReceiver receiver;
 };
 
 // Each row is one damaged second between clean ones. A rejected GGA leaves the RMC's position

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cvnCLDP_COM.h"
-#include "cvnFakeReceiver.h"
+#include "cvnFakeReceiverRoot.h"
 #include "cvnHost.h"
 #include "cvnHostSerial.h"
 #include "testing/cvnHostTestRoot.h"
@@ -108,20 +108,8 @@ public:
     std::vector<Parsed> epochs;
 };
 
-class NmeaGpsdTest : public cvnHostTesting::DeviceRootTest {
+class NmeaGpsdTest : public cvntest::FakeReceiverRootTest {
 protected:
-    void SetUp() override
-    {
-        DeviceRootTest::SetUp();
-        ASSERT_TRUE(receiver.Ready());
-        cvnHost::SetSerialDevice(u"COM1:", receiver.DevicePath());
-    }
-    void TearDown() override
-    {
-        cvnHost::SetSerialDevice(u"COM1:", "");
-        DeviceRootTest::TearDown();
-    }
-    cvntest::FakeReceiver receiver;
 };
 
 // Each log through the pseudo-terminal: per epoch the parser's records are gpsd's reading of
