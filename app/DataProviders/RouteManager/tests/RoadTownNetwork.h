@@ -223,9 +223,20 @@ private:
 
 // Dijkstra over the directed segments of the road network: a vertex per segment and way it may
 // be driven, an edge per move at a junction (the way back included) that no turn mask forbids,
-// weighted by the next segment's move cost, or its length for a distance profile.
+// weighted by the next segment's move cost, or for a distance profile that cost scaled by the
+// speed-class table (the length only where the map's speeds match the table: the fixture's
+// slower classes run at half those speeds, so its distance profile still favours the fast class).
 class Reference {
 public:
+    // The distance profiles' cost of a move: its travel time scaled by the speed class.
+    static uint64_t DistanceCost(const CRoadSegment& s, uint32_t time)
+    {
+        static constexpr uint32_t kNumerator[8] = {13, 23, 19, 4, 3, 2, 1, 1};
+        static constexpr uint32_t kDenominator[8] = {10, 20, 20, 5, 5, 5, 5, 10};
+        const uint32_t c = s.SpeedCategory();
+        return uint64_t{time} * kNumerator[c] / kDenominator[c];
+    }
+
     using Graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
                                         boost::property<boost::edge_weight_t, uint64_t>>;
 
@@ -243,7 +254,7 @@ public:
                         const uint32_t v = static_cast<uint32_t>(m_cost.size());
                         m_vertex[KeyOf(way)] = v;
                         m_segments.push_back(way);
-                        m_cost.push_back(byLength ? move.Length() : move.costWord);
+                        m_cost.push_back(byLength ? DistanceCost(way, move.costWord) : move.costWord);
                         m_time.push_back(move.costWord);
                     }
                 }
