@@ -34,17 +34,7 @@ using grid_reference::ReportTimes;
 using roadtown::Pair;
 using roadtown::Reference;
 using roadtown::Town;
-
-class TownMapSource final : public RouteCalculation::IRoutingMapSource {
-public:
-    explicit TownMapSource(CMapListNode* map) : m_map(map) {}
-    CMapListNode* Obtain() override { return m_map; }
-    void Release(CMapListNode*) override {}
-    bool HasRoutingData() override { return true; }
-
-private:
-    CMapListNode* m_map;
-};
+using roadtown::TownMapSource;
 
 template <typename Done>
 bool ProcessUntil(Done done)

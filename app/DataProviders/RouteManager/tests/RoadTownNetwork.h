@@ -14,6 +14,7 @@
 #include "CFixtureRoadNetwork.h"
 #include "CFixtureSegmentGeometry.h"
 #include "CRoadNetwork.h"
+#include "CalculatorRoutingService.h"
 #include "cvnRCNetworkSuccessors.h"
 
 #include <boost/graph/adjacency_list.hpp>
@@ -31,6 +32,18 @@
 #include <vector>
 
 namespace roadtown {
+
+// The town's one map, lent to the routing service as the program's map source lends its maps.
+class TownMapSource final : public RouteCalculation::IRoutingMapSource {
+public:
+    explicit TownMapSource(CMapListNode* map) : m_map(map) {}
+    CMapListNode* Obtain() override { return m_map; }
+    void Release(CMapListNode*) override {}
+    bool HasRoutingData() override { return true; }
+
+private:
+    CMapListNode* m_map;
+};
 
 using cvnMapTesting::CFixtureRoadNetwork;
 using cvnMapTesting::CFixtureSegmentGeometry;

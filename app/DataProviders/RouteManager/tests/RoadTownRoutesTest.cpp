@@ -39,21 +39,12 @@ using RouteManager::IRoutePtr;
 
 namespace {
 
+using roadtown::TownMapSource;
+
 constexpr double kDeg = CFixtureSegmentGeometry::kDegreesPerUnit;
 constexpr double kMetresPerUnit = CFixtureSegmentGeometry::kKilometresPerUnit * 1000.0;
 // The fixture stores lengths at 1.1 m per unit, about 1.1 % short of the shape's metres.
 constexpr double kFixtureLengthError = 0.015;
-
-class TownMapSource final : public RouteCalculation::IRoutingMapSource {
-public:
-    explicit TownMapSource(CMapListNode* map) : m_map(map) {}
-    CMapListNode* Obtain() override { return m_map; }
-    void Release(CMapListNode*) override {}
-    bool HasRoutingData() override { return true; }
-
-private:
-    CMapListNode* m_map;
-};
 
 double Metres(double ax, double ay, double bx, double by)
 {
