@@ -106,6 +106,10 @@ int CRoadNetwork::AppendCandidate(const CSegmentCandidate& candidate, uint32_t l
     CRoadSegment next;
     if (!m_geometry.FindAtEdge(candidate.feature, candidate.edge + 1u, level, next, featurePoints))
         return 0;
+    // A reversed one-way segment's end B is the edge's first point, which the next edge does not
+    // touch: it would come with a point off its shape and a meaningless fraction.
+    if (nearest.x != CRoadSegment::Coordinate(next.endAx) || nearest.y != CRoadSegment::Coordinate(next.endAy))
+        return 1;
     if (next.DirectionCode() == CRoadSegment::kOneWayBToA)
         next.Reverse();
     result.Append({next, candidate.lon, candidate.lat, static_cast<uint16_t>(candidate.edge + 1u)});

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <random>
 
 namespace {
@@ -252,6 +254,76 @@ TEST_F(RoadNetworkTest, NearestSegmentsFollowEndBAndKeepTen)
     EXPECT_EQ(network.FindNearestSegments(0, 0, 1.0, 0, CRoadNetwork::kApproximatedOnly, 0, result), 0);
     EXPECT_EQ(network.FindNearestSegments(-1.0, -1.0, 0.01, 0, CRoadNetwork::kDetailedOnly, 0, result), 0);
     EXPECT_EQ(result.count, 0);
+}
+
+// Each entry's point lies on its own edge and segment, whichever end of which edge of a bent
+// feature the position is nearest, one-way (record 7, handed reversed) or both ways (record 8).
+TEST_F(RoadNetworkTest, NearestEntriesLieOnTheirOwnEdge)
+{
+    CFixtureRoadNetwork bent;
+    const std::vector<GeoMapPoint> points{{1000, 1000}, {1400, 1010}, {1800, 980}, {2200, 1020}};
+    for (const uint32_t record : {7u, 8u}) {
+        CFixtureRoadNetwork::Feature f;
+        f.record = record;
+        f.points = points;
+        for (GeoMapPoint& p : f.points)
+            p.y += record == 7 ? 0 : 5000;
+        bent.AddFeature(f);
+    }
+    CFixtureSegmentGeometry bentGeometry{bent};
+    CRoadNetwork bentNetwork{bentGeometry};
+    const struct {
+        const char* name;
+        double x, y;   // map units, before the feature's offset
+        uint32_t edge;
+    } cases[] = {
+        {"at the first point", 1000, 1000, 0},
+        {"beside the second edge", 1600, 1050, 1},
+        {"at the second point", 1400, 1010, 0},
+        {"at the third point", 1800, 980, 1},
+        {"at the last point", 2200, 1020, 2},
+    };
+    for (const uint32_t record : {7u, 8u}) {
+        const double offset = record == 7 ? 0 : 5000;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (record == 7 ? ", one-way" : ", both ways"));
+            CNearSegmentResult result;
+            ASSERT_EQ(bentNetwork.FindNearestSegments(c.x * kDeg, (c.y + offset) * kDeg, 0.2, 0,
+                                                      CRoadNetwork::kDetailedOnly, 0, result),
+                      1);
+            ASSERT_GE(result.count, 1u);
+            EXPECT_EQ(result.entries[0].edge, c.edge);
+            for (uint32_t i = 0; i < result.count; ++i) {
+                const CNearSegmentEntry& e = result.entries[i];
+                SCOPED_TRACE(i);
+                ASSERT_EQ(e.segment.featureId.recordNumber, record);
+                const uint32_t first = std::min(e.segment.PointIndexA(), e.segment.PointIndexB());
+                ASSERT_EQ(first, e.edge);
+                ASSERT_LT(e.edge + 1u, points.size());
+                // Distance from the entry's point to its edge, and its share of the edge.
+                const double ax = points[e.edge].x, ay = points[e.edge].y + offset;
+                const double bx = points[e.edge + 1].x, by = points[e.edge + 1].y + offset;
+                const double px = e.lon / kDeg, py = e.lat / kDeg;
+                const double dx = bx - ax, dy = by - ay;
+                const double t = ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy);
+                EXPECT_GE(t, -1e-6);
+                EXPECT_LE(t, 1 + 1e-6);
+                EXPECT_NEAR(std::hypot(ax + t * dx - px, ay + t * dy - py), 0.0, 1e-3);
+                const double along = e.segment.PointIndexA() > e.segment.PointIndexB() ? 1.0 - t : t;
+                EXPECT_NEAR(bentNetwork.GetPositionOnSegment(e.segment, {e.lon, e.lat}, e.edge), along, 1e-3);
+            }
+            // The nearest entry's distance is the position's own from its nearest edge.
+            const double px = c.x, py = c.y + offset;
+            const double ax = points[c.edge].x, ay = points[c.edge].y + offset;
+            const double bx = points[c.edge + 1].x, by = points[c.edge + 1].y + offset;
+            const double dx = bx - ax, dy = by - ay;
+            const double t = std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+            EXPECT_NEAR(result.distance,
+                        std::hypot(ax + t * dx - px, ay + t * dy - py) * CFixtureSegmentGeometry::kKilometresPerUnit *
+                            1000,
+                        0.5);
+        }
+    }
 }
 
 TEST_F(RoadNetworkTest, BoxCollectionByTypeAndLevel)
