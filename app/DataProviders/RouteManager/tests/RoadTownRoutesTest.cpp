@@ -313,6 +313,13 @@ TEST_F(RoadTownRoutes, EveryReachablePairIsRoutedLegallyAtTheOptimum)
                     path.GetSegment(m.firstSegment - 1)->featureId.recordNumber == at.featureId.recordNumber;
                 EXPECT_TRUE(!sameRoad || std::fabs(turn) > 20.0)
                     << "maneuver at a bend of one road, turn " << turn;
+                // A left or right turn goes the way the path turns at its junction, where the
+                // roads' own headings turn clearly.
+                const int type = entries->Entries()[k].type;
+                if ((type == RouteCalculation::kManeuverLeft || type == RouteCalculation::kManeuverRight) &&
+                    std::fabs(turn) > 45.0 && std::fabs(turn) < 135.0) {
+                    EXPECT_EQ(type == RouteCalculation::kManeuverRight, turn > 0.0) << "turn " << turn;
+                }
             }
         }
         EXPECT_GE(routed, roadtown::kPairs * 8 / 10);
