@@ -418,10 +418,8 @@ int CMapSetConfig::ReadContainerMapSet(CMapRange& mapSet)
     char filePath[kEngMaxPath + 1];
 
     if (VirtualPath(container, kBaseMapInfo, filePath) && EngPathExists(filePath)) {
-        // A base map: only the first one contributes.
-        if (m_entries.count != 0) {
-            return 0;
-        }
+        // A base map. One opened after others joins them with its own configuration: dropping
+        // it would leave its layers out of the maps the user chose.
         char name[kEngMaxPath + 1];
         std::strcpy(name, kBaseMapInfo);
         CIniFile baseList;

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -122,6 +123,11 @@ int StopRequestFd()
         return g_stopPipe[0];
     }();
     return fd;
+}
+
+bool EndWithParent(bool outright)
+{
+    return ::prctl(PR_SET_PDEATHSIG, outright ? SIGKILL : SIGTERM) == 0;
 }
 
 }  // namespace cvnHost

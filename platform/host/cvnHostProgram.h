@@ -33,4 +33,9 @@ void SetBeepSink(std::function<void()> sink);
 // the loop, so that its shutdown runs as after a normal end. -1 when it cannot be set up.
 int StopRequestFd();
 
+// Once the program that started this one ends, this one ends too: asked to stop (SIGTERM, which
+// StopRequestFd hears) or, with outright, at once (test helpers that must not outlive a crashed
+// test). Holds for the rest of the process; false when it cannot be set.
+bool EndWithParent(bool outright = false);
+
 }  // namespace cvnHost

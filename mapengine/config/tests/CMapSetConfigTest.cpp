@@ -134,7 +134,7 @@ TEST_F(MapSetConfig, BaseFileFollowsTheConfigurationLanguage)
     }
 }
 
-TEST_F(MapSetConfig, SecondBaseDemotesTheFirstAndGetsNoEntries)
+TEST_F(MapSetConfig, SecondBaseDemotesTheFirstAndBringsItsOwnEntry)
 {
     const std::string first = Base();
     const std::string second = Base("second.dat");
@@ -145,10 +145,12 @@ TEST_F(MapSetConfig, SecondBaseDemotesTheFirstAndGetsNoEntries)
     EXPECT_EQ(config.GetMapSet(0)->kind, CMapRange::kKindImage);
     EXPECT_EQ(config.GetMapSet(1)->kind, CMapRange::kKindMap);
 
-    EXPECT_EQ(Paths(config), std::vector<std::string>{Virtual(first, "lay_en.ini")});
-    EXPECT_EQ(config.GetMapSet(1)->GetCount(), 0u);
-    EXPECT_EQ(config.GetMapSet(1)->first, 1);   // recorded, but the range stays empty
-    EXPECT_EQ(config.GetMapSet(1)->last, CMapRange::kNoEntry);
+    // Dropping the second would lose its layers from the maps the user chose.
+    EXPECT_EQ(Paths(config), (std::vector<std::string>{Virtual(first, "lay_en.ini"), Virtual(second, "lay_en.ini")}));
+    EXPECT_EQ(config.GetMapSet(0)->GetCount(), 1u);
+    EXPECT_EQ(config.GetMapSet(1)->GetCount(), 1u);
+    EXPECT_EQ(config.GetMapSet(1)->first, 1);
+    EXPECT_EQ(config.GetMapSet(1)->last, 1);
 
     // An image set in first place is the base.
     const std::string image = Base("image.imi");

@@ -2,8 +2,9 @@
 // with a command line, killed or waited for, and never left behind.
 #pragma once
 
+#include "cvnHostProgram.h"
+
 #include <signal.h>
-#include <sys/prctl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,7 +44,7 @@ inline bool BindPeerToParent()
     const char* parent = std::getenv(kPeerParentVariable);
     if (parent == nullptr)
         return true;
-    return ::prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && std::strtol(parent, nullptr, 10) == ::getppid();
+    return cvnHost::EndWithParent(true) && std::strtol(parent, nullptr, 10) == ::getppid();
 }
 
 class PeerProcess {

@@ -264,7 +264,11 @@ TEST_F(DemoRootTest, TheMapListChangesToThePlaceholderAndToASecondSet)
     };
     const Case cases[] = {
         {"placeholder alone", {cvnDemoRoot::kEmptyMapPath}, kTownLayers},
-        {"placeholder before the town", {cvnDemoRoot::kEmptyMapPath, cvnDemoRoot::kTownMapPath}, kTownLayers},
+        // Each base set opened with another brings its own layers.
+        {"placeholder before the town", {cvnDemoRoot::kEmptyMapPath, cvnDemoRoot::kTownMapPath},
+         kTownLayers + kRoadTownLayers},
+        {"the town and a second set", {cvnDemoRoot::kTownMapPath, cvnDemoRoot::kSecondMapPath},
+         kRoadTownLayers + kTownLayers},
         {"second set", {cvnDemoRoot::kSecondMapPath}, kTownLayers},
         {"second set on the card", {card}, kTownLayers},
         {"the town again", {cvnDemoRoot::kTownMapPath}, kRoadTownLayers},
@@ -278,8 +282,12 @@ TEST_F(DemoRootTest, TheMapListChangesToThePlaceholderAndToASecondSet)
         manager_.maps = c.maps;
         ASSERT_EQ(manager_.ChangeZantroDB(), 0);
         ASSERT_NO_FATAL_FAILURE(ExpectOpen(c.maps, c.layers));
-        for (const std::string& path : c.maps)
+        for (const std::string& path : c.maps) {
             EXPECT_EQ(Describe(path), std::make_pair(CMapSetDescriptor::kTypeBase, products.at(path))) << path;
+            CMapEntry* entry = cvnZephraManager::GetDbEngine()->FindByName(path.c_str());
+            ASSERT_NE(entry, nullptr) << path;
+            EXPECT_EQ(entry->GetLayerCount(), path == cvnDemoRoot::kTownMapPath ? kRoadTownLayers : kTownLayers) << path;
+        }
     }
 }
 

@@ -16,13 +16,13 @@
 // Log lines: "start <process id> <command line>", "registry <key> <value> <data>",
 // "msg <message> <wParam> <lParam>", "copy <kind> <bytes> <own handle 1|0> <text>", "close".
 #include "cvnHost.h"
+#include "cvnHostProgram.h"
 #include "cvnHostFile.h"
 #include "cvnHostRegistry.h"
 #include "cvnHostWindows.h"
 
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -230,7 +230,7 @@ void ReadScript()
 int main(int argc, char** argv)
 {
     // Ends with the test that started it, even when that one crashes.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    cvnHost::EndWithParent(true);
     if (::getppid() == 1 || argc != 2)
         return 2;
     g_name = WindowOfKind(std::atoi(argv[1]));

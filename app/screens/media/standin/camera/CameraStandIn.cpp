@@ -9,6 +9,7 @@
 // Without a video input it reports error 1 (no camera sensor) at once and waits to be closed.
 #include "../StandInProgram.h"
 #include "cvnHost.h"
+#include "cvnHostProgram.h"
 #include "cvnHostRegistry.h"
 #include "cvnHostWindows.h"
 
@@ -30,7 +31,6 @@
 #include <QVideoWidget>
 #include <QtDebug>
 
-#include <sys/prctl.h>
 
 #include <csignal>
 #include <memory>
@@ -377,7 +377,7 @@ extern "C" const char* __lsan_default_suppressions()
 int main(int argc, char** argv)
 {
     // Ends with the application that started it.
-    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    cvnHost::EndWithParent();
     const std::optional<CommandLine> line =
         argc == 2 ? ParseCommandLine(QString::fromLocal8Bit(argv[1])) : std::nullopt;
     if (!line) {

@@ -8,6 +8,7 @@
 // need. The program then ends before opening its window, so the client's start fails.
 #include "../StandInProgram.h"
 #include "cvnHost.h"
+#include "cvnHostProgram.h"
 #include "cvnHostWindows.h"
 
 #include <QApplication>
@@ -20,7 +21,6 @@
 #include <QVideoWidget>
 #include <QtDebug>
 
-#include <sys/prctl.h>
 
 #include <csignal>
 #include <cstring>
@@ -308,7 +308,7 @@ private:
 int main(int argc, char** argv)
 {
     // Ends with the application that started it.
-    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    cvnHost::EndWithParent();
     const std::optional<CommandLine> line =
         argc == 2 ? ParseCommandLine(QString::fromLocal8Bit(argv[1])) : std::nullopt;
     if (!line) {
