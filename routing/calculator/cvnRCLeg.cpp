@@ -170,15 +170,14 @@ bool cvnRCLeg::Build(const cvnRCSearch& search, const cvnRCSearchOutcome& outcom
         return false;
     }
     // The search names places in its own candidate lists; each holds its endpoint's index.
-    const cvnRCStartCandidates& starts = search.Candidates(cvnRCSide::kStart);
-    const cvnRCStartCandidates& destinations = search.Candidates(cvnRCSide::kDestination);
-    if (outcome.startCandidate >= starts.Count() || outcome.destCandidate >= destinations.Count()) {
+    uint32_t startIndex = 0;
+    uint32_t destIndex = 0;
+    if (!search.GetStartCandidate(outcome, startIndex) || !search.GetDestCandidate(outcome, destIndex)) {
         return false;
     }
     EndpointRecord from{};
     EndpointRecord to{};
-    if (start.MakeRecord(from, starts.At(outcome.startCandidate).candidateIndex) == 0 ||
-        destination.MakeRecord(to, destinations.At(outcome.destCandidate).candidateIndex) == 0) {
+    if (start.MakeRecord(from, startIndex) == 0 || destination.MakeRecord(to, destIndex) == 0) {
         return false;
     }
     cvnRCFoundRoute found;

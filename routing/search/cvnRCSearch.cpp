@@ -72,9 +72,9 @@ cvnRCLevelMap cvnRC_BuildLevelMap(uint32_t levels, uint32_t lowest, double dista
 cvnRCSearch::cvnRCSearch(const cvnRCSearchSetup& setup) : m_s(setup), m_prep(setup.context)
 {
     m_s.context.levels = std::clamp<uint32_t>(m_s.context.levels, 1, kRCMaxSearchLevels);
-    m_fronts.resize(2 * m_s.context.levels);
+    m_levelArray.resize(2 * m_s.context.levels);
     m_s.context.levelMap = m_levelMap.data();
-    m_s.context.frontLevels = &m_fronts;
+    m_s.context.frontLevels = &m_levelArray;
     m_s.context.meeting = &m_meeting;
     m_s.context.best = &m_best;
     m_s.context.frontCounts = &m_counts;
@@ -215,7 +215,7 @@ void cvnRCSearch::TakeConnection(uint32_t level, uint32_t bound, const cvnRCLeve
 
 bool cvnRCSearch::BidirectionalPhase()
 {
-    const uint32_t level = m_level[kStart];
+    const uint32_t level = m_startLevel;
     cvnRCTraceSink* trace = m_s.context.trace;
     const cvnRCWeight first = WeightAt(level, 0);
     m_weight = first;
@@ -297,8 +297,8 @@ bool cvnRCSearch::BidirectionalPhase()
     }
     if (exhausted || result == cvnRCLevelRun::kGoUp) {
         m_best.state = cvnRCBestConnection::kSearching;
-        m_level[kStart] = m_levelMap[m_level[kStart]];
-        m_level[kDest] = m_levelMap[m_level[kDest]];
+        m_startLevel = m_levelMap[m_startLevel];
+        m_destLevel = m_levelMap[m_destLevel];
     } else if (result == cvnRCLevelRun::kConnected && bound < m_best.cost && run != nullptr) {
         TakeConnection(level, bound, *run);
     } else if (m_best.state == cvnRCBestConnection::kSearching) {
@@ -309,8 +309,8 @@ bool cvnRCSearch::BidirectionalPhase()
 
 bool cvnRCSearch::UnidirectionalPhase()
 {
-    const bool forward = m_level[kStart] >= m_level[kDest];
-    const uint32_t level = std::max(m_level[kStart], m_level[kDest]);
+    const bool forward = m_startLevel >= m_destLevel;
+    const uint32_t level = std::max(m_startLevel, m_destLevel);
     const cvnRCSide side = forward ? cvnRCSide::kStart : cvnRCSide::kDestination;
     const uint32_t s = static_cast<uint32_t>(side);
     cvnRCTraceSink* trace = m_s.context.trace;
@@ -381,11 +381,31 @@ bool cvnRCSearch::UnidirectionalPhase()
     } else if (m_best.state != cvnRCBestConnection::kConnected) {
         if (exhausted || result == cvnRCLevelRun::kGoUp) {
             m_best.state = cvnRCBestConnection::kSearching;
-            m_level[s] = m_levelMap[m_level[s]];
+            LevelOf(s) = m_levelMap[LevelOf(s)];
         } else {
             m_best.state = static_cast<uint32_t>(result);
         }
     }
+    return true;
+}
+
+bool cvnRCSearch::GetStartCandidate(const cvnRCSearchOutcome& outcome, uint32_t& index) const
+{
+    const cvnRCStartCandidates& starts = m_candidates[kStart];
+    if (outcome.startCandidate >= starts.Count()) {
+        return false;
+    }
+    index = starts.At(outcome.startCandidate).candidateIndex;
+    return true;
+}
+
+bool cvnRCSearch::GetDestCandidate(const cvnRCSearchOutcome& outcome, uint32_t& index) const
+{
+    const cvnRCStartCandidates& destinations = m_candidates[kDest];
+    if (outcome.destCandidate >= destinations.Count()) {
+        return false;
+    }
+    index = destinations.At(outcome.destCandidate).candidateIndex;
     return true;
 }
 
@@ -499,8 +519,8 @@ bool cvnRCSearch::Init(const RouteEndpoint& start, const RouteEndpoint& destinat
     }
     c.nonRoutable[kStart] = m_candidates[kStart].Secondary();
     c.nonRoutable[kDest] = m_candidates[kDest].Secondary();
-    m_level[kStart] = c.nonRoutable[kStart] ? 0 : c.levels - 1;
-    m_level[kDest] = c.nonRoutable[kDest] ? 0 : c.levels - 1;
+    m_startLevel = c.nonRoutable[kStart] ? 0 : c.levels - 1;
+    m_destLevel = c.nonRoutable[kDest] ? 0 : c.levels - 1;
     m_best.state = kStateSearching;
     bool marked = false;
     for (uint32_t i = 0; i < m_candidates[kStart].Count(); ++i) {
@@ -531,8 +551,8 @@ bool cvnRCSearch::Init(const RouteEndpoint& start, const RouteEndpoint& destinat
     m_smallPath = m_s.profile->smallPathLengthGiven != 0 && m_s.distance < m_s.profile->smallPathLength;
     for (const uint32_t s : {kStart, kDest}) {
         if (c.open[s] == nullptr) {
-            m_ownOpen[s] = std::make_unique<OpenSet>(c.stats);
-            c.open[s] = m_ownOpen[s].get();
+            m_openSets[s] = std::make_unique<OpenSet>(c.stats);
+            c.open[s] = m_openSets[s].get();
         }
     }
     if (c.regions != nullptr) {
@@ -568,8 +588,8 @@ bool cvnRCSearch::Run(cvnRCSearchOutcome& result)
         result.type = kStateNoCandidates;
         return true;
     }
-    m_level[kStart] = c.nonRoutable[kStart] ? 0 : c.levels - 1;
-    m_level[kDest] = c.nonRoutable[kDest] ? 0 : c.levels - 1;
+    m_startLevel = c.nonRoutable[kStart] ? 0 : c.levels - 1;
+    m_destLevel = c.nonRoutable[kDest] ? 0 : c.levels - 1;
     m_levelMap = cvnRC_BuildLevelMap(c.levels, m_s.lowestLevel, m_s.distance, m_s.profile->levelUse);
     m_smallPath = m_s.profile->smallPathLengthGiven != 0 && m_s.distance < m_s.profile->smallPathLength;
     return Search(result);
@@ -580,11 +600,11 @@ bool cvnRCSearch::Climb()
     bool ok = true;
     // Each phase either ends the search or moves a front up; the levels bound the loop.
     for (uint32_t phases = 0; ok && m_best.state == cvnRCBestConnection::kSearching; ++phases) {
-        if (phases > 4 * kRCMaxSearchLevels || m_level[kStart] == kRCNoLevel || m_level[kDest] == kRCNoLevel) {
+        if (phases > 4 * kRCMaxSearchLevels || m_startLevel == kRCNoLevel || m_destLevel == kRCNoLevel) {
             return false;
         }
-        const cvnRCIteration* it = Iteration(m_level[kStart]);
-        ok = m_level[kStart] == m_level[kDest] && it != nullptr && it->solveType == 1 ? BidirectionalPhase()
+        const cvnRCIteration* it = Iteration(m_startLevel);
+        ok = m_startLevel == m_destLevel && it != nullptr && it->solveType == 1 ? BidirectionalPhase()
                                                                                       : UnidirectionalPhase();
     }
     return ok;
@@ -599,7 +619,7 @@ void cvnRCSearch::Restart(uint32_t lowest)
             open->Bind(nullptr);
         }
     }
-    for (cvnRCFrontLevel& f : m_fronts) {
+    for (cvnRCFrontLevel& f : m_levelArray) {
         f.origins.clear();
         f.workSet.reset();
     }
@@ -609,8 +629,8 @@ void cvnRCSearch::Restart(uint32_t lowest)
     if (c.walk != nullptr) {
         c.walk->ClearBestPiece();
     }
-    m_level[kStart] = c.levels - 1;
-    m_level[kDest] = c.levels - 1;
+    m_startLevel = c.levels - 1;
+    m_destLevel = c.levels - 1;
     m_levelMap = cvnRC_BuildLevelMap(c.levels, lowest, m_s.distance, m_s.profile->levelUse);
     if (c.regions != nullptr) {
         const auto admitted = static_cast<uint32_t>(
@@ -658,8 +678,8 @@ bool cvnRCSearch::Search(cvnRCSearchOutcome& result)
     m_view.meetLevel = m_best.level;
     m_view.meetStart = m_best.start;
     m_view.meetDest = m_best.destination;
-    m_view.fronts = m_fronts.data();
-    m_view.frontCount = static_cast<uint32_t>(m_fronts.size());
+    m_view.fronts = m_levelArray.data();
+    m_view.frontCount = static_cast<uint32_t>(m_levelArray.size());
     if (c.source != nullptr && c.evaluator != nullptr) {
         cvnRCChainCost chains(*c.source, *c.evaluator, c.profileIndex);
         m_best.cost = ChainsCost(chains, m_view, m_prep, m_best.cost);

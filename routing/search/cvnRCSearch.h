@@ -141,6 +141,10 @@ public:
     {
         return m_candidates[static_cast<uint32_t>(side)];
     }
+    // The endpoint candidate index that the outcome's chosen start (destination) candidate
+    // carries; false when the outcome names a place outside its list.
+    bool GetStartCandidate(const cvnRCSearchOutcome& outcome, uint32_t& index) const;
+    bool GetDestCandidate(const cvnRCSearchOutcome& outcome, uint32_t& index) const;
 
     // The whole search; false when a step failed (type 0) or the result could not be handed over.
     bool Run(cvnRCSearchOutcome& result);
@@ -150,7 +154,7 @@ public:
     const cvnRCSearchResult& PieceView() const { return m_view; }
     const cvnRCBestConnection& Best() const { return m_best; }
     bool SmallPath() const { return m_smallPath; }
-    uint32_t Level(cvnRCSide side) const { return m_level[static_cast<uint32_t>(side)]; }
+    uint32_t Level(cvnRCSide side) const { return side == cvnRCSide::kStart ? m_startLevel : m_destLevel; }
     // The first weight of each run, in the order the runs were made (for tests).
     const std::vector<cvnRCWeight>& RunWeights() const { return m_runWeights; }
     // How often the last search started again with its fronts held lower.
@@ -176,21 +180,27 @@ private:
     // Empties every level of both fronts and restarts at the endpoints with a level map that
     // admits no level above lowest.
     void Restart(uint32_t lowest);
+    uint32_t& LevelOf(uint32_t side)
+    {
+        return side == static_cast<uint32_t>(cvnRCSide::kStart) ? m_startLevel : m_destLevel;
+    }
 
     cvnRCSearchSetup m_s;
     cvnRCLevelMap m_levelMap{};
-    std::vector<cvnRCFrontLevel> m_fronts;
+    std::vector<cvnRCFrontLevel> m_levelArray;   // two a level, by side
     cvnRCMeetingTable m_meeting;
     cvnRCBestConnection m_best;
     cvnRCPathCounts m_counts;
     cvnRCWeight m_weight;
     cvnRCLevelPreparation m_prep;
-    uint32_t m_level[2] = {};   // by side
+    // The level each front works at.
+    uint32_t m_startLevel = 0;
+    uint32_t m_destLevel = 0;
     bool m_smallPath = false;
     std::vector<cvnRCWeight> m_runWeights;
     cvnRCSearchResult m_view;
     cvnRCStartCandidates m_candidates[2];   // by side, built by Init
-    std::unique_ptr<OpenSet> m_ownOpen[2];
+    std::unique_ptr<OpenSet> m_openSets[2];   // by side
     std::unique_ptr<cvnRCReferencePolyline> m_guide;
     const cvnRCReferencePolyline* m_evaluatorLine = nullptr;   // the evaluator's before this search
     bool m_initialised = false;

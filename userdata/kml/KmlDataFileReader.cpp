@@ -171,7 +171,7 @@ UgdsID_t KmlFileReader::EnsureLeafCategory()
     DataState& d = *data_;
     DataState::Entry& e = d.entries.back();
     if (e.leaf == 0) {
-        const std::u16string name = d.entries.size() == 1 ? FileTitle(path_, false) : e.name;
+        const std::u16string name = d.entries.size() == 1 ? KML_FileTitle(path_, false) : e.name;
         e.leaf = MakeCategory(name, e.category, 0);
     }
     return e.leaf;
@@ -236,7 +236,8 @@ void KmlFileReader::TakeShapeTuples(bool final)
             break;
         if (start == end)
             break;
-        const std::vector<std::u16string> values = SplitAtCommas(std::u16string_view(d.pending).substr(start, end - start));
+        const std::vector<std::u16string> values =
+            KML_SplitAtCommas(std::u16string_view(d.pending).substr(start, end - start));
         if (values.size() >= 2) {
             if (d.points.size() / 2 >= kMaxShapePoints) {
                 d.tooMany = true;
@@ -290,7 +291,7 @@ void KmlFileReader::AddShapeObject(bool polygon)
     d.tooMany = d.tupleTooLong = false;
 }
 
-int KmlFileReader::DataStart(const char16_t** attributes)
+int KmlFileReader::OnDataFileStart(const char16_t** attributes)
 {
     DataState& d = *data_;
     auto attribute = [&](std::u16string_view wanted) {
@@ -301,7 +302,7 @@ int KmlFileReader::DataStart(const char16_t** attributes)
     };
     switch (stack_.Top()) {
     case kKml: {
-        const std::u16string title = FileTitle(path_, true);
+        const std::u16string title = KML_FileTitle(path_, true);
         const UgdsID_t category = MakeCategory(title, kUgdsRootCategory, 0);
         d.entries.assign(1, {category, 0, title});
         d.styles.clear();
@@ -343,7 +344,7 @@ int KmlFileReader::DataStart(const char16_t** attributes)
     return 0;
 }
 
-void KmlFileReader::DataText(const char16_t* text, int length)
+void KmlFileReader::OnDataFileText(const char16_t* text, int length)
 {
     DataState& d = *data_;
     switch (stack_.Top()) {
@@ -385,7 +386,7 @@ void KmlFileReader::DataText(const char16_t* text, int length)
     }
 }
 
-void KmlFileReader::DataEnd()
+void KmlFileReader::OnDataFileEnd()
 {
     DataState& d = *data_;
     switch (stack_.Top()) {
@@ -423,7 +424,7 @@ void KmlFileReader::DataEnd()
             AddPointObject();
         break;
     case kPointCoordinates: {
-        const std::vector<std::u16string> values = SplitAtCommas(d.pointText);
+        const std::vector<std::u16string> values = KML_SplitAtCommas(d.pointText);
         PointRecord& r = d.batch[static_cast<size_t>(d.filled)];
         if (values.size() >= 2) {
             UgdsStorePoint_t p;

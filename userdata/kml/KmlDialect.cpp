@@ -66,7 +66,7 @@ std::span<const XmlElementRow> ElementTable()
     return kRows;
 }
 
-void NormalizeCoordinates(std::u16string& text)
+void KML_NormalizeCoordinates(std::u16string& text)
 {
     std::u16string out;
     out.reserve(text.size());
@@ -82,7 +82,7 @@ void NormalizeCoordinates(std::u16string& text)
     text = std::move(out);
 }
 
-std::vector<std::u16string> SplitAtChar(std::u16string_view text, char16_t separator)
+std::vector<std::u16string> KML_SplitAtChar(std::u16string_view text, char16_t separator)
 {
     std::vector<std::u16string> pieces;
     size_t start = 0;
@@ -98,7 +98,7 @@ std::vector<std::u16string> SplitAtChar(std::u16string_view text, char16_t separ
     return pieces;
 }
 
-std::u16string FileTitle(std::u16string_view path, bool keepExtension)
+std::u16string KML_FileTitle(std::u16string_view path, bool keepExtension)
 {
     size_t separator = path.rfind(u'\\');
     if (separator == std::u16string_view::npos)

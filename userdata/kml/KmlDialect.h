@@ -65,15 +65,15 @@ inline int Lookup(std::u16string_view name, int parent)
 }
 
 // Tabs and line ends removed, runs of blanks kept as one, blanks at both ends removed.
-void NormalizeCoordinates(std::u16string& text);
+void KML_NormalizeCoordinates(std::u16string& text);
 // The pieces between separators; an empty text gives none; a separator at the end stays on
 // the last piece.
-std::vector<std::u16string> SplitAtChar(std::u16string_view text, char16_t separator);
-inline std::vector<std::u16string> SplitAtCommas(std::u16string_view text)
+std::vector<std::u16string> KML_SplitAtChar(std::u16string_view text, char16_t separator);
+inline std::vector<std::u16string> KML_SplitAtCommas(std::u16string_view text)
 {
-    return SplitAtChar(text, u',');
+    return KML_SplitAtChar(text, u',');
 }
 // The name after the path's last '\' (else its last '/'), without its extension unless kept.
-std::u16string FileTitle(std::u16string_view path, bool keepExtension);
+std::u16string KML_FileTitle(std::u16string_view path, bool keepExtension);
 
 }  // namespace KmlDialect

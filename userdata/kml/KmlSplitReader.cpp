@@ -164,7 +164,7 @@ int KmlFileReader::OnStartElement(const char16_t* name, const char16_t** attribu
         return 0;
     }
     if (data_)
-        return DataStart(attributes);
+        return OnDataFileStart(attributes);
     if (!split_)
         return 0;
     SplitState& s = *split_;
@@ -225,7 +225,8 @@ void KmlFileReader::TakeTuples(bool final)
             break;
         s.anyCoordinate = true;
         if (s.tuples.size() < s.tupleLimit && end - start <= kMaxTupleUnits)
-            if (std::optional<Tuple> tuple = TupleOf(SplitAtCommas(std::u16string_view(s.pending).substr(start, end - start))))
+            if (std::optional<Tuple> tuple =
+                    TupleOf(KML_SplitAtCommas(std::u16string_view(s.pending).substr(start, end - start))))
                 s.tuples.push_back(std::move(*tuple));
         start = end;
     }
@@ -240,7 +241,7 @@ void KmlFileReader::TakeTuples(bool final)
 int KmlFileReader::OnCharacterData(const char16_t* text, int length)
 {
     if (data_) {
-        DataText(text, length);
+        OnDataFileText(text, length);
         return 0;
     }
     if (!split_)
@@ -353,7 +354,7 @@ std::string KmlFileReader::LineName() const
     // Outside any named folder: the file's title and the line's number.
     char number[16];
     std::snprintf(number, sizeof number, " %02i", std::min(split_->madeLines, 99));
-    return Utf8(engine_, FileTitle(path_, false)) + number;
+    return Utf8(engine_, KML_FileTitle(path_, false)) + number;
 }
 
 bool KmlFileReader::WriteLineString()
@@ -428,7 +429,7 @@ bool KmlFileReader::WriteGxTrack()
 int KmlFileReader::OnEndElement(const char16_t*)
 {
     if (data_)
-        DataEnd();
+        OnDataFileEnd();
     if (split_ && !SplitEnd()) {
         split_->failed = true;
         StopParse();
@@ -486,7 +487,7 @@ bool KmlFileReader::SplitEnd()
                 sample.time = UgdsImportText::Time(s.sampleText);
             } else {
                 std::u16string coordinate = s.sampleText;
-                const std::vector<std::u16string> values = SplitAtChar(coordinate, u' ');
+                const std::vector<std::u16string> values = KML_SplitAtChar(coordinate, u' ');
                 if (values.size() == 3)
                     sample.where = TupleOf(values);
             }

@@ -130,9 +130,9 @@ uint32_t Thin(std::vector<uint32_t>& p, float metres, uint32_t limit)
     const uint32_t n = static_cast<uint32_t>(p.size() / 2);
     if (n <= 2)
         return n;
-    CTrackPointFilter filter;
+    cvnCPointThinner filter;
     filter.Init(3, metres);
-    filter.Start({p[0], p[1]}, 0);
+    filter.SetAnchor({p[0], p[1]}, 0);
     uint32_t out = 1;
     auto keep = [&](uint32_t i) {
         p[2 * out] = p[2 * i];
@@ -140,9 +140,9 @@ uint32_t Thin(std::vector<uint32_t>& p, float metres, uint32_t limit)
         ++out;
     };
     for (uint32_t j = 1; j < n; ++j) {
-        CTrackPointFilter::Point at{p[2 * j], p[2 * j + 1]};
+        cvnCPointThinner::Point at{p[2 * j], p[2 * j + 1]};
         int index = static_cast<int>(j);
-        if (j + 1 < n && filter.Filter(at, &index) && index > 0 && static_cast<uint32_t>(index) < j)
+        if (j + 1 < n && filter.Feed(at, &index) && index > 0 && static_cast<uint32_t>(index) < j)
             keep(static_cast<uint32_t>(index));
         if (j + 1 == n) {
             keep(j);
@@ -308,7 +308,7 @@ struct FlaggedPoint {
 using Ring = std::vector<FlaggedPoint>;
 
 // Sutherland-Hodgman against one half-plane; a point on the cut belongs to the upper side.
-Ring ClipPolygon(const Ring& in, bool alongX, double cut, bool upper)
+Ring KMAPI_ClipPolygon(const Ring& in, bool alongX, double cut, bool upper)
 {
     Ring out;
     const size_t n = in.size();
@@ -345,7 +345,7 @@ Ring ClipPolygon(const Ring& in, bool alongX, double cut, bool upper)
 
 // Cuts the ring into parts of at most limit points; false when it would take more than
 // maxParts parts or cannot be cut further (all points on one spot).
-bool SplitPolygon(const Ring& ring, uint32_t limit, uint32_t maxParts, std::vector<Ring>& parts)
+bool KMAPI_SplitPolygon(const Ring& ring, uint32_t limit, uint32_t maxParts, std::vector<Ring>& parts)
 {
     std::vector<Ring> work{ring};
     while (!work.empty()) {
@@ -370,7 +370,7 @@ bool SplitPolygon(const Ring& ring, uint32_t limit, uint32_t maxParts, std::vect
         if ((alongX ? maxX - minX : maxY - minY) < 2)
             return false;
         for (bool upper : {false, true}) {
-            Ring half = ClipPolygon(polygon, alongX, cut, upper);
+            Ring half = KMAPI_ClipPolygon(polygon, alongX, cut, upper);
             if (half.size() >= 3)
                 work.push_back(std::move(half));
         }
@@ -392,7 +392,7 @@ bool PolygonPieces(const uint32_t* points, uint32_t count, uint32_t perPiece, ui
         parts.push_back(std::move(ring));
         return room >= 1;
     }
-    return SplitPolygon(ring, kCutPiece, room, parts) && parts.size() <= room;
+    return KMAPI_SplitPolygon(ring, kCutPiece, room, parts) && parts.size() <= room;
 }
 
 bool WritePolygonLevel(UGDS& engine, uint8_t* header, uint32_t level, uint32_t first, uint32_t step,

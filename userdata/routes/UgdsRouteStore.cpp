@@ -88,16 +88,16 @@ uint32_t ThinWalk(const std::vector<TrackPoint>& track, bool backwards, RoutePoi
     int angle = 5;
     float distance = 10.0f;
     for (;;) {
-        CTrackPointFilter filter;
+        cvnCPointThinner filter;
         filter.Init(angle, distance);
         uint32_t written = 0;
         out[written++] = FromTrack(at(0));
-        filter.Start({at(0).lon, at(0).lat}, 0);
+        filter.SetAnchor({at(0).lon, at(0).lat}, 0);
         bool full = false;
         for (uint32_t k = 1; k < n; ++k) {
-            CTrackPointFilter::Point p{at(k).lon, at(k).lat};
+            cvnCPointThinner::Point p{at(k).lon, at(k).lat};
             int index = static_cast<int>(k);
-            if (filter.Filter(p, &index) && index > 0 && static_cast<uint32_t>(index) < k)
+            if (filter.Feed(p, &index) && index > 0 && static_cast<uint32_t>(index) < k)
                 out[written++] = FromTrack(at(static_cast<uint32_t>(index)));
             if (written >= d - 1 && k + 1 < n) {
                 full = true;

@@ -204,21 +204,21 @@ uint32_t Thin(TrackPoint* p, uint32_t n, float tolerance, uint32_t limit)
 {
     if (n <= 2)
         return n;
-    CTrackPointFilter filter;
+    cvnCPointThinner filter;
     filter.Init(3, tolerance);
-    filter.Start({p[0].lon, p[0].lat}, 0);
+    filter.SetAnchor({p[0].lon, p[0].lat}, 0);
     uint32_t out = 1;  // the first point is always kept
     bool restart = false;  // the point kept just before ends a segment that survived
     auto keep = [&](uint32_t index) { p[out++] = p[index]; };
     for (uint32_t j = 1; j < n; ++j) {
         if (restart) {
-            filter.Start({p[j].lon, p[j].lat}, static_cast<int>(j));
+            filter.SetAnchor({p[j].lon, p[j].lat}, static_cast<int>(j));
             restart = (p[j].flags & TrackFlags::kSegmentEnd) != 0 && j + 1 < n;
             keep(j);
         } else {
-            CTrackPointFilter::Point at{p[j].lon, p[j].lat};
+            cvnCPointThinner::Point at{p[j].lon, p[j].lat};
             int index = static_cast<int>(j);
-            if (filter.Filter(at, &index) && index > 0 && static_cast<uint32_t>(index) < j)
+            if (filter.Feed(at, &index) && index > 0 && static_cast<uint32_t>(index) < j)
                 keep(static_cast<uint32_t>(index));
             if (j + 1 == n) {
                 keep(j);

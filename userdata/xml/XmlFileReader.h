@@ -448,9 +448,9 @@ private:
     // The custom-POI data file's state and handlers (mode 3, KmlDataFileReader.cpp).
     struct DataState;
     bool DataBegin();
-    int DataStart(const char16_t** attributes);
-    void DataText(const char16_t* text, int length);
-    void DataEnd();
+    int OnDataFileStart(const char16_t** attributes);
+    void OnDataFileText(const char16_t* text, int length);
+    void OnDataFileEnd();
     void DataFinish();
     uint16_t LookupSymbol(uint32_t kind, const std::u16string& text);
     const void* FindStyle(const std::u16string& reference) const;

@@ -1,6 +1,7 @@
 // The set of open map databases over a written map set: loans, reopening, refused paths and
 // the language the maps open with.
 #include "EngineServicesReset.h"
+#include "testing/cvnHostThreadState.h"
 #include "CEngineStartupDouble.h"
 #include "CMapDbSet.h"
 #include "CMapEngine.h"
@@ -475,13 +476,17 @@ TEST_F(MapDbSet, AReadWaitsWhileTheFilesAreSuspended)
 
     EngSuspendFiles();
     std::atomic<bool> done{false};
+    std::atomic<pid_t> readerId{0};
     char during[16] = {};
     int32_t read = -2;
     std::thread reader([&] {
+        readerId = cvnHostTesting::CurrentThreadId();
         read = EngFileReadAt(&stream, 0, 0, sizeof during, during);
         done = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    while (readerId.load() == 0)
+        std::this_thread::yield();
+    EXPECT_TRUE(cvnHostTesting::EventuallyBlocked(readerId.load()));
     EXPECT_FALSE(done.load()) << "a read got through while the files were suspended";
     EngResumeFiles();
     reader.join();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CEngSyncProvider.h"
+#include "testing/cvnHostThreadState.h"
 #include "CRWLock.h"
 #include "EngHooks.h"
 
@@ -91,12 +92,15 @@ TEST(CRWLockTest, AReaderPassesAWaitingWriterWhileNewReadersQueueBehindIt)
     });
     WaitUntil([&] { return lock->WriteDepth() == 1; });   // the writer holds the gate and waits
 
+    std::atomic<pid_t> lateId{0};
     std::thread lateReader([&] {
+        lateId = cvnHostTesting::CurrentThreadId();
         lock->AcquireRead();
         readAt = ++order;
         lock->ReleaseRead();
     });
-    std::this_thread::sleep_for(30ms);
+    WaitUntil([&] { return lateId.load() != 0; });
+    EXPECT_TRUE(cvnHostTesting::EventuallyBlocked(lateId.load()));   // queued behind the writer
     EXPECT_EQ(readAt.load(), 0) << "a first read passed a waiting writer";
     EXPECT_EQ(wroteAt.load(), 0) << "the writer did not wait for the read";
 

@@ -2,9 +2,12 @@
 #include "cvnOSAbstraction.h"
 
 #include "cvnHost.h"
+#include "testing/cvnHostPeerProcess.h"
+#include "testing/cvnHostThreadState.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -74,20 +77,38 @@ TEST(cvnOSEvents, AutoResetReleasesOneWaiterManualResetAll)
         SCOPED_TRACE(c.manualReset ? "manual reset" : "auto reset");
         cvnHANDLE event = cvnOS_CreateEvent(20, c.manualReset, 0, c.manualReset);
         ASSERT_NE(event, nullptr);
-        uint32_t results[2] = {};
+        constexpr uint32_t kPending = 0xDEAD;
+        std::atomic<uint32_t> results[2] = {kPending, kPending};
+        std::atomic<pid_t> threads[2] = {0, 0};
         std::vector<std::thread> waiters;
-        for (uint32_t& result : results)
-            waiters.emplace_back([&result, event] { result = cvnOS_WaitForObject(event, 300); });
-        std::this_thread::sleep_for(30ms);
+        for (int i = 0; i < 2; ++i) {
+            waiters.emplace_back([&, i, event] {
+                threads[i] = cvnHostTesting::CurrentThreadId();
+                results[i] = cvnOS_WaitForObject(event, 20000);
+            });
+        }
+        for (const std::atomic<pid_t>& thread : threads) {
+            EXPECT_TRUE(cvnHostTesting::Eventually([&] { return thread.load() != 0; }));
+            EXPECT_TRUE(cvnHostTesting::EventuallyBlocked(thread.load()));
+        }
+        const auto released = [&] {
+            int count = 0;
+            for (const std::atomic<uint32_t>& result : results)
+                count += result.load() == CVN_WAIT_OBJECT_0;
+            return count;
+        };
         EXPECT_EQ(cvnOS_SetEvent(event), 1);
+        EXPECT_TRUE(cvnHostTesting::Eventually([&] { return released() == c.released; }));
+        for (int i = 0; i < 2; ++i) {
+            if (results[i].load() == kPending) {
+                // An auto-reset event let one through; the other still sleeps, until the next set.
+                EXPECT_TRUE(cvnHostTesting::EventuallyBlocked(threads[i].load()));
+                EXPECT_EQ(cvnOS_SetEvent(event), 1);
+            }
+        }
         for (std::thread& waiter : waiters)
             waiter.join();
-        int released = 0;
-        for (uint32_t result : results) {
-            EXPECT_TRUE(result == CVN_WAIT_OBJECT_0 || result == CVN_WAIT_TIMEOUT) << result;
-            released += result == CVN_WAIT_OBJECT_0;
-        }
-        EXPECT_EQ(released, c.released);
+        EXPECT_EQ(released(), 2);
         EXPECT_EQ(cvnOS_CloseEvent(event), 1);
     }
 }
@@ -97,8 +118,9 @@ TEST(cvnOSEvents, InitiallySetAndWaitsForever)
     cvnHANDLE set = cvnOS_CreateEvent(21, 0, 1, 0);
     EXPECT_EQ(cvnOS_WaitForObject(set, 0), CVN_WAIT_OBJECT_0);
     EXPECT_EQ(cvnOS_WaitForObject(set, 0), CVN_WAIT_TIMEOUT);  // auto reset took it
-    std::thread setter([set] {
-        std::this_thread::sleep_for(20ms);
+    const pid_t waiter = cvnHostTesting::CurrentThreadId();
+    std::thread setter([set, waiter] {
+        cvnHostTesting::EventuallyBlocked(waiter);
         cvnOS_SetEvent(set);
     });
     EXPECT_EQ(cvnOS_WaitForObject(set, CVN_INFINITE), CVN_WAIT_OBJECT_0);
@@ -134,8 +156,9 @@ TEST_F(cvnOSWaits, AnyOfUpToSixtyThree)
     EXPECT_EQ(cvnOS_WaitForObjects(63, events_.data(), 20, &index), CVN_WAIT_TIMEOUT);
     EXPECT_EQ(index, 99u);
 
-    std::thread setter([this] {
-        std::this_thread::sleep_for(20ms);
+    const pid_t waiter = cvnHostTesting::CurrentThreadId();
+    std::thread setter([this, waiter] {
+        cvnHostTesting::EventuallyBlocked(waiter);
         cvnOS_SetEvent(events_[62]);
     });
     EXPECT_EQ(cvnOS_WaitForObjects(63, events_.data(), 10000, &index), CVN_WAIT_OBJECT_0);

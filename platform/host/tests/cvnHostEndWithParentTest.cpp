@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,11 +21,16 @@ constexpr char kNoStop = 'n';
 [[noreturn]] void RunGrandchild(int out, int parentOut, bool outright)
 {
     const int stop = cvnHost::StopRequestFd();
-    const char ready = cvnHost::EndWithParent(outright) && stop >= 0 ? kReady : kNoStop;
-    (void)::write(out, &ready, 1);
-    (void)::write(parentOut, &ready, 1);
+    const char bound = cvnHost::EndWithParent(outright) && stop >= 0 ? kReady : kNoStop;
+    (void)::write(out, &bound, 1);
+    (void)::write(parentOut, &bound, 1);
     pollfd wait{stop, POLLIN, 0};
-    const char result = ::poll(&wait, 1, kBoundMs) == 1 ? kStopHeard : kNoStop;
+    int ready = -1;
+    do {
+        // The stop signal itself interrupts the poll.
+        ready = ::poll(&wait, 1, kBoundMs);
+    } while (ready < 0 && errno == EINTR);
+    const char result = ready == 1 ? kStopHeard : kNoStop;
     (void)::write(out, &result, 1);
     ::_exit(0);
 }

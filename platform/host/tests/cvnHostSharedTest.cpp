@@ -2,6 +2,7 @@
 #include "cvnHost.h"
 #include "cvnHostShared.h"
 #include "testing/cvnHostPeerProcess.h"
+#include "testing/cvnHostThreadState.h"
 
 #include <gtest/gtest.h>
 
@@ -229,7 +230,8 @@ TEST_F(HostShared, SetReleasesOneWaiterOfAnAutoResetEventAndEveryWaiterOfAManual
             peers.push_back(std::make_unique<PeerProcess>(CVN_HOST_PEER,
                                                           std::vector<std::string>{"event-wait", eventName, countersName}));
         ASSERT_TRUE(Eventually([&] { return waiting.load() == kWaiters; }));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let them fall asleep
+        for (auto& peer : peers)
+            EXPECT_TRUE(cvnHostTesting::EventuallyBlocked(peer->Pid()));  // asleep in the wait
 
         ASSERT_TRUE(event->Set());
         if (manual) {
@@ -255,14 +257,14 @@ TEST_F(HostShared, ManualSetUndoneAtOnceStillReleasesItsWaiter)
 {
     auto event = NamedEvent::OpenOrCreate(Wide(Name("pulse")), true, false);
     ASSERT_NE(event, nullptr);
-    std::atomic<bool> waiting{false};
+    std::atomic<pid_t> waiting{0};
     std::atomic<uint32_t> result{~0u};
     std::thread waiter([&] {
-        waiting = true;
+        waiting = cvnHostTesting::CurrentThreadId();
         result = event->Wait(kLongWait);
     });
-    ASSERT_TRUE(Eventually([&] { return waiting.load(); }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(Eventually([&] { return waiting.load() != 0; }));
+    EXPECT_TRUE(cvnHostTesting::EventuallyBlocked(waiting.load()));
     event->Set();
     event->Reset();
     waiter.join();
@@ -277,18 +279,20 @@ TEST_F(HostShared, InterruptWakesThisProcessesWaitersOnly)
     auto other = NamedEvent::OpenOrCreate(Wide(name), false, false);  // a second handle, untouched
     ASSERT_NE(event, nullptr);
     ASSERT_NE(other, nullptr);
-    std::atomic<int> waiting{0};
+    std::atomic<pid_t> waiting[2] = {0, 0};
     std::atomic<uint32_t> results[2] = {~0u, ~0u};
     std::thread forever([&] {
-        ++waiting;
+        waiting[0] = cvnHostTesting::CurrentThreadId();
         results[0] = event->Wait(0xFFFFFFFF);
     });
     std::thread onOther([&] {
-        ++waiting;
+        waiting[1] = cvnHostTesting::CurrentThreadId();
         results[1] = other->Wait(kLongWait);
     });
-    ASSERT_TRUE(Eventually([&] { return waiting.load() == 2; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (const std::atomic<pid_t>& thread : waiting) {
+        ASSERT_TRUE(Eventually([&] { return thread.load() != 0; }));
+        EXPECT_TRUE(cvnHostTesting::EventuallyBlocked(thread.load()));
+    }
     event->Interrupt();
     forever.join();
     EXPECT_EQ(results[0], kTimedOut);
@@ -316,12 +320,17 @@ TEST_F(HostShared, AWaiterKilledInItsWaitBlocksNobody)
     for (int round = 0; round < 2; ++round) {
         PeerProcess peer(CVN_HOST_PEER, {"event-wait", eventName, countersName});
         ASSERT_TRUE(Eventually([&] { return words[0].load() == static_cast<uint32_t>(round + 1); }));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_TRUE(cvnHostTesting::EventuallyBlocked(peer.Pid()));  // killed in its wait, not before
         peer.Kill();
     }
+    std::atomic<pid_t> waiting{0};
     std::atomic<uint32_t> result{~0u};
-    std::thread waiter([&] { result = event->Wait(kLongWait); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::thread waiter([&] {
+        waiting = cvnHostTesting::CurrentThreadId();
+        result = event->Wait(kLongWait);
+    });
+    ASSERT_TRUE(Eventually([&] { return waiting.load() != 0; }));
+    EXPECT_TRUE(cvnHostTesting::EventuallyBlocked(waiting.load()));
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(event->Set());
     waiter.join();

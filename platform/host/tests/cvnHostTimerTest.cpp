@@ -1,6 +1,7 @@
 // The multimedia timer: one-shot and periodic events, and killing them, also from inside
 // their own callback and while a callback runs.
 #include "cvnHost.h"
+#include "testing/cvnHostThreadState.h"
 
 #include <gtest/gtest.h>
 
@@ -104,17 +105,17 @@ TEST(HostTimer, KillWaitsForTheRunningCallback)
     const uint32_t id = cvnHost::TimeSetEvent(10, 10, BlockUntilReleased, reinterpret_cast<uintptr_t>(&state), true);
     ASSERT_NE(id, 0u);
     ASSERT_TRUE(Eventually([&] { return state.entered.load(); }));
-    std::atomic<bool> calling{false};
+    std::atomic<pid_t> calling{0};
     std::atomic<bool> killed{false};
     bool finishedAtKill = false;
     std::thread killer([&] {
-        calling = true;
+        calling = cvnHostTesting::CurrentThreadId();
         EXPECT_EQ(cvnHost::TimeKillEvent(id), 0u);
         finishedAtKill = state.finished;
         killed = true;
     });
-    ASSERT_TRUE(Eventually([&] { return calling.load(); }));
-    std::this_thread::sleep_for(30ms);
+    ASSERT_TRUE(Eventually([&] { return calling.load() != 0; }));
+    EXPECT_TRUE(cvnHostTesting::EventuallyBlocked(calling.load()));  // waiting for the callback
     EXPECT_FALSE(killed);
     state.release = true;
     killer.join();

@@ -1,6 +1,7 @@
 // The query executor: each kind's filters and sorts against a model order of the same objects,
 // the held result, and the distance sort's cell walk against a full sort of all distances.
 #include "UgdsActiveTrack.h"
+#include "testing/cvnHostThreadState.h"
 #include "UgdsCellGrid.h"
 #include "UgdsMediaPoints.h"
 #include "UgdsNearest.h"
@@ -383,7 +384,9 @@ TEST_F(QueryExecTest, ResultIsHeldUntilFreedAndFailuresHoldNothing)
     // While a result is held another thread's store call waits for it to be freed.
     ASSERT_NE(api_.Query(u"SEARCH(WAYPOINTS),SORT_BY(NAME)"), nullptr);
     std::atomic<bool> started{false}, done{false};
+    std::atomic<pid_t> otherId{0};
     std::thread other([&] {
+        otherId = cvnHostTesting::CurrentThreadId();
         started = true;
         EXPECT_NE(api_.Query(u"SEARCH(WAYPOINTS),SORT_BY(NAME)"), nullptr);
         done = true;
@@ -391,7 +394,7 @@ TEST_F(QueryExecTest, ResultIsHeldUntilFreedAndFailuresHoldNothing)
     });
     while (!started)
         std::this_thread::yield();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a chance to get past, which it must not take
+    EXPECT_TRUE(cvnHostTesting::EventuallyBlocked(otherId.load()));  // held, not past
     EXPECT_FALSE(done);
     api_.FreeQueryResult();
     other.join();

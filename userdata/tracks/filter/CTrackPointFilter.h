@@ -57,6 +57,17 @@ private:
     Step reference_;
 };
 
+// The filter as the user geodata store thins its tracks, shapes and routes with it: anchored at
+// the first point, then fed each following one; Feed is true when the point before is a turn
+// to keep.
+class cvnCPointThinner : private CTrackPointFilter {
+public:
+    using CTrackPointFilter::Init;
+    using CTrackPointFilter::Point;
+    void SetAnchor(const Point& point, int value) { Start(point, value); }
+    bool Feed(Point& point, int* index = nullptr, int* value = nullptr) { return Filter(point, index, value); }
+};
+
 namespace TrackPointFilter {
 // Cosine of the mean latitude of two latitude words in 1/65536 (65535 at the equator, 0 at
 // a pole), the factor that brings longitude units to the equator's scale.

@@ -37,15 +37,15 @@ std::string PointPlacemark(const std::string& inner, const std::string& coordina
 TEST(KmlDialectTest, CoordinateTextsAndTitles)
 {
     std::u16string text = u"\n  8.5,47.3,0\t   8.6,47.4,0\r";
-    KmlDialect::NormalizeCoordinates(text);
+    KmlDialect::KML_NormalizeCoordinates(text);
     EXPECT_EQ(text, u"8.5,47.3,0 8.6,47.4,0");
     using Pieces = std::vector<std::u16string>;
-    EXPECT_EQ(KmlDialect::SplitAtCommas(u""), Pieces{});
-    EXPECT_EQ(KmlDialect::SplitAtCommas(u"8.5,47.3"), (Pieces{u"8.5", u"47.3"}));
-    EXPECT_EQ(KmlDialect::SplitAtCommas(u"8.5,,47.3,"), (Pieces{u"8.5", u"", u"47.3,"}));
-    EXPECT_EQ(KmlDialect::SplitAtChar(u" 1 2 3", u' ').size(), 4u);
-    EXPECT_EQ(KmlDialect::FileTitle(u"\\SD\\a/b\\walk.2.kml", false), u"walk.2");
-    EXPECT_EQ(KmlDialect::FileTitle(u"x/walk.kml", true), u"walk.kml");
+    EXPECT_EQ(KmlDialect::KML_SplitAtCommas(u""), Pieces{});
+    EXPECT_EQ(KmlDialect::KML_SplitAtCommas(u"8.5,47.3"), (Pieces{u"8.5", u"47.3"}));
+    EXPECT_EQ(KmlDialect::KML_SplitAtCommas(u"8.5,,47.3,"), (Pieces{u"8.5", u"", u"47.3,"}));
+    EXPECT_EQ(KmlDialect::KML_SplitAtChar(u" 1 2 3", u' ').size(), 4u);
+    EXPECT_EQ(KmlDialect::KML_FileTitle(u"\\SD\\a/b\\walk.2.kml", false), u"walk.2");
+    EXPECT_EQ(KmlDialect::KML_FileTitle(u"x/walk.kml", true), u"walk.kml");
 }
 
 using KmlSplitTest = SplitTest;

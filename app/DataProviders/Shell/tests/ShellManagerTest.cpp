@@ -2,6 +2,7 @@
 // their payload bytes, the shell's notices as signals in the interface thread, the suspend and
 // power-off answers, the SD serials, the waits, the backlight and power-button rules.
 #include "CSystemSettingsImp.h"
+#include "testing/cvnHostThreadState.h"
 #include "FakeProviderServices.h"
 #include "SettingsStoreFixture.h"
 #include "ShellManager.h"
@@ -434,8 +435,9 @@ TEST_F(ShellManagerTest, UnitSerialComesWithTheNoticeOrNotAtAll)
     // notice itself ends the wait. The system tick bounds it.
     manager->SetTickSource({});
     manager->InitUnitInfoLink();
+    const pid_t asking = cvnHostTesting::CurrentThreadId();
     std::thread shellSide([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        cvnHostTesting::EventuallyBlocked(asking);   // the notice comes while the question waits
         Notice(CVN_SHELL_MSG_UNIT_INFO, UnitInfo());
     });
     const QByteArray serial = manager->GetUnitSerialNumber();

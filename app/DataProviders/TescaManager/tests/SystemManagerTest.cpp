@@ -2,6 +2,7 @@
 // thread, the clock from GPS time, the NMEA relay to the shell, storage answers, the receiver
 // firmware recovery and the low-memory notices; and the engine component table.
 #include "SystemManager.h"
+#include "testing/cvnHostThreadState.h"
 
 #include "ActiveSuspendManager.h"
 #include "AlarmClockManager.h"
@@ -198,8 +199,10 @@ TEST_F(SystemManagerTest, DestroyingDuringStartUpStopsTheSequenceAndWaitsForIt)
         std::unique_lock<std::mutex> lock(mutex);
         ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return inStore; }));
     }
+    // Released once the destruction waits for the step.
+    const pid_t destroyer = cvnHostTesting::CurrentThreadId();
     std::thread releaser([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        cvnHostTesting::EventuallyBlocked(destroyer);
         std::lock_guard<std::mutex> lock(mutex);
         release = true;
         changed.notify_all();

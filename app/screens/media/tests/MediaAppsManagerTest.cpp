@@ -1,6 +1,7 @@
 // The apps manager against the fake program: owners and their events, use counts, the four
 // Acquire/Release pairs, and the player started for the common screens.
 #include "CMediaAppsManager.h"
+#include "testing/cvnHostThreadState.h"
 #include "MediaProgramsFixture.h"
 #include "ScreenLinks.h"
 #include "cvnHost.h"
@@ -115,11 +116,15 @@ TEST_F(MediaAppsManagerTest, AnOwnerLeavingWaitsForARunningDispatchAndIsNeverCal
         ASSERT_TRUE(blocking.changed.wait_for(lock, std::chrono::seconds(20), [&] { return blocking.inside; }));
     }
     std::atomic<bool> left {false};
+    std::atomic<pid_t> leaverId {0};
     std::thread leaver([&] {
+        leaverId = cvnHostTesting::CurrentThreadId();
         leaving.reset();
         left = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    while (leaverId.load() == 0)
+        std::this_thread::yield();
+    EXPECT_TRUE(cvnHostTesting::EventuallyBlocked(leaverId.load()));
     EXPECT_FALSE(left.load());  // still inside the dispatch
     {
         std::lock_guard lock(blocking.mutex);

@@ -1,4 +1,5 @@
 #include "CEngLogProvider.h"
+#include "testing/cvnHostThreadState.h"
 #include "CEngTimeProvider.h"
 #include "EngHooks.h"
 #include "EngLocks.h"
@@ -155,12 +156,16 @@ TEST_F(EngHooks, DatabasePortUsesOneRegistryLock)
 
     EngDbLockAcquire(0);
     std::atomic<bool> entered{false};
+    std::atomic<pid_t> otherId{0};
     std::thread other([&] {
+        otherId = cvnHostTesting::CurrentThreadId();
         EngDbLockAcquire(0);
         entered = true;
         EngDbLockRelease(0);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    while (otherId.load() == 0)
+        std::this_thread::yield();
+    EXPECT_TRUE(cvnHostTesting::EventuallyBlocked(otherId.load()));
     EXPECT_FALSE(entered);
     EngDbLockRelease(0);
     other.join();
