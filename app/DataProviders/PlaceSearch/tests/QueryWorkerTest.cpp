@@ -1,6 +1,8 @@
 // The place search's worker thread and the events manager's slots, over gated queries: a run
 // waits in its search until its gate opens or (unless the query is deaf) an abort is asked.
 #include "CQueryThread.h"
+#include "testing/cvnHostPeerProcess.h"
+#include "testing/cvnHostThreadState.h"
 #include "CQuery_EventsMngrImpl.h"
 #include "PlaceSearchHelper.h"
 #include "ProductConfig.h"
@@ -370,10 +372,11 @@ TEST_F(QueryWorkerTest, ARunningQueryDestroyedIsAskedToAbortBeforeTheWait)
     query->Run(CQuery::kWorkerThread, 0);
     ASSERT_TRUE(providertest::ProcessUntil([&] { return query->started.load(); }));
     GatedQuery* const running = query.get();
-    // Opens the gate only while no abort was asked: the run, and so the destructor, ends either way.
-    std::thread fallback([&aborts, running] {
-        for (int i = 0; i < 500 && aborts == 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Opens the gate once the destructor waits with no abort asked: the run, and so the
+    // destructor, ends either way.
+    const pid_t destroying = cvnHostTesting::CurrentThreadId();
+    std::thread fallback([&aborts, running, destroying] {
+        cvnHostTesting::Eventually([&] { return aborts != 0 || cvnHostTesting::IsBlocked(destroying); });
         if (aborts == 0)
             running->OpenGate();
     });
