@@ -22,6 +22,7 @@
 #include "cvnCLayoutRegistry.h"
 #include "cvnHost.h"
 #include "cvnKBContainer.h"
+#include "cvnKeyExtWidget.h"
 #include "cvnKeyButton.h"
 #include "cvnKeyboardLayoutName.h"
 #include "cvnKeyboardTesting.h"
