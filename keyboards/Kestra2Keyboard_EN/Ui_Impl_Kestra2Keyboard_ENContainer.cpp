@@ -32,7 +32,7 @@ constexpr int kPageKeyRadius = 5;
 // Point sizes, all bold; D14 keeps the inherited family. "Arial" is Liberation Sans here.
 enum class Font { None, A16, A14, A10, D14 };
 
-constexpr cvnKeyboards::FontSpec Spec(Font code)
+constexpr cvnKeyboards::KeyFont FontOf(Font code)
 {
     switch (code) {
     case Font::A16: return {"Arial", 16, true};
@@ -294,7 +294,7 @@ void BuildKey(KeyboardLayoutProxy& proxy, const KeyRecord& record, QWidget* grid
 {
     const bool inGrid = record.row >= 0;
     const FaceFiles faces = Files(record.face);
-    const cvnKeyboards::KeyRecord common{record.name, Spec(record.font), record.type, &faces, record.strings,
+    const cvnKeyboards::KeyRecord common{record.name, FontOf(record.font), record.type, &faces, record.strings,
         record.text, record.upper, record.lower, record.keyCode, record.secondKeyCode, record.desiredFocus,
         record.keys, record.strings == Strings::Variants, 0, record.face == Face::Selector ? kPageKeyRadius : 0};
     cvnKeyButton* key = cvnKeyboards::BuildKey(common, inGrid ? gridParent : controlParent);
@@ -331,7 +331,7 @@ void BuildKeys(KeyboardLayoutProxy& proxy, const KeyRecord (&records)[N], QWidge
 
 void RetranslateKey(const KeyboardLayoutProxy& proxy, const KeyRecord& record)
 {
-    const cvnKeyboards::KeyRecord common{record.name, Spec(record.font), record.type, nullptr, record.strings,
+    const cvnKeyboards::KeyRecord common{record.name, FontOf(record.font), record.type, nullptr, record.strings,
         record.text, record.upper, record.lower, record.keyCode, record.secondKeyCode, record.desiredFocus,
         record.keys, false, 0, 0};
     cvnKeyboards::RetranslateKey(proxy.*record.member, common, kTranslationContext.data());

@@ -6,10 +6,10 @@
 
 namespace cvnKeyboards {
 
-constexpr FontSpec kArial14Bold{"Arial", 14, true};
-constexpr FontSpec kArial16Bold{"Arial", 16, true};
-constexpr FontSpec kPlain14{nullptr, 14, false};
-constexpr FontSpec kBold14{nullptr, 14, true};
+constexpr KeyFont kArial14Bold{"Arial", 14, true};
+constexpr KeyFont kArial16Bold{"Arial", 16, true};
+constexpr KeyFont kPlain14{nullptr, 14, false};
+constexpr KeyFont kBold14{nullptr, 14, true};
 
 constexpr FaceFiles kKeyFaces{":/Buttons/b_KB_01.mif", ":/Buttons/b_KB_01_f.mif", ":/Buttons/b_KB_01_h.mif",
                               ":/Buttons/b_KB_01_f.mif"};

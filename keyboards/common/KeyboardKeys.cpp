@@ -10,13 +10,13 @@
 
 namespace cvnKeyboards {
 
-QFont MakeFont(const FontSpec& spec)
+QFont MakeFont(const KeyFont& wanted)
 {
     QFont font;
-    if (spec.family)
-        font.setFamily(QString::fromLatin1(spec.family));
-    font.setPointSize(spec.pointSize);
-    if (spec.bold)
+    if (wanted.family)
+        font.setFamily(QString::fromLatin1(wanted.family));
+    font.setPointSize(wanted.pointSize);
+    if (wanted.bold)
         font.setBold(true);
     return font;
 }

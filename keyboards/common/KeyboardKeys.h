@@ -26,15 +26,15 @@ struct FaceFiles {
 
 // A key's font: no point size means no font is set and the key inherits its parent's. A null
 // family keeps the inherited family. "Arial" is Liberation Sans here.
-struct FontSpec {
+struct KeyFont {
     const char* family;
     int pointSize;
     bool bold;
 };
 
-constexpr FontSpec kNoFont{nullptr, 0, false};
+constexpr KeyFont kNoFont{nullptr, 0, false};
 
-QFont MakeFont(const FontSpec& spec);
+QFont MakeFont(const KeyFont& wanted);
 
 // Which strings a key has and who sets them.
 enum class Strings {
@@ -50,7 +50,7 @@ enum class Strings {
 
 struct KeyRecord {
     const char* name;
-    FontSpec font;
+    KeyFont font;
     cvnKeyButton::ButtonType type;
     const FaceFiles* faces;
     Strings strings;
@@ -82,14 +82,14 @@ void RetranslateKey(cvnKeyButton* key, const KeyRecord& record, const char* cont
 
 // A character key whose five values all come from one source text at retranslation (digits,
 // symbols).
-constexpr KeyRecord CharacterKey(const char* name, const FontSpec& font, const FaceFiles* faces, const char* character)
+constexpr KeyRecord CharacterKey(const char* name, const KeyFont& font, const FaceFiles* faces, const char* character)
 {
     return {name, font, cvnKeyButton::Regular, faces, Strings::Translated, character, character, character, kNoKey,
             kNoKey, nullptr, nullptr, false, 0, 0};
 }
 
 // A letter key translated at retranslation: text and lower string the small letter.
-constexpr KeyRecord TranslatedLetter(const char* name, const FontSpec& font, const FaceFiles* faces, const char* upper,
+constexpr KeyRecord TranslatedLetter(const char* name, const KeyFont& font, const FaceFiles* faces, const char* upper,
                                      const char* lower)
 {
     return {name, font, cvnKeyButton::Regular, faces, Strings::Translated, lower, upper, lower, kNoKey, kNoKey,
@@ -97,7 +97,7 @@ constexpr KeyRecord TranslatedLetter(const char* name, const FontSpec& font, con
 }
 
 // A letter key with extended characters: its strings are the build's, its text the plain letter.
-constexpr KeyRecord VariantsLetter(const char* name, const FontSpec& font, const FaceFiles* faces, const char* text,
+constexpr KeyRecord VariantsLetter(const char* name, const KeyFont& font, const FaceFiles* faces, const char* text,
                                    const char* upper, const char* lower)
 {
     return {name, font, cvnKeyButton::Regular, faces, Strings::Variants, text, upper, lower, kNoKey, kNoKey,
@@ -105,7 +105,7 @@ constexpr KeyRecord VariantsLetter(const char* name, const FontSpec& font, const
 }
 
 // A letter key that no translation changes.
-constexpr KeyRecord FixedLetter(const char* name, const FontSpec& font, const FaceFiles* faces, const char* upper,
+constexpr KeyRecord FixedLetter(const char* name, const KeyFont& font, const FaceFiles* faces, const char* upper,
                                 const char* lower, bool extended = false)
 {
     return {name, font, cvnKeyButton::Regular, faces, Strings::Letters, lower, upper, lower, kNoKey, kNoKey,
@@ -114,7 +114,7 @@ constexpr KeyRecord FixedLetter(const char* name, const FontSpec& font, const Fa
 
 // A control key sending its code (and a second code when held); keys names what retranslation
 // leaves (null: it clears keys).
-constexpr KeyRecord ControlKey(const char* name, const FontSpec& font, const FaceFiles* faces, Qt::Key code,
+constexpr KeyRecord ControlKey(const char* name, const KeyFont& font, const FaceFiles* faces, Qt::Key code,
                                const char* keys = nullptr, Qt::Key secondCode = kNoKey,
                                Strings strings = Strings::None, int minimumWidth = 0)
 {
@@ -123,7 +123,7 @@ constexpr KeyRecord ControlKey(const char* name, const FontSpec& font, const Fac
 }
 
 // A paging key: its label and the page it shows both come through the translation.
-constexpr KeyRecord PagingKey(const char* name, const FontSpec& font, const FaceFiles* faces, const char* label,
+constexpr KeyRecord PagingKey(const char* name, const KeyFont& font, const FaceFiles* faces, const char* label,
                               const char* page, int minimumWidth)
 {
     return {name, font, cvnKeyButton::Paging, faces, Strings::Page, label, label, label, kNoKey, kNoKey, nullptr,
