@@ -59,6 +59,8 @@ protected:
     {
         ScreenTest::SetUp();
         cvnHost::SetDeviceRoot(KESTRA2_RU_DEVICE_ROOT);
+        // The MIF reader the faces need.
+        QCoreApplication::addLibraryPath(QStringLiteral(KESTRA2_RU_PLUGIN_DIR));
         ASSERT_TRUE(QResource::registerResource(QStringLiteral(KESTRA2_RU_PICTURES)));
     }
 
