@@ -1,12 +1,10 @@
 #include "Ui_Impl_Kestra2Keyboard_ENContainer.h"
 
-#include <QCoreApplication>
-#include <QFont>
 #include <QGridLayout>
-#include <QPixmap>
 #include <QVBoxLayout>
 
 #include "CvnWidget.h"
+#include "KeyboardKeys.h"
 #include "KeyboardLayoutProxy.h"
 #include "cvnKeyButton.h"
 #include "cvnMultiPageKeyboard.h"
@@ -34,29 +32,22 @@ constexpr int kPageKeyRadius = 5;
 // Point sizes, all bold; D14 keeps the inherited family. "Arial" is Liberation Sans here.
 enum class Font { None, A16, A14, A10, D14 };
 
-QFont MakeFont(Font code)
+constexpr cvnKeyboards::KeyFont FontOf(Font code)
 {
-    QFont font;
     switch (code) {
-    case Font::A16: font.setFamily(QString::fromLatin1("Arial")); font.setPointSize(16); break;
-    case Font::A14: font.setFamily(QString::fromLatin1("Arial")); font.setPointSize(14); break;
-    case Font::A10: font.setFamily(QString::fromLatin1("Arial")); font.setPointSize(10); break;
-    case Font::D14: font.setPointSize(14); break;
+    case Font::A16: return {"Arial", 16, true};
+    case Font::A14: return {"Arial", 14, true};
+    case Font::A10: return {"Arial", 10, true};
+    case Font::D14: return {nullptr, 14, true};
     case Font::None: break;
     }
-    font.setBold(true);
-    return font;
+    return cvnKeyboards::kNoFont;
 }
 
 // The key faces of the application's image resources (names are case-sensitive as written).
 enum class Face { TopLeft, TopRight, BottomLeft, BottomRight, Centre, Shift, Space, MoveLeft, MoveRight, Ok, Selector };
 
-struct FaceFiles {
-    const char* normal;
-    const char* focused;
-    const char* pressed;
-    const char* toggled;  // null: not set
-};
+using cvnKeyboards::FaceFiles;
 
 // Most sets are a base name with "_f" (focused, also toggled) and "_h" (pressed) forms.
 FaceFiles Files(Face face)
@@ -99,15 +90,7 @@ FaceFiles Files(Face face)
     return {};
 }
 
-// Which strings a key has and who sets them.
-enum class Strings {
-    None,       // control keys: no strings
-    Variants,   // set by setupUi untranslated, with extended characters; retranslateUi sets the base texts
-    Translated, // all set by retranslateUi
-    Fixed,      // set with the base texts by setupUi untranslated; retranslateUi sets only the button text
-    Blank,      // empty, set by setupUi: the key shows and types nothing
-    Cleared,    // emptied by retranslateUi (the space bar)
-};
+using cvnKeyboards::Strings;
 
 struct KeyRecord {
     KeyMember member;
@@ -134,7 +117,7 @@ struct KeyRecord {
 constexpr auto R = cvnKeyButton::Regular;
 constexpr auto C = cvnKeyButton::Control;
 constexpr auto P = cvnKeyButton::Paging;
-constexpr Qt::Key kNoKey = Qt::Key_unknown;
+using cvnKeyboards::kNoKey;
 
 constexpr KeyRecord Grid(KeyMember member, const char* name, int row, int column, Face face, Font font, Strings strings,
                          const char* text, const char* upper, const char* lower, const char* desiredFocus = nullptr)
@@ -304,65 +287,25 @@ constexpr KeyRecord kSymbolKeys[] = {
 
 static_assert(std::size(kAlphaKeys) == 32 && std::size(kDigitKeys) == 32 && std::size(kSymbolKeys) == 32);
 
-QString Tr(const char* source)
-{
-    return QCoreApplication::translate(kTranslationContext.data(), source);
-}
-
 // Builds one key under its parent (the grid's layout widget or the control keys' panel) and
 // stores it in the proxy.
 void BuildKey(KeyboardLayoutProxy& proxy, const KeyRecord& record, QWidget* gridParent, QGridLayout* grid,
               QWidget* controlParent)
 {
     const bool inGrid = record.row >= 0;
-    auto* key = new cvnKeyButton(inGrid ? gridParent : controlParent);
+    const FaceFiles faces = Files(record.face);
+    const cvnKeyboards::KeyRecord common{record.name, FontOf(record.font), record.type, &faces, record.strings,
+        record.text, record.upper, record.lower, record.keyCode, record.secondKeyCode, record.desiredFocus,
+        record.keys, record.strings == Strings::Variants, 0, record.face == Face::Selector ? kPageKeyRadius : 0};
+    cvnKeyButton* key = cvnKeyboards::BuildKey(common, inGrid ? gridParent : controlParent);
     proxy.*record.member = key;
-    key->setObjectName(QString::fromLatin1(record.name));
     if (inGrid) {
         key->setMinimumSize(QSize(0, kGridKeyHeight));
         key->setMaximumSize(QSize(kUnboundedSize, kGridKeyHeight));
+        grid->addWidget(key, record.row, record.column, 1, 1);
     } else {
         key->setGeometry(record.geometry);
     }
-    if (record.font != Font::None)
-        key->setFont(MakeFont(record.font));
-    if (record.keyCode == Qt::Key_Shift)
-        key->setCheckable(true);
-    key->setButtonType(record.type);
-    const FaceFiles files = Files(record.face);
-    key->setNormalBmp(QPixmap(QString::fromLatin1(files.normal)));
-    key->setFocusedBmp(QPixmap(QString::fromLatin1(files.focused)));
-    key->setPressedBmp(QPixmap(QString::fromLatin1(files.pressed)));
-    if (files.toggled)
-        key->setToggledBmp(QPixmap(QString::fromLatin1(files.toggled)));
-    switch (record.strings) {
-    case Strings::Variants:
-        key->setKeyStringUpper(QString::fromUtf8(record.upper));
-        key->setKeyStringLower(QString::fromUtf8(record.lower));
-        key->setHasExtChar(true);
-        break;
-    case Strings::Fixed:
-    case Strings::Blank:
-        key->setKeyStringUpper(QString::fromUtf8(record.upper));
-        key->setKeyStringLower(QString::fromUtf8(record.lower));
-        key->setProperty("transBaseUpper", QString::fromUtf8(record.upper));
-        key->setProperty("transBaseLower", QString::fromUtf8(record.lower));
-        break;
-    case Strings::None:
-    case Strings::Translated:
-    case Strings::Cleared:
-        break;
-    }
-    if (record.keys && *record.keys)
-        key->setKeys(QString::fromLatin1(record.keys));
-    if (record.face == Face::Selector)
-        key->setRoundRadius(kPageKeyRadius);
-    if (record.keyCode != kNoKey)
-        key->setKeyCode(record.keyCode);
-    if (record.secondKeyCode != kNoKey)
-        key->setSecondKeyCode(record.secondKeyCode);
-    if (inGrid)
-        grid->addWidget(key, record.row, record.column, 1, 1);
 }
 
 // A page's grid area: its layout widget and its grid, stored in the proxy.
@@ -388,39 +331,10 @@ void BuildKeys(KeyboardLayoutProxy& proxy, const KeyRecord (&records)[N], QWidge
 
 void RetranslateKey(const KeyboardLayoutProxy& proxy, const KeyRecord& record)
 {
-    cvnKeyButton* key = proxy.*record.member;
-    if (!key)
-        return;
-    switch (record.strings) {
-    case Strings::Variants:
-        key->setText(Tr(record.text));
-        key->setProperty("transBaseUpper", Tr(record.upper));
-        key->setProperty("transBaseLower", Tr(record.lower));
-        break;
-    case Strings::Translated:
-        key->setText(Tr(record.text));
-        key->setKeyStringUpper(Tr(record.upper));
-        key->setKeyStringLower(Tr(record.lower));
-        key->setProperty("transBaseUpper", Tr(record.upper));
-        key->setProperty("transBaseLower", Tr(record.lower));
-        break;
-    case Strings::Fixed:
-        key->setText(Tr(record.text));
-        break;
-    case Strings::Cleared:
-        key->setKeyStringUpper(QString());
-        key->setKeyStringLower(QString());
-        key->setProperty("transBaseUpper", QString());
-        key->setProperty("transBaseLower", QString());
-        break;
-    case Strings::None:
-    case Strings::Blank:
-        break;
-    }
-    if (!record.keys)
-        key->setKeys(QString());
-    if (record.desiredFocus)
-        key->setDesiredFocus(Tr(record.desiredFocus));
+    const cvnKeyboards::KeyRecord common{record.name, FontOf(record.font), record.type, nullptr, record.strings,
+        record.text, record.upper, record.lower, record.keyCode, record.secondKeyCode, record.desiredFocus,
+        record.keys, false, 0, 0};
+    cvnKeyboards::RetranslateKey(proxy.*record.member, common, kTranslationContext.data());
 }
 
 template <std::size_t N>

@@ -3,16 +3,19 @@
 // "\HDD\App\ImagesCommon.bin", the system's fonts linked (or copied) into the fonts folder
 // under the device's file names (beside each ".ttf" the shell's ".ini" naming its family), then the map sets, the ini file and the default settings. A
 // keyboard library goes into "\HDD\App\Keyboards\240x320\" beside a keyboard file of the same
-// base name that describes it to the keyboard catalog as the English text keyboard.
+// base name that describes it to the keyboard catalog by the name, type and language given after
+// the library (the English text keyboard when none are).
 //   cvnWriteDemoRoot <device root> <layout library> [--pictures <resource file>]
 //                    [--startup <resource file>] [--language <translation file>]...
-//                    [--keyboard <keyboard library>]... [--program <program file>]...
+//                    [--keyboard <keyboard library>[,<name>,<type>,<langID>]]...
+//                    [--program <program file>]...
 //                    [<device font name>=<system font file>...]
 // A program is hard-linked into "\HDD\APP\" with its ".version" file (not the shell: its file would
 // stand where its folder "\HDD\APP\cvnShell\" is); with any program given the
 // shell's device file "\HDD\App\Info.xml" (the navigation application, ID 1, on a unit of model
 // 0151, firmware 1.05) and its start-up file "\HDD\App\cvnShell\StartUp.xml", which marks the
 // application for start, are written too.
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -47,6 +50,47 @@ void WriteFontDescription(const std::filesystem::path& font)
     std::ofstream(description, std::ios::binary | std::ios::trunc) << family.substr(0, 63);
 }
 
+// A keyboard to put on the device: its library and how its keyboard file describes it.
+struct KeyboardDescription {
+    std::string library;
+    std::string name = "English";
+    std::string type = "QWERTY";
+    std::string langID = "EN";
+};
+
+// "<library>" or "<library>,<name>,<type>,<langID>"; the three words are split off from the
+// right, so a library path may hold commas. The words go into XML attributes: plain ones only.
+bool ParseKeyboard(const std::string& value, KeyboardDescription& keyboard)
+{
+    std::string rest = value;
+    std::string words[3];
+    std::size_t found = 0;
+    for (; found < 3; ++found) {
+        const std::size_t comma = rest.rfind(',');
+        if (comma == std::string::npos)
+            break;
+        words[2 - found] = rest.substr(comma + 1);
+        rest.resize(comma);
+    }
+    if (found != 0 && found != 3)
+        return false;
+    keyboard.library = rest;
+    if (found == 3) {
+        for (const std::string& word : words) {
+            if (word.empty() || word.size() > 32)
+                return false;
+            for (const char c : word) {
+                if (!std::isalnum(static_cast<unsigned char>(c)) && c != ' ' && c != '_' && c != '-')
+                    return false;
+            }
+        }
+        keyboard.name = words[0];
+        keyboard.type = words[1];
+        keyboard.langID = words[2];
+    }
+    return !keyboard.library.empty();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -55,7 +99,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr,
                      "usage: %s <device root> <layout library> [--pictures <resource file>] "
                      "[--startup <resource file>] [--language <translation file>]... "
-                     "[--keyboard <keyboard library>]... [<font name>=<font file>...]\n",
+                     "[--keyboard <keyboard library>[,<name>,<type>,<langID>]]... [<font name>=<font file>...]\n",
                      argv[0]);
         return 2;
     }
@@ -95,21 +139,35 @@ int main(int argc, char** argv)
             std::filesystem::create_directories(app / "Lang", error);
             target = app / "Lang" / source.filename();
         } else if (option == "--keyboard") {
+            KeyboardDescription keyboard;
+            if (!ParseKeyboard(argv[next + 1], keyboard)) {
+                std::fprintf(stderr, "%s: not <library>[,<name>,<type>,<langID>]: %s\n", argv[0], argv[next + 1]);
+                return 2;
+            }
             const std::filesystem::path keyboards = app / "Keyboards" / "240x320";
             std::filesystem::create_directories(keyboards, error);
-            target = keyboards / source.filename();
+            const std::filesystem::path library = keyboard.library;
+            target = keyboards / library.filename();
             // The library and its translation are named relative to this file's folder; the
-            // English keyboard needs no translation, so it names none.
+            // keyboards' texts need no translation, so it names none.
             if (!error) {
-                std::ofstream description(keyboards / source.filename().replace_extension(".xml"));
+                std::ofstream description(keyboards / std::filesystem::path(library.filename()).replace_extension(".xml"));
                 description << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                                "<KEYBOARDS_CONFIGURATION>\n"
-                               "  <KEYBOARD name=\"English\" type=\"QWERTY\" langID=\"EN\" layout=\""
-                            << source.filename().string() << "\" translation=\"\"/>\n"
+                               "  <KEYBOARD name=\"" << keyboard.name << "\" type=\"" << keyboard.type
+                            << "\" langID=\"" << keyboard.langID << "\" layout=\""
+                            << library.filename().string() << "\" translation=\"\"/>\n"
                                "</KEYBOARDS_CONFIGURATION>\n";
                 if (!description)
                     error = std::make_error_code(std::errc::io_error);
             }
+            if (!error)
+                std::filesystem::copy_file(library, target, std::filesystem::copy_options::overwrite_existing, error);
+            if (error) {
+                std::fprintf(stderr, "%s: %s: %s\n", argv[0], target.string().c_str(), error.message().c_str());
+                return 1;
+            }
+            continue;
         } else if (option == "--program") {
             // Hard links, so that a rebuilt program is what the device runs; its version beside it.
             target = app / source.filename();

@@ -8,7 +8,6 @@
 #include <QResource>
 #include <QSignalSpy>
 #include <QTest>
-#include <dlfcn.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,6 +20,7 @@
 #include "cvnKeyExtWidget.h"
 #include "cvnKeyButton.h"
 #include "cvnKeyboardLayoutName.h"
+#include "cvnKeyboardTesting.h"
 #include "cvnLayoutEntryPoints.h"
 #include "cvnMultiPageKeyboard.h"
 #include "cvnScreenTest.h"
@@ -43,10 +43,7 @@ std::string HostLibrary()
 
 bool IsResident()
 {
-    void* module = dlopen(HostLibrary().c_str(), RTLD_LAZY | RTLD_NOLOAD);
-    if (module != nullptr)
-        dlclose(module);
-    return module != nullptr;
+    return cvnKeyboardTesting::IsResident(HostLibrary());
 }
 
 QString Text(const char16_t* codePoints)
@@ -54,27 +51,7 @@ QString Text(const char16_t* codePoints)
     return QStringView(codePoints).toString();
 }
 
-// Records what the library asks of it, then does it.
-class RecordingRegistry : public cvnCLayoutRegistry {
-public:
-    void RegisterLayout(const char* name, cvnILayoutFactory* factory) override
-    {
-        calls.push_back({true, name, factory});
-        cvnCLayoutRegistry::RegisterLayout(name, factory);
-    }
-    void UnregisterLayout(const char* name, cvnILayoutFactory* factory) override
-    {
-        calls.push_back({false, name, factory});
-        cvnCLayoutRegistry::UnregisterLayout(name, factory);
-    }
-
-    struct Call {
-        bool registers;
-        std::string name;
-        cvnILayoutFactory* factory;
-    };
-    std::vector<Call> calls;
-};
+using cvnKeyboardTesting::RecordingRegistry;
 
 class LaterFactory final : public cvnCLayoutFactory {
 public:

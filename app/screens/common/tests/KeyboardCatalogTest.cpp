@@ -1,7 +1,7 @@
 // The keyboard catalog over keyboard roots written here: which files it finds (as find does),
 // which it skips (as xmlwf rejects them, and the file without a keyboard element), the text and
 // coordinate choices by language file and screen size, the process catalog read once, and the
-// English keyboard of the demo root chosen on the 240 x 320 screen.
+// English keyboard of the demo root chosen on the 240 x 320 screen, its Russian one under Russian.
 #include "AppEnvironment.h"
 #include "KeyboardCatalog.h"
 #include "cvnKBContainer.h"
@@ -266,6 +266,26 @@ TEST_F(KeyboardCatalogTest, TheDemoRootsEnglishKeyboardIsChosenAndLoads)
     container->loadKeyboard(english.layoutPath, english.translationPath);
     ASSERT_NE(container->keyboard(), nullptr);
     EXPECT_GT(container->keyboard()->count(), 0);
+}
+
+TEST_F(KeyboardCatalogTest, TheDemoRootsRussianKeyboardIsChosenUnderRussianAndLoads)
+{
+    ASSERT_EQ(QProcess::execute(QStringLiteral(CVN_WRITE_DEMO_ROOT),
+                                {QString::fromStdString(root_), QStringLiteral(LAYOUT_KESTRA), QStringLiteral("--keyboard"),
+                                 QStringLiteral(KESTRA2_KEYBOARD), QStringLiteral("--keyboard"),
+                                 QStringLiteral(KESTRA2_KEYBOARD_RU ",Russian,QWERTY,RU")}),
+              0);
+    CKeyboardCatalog catalog(AppDirectory() + QStringLiteral("\\App\\Keyboards\\"));
+    // The keyboard file the Russian language names, and the English one for a language naming none.
+    const KeyboardDescriptor russian =
+        catalog.TextKeyboardFor(QStringLiteral("Kestra2Keyboard_RU.xml"), QStringLiteral("240x320"));
+    EXPECT_EQ(Chosen(russian), "240x320/Kestra2Keyboard_RU.xml");
+    EXPECT_EQ(russian.langID, QStringLiteral("RU"));
+    EXPECT_EQ(Chosen(catalog.TextKeyboardFor(QString(), QStringLiteral("240x320"))), "240x320/Kestra2Keyboard_EN.xml");
+    auto container = std::make_unique<cvnKBContainer>();
+    container->loadKeyboard(russian.layoutPath, russian.translationPath);
+    ASSERT_NE(container->keyboard(), nullptr);
+    EXPECT_EQ(container->keyboard()->objectName(), QStringLiteral("Kestra2Keyboard_RU"));
 }
 
 }  // namespace
