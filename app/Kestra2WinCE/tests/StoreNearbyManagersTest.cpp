@@ -4,10 +4,12 @@
 #include "MainMenuFlowLinks.h"
 #include "MainMenuUserDataLink.h"
 #include "CoordinateConversions.h"
+#include "DemoWaypoints.h"
 #include "StoreNearbyManagers.h"
 #include "TripStopSolver.h"
 #include "UgdsApi.h"
 #include "UgdsTrackFormat.h"
+#include "WaypointInterfaces.h"
 #include "cvnTestUserStore.h"
 #include "testing/cvnHostTestRoot.h"
 
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <numeric>
 #include <vector>
 
@@ -139,6 +142,40 @@ TEST_F(StoreNearbyManagersTest, StoredWaypointsAndTracksComeNearestFirstWithThei
 
     EXPECT_EQ(managers->Query(kWaypoints, QString()), nullptr) << "an empty text";
     EXPECT_EQ(managers->Query(kPlaces, NearestQuery("WAYPOINTS", "")), nullptr) << "places are not stored objects";
+}
+
+// The demo device's waypoint file, read by the store at its start as on the running device,
+// comes back nearest first from the position it was laid around.
+TEST_F(StoreNearbyManagersTest, TheDemoWaypointsComeNearestFirst)
+{
+    std::string error;
+    ASSERT_TRUE(cvnDemoRoot::WriteDemoWaypoints(Host(""), kLatitude, kLongitude, error)) << error;
+    ASSERT_TRUE(store_->Open());
+    const std::shared_ptr<IUserDataManagers> managers = CreateStoreNearbyManagers();
+    const auto list = managers->Query(kWaypoints, NearestQuery("WAYPOINTS", "NO_CHILD_WPTS"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->Count(), 6);
+
+    // Names in the order of their distance on a sphere, from the file's own offsets.
+    struct Offset {
+        const char* name;
+        double north, east;
+    };
+    std::vector<Offset> offsets{{"Town Hall", 0.0004, 0.0003}, {"Bakery", -0.0011, 0.0015},
+                                {"Bridge", 0.0021, -0.0018},   {"Lookout", 0.0036, 0.0029},
+                                {"Car Park", -0.0027, -0.0032}, {"Camp", 0.0052, -0.0046}};
+    const double cosine = std::cos(kLatitude * M_PI / 180);
+    std::sort(offsets.begin(), offsets.end(), [cosine](const Offset& a, const Offset& b) {
+        return std::hypot(a.north, a.east * cosine) < std::hypot(b.north, b.east * cosine);
+    });
+    Waypoints::IWaypointsDataManagerPtr waypoints;
+    Waypoints::CreateWaypointsDataManager(waypoints);
+    for (int i = 0; i < list->Count(); ++i) {
+        SCOPED_TRACE(i);
+        Waypoints::IWaypointPtr waypoint = waypoints->GetObject(list->ObjectId(i));
+        ASSERT_TRUE(waypoint);
+        EXPECT_EQ(waypoint->GetName().toStdString(), offsets[size_t(i)].name);
+    }
 }
 
 TEST_F(StoreNearbyManagersTest, AStoreThatDidNotStartFindsNothing)
