@@ -4,6 +4,8 @@
 #include "MainMenuFlowLinks.h"
 #include "MainMenuUserDataLink.h"
 #include "CoordinateConversions.h"
+#include "DemoGeocaches.h"
+#include "DemoRoutes.h"
 #include "DemoWaypoints.h"
 #include "StoreNearbyManagers.h"
 #include "TripStopSolver.h"
@@ -144,12 +146,14 @@ TEST_F(StoreNearbyManagersTest, StoredWaypointsAndTracksComeNearestFirstWithThei
     EXPECT_EQ(managers->Query(kPlaces, NearestQuery("WAYPOINTS", "")), nullptr) << "places are not stored objects";
 }
 
-// The demo device's waypoint file, read by the store at its start as on the running device,
-// comes back nearest first from the position it was laid around.
-TEST_F(StoreNearbyManagersTest, TheDemoWaypointsComeNearestFirst)
+// The demo device's waypoint, geocache and route files, read by the store at its start as on
+// the running device, come back nearest first from the position they were laid around.
+TEST_F(StoreNearbyManagersTest, TheDemoObjectsComeNearestFirst)
 {
     std::string error;
     ASSERT_TRUE(cvnDemoRoot::WriteDemoWaypoints(Host(""), kLatitude, kLongitude, error)) << error;
+    ASSERT_TRUE(cvnDemoRoot::WriteDemoGeocaches(Host(""), kLatitude, kLongitude, error)) << error;
+    ASSERT_TRUE(cvnDemoRoot::WriteDemoRoutes(Host(""), kLatitude, kLongitude, error)) << error;
     ASSERT_TRUE(store_->Open());
     const std::shared_ptr<IUserDataManagers> managers = CreateStoreNearbyManagers();
     const auto list = managers->Query(kWaypoints, NearestQuery("WAYPOINTS", "NO_CHILD_WPTS"));
@@ -175,6 +179,32 @@ TEST_F(StoreNearbyManagersTest, TheDemoWaypointsComeNearestFirst)
         Waypoints::IWaypointPtr waypoint = waypoints->GetObject(list->ObjectId(i));
         ASSERT_TRUE(waypoint);
         EXPECT_EQ(waypoint->GetName().toStdString(), offsets[size_t(i)].name);
+    }
+
+    // Geocaches by the distance of the positions the store gives back.
+    const auto geocaches = managers->Query(kGeocaches, NearestQuery("GEOCACHES", "").chopped(1));
+    ASSERT_NE(geocaches, nullptr);
+    ASSERT_GT(geocaches->Count(), 1);
+    double previous = 0.0;
+    for (int i = 0; i < geocaches->Count(); ++i) {
+        SCOPED_TRACE(i);
+        UgdsStorePoint_t raw;
+        ASSERT_TRUE(managers->GetObjectShortInfo(geocaches->ObjectId(i), raw));
+        const double north = RawLatitudeToDegrees(raw) - kLatitude;
+        const double east = (RawLongitudeToDegrees(raw) - kLongitude) * cosine;
+        const double distance = std::hypot(north, east);
+        EXPECT_GE(distance, previous - 1e-7);
+        previous = distance;
+    }
+    // Every route has its box.
+    const auto routes = managers->Query(kRoutes, NearestQuery("ROUTES", "").chopped(1));
+    ASSERT_NE(routes, nullptr);
+    ASSERT_GT(routes->Count(), 0);
+    for (int i = 0; i < routes->Count(); ++i) {
+        GeoBox box;
+        EXPECT_TRUE(managers->GetRouteBox(routes->ObjectId(i), box)) << i;
+        EXPECT_LE(box.latitude1, box.latitude2);
+        EXPECT_NEAR(box.latitude1, kLatitude, 0.1);
     }
 }
 
