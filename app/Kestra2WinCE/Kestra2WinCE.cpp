@@ -50,7 +50,9 @@
 #include "RouteManagerHelpers.h"
 #include "TrackServices.h"
 #include "RouteServices.h"
+#include "StoreNearbyManagers.h"
 #include "StoreRouteLinks.h"
+#include "TripStopSolver.h"
 #include "UiHelpers.h"
 #include "cvnHost.h"
 #include "cvnHostFile.h"
@@ -158,6 +160,9 @@ public:
         SetNavFieldsServices(&m_navFields);
         DashboardServices::SetGeocacheSourceMaker([] { return std::make_shared<StoreGeocacheSource>(); });
         UserDataObjects::InstallStoreRouteLinks();
+        // Search Nearby's stored objects and the trip planner's stop order.
+        InstallStoreNearbyManagers();
+        InstallTripStopSolver();
     }
     ~UserDataInstallation() { Uninstall(); }
     UserDataInstallation(const UserDataInstallation&) = delete;
@@ -169,6 +174,8 @@ public:
     {
         if (!m_manager)
             return;
+        RemoveTripStopSolver();
+        RemoveStoreNearbyManagers();
         DashboardServices::SetGeocacheSourceMaker({});
         UserDataObjects::RemoveStoreRouteLinks();
         if (GetIconResourcesLink() == &m_icons)

@@ -50,7 +50,9 @@ bool CFieldTextComparator::Compare(uint32_t record, const char* key, int* out)
         return false;
     }
     const char* k = key != nullptr ? key : "";
-    *out = m_full ? m_collation.Compare(text, k, false) : m_collation.CompareN(text, k, std::strlen(k), false);
+    // A prefix bound weighs base letters only: within a run equal on them the table's
+    // secondary order is not the typed text's, and a binary search on it loses the run.
+    *out = m_full ? m_collation.Compare(text, k, false) : m_collation.CompareN(text, k, std::strlen(k), true);
     return true;
 }
 
@@ -65,7 +67,7 @@ bool CLinkedNameComparator::Compare(uint32_t record, const char* key, int* out)
         return false;
     }
     const char* k = key != nullptr ? key : "";
-    *out = m_cursor.GetZipCollation().CompareN(city, k, std::strlen(k), false);
+    *out = m_cursor.GetZipCollation().CompareN(city, k, std::strlen(k), true);
     return true;
 }
 
@@ -80,7 +82,7 @@ bool CNamePartComparator::Compare(uint32_t record, const char* key, int* out)
         return true;
     }
     const char* k = key != nullptr ? key : "";
-    *out = m_cursor.GetZipCollation().CompareN(city, k, std::strlen(k), false);
+    *out = m_cursor.GetZipCollation().CompareN(city, k, std::strlen(k), true);
     return true;
 }
 

@@ -166,11 +166,12 @@ protected:
         return static_cast<uint32_t>(contents_.zips.size());
     }
 
-    // Writes the rows in the reader's key order (rows of one name keep their order), opens
-    // the table and creates the searcher over it. rows_ afterwards holds them in record order.
+    // Writes the rows in the reader's key order (rows of one name keep their order, the name
+    // group's sort order decides), opens the table and creates the searcher over it. rows_
+    // afterwards holds them in record order.
     void Open(std::vector<StreetRow> rows)
     {
-        const CDbCollation order;
+        const CDbCollation order(static_cast<uint16_t>(group_.sortOrder));
         std::stable_sort(rows.begin(), rows.end(), [&](const StreetRow& a, const StreetRow& b) {
             return order.Compare(a.name.c_str(), b.name.c_str(), false) < 0;
         });
