@@ -244,6 +244,27 @@ TEST_F(MainMenuUserDataLinkTest, SavingTheActiveTrackStoresItsPointsAsANewTrack)
     EXPECT_TRUE(Link().ActiveTrackHasPoints());
 }
 
+// The trip summary over the running program's store: "Start" switches the trip on and then
+// clears the active track (in that order); the points recorded after it are the trip's, and the
+// summary, read anew, counts them.
+TEST_F(MainMenuUserDataLinkTest, TheTripSummaryCountsThePointsRecordedSinceStart)
+{
+    Open();
+    AddActivePoints(3);  // before the trip: not the trip's
+    Store().TRK_SetOnRouteState(1, true, nullptr);
+    const UgdsManager::UgdsID_t active = 0x17;
+    ASSERT_TRUE(manager_->DeleteObjects(UGDS_Object_e::Track, &active, 1));
+    for (int points : {2, 5}) {
+        SCOPED_TRACE(points);
+        AddActivePoints(points == 2 ? 2 : 3);
+        const Tracks::ITrailStatistics_Ptr trip(Tracks::CreateTrailStatistics());
+        ASSERT_FALSE(trip.isNull());
+        // Fewer than three points make no trip; then the points so far.
+        EXPECT_EQ(trip->GetPointCount(), points < 3 ? QString() : QString::number(points));
+        EXPECT_EQ(trip->GetDistanceTraveled().isEmpty(), points < 3);
+    }
+}
+
 // ---- imports ----
 
 TEST_F(MainMenuUserDataLinkTest, ImportingAGpxFileStoresItsWaypointsAndCountsTheFilesImported)
