@@ -265,6 +265,30 @@ TEST_F(MainMenuUserDataLinkTest, TheTripSummaryCountsThePointsRecordedSinceStart
     }
 }
 
+// A recording longer than one of the store's blocks is saved whole, with the figures the active
+// track shows.
+TEST_F(MainMenuUserDataLinkTest, ALongRecordingIsSavedWithAllItsPointsAndItsLength)
+{
+    Open();
+    AddActivePoints(300);
+    const std::unique_ptr<Tracks::ITracksDataProvider> tracks(Tracks::CreateTracksDataProvider());
+    const Tracks::ITrackInfo_Ptr active = tracks->GetObject(0x17);
+    ASSERT_TRUE(active);
+    QString activeLength;
+    active->GetLengthText(activeLength);
+    const std::unique_ptr<IMainMenuActiveTrack> track = Link().GetActiveTrack();
+    ASSERT_NE(track, nullptr);
+    ASSERT_TRUE(track->Save());
+    const std::optional<UgdsManager::UgdsID_t> saved = StoredTrackOf(300);
+    ASSERT_TRUE(saved.has_value()) << "every point of the active track";
+    const Tracks::ITrackInfo_Ptr stored = tracks->GetObject(*saved);
+    ASSERT_TRUE(stored);
+    QString storedLength;
+    stored->GetLengthText(storedLength);
+    EXPECT_EQ(storedLength, activeLength);
+    EXPECT_FALSE(storedLength.isEmpty());
+}
+
 // ---- imports ----
 
 TEST_F(MainMenuUserDataLinkTest, ImportingAGpxFileStoresItsWaypointsAndCountsTheFilesImported)
