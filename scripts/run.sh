@@ -7,8 +7,23 @@
 # localhost:5900. Ctrl-C stops the shell with its normal shutdown, which closes the application.
 # The application's power-off ends the shell once the application has closed ("power off
 # (recorded)"); its restart request (factory defaults, clearing) closes it and starts it again.
+#   scripts/run.sh --reset-demo   starts on a new demo device: the demo's waypoints, routes,
+#                                 tracks, geocaches, settings and device state come back as written
+# Without it the device root of the last run is kept: the user's data, settings and device state
+# (DeviceState.txt: battery, cables, held keys) are the user's, as on a device.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+reset_demo=0
+for arg in "$@"; do
+  case "$arg" in
+    --reset-demo) reset_demo=1 ;;
+    *) echo "usage: scripts/run.sh [--reset-demo]" >&2; exit 2 ;;
+  esac
+done
+if [[ "$reset_demo" == 1 ]]; then
+  echo "run: a new demo device (build/default/demo-root written again)"
+  rm -rf build/default/demo-root
+fi
 scripts/setup.sh
 cmake --preset default
 cmake --build --preset default -j "$(nproc)" --target cvnShell Kestra2WinCE cvnQtImages cvn_demo_root

@@ -363,6 +363,9 @@ void cvnCShell::onInitCompleted()
     WriteBaseUnitIdFile();
     int state = 0;
     if (cvnHW_GetUsbHostState(&state) && state == 1) {
+        // The cable state outlives a run: say why the application waits.
+        qInfo("cvnShell: the USB cable is plugged in (DeviceState.txt); the application starts after "
+              "\"Power Only\" or once it is unplugged (scripts/device.sh usb unplug)");
         m_usbPolledState = 1;
         onUsbConnectionDetected();
         m_usbPollTimer.start(1000);

@@ -17,6 +17,7 @@
 #include "RouteManagerServices.h"
 #include "ApplicationCoreStartup.h"
 #include "CTescaKeyAutorepeat.h"
+#include "CoordSettingsPages.h"
 #include "EULAScreen.h"
 #include "ExecMessageBoxFlow.h"
 #include "EngineComponentTable.h"
@@ -379,6 +380,8 @@ int RunKestra2WinCE(int argc, char** argv)
     // The product demonstration plays its video in the device's media player.
     InstallMediaScreenLinks();
     InstallProductDemo();
+    // Settings → Navigation and the coordinate entry's settings button open these pages.
+    InstallCoordSettingsPages();
     TimingMark("TescaMainFrame");
     host->setVisible(true);
     TimingMark("TescaMainFrame::show");
@@ -409,6 +412,7 @@ int RunKestra2WinCE(int argc, char** argv)
     programServices.Uninstall();
     routes.Uninstall();
     RemoveMainMenuUserDataLink();
+    RemoveCoordSettingsPages();
     userData.Uninstall();
     SetPlayFileInMediaPlayer(nullptr);
     mapResources.Uninstall();

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -233,6 +234,12 @@ void CloseDeviceStateFile()
 bool RequestPowerState(const PowerStateRequest& request)
 {
     const bool recorded = SetPowerState(request);
+    // On the device a reset or power-off never returns; here the program goes on to its end, and
+    // whatever it requests on the way is recorded without a second line or stop.
+    static std::atomic<bool> ending{false};
+    const bool ends = request.state == kPowerStateOff || request.state == kPowerStateReset;
+    if (ends && ending.load())
+        return recorded;
     const char16_t* line = u"power state (recorded)\n";
     if (request.state == kPowerStateSuspend)
         line = u"suspend (recorded)\n";
@@ -252,8 +259,9 @@ bool RequestPowerState(const PowerStateRequest& request)
             return recorded;
         root = w.root;
     }
-    if (request.state == kPowerStateOff || request.state == kPowerStateReset) {
+    if (ends) {
         // Ends the program as a stop request does, so its shutdown runs.
+        ending.store(true);
         ::kill(::getpid(), SIGTERM);
         return recorded;
     }

@@ -9,8 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -176,3 +181,43 @@ TEST_F(DeviceStateTest, QuietSecondsMakeTheUserInactiveAndInputActive)
 }
 
 }  // namespace
+
+namespace {
+
+// In a child process, which the first request ends: its requests after a reset or power-off
+// are recorded, and only the first prints its line and stops the program.
+int EndingRequestsInAChild(const std::string& root, const std::vector<uint32_t>& states)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        static std::atomic<int> lines{0};
+        ::signal(SIGTERM, SIG_IGN);  // the stop request is seen by its count below
+        cvnHost::SetDebugSink([](std::u16string_view text) {
+            if (text.find(u"(recorded)") != std::u16string_view::npos)
+                ++lines;
+        });
+        ::setenv(cvnHost::kDeviceRootVariable, root.c_str(), 1);
+        if (!cvnHost::OpenDeviceStateFile())
+            ::_exit(100);
+        cvnHost::ClearDeviceRequests();
+        for (uint32_t state : states)
+            cvnHost::RequestPowerState({state, cvnHost::kPowerForce});
+        const int recorded = static_cast<int>(cvnHost::DeviceRequests().size());
+        ::_exit(lines.load() * 10 + recorded);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+TEST_F(DeviceStateTest, OnlyTheFirstEndingRequestPrintsItsLine)
+{
+    constexpr uint32_t kReset = cvnHost::kPowerStateReset;
+    constexpr uint32_t kOff = 0x00020000;
+    // lines × 10 + requests recorded
+    EXPECT_EQ(EndingRequestsInAChild(root_, {kReset}), 11);
+    EXPECT_EQ(EndingRequestsInAChild(root_, {kReset, kReset}), 12);
+    EXPECT_EQ(EndingRequestsInAChild(root_, {kOff, kReset, kOff}), 13);
+}

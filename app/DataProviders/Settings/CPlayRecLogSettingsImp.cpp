@@ -179,7 +179,7 @@ void CMmSimulatorSettingsImp::StartRouteSim()
     WriteIntSetting(Id(Key::PLAY_LOG_ON_OFF), 0, false);
 }
 
-bool CMmSimulatorSettingsImp::SendRouteSimCommand()
+bool CMmSimulatorSettingsImp::RestartRouteSim()
 {
     return LdpCommandsManager().RestartRouteSimulation();
 }

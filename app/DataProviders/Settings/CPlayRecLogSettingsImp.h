@@ -63,7 +63,7 @@ public:
     ~CMmSimulatorSettingsImp() override;
 
     void StartRouteSim() override;
-    bool SendRouteSimCommand() override;
+    bool RestartRouteSim() override;
     void SetRouteSimOnOff() override;
     void SetRouteSimSpeedFactor(double factor) override;
     bool IsRouteSimOn() override { return m_simOn > 0; }

@@ -20,6 +20,9 @@ using namespace SettingsSchema;
 constexpr uint32_t kActiveProfileId = CurrentSettingId(Key::ACTIVE_PROFILE);
 // Keys 0x00 to 0x3B of a profile section and ACTIVE_PROFILE.
 constexpr int kProfileKeys = kProfileKeyCount;
+// The unit formatter's units before any setting arrives.
+constexpr int32_t kUnstoredAreaUnit = 3;
+constexpr int32_t kUnstoredBarometerUnit = 2;
 
 QStringList Names(std::initializer_list<const char*> texts)
 {
@@ -113,6 +116,12 @@ CProfileSettingsImp::CProfileSettingsImp(int active, int shown, QObject* parent)
     for (int32_t& value : m_values)
         value = -1;
     SubscribeAll();
+    // A unit never stored is the one the unit formatter shows for it (square kilometres and its
+    // third barometer unit), so that the units page names what the other pages show.
+    if (m_values[Key::AREA_UNITS] == -1)
+        m_values[Key::AREA_UNITS] = kUnstoredAreaUnit;
+    if (m_values[Key::BAROMETER_UNITS] == -1)
+        m_values[Key::BAROMETER_UNITS] = kUnstoredBarometerUnit;
     for (int32_t& value : m_values) {
         if (value == -1)
             value = 0;

@@ -6,7 +6,7 @@
 class IMmSimulatorSettings {
 public:
     virtual void StartRouteSim() = 0;
-    virtual bool SendRouteSimCommand() = 0;
+    virtual bool RestartRouteSim() = 0;
     virtual void SetRouteSimOnOff() = 0;
     virtual void SetRouteSimSpeedFactor(double factor) = 0;
     virtual bool IsRouteSimOn() = 0;

@@ -389,15 +389,28 @@ bool WriteDemoPictures(const std::filesystem::path& root, std::string& error)
 
 }  // namespace
 
+bool WriteDemoUserData(const std::filesystem::path& root, std::string& error)
+{
+    const std::filesystem::path marker = root / kDemoUserDataMarker;
+    std::error_code failure;
+    if (std::filesystem::exists(marker, failure))
+        return true;
+    return WriteDemoPictures(root, error) && WriteDemoWaypoints(root, kCentreLatitude, kCentreLongitude, error) &&
+           WriteDemoRoutes(root, kCentreLatitude, kCentreLongitude, error) &&
+           WriteDemoTracks(root, kCentreLatitude, kCentreLongitude, error) &&
+           WriteDemoGeocaches(root, kCentreLatitude, kCentreLongitude, error) &&
+           WriteFile(marker,
+                     "The demo's waypoints, routes, tracks, geocaches and pictures were written into this "
+                     "device once; they are the user's now. scripts/run.sh --reset-demo writes a new device.\n",
+                     error);
+}
+
 bool WriteDemoDevice(const std::filesystem::path& root, std::string& error)
 {
     return WriteDemoMaps(root, error) && WriteDemoIni(root, error) && WriteDemoUserSymbols(root, error) &&
            WriteDemoDrawResources(root, error) && WriteDemoSkin(root, error) &&
            WriteDemoDriveLog(root, error) && WriteDemoDocuments(root, error) && WriteDemoSettings(root, error) &&
-           WriteDemoPictures(root, error) && WriteDemoWaypoints(root, kCentreLatitude, kCentreLongitude, error) &&
-           WriteDemoRoutes(root, kCentreLatitude, kCentreLongitude, error) &&
-           WriteDemoTracks(root, kCentreLatitude, kCentreLongitude, error) &&
-           WriteDemoGeocaches(root, kCentreLatitude, kCentreLongitude, error);
+           WriteDemoUserData(root, error);
 }
 
 }  // namespace cvnDemoRoot

@@ -244,6 +244,51 @@ TEST_F(MainMenuUserDataLinkTest, SavingTheActiveTrackStoresItsPointsAsANewTrack)
     EXPECT_TRUE(Link().ActiveTrackHasPoints());
 }
 
+// The trip summary over the running program's store: "Start" switches the trip on and then
+// clears the active track (in that order); the points recorded after it are the trip's, and the
+// summary, read anew, counts them.
+TEST_F(MainMenuUserDataLinkTest, TheTripSummaryCountsThePointsRecordedSinceStart)
+{
+    Open();
+    AddActivePoints(3);  // before the trip: not the trip's
+    Store().TRK_SetOnRouteState(1, true, nullptr);
+    const UgdsManager::UgdsID_t active = 0x17;
+    ASSERT_TRUE(manager_->DeleteObjects(UGDS_Object_e::Track, &active, 1));
+    for (int points : {2, 5}) {
+        SCOPED_TRACE(points);
+        AddActivePoints(points == 2 ? 2 : 3);
+        const Tracks::ITrailStatistics_Ptr trip(Tracks::CreateTrailStatistics());
+        ASSERT_FALSE(trip.isNull());
+        // Fewer than three points make no trip; then the points so far.
+        EXPECT_EQ(trip->GetPointCount(), points < 3 ? QString() : QString::number(points));
+        EXPECT_EQ(trip->GetDistanceTraveled().isEmpty(), points < 3);
+    }
+}
+
+// A recording longer than one of the store's blocks is saved whole, with the figures the active
+// track shows.
+TEST_F(MainMenuUserDataLinkTest, ALongRecordingIsSavedWithAllItsPointsAndItsLength)
+{
+    Open();
+    AddActivePoints(300);
+    const std::unique_ptr<Tracks::ITracksDataProvider> tracks(Tracks::CreateTracksDataProvider());
+    const Tracks::ITrackInfo_Ptr active = tracks->GetObject(0x17);
+    ASSERT_TRUE(active);
+    QString activeLength;
+    active->GetLengthText(activeLength);
+    const std::unique_ptr<IMainMenuActiveTrack> track = Link().GetActiveTrack();
+    ASSERT_NE(track, nullptr);
+    ASSERT_TRUE(track->Save());
+    const std::optional<UgdsManager::UgdsID_t> saved = StoredTrackOf(300);
+    ASSERT_TRUE(saved.has_value()) << "every point of the active track";
+    const Tracks::ITrackInfo_Ptr stored = tracks->GetObject(*saved);
+    ASSERT_TRUE(stored);
+    QString storedLength;
+    stored->GetLengthText(storedLength);
+    EXPECT_EQ(storedLength, activeLength);
+    EXPECT_FALSE(storedLength.isEmpty());
+}
+
 // ---- imports ----
 
 TEST_F(MainMenuUserDataLinkTest, ImportingAGpxFileStoresItsWaypointsAndCountsTheFilesImported)

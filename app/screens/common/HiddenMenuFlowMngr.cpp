@@ -271,8 +271,11 @@ void HiddenMenuFlowMngr::OnStartRouteSimulation()
         settings->StartRouteSim();
 }
 
-// The simulator settings offer no restart yet.
-void HiddenMenuFlowMngr::OnReStartRouteSimulation() {}
+void HiddenMenuFlowMngr::OnReStartRouteSimulation()
+{
+    if (IMmSimulatorSettings* settings = GetMmSimulatorSettings())
+        settings->RestartRouteSim();
+}
 
 void HiddenMenuFlowMngr::OnStopRouteSimulation()
 {

@@ -559,8 +559,9 @@ void RouteDetailsFlowMngr::DoCoverageRoute(InputType, QString text)
     if (!Routes::FillCoverageRoute(*m_route, *cover, step, Routes::CoverageVector{}))
         return;
     cover->SetName(m_route->GetName() + QLatin1String(Routes::kCoverageNameSuffix));
-    // A source of fewer than three points sweeps nothing: no route to keep.
-    if (!cover->HasMoreThanOnePoint() || !cover->Save())
+    // Kept whatever its point count: a step wider than the area sweeps one point, a source of
+    // fewer than three none, and the user sees that route in the list rather than nothing.
+    if (!cover->Save())
         return;
     // The sweep stops at the point limit: say so rather than keep a cut route silently.
     const Routes::IRoutePointsPtr points = cover->GetPoints();

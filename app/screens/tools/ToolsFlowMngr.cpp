@@ -455,6 +455,8 @@ void ToolsFlowMngr::OnProfilesBackClicked()
 
 void ToolsFlowMngr::OnTripSummaryClicked()
 {
+    // The recording goes on while the flow lives: each opening sums the trip as it is now.
+    m_trailStatistics.reset();
     QPointer<TescaBaseScreen>& screen = m_screens[Index(ToolsScreenKind::TripSummary)];
     if (screen != nullptr)
         InvokeBySignature(screen, "1ReInit(UIFlowMngr*)", Q_ARG(UIFlowMngr*, this));

@@ -93,8 +93,10 @@ void WptCreateFromProjectionScreen::OnLayoutLoaded()
     if (cvnSavedSettingsComponent* settings = cvnSavedSettingsComponent::Instance()) {
         const cvnCSettingValue value =
             settings->GetValue(SettingsSchema::CurrentSettingId(SettingsSchema::Key::DISTANCE_UNITS));
-        if (value.GetKind() == cvnCSettingValue::kInt) {
-            int index = UnitIndexOfSetting(value.GetInt());
+        // Never stored is the unit formatter's kilometres, not the list's first row.
+        {
+            const int stored = value.GetKind() == cvnCSettingValue::kInt ? value.GetInt() : 0;
+            int index = UnitIndexOfSetting(stored);
             // Without "NtMi" in the list the screen would show one unit and project in another.
             if (units != nullptr && index >= units->count())
                 index = kKilometersIndex;

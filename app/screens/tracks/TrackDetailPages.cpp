@@ -174,8 +174,18 @@ void TrackDetailsScreen::OnUpdateData(const Tracks::ITrackInfo* constInfo, uint 
     if (flags & kFavoriteFlag)
         m_header.SetFavorite(info->IsFavorite());
     m_header.SetMedia(info->HasMedia());
-    if (flags & kLengthFlag)
+    if (flags & kLengthFlag) {
         SetText(this, "txtDistance", LengthOf(info));
+        // A recording's recomputation moves its time and climb together with its length.
+        const QString elevation = ElevationChangeOf(info);
+        SetText(this, "txtElevation", elevation);
+        SetText(this, "txtVPElevChange", elevation);
+        if (m_track && InfoOf(m_track) == info) {
+            QString duration;
+            m_track->GetDurationText(duration);
+            SetText(this, "txtDuration", duration);
+        }
+    }
     if (flags & kAreaFlag)
         SetText(this, "txtArea", AreaOf(info));
     UpdateMediaCounters();

@@ -171,7 +171,9 @@ void WptDataScreen::OnLayoutLoaded()
         return;
     ConnectClicked(this, QStringLiteral("nameButton"), this, SLOT(onEditName()));
     ConnectClicked(this, QStringLiteral("iconButton"), flow, SLOT(OnWptDetailIconClick()));
-    ConnectClicked(this, QStringLiteral("btnSave"), flow, SLOT(OnCtxMenuSave()));
+    // Only the creation flow saves from the page; the details flow saves as it goes.
+    if (flow->metaObject()->indexOfSlot("OnCtxMenuSave()") >= 0)
+        ConnectClicked(this, QStringLiteral("btnSave"), flow, SLOT(OnCtxMenuSave()));
     connect(this, SIGNAL(editField(TEditionInformation)), flow, SLOT(OnEditField(TEditionInformation)),
             Qt::UniqueConnection);
 }

@@ -125,7 +125,8 @@ bool CreateWaypointFlow(const QString& type, const QString& instance, const CWpt
     }
     flow->Start();
     if (receiver != nullptr) {
-        if (saveSlot != nullptr)
+        // Only the creation flow announces a save.
+        if (saveSlot != nullptr && flow->metaObject()->indexOfSignal("save()") >= 0)
             QObject::connect(flow, SIGNAL(save()), receiver, saveSlot, Qt::DirectConnection);
         if (exitSlot != nullptr)
             QObject::connect(flow, SIGNAL(exit(bool)), receiver, exitSlot, Qt::DirectConnection);

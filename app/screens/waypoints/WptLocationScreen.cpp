@@ -56,10 +56,16 @@ void WptLocationScreen::OnLayoutLoaded()
     QObject* flow = Owner();
     if (flow == nullptr)
         return;
-    ConnectClicked(this, QStringLiteral("btnNext"), flow, SLOT(OnWptLocationNextClick()));
-    ConnectClicked(this, QStringLiteral("btnMenu"), flow, SLOT(OnContextMenuClick()));
-    ConnectClicked(this, QStringLiteral("btnMap"), flow, SLOT(OnPreviewOnMap()));
-    ConnectClicked(this, QStringLiteral("btnGo"), flow, SLOT(OnWaypointGo()));
+    // The page serves the details flows and the waypoint flow's entry step, which have each
+    // only some of these slots: Next is the entry step's, the others the details flows'.
+    const auto bind = [this, flow](const char* button, const char* slot) {
+        if (flow->metaObject()->indexOfSlot(slot + 1) >= 0)
+            ConnectClicked(this, QLatin1String(button), flow, slot);
+    };
+    bind("btnNext", SLOT(OnWptLocationNextClick()));
+    bind("btnMenu", SLOT(OnContextMenuClick()));
+    bind("btnMap", SLOT(OnPreviewOnMap()));
+    bind("btnGo", SLOT(OnWaypointGo()));
     m_editBound = !IsChild();
     if (!m_editBound)
         return;

@@ -238,7 +238,7 @@ TEST_F(LogSettings, SimulatorStartsStopsAndKeepsItsSpeedFactor)
     CMmSimulatorSettingsImp simulator;
     EXPECT_EQ(simulator.GetRouteSimSpeedFactor(), 1.0);  // before the store answers
     EXPECT_FALSE(simulator.IsRouteSimOn());
-    EXPECT_FALSE(simulator.SendRouteSimCommand()) << "no positioning component";
+    EXPECT_FALSE(simulator.RestartRouteSim()) << "no positioning component";
     PositioningNode& commands = Positioning();
 
     simulator.StartRouteSim();
@@ -247,8 +247,8 @@ TEST_F(LogSettings, SimulatorStartsStopsAndKeepsItsSpeedFactor)
     EXPECT_EQ(IntAt(Key::PLAY_LOG_ON_OFF), 0);  // stored off; the replay itself is not told
     EXPECT_EQ(commands.Ids(), std::vector<uint32_t>{Cmd::kStartRouteSimulation});
 
-    EXPECT_TRUE(simulator.SendRouteSimCommand());
-    EXPECT_TRUE(simulator.SendRouteSimCommand());
+    EXPECT_TRUE(simulator.RestartRouteSim());
+    EXPECT_TRUE(simulator.RestartRouteSim());
 
     simulator.SetRouteSimSpeedFactor(2.5);
     EXPECT_EQ(commands.sent.back().factor, 2.5f);

@@ -94,6 +94,15 @@ TEST_F(SettingsObjects, CachesAreFullWhenTheConstructorReturns)
     EXPECT_EQ(profile.GetProfileName(), QStringLiteral("Boat"));
     EXPECT_EQ(profile.GetCurrencyValue(), QStringLiteral("1.5"));
     EXPECT_EQ(profile.GetSpeedUnits(), 0);  // missing integers read 0
+    // but missing units read what the unit formatter shows without them: square kilometres
+    // and its third barometer unit; a stored 0 stays.
+    EXPECT_EQ(profile.GetAreaUnits(), 3);
+    EXPECT_EQ(profile.GetBarometerUnits(), 2);
+    ASSERT_EQ(store->SetValue(ProfileSettingId(3, Key::AREA_UNITS), Int(0)), 0);
+    ASSERT_EQ(store->SetValue(ProfileSettingId(3, Key::BAROMETER_UNITS), Int(0)), 0);
+    CProfileSettingsImp stored(2, 3);
+    EXPECT_EQ(stored.GetAreaUnits(), 0);
+    EXPECT_EQ(stored.GetBarometerUnits(), 0);
 
     // Both names answer qt_metacast.
     EXPECT_EQ(common.qt_metacast("ICommonSettings"), static_cast<ICommonSettings*>(&common));

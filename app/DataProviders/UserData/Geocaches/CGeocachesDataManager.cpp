@@ -9,7 +9,9 @@ void CreateGeocachesDataManager(IGeocachesDataManagerPtr& out)
     out = IGeocachesDataManagerPtr(new CGeocachesDataManager());
 }
 
-CGeocachesDataManager::CGeocachesDataManager() : UdoManagerBase(UdoKind::Geocaches), m_compassTimer(false, 250) {}
+// Its ticks reach every receiver each second: lists and pages follow the moving position,
+// which moves the distances without changing the moving state.
+CGeocachesDataManager::CGeocachesDataManager() : UdoManagerBase(UdoKind::Geocaches), m_compassTimer(true, 250) {}
 
 CGeocachesDataManager::~CGeocachesDataManager() = default;
 

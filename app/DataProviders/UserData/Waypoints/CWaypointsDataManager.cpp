@@ -11,7 +11,9 @@ void CreateWaypointsDataManager(IWaypointsDataManagerPtr& out)
     out = IWaypointsDataManagerPtr(new CWaypointsDataManager());
 }
 
-CWaypointsDataManager::CWaypointsDataManager() : UdoManagerBase(UdoKind::Waypoints), m_compassTimer(false, 250) {}
+// Its ticks reach every receiver each second: lists and pages follow the moving position,
+// which moves the distances without changing the moving state.
+CWaypointsDataManager::CWaypointsDataManager() : UdoManagerBase(UdoKind::Waypoints), m_compassTimer(true, 250) {}
 
 CWaypointsDataManager::~CWaypointsDataManager() = default;
 

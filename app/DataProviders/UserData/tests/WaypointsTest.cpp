@@ -4,9 +4,11 @@
 #include "CWaypoint.h"
 #include "CWaypointsDataManager.h"
 #include "CWaypointsSSProvider.h"
+#include "GeocacheInterfaces.h"
 #include "MapServiceLinks.h"
 #include "UdoStoreFixture.h"
 
+#include <QAction>
 #include <QFile>
 #include <QSignalSpy>
 
@@ -336,6 +338,23 @@ TEST_F(WaypointsTest, ChildWaypointShowsItsDescriptionAndGivesItsCode)
     auto* raw = dynamic_cast<CWaypoint*>(child.data());
     EXPECT_EQ(raw->Record()->GetValue(CWaypoint::kDesc), QStringLiteral("Car park"));
     EXPECT_EQ(raw->Record()->GetValue(CWaypoint::kName), QStringLiteral("PK77"));
+}
+
+// The waypoint and geocache lists and pages repaint on their manager's point notices. A
+// position that moves at a steady speed changes no moving state: the timer's ticks, every
+// second, are what make their distances follow it.
+TEST_F(WaypointsTest, PointNoticesComeEverySecondWhileThePositionMoves)
+{
+    Geocaches::IGeocachesDataManagerPtr geocaches;
+    Geocaches::CreateGeocachesDataManager(geocaches);
+    ASSERT_TRUE(geocaches);
+    QAction waypointList, geocacheList;
+    ASSERT_TRUE(data_->ConnectPointInfoChanged(&waypointList, SLOT(trigger())));
+    ASSERT_TRUE(geocaches->ConnectPointInfoChanged(&geocacheList, SLOT(trigger())));
+    QSignalSpy waypointNotices(&waypointList, &QAction::triggered);
+    QSignalSpy geocacheNotices(&geocacheList, &QAction::triggered);
+    EXPECT_TRUE(waypointNotices.wait(5000));
+    EXPECT_TRUE(geocacheNotices.count() > 0 || geocacheNotices.wait(5000));
 }
 
 TEST(WaypointQueries, BuildAndParseBack)

@@ -13,6 +13,8 @@
 #include "DemoDrive.h"
 #include "DrawResourceTable.h"
 #include "DemoRoot.h"
+#include "DemoTracks.h"
+#include "DemoWaypoints.h"
 #include "LookupMapSetDescriptor.h"
 #include "MapImage.h"
 #include "MapRendererResources.h"
@@ -167,6 +169,33 @@ protected:
 
     DemoManager manager_;
 };
+
+// The user's data is the demo's only on a new device: a later write (every build writes the
+// root again) keeps an edited file, does not bring back a deleted one and adds no file; without
+// the marker (a reset) the demo's files come back.
+TEST_F(DemoRootTest, AWrittenDeviceKeepsTheUsersDataUntilItIsReset)
+{
+    const std::string waypoints = cvnDemoRoot::kDemoWaypointsFile;
+    const std::string track = cvnDemoRoot::kDemoTrackFile;
+    const std::string demoWaypoints = ReadHost(waypoints);
+    ASSERT_NE(demoWaypoints.find("<name>Car Park</name>"), std::string::npos);
+    ASSERT_TRUE(ExistsHost(track));
+    ASSERT_TRUE(ExistsHost(cvnDemoRoot::kDemoUserDataMarker));
+
+    std::string edited = demoWaypoints;
+    edited.replace(edited.find("Car Park"), 8, "Garage");
+    WriteHost(waypoints, edited);
+    std::filesystem::remove(std::filesystem::path(root_) / track);
+    std::string error;
+    ASSERT_TRUE(cvnDemoRoot::WriteDemoDevice(root_, error)) << error;
+    EXPECT_EQ(ReadHost(waypoints), edited);
+    EXPECT_FALSE(ExistsHost(track));
+
+    std::filesystem::remove(std::filesystem::path(root_) / cvnDemoRoot::kDemoUserDataMarker);
+    ASSERT_TRUE(cvnDemoRoot::WriteDemoDevice(root_, error)) << error;
+    EXPECT_EQ(ReadHost(waypoints), demoWaypoints);
+    EXPECT_TRUE(ExistsHost(track));
+}
 
 TEST_F(DemoRootTest, TheIniFileNamesTheDemoDevice)
 {

@@ -71,7 +71,7 @@ public:
 class FakeSimulator : public IMmSimulatorSettings {
 public:
     void StartRouteSim() override { on = true; }
-    bool SendRouteSimCommand() override { return true; }
+    bool RestartRouteSim() override { return true; }
     void SetRouteSimOnOff() override { on = false; }
     void SetRouteSimSpeedFactor(double value) override { factor = value; }
     bool IsRouteSimOn() override { return on; }

@@ -4,8 +4,10 @@
 #include "HiddenMenuFlowMngr.h"
 #include "HiddenMenuScreens.h"
 #include "HiddenSirfSettingScreen.h"
+#include "IMmSimulatorSettings.h"
 #include "IPlayRecLogSettings.h"
 #include "PlayLogMenuScreen.h"
+#include "RouteSimulationMenuScreen.h"
 #include "ProviderTestBus.h"
 #include "SettingsSchema.h"
 #include "cvnCSettingValue.h"
@@ -363,6 +365,46 @@ TEST_F(HiddenMenuTest, APlayAfterReopeningTheLogPlayScreenStartsThePlayOnce)
     flow->close();
     RunEvents();
     SetPlayRecLogSettings(nullptr);
+}
+
+// The simulator as the route simulation screen drives it: what each button asked, in order.
+class RecordingSimulator final : public IMmSimulatorSettings {
+public:
+    void StartRouteSim() override { Note("start", true); }
+    bool RestartRouteSim() override { Note("restart", on); return true; }
+    void SetRouteSimOnOff() override { Note("stop", false); }
+    void SetRouteSimSpeedFactor(double) override { calls.push_back("speed"); }
+    bool IsRouteSimOn() override { return on; }
+    double GetRouteSimSpeedFactor() override { return 1.0; }
+
+    std::vector<std::string> calls;
+    bool on = false;
+
+private:
+    void Note(const char* call, bool running)
+    {
+        calls.emplace_back(call);
+        on = running;
+    }
+};
+
+TEST_F(HiddenMenuTest, TheRouteSimulationButtonsStartRestartAndStopTheSimulator)
+{
+    RecordingSimulator simulator;
+    SetMmSimulatorSettings(&simulator);
+    QPointer<HiddenMenuFlowMngr> flow = NewFlow();
+    TapRow(flow->MenuScreen(), 2);
+    auto* screen = flow->findChild<RouteSimulationMenuScreen*>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->isVisible());
+    Tap(screen, "btnStart");
+    Tap(screen, "btnRestart");
+    Tap(screen, "btnRestart");
+    Tap(screen, "btnStop");
+    EXPECT_EQ(simulator.calls, (std::vector<std::string>{"start", "restart", "restart", "stop"}));
+    flow->close();
+    RunEvents();
+    SetMmSimulatorSettings(nullptr);
 }
 
 TEST_F(HiddenMenuTest, TheHiddenRouteEntryFlipsTheSettingAndTheNextMenuOffersTheOtherWording)

@@ -428,7 +428,7 @@ TEST_F(RouteDetailsFlowTest, ACoverageRouteOfASquareIsStoredAsANewRouteAndLeaves
     EXPECT_EQ(Box(), "none");
 }
 
-TEST_F(RouteDetailsFlowTest, CoverageStoresNothingForABadStepOrTooFewPointsAndWarnsOfAFullSweep)
+TEST_F(RouteDetailsFlowTest, CoverageStoresNothingForABadStepKeepsAnyCountAndWarnsOfAFullSweep)
 {
     SetModelKind(0);
     struct Case {
@@ -436,14 +436,15 @@ TEST_F(RouteDetailsFlowTest, CoverageStoresNothingForABadStepOrTooFewPointsAndWa
         std::vector<Pt> points;
         const char* step;
         const char* box;
-        bool stored;
+        const char* stored;  // the new route as Stored() names it, or null for none
     };
     const std::vector<Case> cases = {
-        {"step 0", kSquare, "0", "'Incorrect coverage step' 'Warning' 1010", false},
-        {"no number", kSquare, "ab", "'Incorrect coverage step' 'Warning' 1010", false},
-        {"two points", {kSquare[0], kSquare[2]}, "100", "none", false},
+        {"step 0", kSquare, "0", "'Incorrect coverage step' 'Warning' 1010", nullptr},
+        {"no number", kSquare, "ab", "'Incorrect coverage step' 'Warning' 1010", nullptr},
+        {"two points sweep none", {kSquare[0], kSquare[2]}, "100", "none", "Plot_cover 0"},
+        {"a step wider than the area", kSquare, "99999", "none", "Plot_cover 1"},
         {"a sweep past the limit", kSquare, "1", "'Route can't include more than 500 points.' 'Route is full' 4010",
-         true},
+         "Plot_cover 500"},
     };
     for (const Case& c : cases) {
         Routes::IRouteDataPtr source = StoredRoute(QStringLiteral("Plot"), c.points);
@@ -454,7 +455,7 @@ TEST_F(RouteDetailsFlowTest, CoverageStoresNothingForABadStepOrTooFewPointsAndWa
         Settle();
         EXPECT_EQ(Box(), c.box) << c.what;
         const std::string plot = "Plot " + std::to_string(c.points.size());
-        EXPECT_EQ(Stored(), c.stored ? (std::vector<std::string>{plot, "Plot_cover 500"}) : std::vector<std::string>{plot})
+        EXPECT_EQ(Stored(), c.stored ? (std::vector<std::string>{plot, c.stored}) : std::vector<std::string>{plot})
             << c.what;
         EXPECT_EQ(back.count(), c.stored ? 1 : 0) << c.what;
         while (!routeflowdoubles::PendingBoxes().isEmpty())

@@ -210,6 +210,18 @@ TEST_F(ProjectionTest, TheDistanceUnitsSettingChoosesTheStartingUnit)
         // No nautical miles on kind 2: the screen shows and projects in kilometres.
         {2, 2, "Miles", 2},      {2, 4, "Kilometers", 1},
     };
+    {
+        // A device that never stored the setting shows what the unit formatter does: kilometres.
+        SetModelKind(1);
+        WptCreateFromProjectionScreen* screen = Open();
+        ASSERT_NE(screen, nullptr);
+        auto* units = screen->findChild<CvnComboBox*>(QStringLiteral("cbUnits"));
+        ASSERT_NE(units, nullptr);
+        EXPECT_EQ(units->currentText(), QStringLiteral("Kilometers"));
+        EXPECT_EQ(screen->GetDistanceUnit(), 1);
+        flow_->OnWptProjectionBackClicked();
+        RunEvents();
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", DISTANCE_UNITS " << c.setting);
         SetModelKind(c.kind);

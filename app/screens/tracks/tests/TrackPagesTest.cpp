@@ -607,10 +607,10 @@ TEST_F(TrackPagesTest, EveryButtonReachesItsFlowSlot)
 
 // ---- details page ------------------------------------------------------------------------
 
-// The active track hides the description button; each recomputation (0x1C0) refreshes length and
-// area but not the elevation texts or the duration. The new-track state hides Go. Released data
-// no longer reaches the page.
-TEST_F(TrackPagesTest, TheActiveTracksRecomputationRefreshesOnlyLengthAndArea)
+// The active track hides the description button; each recomputation (0x1C0) refreshes length,
+// area, the elevation texts and the duration, which grow together while recording, but not the
+// description. The new-track state hides Go. Released data no longer reaches the page.
+TEST_F(TrackPagesTest, TheActiveTracksRecomputationRefreshesItsFiguresTogether)
 {
     owner_->track = active_;
     owner_->newTrack = false;
@@ -631,9 +631,9 @@ TEST_F(TrackPagesTest, TheActiveTracksRecomputationRefreshesOnlyLengthAndArea)
     active_->Emit(0x1C0);
     EXPECT_EQ(Text(details, "txtDistance"), QStringLiteral("12.9 km"));
     EXPECT_EQ(Text(details, "txtArea"), QStringLiteral("2.30 km²"));
-    EXPECT_EQ(Text(details, "txtElevation"), QStringLiteral("+340 m"));
-    EXPECT_EQ(Text(details, "txtVPElevChange"), QStringLiteral("+340 m"));
-    EXPECT_EQ(Text(details, "txtDuration"), QStringLiteral("03:42:10"));
+    EXPECT_EQ(Text(details, "txtElevation"), QStringLiteral("+355 m"));
+    EXPECT_EQ(Text(details, "txtVPElevChange"), QStringLiteral("+355 m"));
+    EXPECT_EQ(Text(details, "txtDuration"), QStringLiteral("03:50:00"));
     EXPECT_NE(Text(details, "txtDescription"), QStringLiteral("changed"));
     SaveScreen(*details, QStringLiteral("TrackDetailsScreen_active_grown"));
 

@@ -929,8 +929,16 @@ TEST_F(WptDetailsFlowTest, ANewPictureKeepsItsKindAndADeclinedWaypointGoesWithIt
 }
 
 // Every page, in view mode and in creation mode.
+// Every page of both modes, each connection of its buttons made: a page that names a slot its
+// flow lacks warns on the console and its button does nothing.
 TEST_F(WptDetailsFlowTest, EveryPageInViewAndCreationMode)
 {
+    static std::vector<std::string> warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        if (text.contains(QLatin1String("No such slot")) || text.contains(QLatin1String("No such signal")))
+            warnings.push_back(text.toStdString());
+    });
     SetModelKind(0);
     for (bool creation : {false, true}) {
         SCOPED_TRACE(creation ? "creation" : "view");
@@ -964,6 +972,8 @@ TEST_F(WptDetailsFlowTest, EveryPageInViewAndCreationMode)
         flow->close();
         Settle();
     }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(warnings, std::vector<std::string>{});
 }
 
 // Every signature the flows name as text, and those other areas call them by, resolves on the

@@ -28,6 +28,7 @@
 #include <fstream>
 #endif
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -337,6 +338,37 @@ TEST_F(WptFlowTest, TheMenuFollowsRowsModelKindKeypadAndFilter)
         flow->close();
         Settle();
         CorvanaControls::SetKeypadNavigation(false);
+    }
+}
+
+// The device's keys reach the list where the program sends them, to the focused widget: F1 and
+// Alt open the options, Escape leaves the list.
+TEST_F(WptFlowTest, TheListsKeysOpenItsOptionsAndLeaveIt)
+{
+    const auto press = [](int key) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(focus, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(focus, &up);
+        Settle();
+    };
+    for (int key : {int(Qt::Key_F1), int(Qt::Key_Alt)}) {
+        SCOPED_TRACE(key);
+        QPointer<WptFlowMngr> flow = Open();
+        ASSERT_NE(flow, nullptr);
+        ASSERT_NO_FATAL_FAILURE(press(key));
+        const std::vector<std::string> texts = MenuTexts();
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.front(), "Add Waypoint");
+        CloseMenu();
+        flow->ListScreen()->setFocus();
+        ASSERT_NO_FATAL_FAILURE(press(Qt::Key_Escape));
+        EXPECT_EQ(flow, nullptr) << "Escape closes the list";
+        if (flow != nullptr)
+            flow->close();
+        Settle();
     }
 }
 
