@@ -403,6 +403,9 @@ int RunKestra2WinCE(int argc, char** argv)
     const int result = application->exec();
     TimingMark("executed");
 
+    // A stop during the start: the start-up thread still works on the store and the services
+    // below, so it ends before any of them goes.
+    system->StopInitialization();
     programServices.Uninstall();
     routes.Uninstall();
     RemoveMainMenuUserDataLink();
