@@ -332,6 +332,10 @@ private:
 
 int RunKestra2WinCE(int argc, char** argv)
 {
+    // Ctrl-C and stop requests are caught from the first moment: until then their default
+    // action would end the program in the middle of its start, the user's store left open.
+    // The event loop reads the request once it runs and the shutdown below goes as usual.
+    const int stopRequests = cvnHost::StopRequestFd();
     StartApplicationCore();
     MapResourcesInstallation mapResources;
     // The engine components before the application object; this makes the system manager.
@@ -404,11 +408,14 @@ int RunKestra2WinCE(int argc, char** argv)
     GetOrCreateFlow(QStringLiteral("StartupFlow"), QStringLiteral("StartupFlow"), true);
     TimingMark("StartupFlow");
 
-    QSocketNotifier stop(cvnHost::StopRequestFd(), QSocketNotifier::Read);
+    QSocketNotifier stop(stopRequests, QSocketNotifier::Read);
     QObject::connect(&stop, &QSocketNotifier::activated, application.get(), &QCoreApplication::quit);
     const int result = application->exec();
     TimingMark("executed");
 
+    // A stop during the start: the start-up thread still works on the store and the services
+    // below, so it ends before any of them goes.
+    system->StopInitialization();
     programServices.Uninstall();
     routes.Uninstall();
     RemoveMainMenuUserDataLink();

@@ -213,7 +213,8 @@ void PTHI_SetFixedFiles(UGDS& engine)
             set = CPTHI_MutablePath();
             continue;
         }
-        const std::u16string value = u" \"" + path + u"\", 0";
+        // With the mask the short form would take anyway, so that no old-style warning is written.
+        const std::u16string value = u" \"*.gpx\", \"" + path + u"\", 0";
         const char16_t* cursor = value.c_str();
         set.Parse(cursor);
         set.SetMountedCopy(1);

@@ -60,8 +60,9 @@ public:
     void OnMsgUnitInfo(cvn_ipc_addr_t, const void* payload, uint32_t) override
     {
         const QByteArray serial = Field(payload, CVN_SHELL_UNIT_SERIAL_NUMBER, CVN_SHELL_UNIT_CORE_VERSION);
+        // Both numbers two digits wide, as the shell's splash shows them ("ver 01.05").
         const QString version = QStringLiteral("ver %1.%2")
-                                    .arg(ReadInt(payload, CVN_SHELL_UNIT_FIRMWARE_MAJOR))
+                                    .arg(ReadInt(payload, CVN_SHELL_UNIT_FIRMWARE_MAJOR), 2, 10, QLatin1Char('0'))
                                     .arg(ReadInt(payload, CVN_SHELL_UNIT_FIRMWARE_MINOR), 2, 10, QLatin1Char('0'));
         emit m_manager->SigCoreVersionUpdated(Field(payload, CVN_SHELL_UNIT_CORE_VERSION, CVN_SHELL_UNIT_FIRMWARE_MAJOR));
         emit m_manager->SigFwDateUpdated(Field(payload, CVN_SHELL_UNIT_FIRMWARE_DATE, CVN_SHELL_UNIT_INFO_BLOCK));

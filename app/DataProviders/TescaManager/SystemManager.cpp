@@ -327,12 +327,7 @@ SystemManager::SystemManager(const StartupServices* services)
 
 SystemManager::~SystemManager()
 {
-    if (m_initThread) {
-        // Cooperative: the sequence ends at its next step; then the thread is joined.
-        m_tesca->RequestStop();
-        m_initThread->wait();
-        m_initThread.reset();
-    }
+    StopInitialization();
     // Off the bus while the components still exist: the application manager shuts them down.
     UnsubscribeAll();
     m_alarmClock.reset();
@@ -341,6 +336,16 @@ SystemManager::~SystemManager()
     m_timeSetter.reset();
     m_tesca.reset();
     m_resources.reset();
+}
+
+void SystemManager::StopInitialization()
+{
+    if (!m_initThread)
+        return;
+    // Cooperative: the sequence ends at its next step; then the thread is joined.
+    m_tesca->RequestStop();
+    m_initThread->wait();
+    m_initThread.reset();
 }
 
 void SystemManager::ConnectLanguageData() { m_resources->ConnectLanguageData(); }

@@ -131,6 +131,9 @@ public:
     // Joins the start-up thread (state 0 or 2), subscribes and wires the shell's signals.
     // False when no start-up thread exists.
     bool CompleteInitialization(int& state);
+    // Ends a start-up still running at its next step and joins its thread; nothing when none
+    // runs. The program calls it before it takes down what the start-up works on.
+    void StopInitialization();
 
     void SetMessageBox(IMessageBox* box);
     void CreateEngineServices();

@@ -246,6 +246,7 @@ int main(int argc, char** argv)
                 "    <ModelName>Ventrix\xC2\xAE" " A1</ModelName>\n"
                 "    <ModelNumber>0151</ModelNumber>\n"
                 "    <ID>151</ID>\n"
+                "    <CoreVersion>CE 5.00 core 1.05</CoreVersion>\n"
                 "    <FirmwarePackage>\n"
                 "        <Version><Major>1</Major><Minor>5</Minor><Internal>0</Internal><Build>0</Build></Version>\n"
                 "        <Date>2026-12-31</Date>\n"

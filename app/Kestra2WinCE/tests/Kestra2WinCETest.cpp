@@ -21,6 +21,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -47,7 +49,7 @@ protected:
         if (freezeLog)
             WriteHost("HDD/FreezeLog.req", "");
     }
-    std::unique_ptr<QProcess> Start()
+    std::unique_ptr<QProcess> Start(QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel)
     {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -57,7 +59,7 @@ protected:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
                            QStringLiteral("offscreen:configfile=%1").arg(QString::fromStdString(Host("screen.json"))));
         process->setProcessEnvironment(environment);
-        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->setProcessChannelMode(channels);
         process->start(QStringLiteral(CVN_KESTRA2WINCE), {});
         EXPECT_TRUE(process->waitForStarted(30000));
         return process;
@@ -129,6 +131,34 @@ TEST_F(ProgramTest, StartsAndStopsInOrderAndRunsOnce)
                          "CRouteManager::SaveRouteState", "SystemManager::Destroy()"}))
         << ::testing::PrintToString(labels);
     EXPECT_FALSE(std::filesystem::exists(Host("HDD/UI_freezes.log")));
+}
+
+// Ctrl-C at any step of the start or later: each of 50 runs ends through its shutdown, and
+// the store each one leaves opens unharmed in the next (a store left open would be thrown
+// away and made anew).
+TEST_F(ProgramTest, FiftyStartsEachStoppedByCtrlCAtSomeStepEndCleanly)
+{
+    WriteDevice(true, false);
+    const char* const steps[] = {"Start", "TescaApplication", "TescaMainFrame::show", "StartupFlow",
+                                 "SystemManager::BeginInit", "InitLDP", "StartupFlowMngr::HideSplash"};
+    for (int round = 0; round < 50; ++round) {
+        const char* step = steps[round % std::size(steps)];
+        SCOPED_TRACE(::testing::Message() << "round " << round << " stopped after " << step);
+        std::filesystem::remove(Host("HDD/Timing.log"));
+        std::unique_ptr<QProcess> program = Start(QProcess::MergedChannels);
+        ASSERT_TRUE(WaitForLabel(step));
+        ASSERT_EQ(::kill(static_cast<pid_t>(program->processId()), SIGINT), 0);
+        ASSERT_TRUE(program->waitForFinished(30000));
+        const std::string output = program->readAll().toStdString();
+        EXPECT_EQ(program->exitStatus(), QProcess::NormalExit) << output;
+        EXPECT_EQ(program->exitCode(), 0) << output;
+        EXPECT_EQ(output.find("WRONG file-header"), std::string::npos) << output;
+        const std::vector<std::string> labels = Labels();
+        EXPECT_NE(std::find(labels.begin(), labels.end(), "ShellManager::singleton_t::Destroy()"), labels.end())
+            << ::testing::PrintToString(labels);
+        if (HasFailure())
+            break;
+    }
 }
 
 TEST_F(ProgramTest, WithoutItsMarkerTheTimingLogIsLeftAlone)

@@ -42,12 +42,13 @@ CvnPushButton* Button(QWidget* root, const char* name, QRect geometry)
     return button;
 }
 
-void Boxes(QWidget* root, std::initializer_list<const char*> names)
+// One row of text at top: a header's name and its second line on rows of their own.
+void Boxes(QWidget* root, std::initializer_list<const char*> names, int top = 0)
 {
     for (const char* name : names) {
         auto* box = new CvnTextBox(root);
         box->setObjectName(QString::fromLatin1(name));
-        box->setGeometry(50, 0, 150, 18);
+        box->setGeometry(50, top, 150, 18);
     }
 }
 
@@ -77,7 +78,8 @@ protected:
         WidgetScreenTest::SetUp();
         AddLayout("TrackHeaderItem", QSize(240, 40), [](QWidget* root) { TrackWidgets(root, true); });
         AddLayout("ActiveTrackHeaderItem", QSize(240, 40), [](QWidget* root) {
-            Boxes(root, {"txtTrackName", "txtSaveTime"});
+            Boxes(root, {"txtTrackName"});
+            Boxes(root, {"txtSaveTime"}, 20);
             Icons(root, {"iconTrack", "iconFavorite"});
         });
         AddLayout("RouteHeaderItem", QSize(240, 40), [](QWidget* root) {
@@ -93,7 +95,8 @@ protected:
             status->setObjectName(QStringLiteral("statGeocacheStatusMini"));
             status->setImages(states);
             Icons(root, {"ItemIcon_Type", "ItemIcon_Bug", "ItemIcon_Picture"});
-            Boxes(root, {"textName", "textAuthor"});
+            Boxes(root, {"textName"});
+            Boxes(root, {"textAuthor"}, 20);
         });
         AddLayout("POIHeaderItem", QSize(240, 40), [](QWidget* root) {
             Boxes(root, {"txtPOIName"});

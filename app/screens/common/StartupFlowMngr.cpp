@@ -168,7 +168,8 @@ void StartupFlowMngr::SetCopyrightText()
 void StartupFlowMngr::ShowVersionInfo()
 {
     const ShellManager& shell = Shell();
-    m_startupScreen->SetVersion(QString::fromLatin1(shell.FwVersion()), QString::fromLatin1(shell.ModelName()));
+    // The shell keeps the unit's texts in UTF-8, as it read them from its information file.
+    m_startupScreen->SetVersion(QString::fromLatin1(shell.FwVersion()), QString::fromUtf8(shell.ModelName()));
 }
 
 void StartupFlowMngr::OnOwnerInfoTick()

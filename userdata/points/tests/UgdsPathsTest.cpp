@@ -257,6 +257,10 @@ TEST_F(PathsTest, FixedFilesLiveOnStorageZeroAndTheLogBookIsScrambled)
     EXPECT_EQ(log, plain);
     // No file name given: nothing to create.
     EXPECT_EQ(PTHI_GetAddressBookFile(Engine(), UgdsFixedFile::Itinerary), 0u);
+    // The store's own file sets are no old-style text of a user's: opening warns of none.
+    EXPECT_FALSE(Traced("Obsolette")) << trace_;
+    EXPECT_EQ(Path8(Engine().PathState().fixed[static_cast<size_t>(UgdsFixedFile::LogBook)].At(0).path),
+              "\\HDD\\USR\\AB\\log.abx");
 }
 
 int swallowed = 0;

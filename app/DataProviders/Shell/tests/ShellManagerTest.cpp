@@ -321,7 +321,7 @@ TEST_F(ShellManagerTest, NoticesBecomeSignalsInTheInterfaceThread)
     Notice(CVN_SHELL_MSG_UNIT_INFO, UnitInfo());
     // The model number is the last text the handler hands over.
     ASSERT_TRUE(ProcessUntil([&] { return versions == 1 && !manager->ModelNumber().isEmpty(); }));
-    EXPECT_EQ(manager->FwVersion(), QByteArray("ver 2.05"));
+    EXPECT_EQ(manager->FwVersion(), QByteArray("ver 02.05"));
     EXPECT_EQ(manager->CoreVersion(), QByteArray("core 7"));
     EXPECT_EQ(manager->FwDate(), QByteArray("2026-12-19"));
     EXPECT_EQ(manager->ModelName(), QByteArray("Kestra"));

@@ -5,6 +5,7 @@
 #include "HTMLViewerScreen.h"
 #include "ProductConfig.h"
 #include "ProviderTestBus.h"
+#include "ResourceManager.h"
 #include "SettingsProductInfoFlowMngr.h"
 #include "SettingsProductInfoScreen.h"
 #include "ShellManager.h"
@@ -193,7 +194,9 @@ TEST_F(InfoFlowsTest, TheVersionsPageListsEachPartAndNAWhereMissing)
 TEST_F(InfoFlowsTest, EachPageOpensInTheViewerAndBackComesHome)
 {
     ShellManager::singleton_t::Instance()->OnUnitSnUpdated("SN-7");
-    WriteHost("App/Documents/copyright.html", "<p>Copyright notice</p>");
+    // Under the name the program looks for (without a translation loaded, its key).
+    const QString copyrightName = ResourceManager::GetCopyrightPath().section(QLatin1Char('\\'), -1);
+    WriteHost("HDD/APP/Documents/" + copyrightName.toStdString(), "<p>Copyright notice</p>");
     SettingsProductInfoFlowMngr* flow = OpenProductInfo();
     ASSERT_NE(flow, nullptr);
     QSignalSpy backs(flow, SIGNAL(BackEvent(UIFlowMngr*)));
@@ -202,10 +205,11 @@ TEST_F(InfoFlowsTest, EachPageOpensInTheViewerAndBackComesHome)
         const char* slot;
         const char* title;
         const char* picture;
+        const char* shows;  // a text the page holds
     } pages[] = {
-        {"OnVersionsClicked", "Versions", "HTMLViewer_versions"},
-        {"OnEULAClicked", "End User License Agreement", nullptr},
-        {"OnCopyrightClicked", "Copyright Info", "HTMLViewer_copyright"},
+        {"OnVersionsClicked", "Versions", "HTMLViewer_versions", "Core version: "},
+        {"OnEULAClicked", "End User License Agreement", nullptr, nullptr},
+        {"OnCopyrightClicked", "Copyright Info", "HTMLViewer_copyright", "Copyright notice"},
     };
     for (const auto& page : pages) {
         SCOPED_TRACE(page.slot);
@@ -214,6 +218,10 @@ TEST_F(InfoFlowsTest, EachPageOpensInTheViewerAndBackComesHome)
         HTMLViewerFlowMngr* viewer = Viewer();
         ASSERT_NE(viewer, nullptr);
         EXPECT_EQ(viewer->Screen()->Title(), QLatin1String(page.title));
+        if (page.shows != nullptr) {
+            EXPECT_TRUE(viewer->Screen()->Html().contains(QLatin1String(page.shows)))
+                << ResourceManager::GetCopyrightPath().toStdString();
+        }
         EXPECT_FALSE(flow->isVisible());
         if (page.picture != nullptr)
             SaveScreen(*frame_, QLatin1String(page.picture));

@@ -506,12 +506,12 @@ TEST_F(StartupFlowTest, TheUnitInformationRefreshesTheVersionAndClosesTheSplash)
     EXPECT_EQ(Sent(CVN_SHELL_MSG_CLOSE_SPLASH), 0);
 
     ShellManager* shell = ShellManager::singleton_t::Instance();
-    emit shell->SigFwVersionUpdated(QByteArrayLiteral("ver 2.05"));
-    emit shell->SigModelNameUpdated(QByteArrayLiteral("Ventrix 1"));
+    emit shell->SigFwVersionUpdated(QByteArrayLiteral("ver 02.05"));
+    emit shell->SigModelNameUpdated(QByteArrayLiteral("Ventrix\xC2\xAE A1"));
     emit shell->SigModelNumberUpdated(QByteArrayLiteral("V1"));
     QCoreApplication::processEvents();
-    EXPECT_EQ(version->content(), QStringLiteral("ver 2.05"));
-    EXPECT_EQ(product->content(), QStringLiteral("Ventrix 1"));
+    EXPECT_EQ(version->content(), QStringLiteral("ver 02.05"));
+    EXPECT_EQ(product->content(), QString::fromUtf16(u"Ventrix\u00AE A1"));
     EXPECT_EQ(Sent(CVN_SHELL_MSG_CLOSE_SPLASH), 1);
 }
 

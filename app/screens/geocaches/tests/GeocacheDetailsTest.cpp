@@ -622,6 +622,8 @@ TEST_F(GeocacheTextScreensTest, DescriptionAndHintRenderMarkupFollowEditsAndLead
     EXPECT_TRUE(InvokeBySignature(hint, "1Update(const Geocaches::IGeocacheInfo*)",
                                   QGenericArgument("const Geocaches::IGeocacheInfo*", &edited)));
     EXPECT_EQ(Area(hint)->toPlainText(), QStringLiteral("Behind the door"));
+    // Taken while it holds a hint, not after the cleared page and the taps below.
+    SaveScreen(*hint, QStringLiteral("GeocacheHintScreen_hint"));
     hint->Update(nullptr);
     EXPECT_EQ(Area(hint)->toPlainText(), QString());
 
@@ -646,7 +648,6 @@ TEST_F(GeocacheTextScreensTest, DescriptionAndHintRenderMarkupFollowEditsAndLead
         EXPECT_EQ(flow_->Calls("OnDetailsContextMenu()"), 1);
         EXPECT_EQ(flow_->Calls(s.edit), 1);
     }
-    SaveScreen(*hint, QStringLiteral("GeocacheHintScreen_hint"));
     Close(hint);
     Close(description);
 }

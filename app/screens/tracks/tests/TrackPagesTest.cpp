@@ -192,30 +192,30 @@ public slots:
     void OnSetIsReversed(bool on) { SetReversed(on); }
 };
 
-// Each text names its field, so that a swapped row shows.
+// A value of its own for each field, so that a swapped row shows.
 class ScriptedStatistics final : public Tracks::ITrackStatistics {
 public:
     QString segments = QStringLiteral("3");
     Tracks::StatisticsPosition start;
     Tracks::StatisticsPosition end;
 
-    QString GetDistanceTraveled() override { return QStringLiteral("traveled"); }
-    QString GetStraightLineDistance() override { return QStringLiteral("straight"); }
-    QString GetElevationChange() override { return QStringLiteral("change"); }
-    QString GetTotalDescent() override { return QStringLiteral("descent"); }
-    QString GetTotalAscent() override { return QStringLiteral("ascent"); }
-    QString GetTotalDescentAndAscent() override { return QStringLiteral("both"); }
-    QString GetDuration() override { return QStringLiteral("duration"); }
-    QString GetMovingTime() override { return QStringLiteral("moving"); }
-    QString GetStoppedTime() override { return QStringLiteral("stopped"); }
-    QString GetAvgSpeed() override { return QStringLiteral("avg"); }
-    QString GetAvgMovingSpeed() override { return QStringLiteral("avg moving"); }
-    QString GetAvgAscentSpeed() override { return QStringLiteral("avg ascent"); }
-    QString GetAvgDescentSpeed() override { return QStringLiteral("avg descent"); }
-    QString GetPointCount() override { return QStringLiteral("stat points"); }
+    QString GetDistanceTraveled() override { return QStringLiteral("12.5 km"); }
+    QString GetStraightLineDistance() override { return QStringLiteral("8.7 km"); }
+    QString GetElevationChange() override { return QStringLiteral("+338 m"); }
+    QString GetTotalDescent() override { return QStringLiteral("215 m"); }
+    QString GetTotalAscent() override { return QStringLiteral("555 m"); }
+    QString GetTotalDescentAndAscent() override { return QStringLiteral("770 m"); }
+    QString GetDuration() override { return QStringLiteral("03:42:10"); }
+    QString GetMovingTime() override { return QStringLiteral("03:05:44"); }
+    QString GetStoppedTime() override { return QStringLiteral("00:36:26"); }
+    QString GetAvgSpeed() override { return QStringLiteral("3.3 km/h"); }
+    QString GetAvgMovingSpeed() override { return QStringLiteral("4.0 km/h"); }
+    QString GetAvgAscentSpeed() override { return QStringLiteral("150 m/h"); }
+    QString GetAvgDescentSpeed() override { return QStringLiteral("58 m/h"); }
+    QString GetPointCount() override { return QStringLiteral("1284"); }
     QString GetReservedText() override { return {}; }
     QString GetSegmentCount() override { return segments; }
-    QString GetMaxSpeed() override { return QStringLiteral("max"); }
+    QString GetMaxSpeed() override { return QStringLiteral("7.9 km/h"); }
     Tracks::StatisticsPosition GetStartPosition() override { return start; }
     Tracks::StatisticsPosition GetEndPosition() override { return end; }
 };
@@ -844,7 +844,7 @@ TEST_F(TrackPagesTest, TheDataFieldPanelShowsEveryStatistic)
     auto* page = Make<TrackDDEScreen>();
     EXPECT_EQ(Text(page, "txtDistance"), saved_->length);
     EXPECT_EQ(Text(page, "txtElevation"), saved_->elevation);
-    EXPECT_EQ(Text(page, "txtDuration"), QStringLiteral("duration"));
+    EXPECT_EQ(Text(page, "txtDuration"), QStringLiteral("03:42:10"));
     TrackDDEInfoContainer* panel = page->Container();
     ASSERT_NE(panel, nullptr);
     const struct {
@@ -852,20 +852,20 @@ TEST_F(TrackPagesTest, TheDataFieldPanelShowsEveryStatistic)
         QString text;
     } rows[] = {
         {"txtDistanceInfo", saved_->length},
-        {"txtStraightDistance", QStringLiteral("straight")},
-        {"txtElevationChange", QStringLiteral("change")},
-        {"txtTotalDescent", QStringLiteral("descent")},
-        {"txtTotalAscent", QStringLiteral("ascent")},
-        {"txtTotalAscentAndDescent", QStringLiteral("both")},
-        {"txtDurationInfo", QStringLiteral("duration")},
-        {"txtMovingTime", QStringLiteral("moving")},
-        {"txtStoppedTime", QStringLiteral("stopped")},
-        {"txtAvgSpeed", QStringLiteral("avg")},
-        {"txtAvgMovingSpeed", QStringLiteral("avg moving")},
-        {"txtAvgAscentSpeed", QStringLiteral("avg ascent")},
-        {"txtAvgDescentSpeed", QStringLiteral("avg descent")},
+        {"txtStraightDistance", QStringLiteral("8.7 km")},
+        {"txtElevationChange", QStringLiteral("+338 m")},
+        {"txtTotalDescent", QStringLiteral("215 m")},
+        {"txtTotalAscent", QStringLiteral("555 m")},
+        {"txtTotalAscentAndDescent", QStringLiteral("770 m")},
+        {"txtDurationInfo", QStringLiteral("03:42:10")},
+        {"txtMovingTime", QStringLiteral("03:05:44")},
+        {"txtStoppedTime", QStringLiteral("00:36:26")},
+        {"txtAvgSpeed", QStringLiteral("3.3 km/h")},
+        {"txtAvgMovingSpeed", QStringLiteral("4.0 km/h")},
+        {"txtAvgAscentSpeed", QStringLiteral("150 m/h")},
+        {"txtAvgDescentSpeed", QStringLiteral("58 m/h")},
         {"txtPoints", saved_->points},
-        {"txtMaxMovingSpeed", QStringLiteral("max")},
+        {"txtMaxMovingSpeed", QStringLiteral("7.9 km/h")},
         {"txtSegments", QStringLiteral("3")},
         {"txtAvgTimeToFind", QStringLiteral("N/A")},
         {"txtDateStart", QStringLiteral("12/30/2026 08:15:00")},
