@@ -5,6 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export CVN_DEVICE_ROOT="${CVN_DEVICE_ROOT:-$PWD/build/default/demo-root}"
+# Named objects of this device root stay apart from those of another run on the same machine.
+export CVN_DEVICE_SCOPE="$(printf %s "$CVN_DEVICE_ROOT" | sha1sum | cut -c1-16)"
 if [[ ! -x build/default/bin/cvnDevice ]]; then
   cmake --build --preset default --target cvnDevice
 fi

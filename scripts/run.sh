@@ -28,6 +28,8 @@ scripts/setup.sh
 cmake --preset default
 cmake --build --preset default -j "$(nproc)" --target cvnShell Kestra2WinCE cvnQtImages cvn_demo_root
 export CVN_DEVICE_ROOT="$PWD/build/default/demo-root"
+# Named objects of this device root stay apart from those of another run on the same machine.
+export CVN_DEVICE_SCOPE="$(printf %s "$CVN_DEVICE_ROOT" | sha1sum | cut -c1-16)"
 # A unit of the listed model 0151: the shell starts the applications of its start-up file.
 export CVN_DEVICE_SERIAL="${CVN_DEVICE_SERIAL:-0151DEMO0001}"
 # The MIF image plug-in, in the build's plug-in folder (imageformats/cvnQtImages.so).

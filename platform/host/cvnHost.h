@@ -19,6 +19,11 @@ namespace cvnHost {
 constexpr const char* kDeviceRootVariable = "CVN_DEVICE_ROOT";
 void SetDeviceRoot(const std::string& hostFolder);
 std::string DeviceRoot();
+// What keeps one running device's named objects (shared memory, events, doors) apart from
+// another's on the same machine: the letters and digits of CVN_DEVICE_SCOPE (at most 16),
+// which the device's start script sets and every program it starts inherits. Empty when unset.
+constexpr const char* kDeviceScopeVariable = "CVN_DEVICE_SCOPE";
+std::string DeviceScope();
 
 // Host path of a device path: each existing component matched case-insensitively as on FAT,
 // components that do not exist yet keep the case given. Empty when the path would leave the

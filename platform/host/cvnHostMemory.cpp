@@ -18,7 +18,7 @@
 namespace cvnHost {
 namespace {
 
-constexpr size_t kMaxSharedName = 250;  // NAME_MAX less the prefix
+constexpr size_t kMaxSharedName = 233;  // NAME_MAX less the prefix and the device scope
 
 size_t PageRound(size_t size)
 {
@@ -157,7 +157,8 @@ Ref<SharedMemory> OpenSharedMemory(std::u16string_view name, uint32_t size)
         SetLastError(kErrorFilenameTooLong);
         return {};
     }
-    const std::string hostName = "/cvn." + utf8;
+    const std::string scope = DeviceScope();
+    const std::string hostName = "/cvn." + (scope.empty() ? std::string() : scope + ".") + utf8;
 
     Ref<SharedMemory> mapping;  // released only outside the table's lock (its destructor takes it)
     bool created = false;

@@ -165,6 +165,16 @@ std::string DeviceRoot()
     return variable ? variable : "";
 }
 
+std::string DeviceScope()
+{
+    std::string scope;
+    if (const char* variable = std::getenv(kDeviceScopeVariable))
+        for (const char* c = variable; *c != '\0' && scope.size() < 16; ++c)
+            if ((*c >= '0' && *c <= '9') || (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z'))
+                scope += *c;
+    return scope;
+}
+
 void FlushPathCache()
 {
     RootState& state = State();

@@ -19,11 +19,13 @@ struct DoorAddress {
     socklen_t length = 0;
 };
 
-// The abstract name: a zero byte, then the user id and the name, so that two users' programs
-// never meet at one door.
+// The abstract name: a zero byte, then the user id, the device scope and the name, so that two
+// users' programs, or two running devices' programs, never meet at one door.
 std::optional<DoorAddress> AddressOf(std::u16string_view name)
 {
-    const std::string text = "cvnHostDoor." + std::to_string(::getuid()) + "." + ToUtf8(name);
+    const std::string scope = DeviceScope();
+    const std::string text =
+        "cvnHostDoor." + std::to_string(::getuid()) + "." + (scope.empty() ? std::string() : scope + ".") + ToUtf8(name);
     DoorAddress door;
     door.address.sun_family = AF_UNIX;
     if (text.size() + 1 > sizeof door.address.sun_path) {

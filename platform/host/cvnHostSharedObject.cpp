@@ -58,6 +58,8 @@ std::string SharedHostName(std::u16string_view name)
     }
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string host = "/cvn.";
+    if (const std::string scope = DeviceScope(); !scope.empty())
+        host += scope + ".";
     for (const char c : ToUtf8(name)) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte == '/' || byte == '%' || byte < 0x20 || byte == 0x7F) {
