@@ -90,11 +90,33 @@ RouteTrack::RouteTrack(const PathLists& paths, const ManeuverList& maneuvers, do
     }
     if (IsEmpty())
         return;
-    m_start = path.hasCorner[RoadRoutePath::kPathStart] ? Project(ToPlane(path.corners[RoadRoutePath::kPathStart], t), nullptr, 0.0)
-                                                        : 0.0;
-    m_end = path.hasCorner[RoadRoutePath::kPathEnd]
-                ? Project(ToPlane(path.corners[RoadRoutePath::kPathEnd], t), nullptr, m_cumulative.back())
-                : m_cumulative.back();
+    // Where the route meets the road and leaves it: on the line as a rule; a corner beside it
+    // joins the line at that end.
+    if (path.hasCorner[RoadRoutePath::kPathStart]) {
+        const Xy p = ToPlane(path.corners[RoadRoutePath::kPathStart], t);
+        double off = 0.0;
+        m_start = Project(p, &off, 0.0);
+        if (off > kTieMetres) {
+            m_points.insert(m_points.begin(), p);
+            for (double& c : m_cumulative)
+                c += off;
+            m_cumulative.insert(m_cumulative.begin(), 0.0);
+            for (double& s : segmentStart)
+                s += off;
+            m_start = 0.0;
+        }
+    }
+    m_end = m_cumulative.back();
+    if (path.hasCorner[RoadRoutePath::kPathEnd]) {
+        const Xy p = ToPlane(path.corners[RoadRoutePath::kPathEnd], t);
+        double off = 0.0;
+        m_end = Project(p, &off, m_cumulative.back());
+        if (off > kTieMetres) {
+            m_cumulative.push_back(m_cumulative.back() + gap(p, m_points.back()));
+            m_points.push_back(p);
+            m_end = m_cumulative.back();
+        }
+    }
     if (m_end < m_start)
         m_end = m_start;
     for (const PathManeuver& m : m_maneuvers) {
@@ -341,7 +363,7 @@ int cvnRouteGuidanceComponent::OnData(cvnBCComponent* consumer, cvnBCComponent*,
         std::lock_guard<std::mutex> hold(self->m_pendingLock);
         self->m_latitude = record.position.latitude;
         self->m_longitude = record.position.longitude;
-        self->m_positionChanged = true;
+        ++self->m_pendingFixes;
     }
     std::lock_guard<std::mutex> hold(self->m_workerLock);
     if (self->m_worker != nullptr)
@@ -369,7 +391,7 @@ void cvnRouteGuidanceComponent::SetRoute(const cvnCDataSmartPtr<cvnRCPathListsDa
 void cvnRouteGuidanceComponent::Work()
 {
     bool routeChanged = false;
-    bool positionChanged = false;
+    int fixes = 0;
     double latitude = 0.0, longitude = 0.0;
     cvnCDataSmartPtr<cvnRCPathListsData_t> paths;
     cvnCDataSmartPtr<cvnRCManeuverListData_t> maneuvers;
@@ -377,7 +399,7 @@ void cvnRouteGuidanceComponent::Work()
     {
         std::lock_guard<std::mutex> hold(m_pendingLock);
         routeChanged = std::exchange(m_routeChanged, false);
-        positionChanged = std::exchange(m_positionChanged, false);
+        fixes = std::exchange(m_pendingFixes, 0);
         latitude = m_latitude;
         longitude = m_longitude;
         if (routeChanged) {
@@ -413,12 +435,13 @@ void cvnRouteGuidanceComponent::Work()
             Publish(kCurrentManeuver);
         }
     }
-    if (!m_track || (!positionChanged && !routeChanged) || (latitude == 0.0 && longitude == 0.0))
+    if (!m_track || (fixes == 0 && !routeChanged) || (latitude == 0.0 && longitude == 0.0))
         return;
     const RouteCalculation::RouteTrack::Place place = m_track->Locate(latitude, longitude, m_along);
     if (place.offRoute > kOffRouteMetres) {
         // Left the route: once, after a few fixes in a row, a new route from here is asked for.
-        if (++m_offFixes >= kOffRouteFixes && !m_recalculating && m_recalculate) {
+        m_offFixes += fixes;
+        if (m_offFixes >= kOffRouteFixes && !m_recalculating && m_recalculate) {
             m_recalculating = true;
             m_recalculate();
         }

@@ -175,7 +175,8 @@ private:
     cvnCDataSmartPtr<cvnRCManeuverListData_t> m_pendingManeuvers;
     double m_pendingSeconds = 0.0;
     Recalculate m_pendingRecalculate;
-    bool m_positionChanged = false;
+    // Fixes since the worker last looked; only the newest position is kept.
+    int m_pendingFixes = 0;
     double m_latitude = 0.0;
     double m_longitude = 0.0;
 
