@@ -285,6 +285,9 @@ cvnRouteGuidanceComponent::~cvnRouteGuidanceComponent()
     if (worker != nullptr)
         UnregisterThread(worker);
     UnsubscribeAll();
+    // The bus entries let go of the items before the members holding them go.
+    SetDataObject(kCurrentManeuver, nullptr);
+    SetDataObject(kActiveRouteList, nullptr);
 }
 
 int cvnRouteGuidanceComponent::RegisterInManager()
