@@ -8,6 +8,7 @@
 #include "CMediaAppsManager.h"
 #include "CRouteManager.h"
 #include "CalculatorRoutingService.h"
+#include "RouteGuidanceComponent.h"
 #include "cvnCRouteCalculationManager.h"
 #include "DashboardGeocacheServices.h"
 #include "GcImportExportLinks.h"
@@ -340,6 +341,8 @@ int RunKestra2WinCE(int argc, char** argv)
     MapResourcesInstallation mapResources;
     // The engine components before the application object; this makes the system manager.
     FillEngineComponentTable();
+    // The route calculation's row: the active route to positioning, the current maneuver.
+    cvnRouteGuidanceComponent::RegisterInManager();
     RegisterSignatureArgumentTypes();
     const std::u16string instanceName = InstanceMutexName();
     std::unique_ptr<cvnHost::NamedMutex> instance = cvnHost::NamedMutex::OpenOrCreate(instanceName);

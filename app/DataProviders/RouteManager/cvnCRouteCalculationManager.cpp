@@ -4,6 +4,7 @@
 #include "AddressSearchLink.h"
 #include "CRouteProfileTable.h"
 #include "CvnDataConsumer.h"
+#include "RouteGuidanceComponent.h"
 #include "RouteObjects.h"
 #include "SettingsItems.h"
 #include "SettingsSchema.h"
@@ -324,6 +325,8 @@ void cvnCRouteCalculationManager::ClearActiveData()
     m_activeRoute.Reset();
     if (shown)
         PublishActiveRoadRoute({}, {}, {});
+    if (cvnRouteGuidanceComponent* guidance = cvnRouteGuidanceComponent::Registered())
+        guidance->SetRoute({}, {}, 0.0, nullptr);
 }
 
 int cvnCRouteCalculationManager::CalculatePreview(const RouteManager::IRoutePtrConst& route)
@@ -652,6 +655,33 @@ void cvnCRouteCalculationManager::DeliverActiveTrip(const RouteCalculation::Outc
     }
     // No bus component carries the active route to the map: it is handed over in process.
     PublishActiveRoadRoute(m_activeRoute, m_activeManeuvers, m_activePaths);
+    // Guidance along it: the current maneuver as the positions move, a new route when they
+    // leave it.
+    if (cvnRouteGuidanceComponent* guidance = cvnRouteGuidanceComponent::Registered()) {
+        const auto* data = dynamic_cast<const RouteCalculation::RouteData*>(m_activeRoute.Get());
+        QPointer<cvnCRouteCalculationManager> self(this);
+        guidance->SetRoute(m_activePaths, m_activeManeuvers, data != nullptr ? data->TravelSeconds() : 0.0, [self] {
+            QMetaObject::invokeMethod(
+                self.data(), [self] {
+                    if (self)
+                        self->RecalculateActiveTrip();
+                },
+                Qt::QueuedConnection);
+        });
+    }
+}
+
+void cvnCRouteCalculationManager::RecalculateActiveTrip()
+{
+    if (m_activeTrip.isNull() || m_routingMethod == 0)
+        return;
+    // A new calculation from where the receiver is now, to the same point; no question about
+    // short distances again.
+    const RouteManager::IRoutePtrConst trip = m_activeTrip;
+    m_calculatedIndex = -1;
+    m_restoring = true;
+    ++m_recalculations;
+    OnRunActiveTrip(trip);
 }
 
 void cvnCRouteCalculationManager::OnGuidanceState(int32_t state)

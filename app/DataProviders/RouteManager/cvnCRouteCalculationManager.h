@@ -95,6 +95,9 @@ public:
     void OnGuidanceState(int32_t state);
     void OnTripState(int32_t state);
     void OnActiveFailure(int32_t kind, int32_t state, bool valid, int32_t routeType, int32_t reason);
+    // The positions have left the active route: calculate it again from the current position.
+    void RecalculateActiveTrip();
+    int RecalculationCount() const { return m_recalculations; }
 
     RouteManager::IRoutePtrConst PreviewRoute() const { return m_preview; }
     const RouteManager::IRoutePtrConst& ActiveTrip() const { return m_activeTrip; }
@@ -168,6 +171,7 @@ private:
     uint32_t m_activeHandle = 0;
     int m_vehicleRouting = 0;
     int16_t m_failures = 0;
+    int m_recalculations = 0;
     RouteManager::IRoutePtrConst m_preview;
     RouteManager::IRoutePtrConst m_activeTrip;
     const RouteManager::IRoute* m_connectedRoute = nullptr;

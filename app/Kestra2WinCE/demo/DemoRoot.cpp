@@ -220,8 +220,12 @@ std::string UserSymbolFile()
         {"Geocache", "Geocache", "Traditional cache", 84}, {"Media", "Media", "", 12},
         {"Waypoint", "Waypoint", "", 1},
     };
+    // The road route and its legs off the road in the route's own line, its alternatives in the
+    // preview's.
     static const DemoSymbol kLines[] = {
-        {"Route line", "Trip", "", 50}, {"Route preview", "Trip", "", 235}, {"Track line", "Trip", "", 10},
+        {"NON_ROAD_PATH", "Trip", "", 50},    {"Route line", "Trip", "", 50},
+        {"Route preview", "Trip", "", 235},   {"Track line", "Trip", "", 10},
+        {"VN_ACTIVE_ROUTE", "Trip", "", 50},  {"VN_PREVIEW_ROUTE", "Trip", "", 235},
     };
     static const DemoSymbol kMarks[] = {
         {"ROUTE_FINISH", "Route", "", 149}, {"ROUTE_POINT", "Route", "", 148}, {"ROUTE_START", "Route", "", 147},
@@ -272,7 +276,8 @@ bool WriteDemoUserSymbols(const std::filesystem::path& root, std::string& error)
 bool WriteDemoSkin(const std::filesystem::path& root, std::string& error)
 {
     const std::filesystem::path folder = root / kAppFolder / "Skins";
-    return MakeFolder(folder, error) && WriteFile(folder / "TescaDay.msd", DaySkin(), error);
+    return MakeFolder(folder, error) && WriteFile(folder / "TescaDay.msd", DaySkin(), error) &&
+           WriteFile(folder / "usr_attributes.msd", UserDataSkin(), error);
 }
 
 bool WriteDemoSettings(const std::filesystem::path& root, std::string& error, bool playDriveLog)

@@ -85,6 +85,7 @@ constexpr int32_t kRailway = Rgb(0x60, 0x60, 0x60);
 constexpr int32_t kThinLine = Rgb(0x90, 0x90, 0x90);
 constexpr int32_t kTrack = Rgb(0xC8, 0x20, 0x80);
 constexpr int32_t kRoute = Rgb(0x30, 0x60, 0xE0);
+constexpr int32_t kRoutePreview = Rgb(0x80, 0xA0, 0xF0);
 constexpr int32_t kIconRed = Rgb(0xC0, 0x39, 0x2B);
 constexpr int32_t kIconBlue = Rgb(0x2E, 0x6E, 0xB0);
 constexpr int32_t kIconRim = Rgb(0xFF, 0xFF, 0xFF);
@@ -222,9 +223,8 @@ W::Node Points()
                                 Icon(town::ClassOf(kIcons, town::kOffsetIcon), 1)}));
 }
 
-}  // namespace
-
-std::string DaySkin()
+// The colour table of both skins.
+std::vector<W::Node> Colours()
 {
     std::array<int32_t, kColourCount> table{};
     for (const ColourRun& run : kTableColours) {
@@ -235,14 +235,31 @@ std::string DaySkin()
     std::vector<W::Node> colours;
     for (int32_t colour : table)
         colours.push_back(W::Colour(colour));
+    return colours;
+}
 
+}  // namespace
+
+std::string UserDataSkin()
+{
+    // The line symbols the user-data symbol file names: route, route preview and track lines.
+    std::array<W::Node, 7> categories;
+    for (W::Node& category : categories)
+        category = W::EmptyCategory();
+    categories[kLineTable] = W::Category(kLineTable, W::List({}),
+                                         W::List({Wide(10, kTrack, 2), Wide(50, kRoute, 4), Wide(235, kRoutePreview, 3)}));
+    return W::Bytes(W::Skin(kVersion, kStamp, W::List(Colours()), std::move(categories)));
+}
+
+std::string DaySkin()
+{
     std::array<W::Node, 7> categories;
     for (W::Node& category : categories)
         category = W::EmptyCategory();
     categories[kAreaTable] = Areas();
     categories[kLineTable] = Lines();
     categories[kPointTable] = Points();
-    return W::Bytes(W::Skin(kVersion, kStamp, W::List(std::move(colours)), std::move(categories)));
+    return W::Bytes(W::Skin(kVersion, kStamp, W::List(Colours()), std::move(categories)));
 }
 
 }  // namespace cvnDemoRoot

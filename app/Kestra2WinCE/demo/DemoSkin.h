@@ -8,5 +8,7 @@ namespace cvnDemoRoot {
 
 // The bytes of the skin file, as the resource manager loads it.
 std::string DaySkin();
+// The skin of the lines the user's data and the routes draw on the map.
+std::string UserDataSkin();
 
 }  // namespace cvnDemoRoot

@@ -13,11 +13,15 @@
 #include "EnginePoolTest.h"
 #include "GridHierarchy.h"
 #include "RoadTownNetwork.h"
+#include "MapRouteLayers.h"
+#include "ProviderTestBus.h"
 #include "RouteCalculationDoubles.h"
+#include "RouteGuidanceComponent.h"
 #include "RouteObjects.h"
 #include "SessionRoutePathMap.h"
 #include "SettingsStoreFixture.h"
 #include "cvnCRouteCalculationManager.h"
+#include "cvnPVTData.h"
 
 #include <QSignalSpy>
 
@@ -25,6 +29,7 @@
 
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <vector>
 
@@ -324,6 +329,213 @@ TEST_F(RoadTownRoutes, EveryReachablePairIsRoutedLegallyAtTheOptimum)
         }
         EXPECT_GE(routed, roadtown::kPairs * 8 / 10);
     }
+}
+
+// What the route calculation's component publishes, the last of each kept.
+struct GuidanceRecorder : cvnBCComponent {
+    static int OnData(cvnBCComponent* self, cvnBCComponent*, uint32_t id, cvnData* item)
+    {
+        auto* r = static_cast<GuidanceRecorder*>(self);
+        const std::lock_guard<std::mutex> hold(r->lock);
+        if (id == cvnRouteGuidanceComponent::kCurrentManeuver) {
+            auto* m = static_cast<cvnCDataItem<cvnCurrentManeuver_t>*>(item);
+            if (m->Lock() == 0) {
+                r->maneuver.Assign(m->Record());
+                m->Unlock();
+            }
+            ++r->maneuvers;
+        } else if (auto* list = dynamic_cast<cvnILDPRouteList*>(item)) {
+            r->list.Assign(list);
+            ++r->lists;
+        }
+        return 0;
+    }
+    cvnDataCallback GetCallback(uint32_t) override { return &GuidanceRecorder::OnData; }
+    int Maneuvers()
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        return maneuvers;
+    }
+    std::mutex lock;
+    cvnCurrentManeuver_t maneuver;
+    int maneuvers = 0;
+    cvnCDataSmartPtr<cvnILDPRouteList> list;
+    int lists = 0;
+};
+
+// Driving a calculated route: the route reaches positioning as its route list, and each fix
+// along it gives the maneuver ahead with the distance to its junction and to the destination;
+// fixes off the route for a few seconds make the route manager calculate again from there,
+// once, and guidance goes on along the new route.
+TEST_F(RoadTownRoutes, DrivingTheRouteCountsDownToEachManeuverAndLeavingItCalculatesAgain)
+{
+    const std::vector<Pair> pairs = roadtown::MakePairs(town);
+    StartService();
+    providertest::BusManager bus;
+    auto* positions = new providertest::RecordNode<cvnPVTData_t>;
+    ASSERT_EQ(cvnCManager::RegisterComponent(0x02000000, positions), 0);
+    ASSERT_EQ(cvnRouteGuidanceComponent::RegisterInManager(), 0);
+    ASSERT_EQ(cvnCManager::InitializeComponents(), 0);
+    cvnRouteGuidanceComponent* guidance = cvnRouteGuidanceComponent::Registered();
+    ASSERT_NE(guidance, nullptr);
+    GuidanceRecorder recorder;
+    ASSERT_EQ(recorder.Subscribe(guidance, cvnRouteGuidanceComponent::kCurrentManeuver, CVN_DEFAULT_PRIORITY), 0);
+    ASSERT_EQ(recorder.Subscribe(guidance, cvnRouteGuidanceComponent::kActiveRouteList, CVN_DEFAULT_PRIORITY), 0);
+    struct Unsubscribe {
+        GuidanceRecorder& r;
+        providertest::BusManager& bus;
+        ~Unsubscribe()
+        {
+            r.UnsubscribeAll();
+            bus.Shutdown();
+        }
+    } unsubscribe{recorder, bus};
+    const auto fix = [&](double x, double y) {
+        cvnPVTData_t pvt;
+        pvt.position.latitude = y;
+        pvt.position.longitude = x;
+        pvt.fixType = 2;
+        const int before = recorder.Maneuvers();
+        positions->Send(cvnRouteGuidanceComponent::kPvt, pvt);
+        return before;
+    };
+
+    cvnCRouteCalculationManager calc;
+    QSignalSpy calculated(&calc, &cvnCRouteCalculationManager::ActiveRouteCalculated);
+    calc.OnRoutingMethodChanged(3);
+    // A pair a few turns apart.
+    const Pair* pair = nullptr;
+    for (const Pair& p : pairs) {
+        if (!p.island && std::hypot(p.to.x - p.from.x, p.to.y - p.from.y) / kDeg > 4 * Town::kSpacing) {
+            pair = &p;
+            break;
+        }
+    }
+    ASSERT_NE(pair, nullptr);
+    here = {pair->from.x, pair->from.y, 400.0};
+    const IRoutePtr trip(new ListRoute(RouteManager::kGotoRoute, {Point(pair->to.y, pair->to.x, "To")}, 0));
+    ASSERT_EQ(calc.OnRunActiveTrip(trip), cvnCRouteCalculationManager::kSent);
+    ASSERT_TRUE(settingstest::ProcessUntil([&] { return calculated.count() > 0; }));
+    ASSERT_TRUE(calculated.last().at(0).toBool());
+    const auto* lists = dynamic_cast<const RouteCalculation::PathLists*>(calc.ActivePathLists().Get());
+    const auto* entries = dynamic_cast<const RouteCalculation::ManeuverList*>(calc.GetActiveManeuverList().Get());
+    ASSERT_NE(lists, nullptr);
+    ASSERT_NE(entries, nullptr);
+    const CRoutePath& path = lists->Calculated();
+    const uint32_t n = path.GetSegmentCount();
+    ASSERT_GE(n, 3u);
+    // Positioning's route: the path's segments in order.
+    ASSERT_TRUE(settingstest::ProcessUntil([&] {
+        const std::lock_guard<std::mutex> hold(recorder.lock);
+        return recorder.list.Get() != nullptr && recorder.list.Get()->State() == 2;
+    }));
+    {
+        const std::lock_guard<std::mutex> hold(recorder.lock);
+        const cvnIRoutePath* route = recorder.list.Get()->Path();
+        ASSERT_NE(route, nullptr);
+        ASSERT_EQ(route->GetSegmentCount(), n);
+        for (uint32_t i = 0; i < n; ++i)
+            EXPECT_EQ(route->GetSegment(i).SameSegment(*path.GetSegment(i)), CRoadSegment::kSameDirection) << i;
+    }
+
+    // The drive: from where the route meets the road along each segment's edge to where it
+    // leaves the road, a fix every 15 m.
+    const auto corner = [&](int which) {
+        GeoPoint p{};
+        const RoadRoutePoint& c = lists->Path().corners[static_cast<size_t>(which)];
+        DegreesOfStorePoint(c.x, c.y, p.x, p.y);
+        return p;
+    };
+    std::vector<GeoPoint> line{corner(RoadRoutePath::kPathStart)};
+    for (uint32_t i = 0; i + 1 < n; ++i) {
+        const CRoadSegment& s = *path.GetSegment(i);
+        line.push_back({(s.endBx >> 1) * kDeg, (s.endBy >> 1) * kDeg});
+    }
+    line.push_back(corner(RoadRoutePath::kPathEnd));
+    std::vector<double> along{0.0};
+    for (size_t i = 1; i < line.size(); ++i)
+        along.push_back(along.back() + Metres(line[i - 1].x, line[i - 1].y, line[i].x, line[i].y));
+    // Segment k begins at vertex k: the maneuvers' junctions along the drive.
+    const auto junction = [&](size_t k) {
+        const RouteCalculation::PathManeuver& m = entries->Entries()[k];
+        return m.type == RouteCalculation::kManeuverArrival ? along.back() : along[m.segment];
+    };
+    int lastIndex = 0;
+    int checked = 0;
+    for (size_t v = 0; v + 1 < line.size(); ++v) {
+        const double edge = along[v + 1] - along[v];
+        for (double d = 0.0; d < edge; d += 15.0) {
+            const double at = along[v] + d;
+            const double f = d / edge;
+            const int before = fix(line[v].x + f * (line[v + 1].x - line[v].x), line[v].y + f * (line[v + 1].y - line[v].y));
+            ASSERT_TRUE(settingstest::ProcessUntil([&] { return recorder.Maneuvers() > before; }));
+            const std::lock_guard<std::mutex> hold(recorder.lock);
+            const cvnCurrentManeuver_t& current = recorder.maneuver;
+            EXPECT_GE(current.index, lastIndex) << "a maneuver behind";
+            lastIndex = current.index;
+            EXPECT_NEAR(current.remainingDistance, along.back() - at, 0.02 * along.back() + 3.0);
+            // Away from the junctions themselves, the maneuver ahead and the way to it.
+            size_t expected = 0;
+            while (expected + 1 < entries->Entries().size() && junction(expected) <= at)
+                ++expected;
+            if (std::fabs(junction(expected) - at) > 5.0 && (expected == 0 || at - junction(expected - 1) > 5.0)) {
+                EXPECT_EQ(current.index, static_cast<int>(expected)) << "at " << at;
+                EXPECT_NEAR(current.distance, junction(expected) - at, 0.02 * (junction(expected) - at) + 3.0);
+                EXPECT_EQ(current.type, entries->Entries()[expected].type);
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 10);
+    EXPECT_EQ(lastIndex, static_cast<int>(entries->Entries().size()) - 1) << "the arrival comes last";
+    EXPECT_EQ(calc.RecalculationCount(), 0);
+
+    // Off the route: a junction of the town far from every point of the drive.
+    GeoPoint off{};
+    double farthest = 0.0;
+    for (const auto& f : town.features) {
+        if (town.island.count(f.record) != 0)
+            continue;
+        for (const GeoMapPoint& p : f.points) {
+            double nearest = 1e18;
+            for (const GeoPoint& q : line)
+                nearest = std::min(nearest, Metres(p.x * kDeg, p.y * kDeg, q.x, q.y));
+            if (nearest > farthest) {
+                farthest = nearest;
+                off = {p.x * kDeg, p.y * kDeg};
+            }
+        }
+    }
+    ASSERT_GT(farthest, 2 * cvnRouteGuidanceComponent::kOffRouteMetres);
+    here = {off.x, off.y, 400.0};
+    const int listsBefore = [&] {
+        const std::lock_guard<std::mutex> hold(recorder.lock);
+        return recorder.lists;
+    }();
+    for (int k = 0; k + 1 < cvnRouteGuidanceComponent::kOffRouteFixes; ++k)
+        fix(off.x, off.y);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calc.RecalculationCount(), 0) << "a moment off the route is no reason";
+    for (int k = 0; k < 3; ++k)
+        fix(off.x, off.y);
+    ASSERT_TRUE(settingstest::ProcessUntil([&] { return calculated.count() > 1; }));
+    EXPECT_EQ(calc.RecalculationCount(), 1);
+    EXPECT_TRUE(calculated.last().at(0).toBool());
+    const auto* again = dynamic_cast<const RouteCalculation::PathLists*>(calc.ActivePathLists().Get());
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again, lists);
+    double startLongitude = 0, startLatitude = 0;
+    const RoadRoutePoint& start = again->Path().corners[RoadRoutePath::kStartPosition];
+    DegreesOfStorePoint(start.x, start.y, startLongitude, startLatitude);
+    EXPECT_LT(Metres(startLongitude, startLatitude, off.x, off.y), 5.0) << "the new route starts where the receiver is";
+    // The new route reaches positioning, and guidance goes on along it without asking again.
+    ASSERT_TRUE(settingstest::ProcessUntil([&] {
+        const std::lock_guard<std::mutex> hold(recorder.lock);
+        return recorder.lists > listsBefore + 1 && recorder.list.Get()->State() == 2;
+    }));
+    const int before = fix(off.x, off.y);
+    ASSERT_TRUE(settingstest::ProcessUntil([&] { return recorder.Maneuvers() > before; }));
+    EXPECT_EQ(calc.RecalculationCount(), 1);
 }
 
 }  // namespace

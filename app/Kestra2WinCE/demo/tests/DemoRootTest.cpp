@@ -34,6 +34,11 @@
 
 #include "CRoutingConfig.h"
 #include "CalculatorRoutingService.h"
+#include "MapRouteManagerLinks.h"
+#include "MapUserLayerItems.h"
+#include "UgdsStoreLinks.h"
+#include "RouteObjects.h"
+#include "cvnCRouteCalculationManager.h"
 #include "CvnMapControl.h"
 #include "CvnMapViewProvider.h"
 #include "DemoDeviceTest.h"
@@ -789,6 +794,123 @@ TEST_F(DemoStartup, TheMapViewShowsTheTownNorthUpAndTurned)
     deliver(SettingsSchema::CurrentSettingId(SettingsSchema::Key::MAP_ORIENTATION), cvnCSettingValue(0));
     position(30.0f);
     ASSERT_NO_FATAL_FAILURE(look("demo_map_turned.png"));
+    control.SetMapViewInterface(nullptr);
+}
+
+// "Go" to the "Lookout" waypoint as its page asks the route manager to: a road route over the
+// town's streets, longer than the straight line and not absurdly so, whose turn list ends at
+// the waypoint; the map screen before and after the start is written into the build tree as
+// "demo_route_before.png" and "demo_route.png".
+TEST_F(DemoStartup, GoToAWaypointCalculatesARoadRouteThatTheMapDraws)
+{
+    MapRendererResources renderer;
+    InstallMapRenderer(&renderer);
+    InstallRoutingReadersHook(&RegisterRoutingConfigReaders);
+    struct Uninstall {
+        ~Uninstall()
+        {
+            RouteCalculation::InstallRoutingService(nullptr);
+            RouteObjects::SetCurrentPositionSource(nullptr);
+            InstallRoutingReadersHook(nullptr);
+            CRoutingConfig::ClearConnections();
+            InstallMapRenderer(nullptr);
+        }
+    } uninstall;
+    std::string error;
+    ASSERT_TRUE(cvnDemoRoot::WriteDemoSettings(root_, error, false)) << error;
+    ASSERT_EQ(cvnCLDP_COM::RegisterInManager(kProgramIni), 0);
+    SystemManager* system = SystemManager::Instance();
+    ASSERT_NO_FATAL_FAILURE(RunStartUp(*system));
+    ASSERT_TRUE(IsOpen(cvnDemoRoot::kTownMapPath));
+    system->GetResourceManager()->LoadMapSkinForMode(true);
+    CvnMapViewProvider* provider = system->GetTescaManager()->GetMapViewProvider();
+    ASSERT_NE(provider, nullptr);
+    ASSERT_NE(provider->MapDraw(), nullptr);
+
+    // The position at the town's centre, north up.
+    auto* orientation = dynamic_cast<cvnCDataItem<cvnCSettingValue>*>(
+        provider->FindData(SettingsSchema::CurrentSettingId(SettingsSchema::Key::MAP_ORIENTATION), 0));
+    ASSERT_NE(orientation, nullptr);
+    ASSERT_EQ(orientation->Lock(), 0);
+    orientation->SetRecord(cvnCSettingValue(1));
+    orientation->Unlock();
+    provider->OnDataArrived(static_cast<int>(SettingsSchema::CurrentSettingId(SettingsSchema::Key::MAP_ORIENTATION)), 0);
+    auto* position = dynamic_cast<cvnCDataItem<cvnPVTData_t>*>(provider->FindData(0x02000003u, 0));
+    ASSERT_NE(position, nullptr);
+    cvnPVTData_t pvt;
+    pvt.position.latitude = kTownCentreLatitude;
+    pvt.position.longitude = kTownCentreLongitude;
+    pvt.fixType = 0;
+    ASSERT_EQ(position->Lock(), 0);
+    position->SetRecord(pvt);
+    position->Unlock();
+    provider->OnDataArrived(0x02000003, 0);
+
+    CvnMapControl control;
+    control.resize(240, 320);
+    control.SetMapViewInterface(provider);
+    control.show();
+    const auto look = [&](const char* name) {
+        QCoreApplication::processEvents();
+        QImage shown = control.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        shown.save(QStringLiteral(DEMO_PICTURE_DIR "/") + QLatin1String(name));
+        return shown;
+    };
+    const QImage before = look("demo_route_before.png");
+
+    RouteCalculation::CalculatorRoutingService service(RouteCalculation::MakeHandleManagerMapSource());
+    RouteCalculation::InstallRoutingService(&service);
+    RouteObjects::SetCurrentPositionSource([] {
+        return RouteManager::RoutePosition{kTownCentreLongitude, kTownCentreLatitude, 0.0};
+    });
+    cvnCRouteCalculationManager calc;
+    QSignalSpy calculated(&calc, &cvnCRouteCalculationManager::ActiveRouteCalculated);
+    calc.OnRoutingMethodChanged(3);
+    RouteManager::IGotoRoute* go = RouteObjects::CreateGotoRoute();
+    ASSERT_NE(go, nullptr);
+    const RouteManager::IRoutePtr route(go);
+    PointInfo lookout;
+    lookout.latitude = kTownCentreLatitude + 0.0036;
+    lookout.longitude = kTownCentreLongitude + 0.0029;
+    lookout.name = QStringLiteral("Lookout");
+    ASSERT_TRUE(go->SetDestination(lookout));
+    ASSERT_EQ(calc.OnRunActiveTrip(route), cvnCRouteCalculationManager::kSent);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calculated.count() > 0; }, 30000)) << "no route";
+    ASSERT_TRUE(calculated.last().at(0).toBool()) << "no complete route";
+    // The route's lines take their styles by the names of the user-data symbols, as the
+    // program's user-data manager reads them.
+    UserDataObjects::UgdsManagerServices services;
+    services.appDirectory = [] { return QStringLiteral("\\HDD"); };
+    services.sdCardPresent = [] { return false; };
+    UserDataObjects::UgdsManager manager(services);
+    ASSERT_TRUE(manager.Init(nullptr)) << manager.GetLastError();
+    UserDataObjects::UgdsUserDataStoreLink store(manager);
+    SetUserDataStoreLink(&store);
+    struct Unlink {
+        ~Unlink() { SetUserDataStoreLink(nullptr); }
+    } unlink;
+    // The map flow shows the started route as the route manager's link draws it.
+    MapRouteManagerLinks links;
+    provider->SetActiveRoute(links.DrawingOf(route));
+
+    // Longer than the straight line, not absurdly so; the turn list ends at the waypoint.
+    const auto* lists = dynamic_cast<const RouteCalculation::PathLists*>(calc.ActivePathLists().Get());
+    ASSERT_NE(lists, nullptr);
+    constexpr double kMetresPerDegree = 6371000.0 * M_PI / 180.0;
+    const double straight = std::hypot(0.0036 * kMetresPerDegree,
+                                       0.0029 * kMetresPerDegree * std::cos(kTownCentreLatitude * M_PI / 180.0));
+    EXPECT_GE(lists->Length(), straight * 0.9);
+    EXPECT_LE(lists->Length(), 3.0 * straight);
+    const auto* entries = dynamic_cast<const RouteCalculation::ManeuverList*>(calc.GetActiveManeuverList().Get());
+    ASSERT_NE(entries, nullptr);
+    ASSERT_FALSE(entries->Entries().empty());
+    EXPECT_EQ(entries->Entries().back().type, RouteCalculation::kManeuverArrival);
+    EXPECT_EQ(entries->Entries().back().name, QStringLiteral("Lookout"));
+    ASSERT_NE(calc.ActiveManeuverTable(), nullptr) << "the turn list's table";
+
+    // The map screen with the route started, written for a look at the next position.
+    provider->OnDataArrived(0x02000003, 0);
+    EXPECT_EQ(look("demo_route.png").size(), before.size());
     control.SetMapViewInterface(nullptr);
 }
 
