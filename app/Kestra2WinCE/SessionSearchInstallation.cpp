@@ -7,6 +7,8 @@
 #include "TescaManager.h"
 #include "cvnZephraManager.h"
 
+#include <QMutexLocker>
+
 SessionSearchInstallation::SessionSearchInstallation(SystemManager& system)
 {
     // Direct: the maps close right after MapsReloading returns.
@@ -30,13 +32,17 @@ SessionSearchInstallation::~SessionSearchInstallation()
 void SessionSearchInstallation::Install()
 {
     Remove();
+    // No run of the worker makes a selection while the pair changes.
+    QMutexLocker hold(&ns_PlaceSearch::PlaceSearch_Helper::Instance().ResourceLock());
     cvnInstallSessionSearchMaps(cvnZephraManager::GetDbEngine());
 }
 
 void SessionSearchInstallation::Remove()
 {
     // The selections hold views of the installed pair: they go first.
-    ns_PlaceSearch::PlaceSearch_Helper::Instance().ClearResources();
+    ns_PlaceSearch::PlaceSearch_Helper& helper = ns_PlaceSearch::PlaceSearch_Helper::Instance();
+    helper.ClearResources();
+    QMutexLocker hold(&helper.ResourceLock());
     cvnRemoveSessionSearchMaps();
 }
 
