@@ -3,7 +3,10 @@
 // Boost.Geometry's R-tree nearest(k) over the same points (with the same category and name as
 // a predicate). The layer items' readers deliver 1 km cells in rings, as the map's readers do;
 // the search runs with a notifier, so that it stops once no nearer place can come. Counters:
-// ring scans of the queue (cells visited) and features read per search. Prints the ratios.
+// ring scans of the queue (cells visited) and features read per search. A second peer: SQLite
+// with an R*Tree over the same points and the names under an ICU collator of primary strength,
+// its window doubled from 1 km until it holds the wanted places nearer than its half-width.
+// Prints the ratios.
 #include <benchmark/benchmark.h>
 #include "cvnBenchRatios.h"
 
@@ -12,8 +15,11 @@
 
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
+#include <sqlite3.h>
+#include <unicode/ucol.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <strings.h>
@@ -180,6 +186,118 @@ World& WorldOf(size_t count)
     return *w;
 }
 
+UCollator* PrimaryCollator()
+{
+    static UCollator* collator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        UCollator* made = ucol_open("", &status);
+        if (U_FAILURE(status))
+            std::abort();
+        ucol_setStrength(made, UCOL_PRIMARY);
+        return made;
+    }();
+    return collator;
+}
+
+int IcuCompare(void*, int aLength, const void* a, int bLength, const void* b)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    return ucol_strcollUTF8(PrimaryCollator(), static_cast<const char*>(a), aLength, static_cast<const char*>(b),
+                            bLength, &status);
+}
+
+// The world's places in an in-memory SQLite database, planar kilometres as the R-tree's.
+class SqlitePlaces {
+public:
+    explicit SqlitePlaces(const World& world)
+    {
+        if (sqlite3_open(":memory:", &m_db) != SQLITE_OK ||
+            sqlite3_create_collation(m_db, "ICU", SQLITE_UTF8, nullptr, &IcuCompare) != SQLITE_OK ||
+            sqlite3_exec(m_db,
+                         "CREATE TABLE p(id INTEGER PRIMARY KEY, category INTEGER, name TEXT, x REAL, y REAL);"
+                         "CREATE VIRTUAL TABLE box USING rtree(id, x0, x1, y0, y1); BEGIN;",
+                         nullptr, nullptr, nullptr) != SQLITE_OK)
+            std::abort();
+        sqlite3_stmt* place = nullptr;
+        sqlite3_stmt* box = nullptr;
+        sqlite3_prepare_v2(m_db, "INSERT INTO p VALUES(?1, ?2, ?3, ?4, ?5)", -1, &place, nullptr);
+        sqlite3_prepare_v2(m_db, "INSERT INTO box VALUES(?1, ?2, ?2, ?3, ?3)", -1, &box, nullptr);
+        for (size_t i = 0; i < world.map.places.size(); ++i) {
+            const FixturePlace& p = world.map.places[i];
+            const Point at = World::Planar(p.point.x, p.point.y);
+            sqlite3_bind_int64(place, 1, int64_t(i + 1));
+            sqlite3_bind_int(place, 2, p.category);
+            sqlite3_bind_text(place, 3, p.name.c_str(), int(p.name.size()), SQLITE_STATIC);
+            sqlite3_bind_double(place, 4, bg::get<0>(at));
+            sqlite3_bind_double(place, 5, bg::get<1>(at));
+            sqlite3_bind_int64(box, 1, int64_t(i + 1));
+            sqlite3_bind_double(box, 2, bg::get<0>(at));
+            sqlite3_bind_double(box, 3, bg::get<1>(at));
+            if (sqlite3_step(place) != SQLITE_DONE || sqlite3_step(box) != SQLITE_DONE)
+                std::abort();
+            sqlite3_reset(place);
+            sqlite3_reset(box);
+        }
+        sqlite3_finalize(place);
+        sqlite3_finalize(box);
+        const std::string window = "SELECT p.id, (p.x - ?1) * (p.x - ?1) + (p.y - ?2) * (p.y - ?2) AS d FROM box "
+                                   "JOIN p ON p.id = box.id WHERE box.x0 <= ?1 + ?3 AND box.x1 >= ?1 - ?3 AND "
+                                   "box.y0 <= ?2 + ?3 AND box.y1 >= ?2 - ?3";
+        // Names from the prefix up to the next letter, as the collator orders them.
+        const std::string named = window + " AND p.category = 1 AND p.name >= '" + kName +
+                                  "' COLLATE ICU AND p.name < '" + std::string(1, char(kName[0] + 1)) +
+                                  "' COLLATE ICU";
+        if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v2(m_db, (window + " ORDER BY d LIMIT ?4").c_str(), -1, &m_all, nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v2(m_db, (named + " ORDER BY d LIMIT ?4").c_str(), -1, &m_named, nullptr) != SQLITE_OK)
+            std::abort();
+    }
+    ~SqlitePlaces()
+    {
+        sqlite3_finalize(m_all);
+        sqlite3_finalize(m_named);
+        sqlite3_close(m_db);
+    }
+    SqlitePlaces(const SqlitePlaces&) = delete;
+    SqlitePlaces& operator=(const SqlitePlaces&) = delete;
+
+    // The wanted nearest places within 100 km, nearest first.
+    void Nearest(const Point& centre, int wanted, bool named, std::vector<int32_t>& out)
+    {
+        sqlite3_stmt* query = named ? m_named : m_all;
+        for (double half = 1.0;; half *= 2.0) {
+            out.clear();
+            double last = 0.0;
+            sqlite3_bind_double(query, 1, bg::get<0>(centre));
+            sqlite3_bind_double(query, 2, bg::get<1>(centre));
+            sqlite3_bind_double(query, 3, half);
+            sqlite3_bind_int(query, 4, wanted);
+            while (sqlite3_step(query) == SQLITE_ROW) {
+                out.push_back(int32_t(sqlite3_column_int64(query, 0)));
+                last = sqlite3_column_double(query, 1);
+            }
+            sqlite3_reset(query);
+            if ((int(out.size()) == wanted && last <= half * half) || half >= 100.0)
+                return;
+        }
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_all = nullptr;
+    sqlite3_stmt* m_named = nullptr;
+};
+
+SqlitePlaces& SqliteOf(size_t count)
+{
+    static std::map<size_t, std::unique_ptr<SqlitePlaces>> databases;
+    std::unique_ptr<SqlitePlaces>& d = databases[count];
+    if (d == nullptr) {
+        d = std::make_unique<SqlitePlaces>(WorldOf(count));
+    }
+    return *d;
+}
+
 bool GoOn(int, double, void*)
 {
     return true;
@@ -235,6 +353,21 @@ void BM_RTreeNearest(benchmark::State& state)
     }
 }
 
+void BM_SqliteNearest(benchmark::State& state)
+{
+    World& world = WorldOf(size_t(state.range(0)));
+    SqlitePlaces& places = SqliteOf(size_t(state.range(0)));
+    const int wanted = int(state.range(1));
+    const bool named = state.range(2) != 0;
+    std::vector<int32_t> out;
+    out.reserve(size_t(wanted));
+    size_t i = 0;
+    for (auto _ : state) {
+        places.Nearest(world.points[i++ % world.points.size()], wanted, named, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
 void Sizes(benchmark::internal::Benchmark* b)
 {
     for (int64_t places : {100000, 1000000}) {
@@ -248,6 +381,7 @@ void Sizes(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_SearchNear)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RTreeNearest)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SqliteNearest)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -263,6 +397,10 @@ int main(int argc, char** argv)
                                 (named[0] == '1' ? ", named" : "") + " / R-tree");
                 names.push_back("BM_SearchNear/" + args);
                 names.push_back("BM_RTreeNearest/" + args);
+                names.push_back("near " + std::string(places) + " places, wanted " + wanted +
+                                (named[0] == '1' ? ", named" : "") + " / SQLite");
+                names.push_back("BM_SearchNear/" + args);
+                names.push_back("BM_SqliteNearest/" + args);
             }
         }
     }

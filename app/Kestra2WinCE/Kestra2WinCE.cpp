@@ -36,6 +36,7 @@
 #include "NavFieldsServices.h"
 #include "RouteStateListener.h"
 #include "ScreenLinks.h"
+#include "SessionSearchInstallation.h"
 #include "ShellManager.h"
 #include "SystemManager.h"
 #include "TescaManager.h"
@@ -406,6 +407,8 @@ int RunKestra2WinCE(int argc, char** argv)
     UserDataInstallation userData(*system);
     userData.SetMessageBox(&messageBoxes);
     RouteManagerInstallation routes(*system);
+    // The destination search's map views, once the start-up has opened the maps.
+    SessionSearchInstallation sessionSearch(*system);
     system->ConnectLanguageData();
     // The start-up flow then drives everything else.
     GetOrCreateFlow(QStringLiteral("StartupFlow"), QStringLiteral("StartupFlow"), true);
@@ -420,6 +423,7 @@ int RunKestra2WinCE(int argc, char** argv)
     // below, so it ends before any of them goes.
     system->StopInitialization();
     programServices.Uninstall();
+    sessionSearch.Uninstall();
     routes.Uninstall();
     RemoveMainMenuUserDataLink();
     RemoveCoordSettingsPages();
