@@ -15,6 +15,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTextEdit>
 #include <QProcess>
@@ -96,6 +97,13 @@ QStringList VisibleTexts(const QWidget* screen)
 
 void Dump()
 {
+    if (AppLayout* host = AppLayout::Existing()) {
+        for (QWidget* w : host->findChildren<QWidget*>()) {
+            if (w->isVisible() && w->parentWidget() != nullptr && qobject_cast<AppScreen*>(w) != nullptr &&
+                qobject_cast<AppScreen*>(w)->LayoutName().isEmpty() && w->width() > 200)
+                std::printf("unnamed %s %s %dx%d\n", w->metaObject()->className(), qPrintable(w->objectName()), w->width(), w->height());
+        }
+    }
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (top->isVisible())
             std::printf("top %s %s %d,%d %dx%d\n", top->metaObject()->className(), qPrintable(top->objectName()),
@@ -116,8 +124,10 @@ void Dump()
                 text = label->text();
             else if (auto* button = qobject_cast<QAbstractButton*>(child))
                 text = button->text();
+            else if (auto* area = qobject_cast<QTextEdit*>(child))
+                text = area->toPlainText();
             const QPoint at = child->mapToGlobal(child->rect().center());
-            if (!text.isEmpty() || qobject_cast<QAbstractButton*>(child) != nullptr)
+            if ((!text.isEmpty() || qobject_cast<QAbstractButton*>(child) != nullptr) && at.y() >= 0 && at.y() < 330)
                 std::printf("   %s %s '%s' @%d,%d\n", child->metaObject()->className(), qPrintable(child->objectName()),
                             qPrintable(text.left(40)), at.x(), at.y());
         }
@@ -156,7 +166,7 @@ public:
         QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier, at);
         WaitForChange(before);
     }
-    static void Key(Qt::Key key)
+    static void Key(Qt::Key key, int ms = kChangeMs)
     {
         if (Window() == nullptr) {
             ADD_FAILURE() << "the program has no window";
@@ -164,7 +174,85 @@ public:
         }
         const std::set<std::string> before = ShownNames();
         QTest::keyClick(Window(), key);
-        WaitForChange(before);
+        WaitForChange(before, ms);
+    }
+    // The visible widget inside the window that shows this text; null for none.
+    static QWidget* Showing(const QString& text)
+    {
+        AppLayout* host = AppLayout::Existing();
+        if (host == nullptr)
+            return nullptr;
+        const QRect window = host->rect().adjusted(0, 28, 0, 0);  // below the title bar
+        QWidget* found = nullptr;
+        for (QWidget* child : host->findChildren<QWidget*>()) {
+            auto* label = qobject_cast<QLabel*>(child);
+            if (label == nullptr || !label->isVisible() || label->text() != text)
+                continue;
+            // Where a list or menu clips it, only what shows of it counts.
+            const QPoint centre = label->mapTo(host, label->rect().center());
+            if (window.contains(centre) && label->visibleRegion().contains(label->rect().center()))
+                found = label;  // the last one: the topmost of the screens that show it
+        }
+        return found;
+    }
+    // A list entry a person reads and taps: the list drawn up a little at a time until the
+    // entry shows, then a tap on it.
+    static void Pick(const QString& text)
+    {
+        for (int i = 0; i < 24 && Showing(text) == nullptr; ++i) {
+            DismissAlerts();
+            Drag(QPoint(120, 280), QPoint(120, 130));
+        }
+        DismissAlerts();
+        // The list settles first: a tap on a moving list only stops it.
+        QPoint at(-1, -1);
+        for (int i = 0; i < 20; ++i) {
+            QWidget* entry = Showing(text);
+            const QPoint now = entry != nullptr ? entry->mapTo(AppLayout::Existing(), entry->rect().center()) : QPoint(-1, -1);
+            if (now == at)
+                break;
+            at = now;
+            QTest::qWait(50);
+        }
+        if (Showing(text) == nullptr) {
+            ADD_FAILURE() << "no entry \"" << text.toStdString() << "\" shows";
+            return;
+        }
+        const std::set<std::string> before = ShownNames();
+        Tap(at);
+        // A person taps once more where the first tap only stopped the list.
+        if (ShownNames() == before && Showing(text) != nullptr)
+            Tap(Showing(text)->mapTo(AppLayout::Existing(), Showing(text)->rect().center()));
+    }
+    // A slow drag: the list follows the finger and does not fling.
+    static void Drag(QPoint from, QPoint to)
+    {
+        QTest::mousePress(Window(), Qt::LeftButton, Qt::NoModifier, from);
+        for (int i = 1; i <= 10; ++i) {
+            QTest::qWait(20);
+            QTest::mouseMove(Window(), from + (to - from) * i / 10);
+        }
+        // Held still before the lift: no speed is left for a fling, and the list has stopped
+        // when the next tap comes.
+        QTest::qWait(200);
+        QTest::mouseMove(Window(), to);
+        QTest::mouseRelease(Window(), Qt::LeftButton, Qt::NoModifier, to);
+        QTest::qWait(100);
+    }
+    // A finger drawn across the screen in ten moves, then lifted; waits for the list to settle.
+    static void Swipe(QPoint from, QPoint to)
+    {
+        if (Window() == nullptr) {
+            ADD_FAILURE() << "the program has no window";
+            return;
+        }
+        QTest::mousePress(Window(), Qt::LeftButton, Qt::NoModifier, from);
+        for (int i = 1; i <= 10; ++i) {
+            QTest::qWait(15);
+            QTest::mouseMove(Window(), from + (to - from) * i / 10);
+        }
+        QTest::mouseRelease(Window(), Qt::LeftButton, Qt::NoModifier, to);
+        QTest::qWait(kChangeMs / 3);
     }
     // Held as the device holds a key: repeated presses until the screens change (bounded).
     static void Hold(Qt::Key key)
@@ -190,6 +278,12 @@ public:
             QWidget* ok = box != nullptr ? box->findChild<QWidget*>(QStringLiteral("btnOk")) : nullptr;
             if (ok == nullptr || !ok->isVisible())
                 return;
+            // A question is not an alert: OK beside Cancel or No would agree to it.
+            for (const char* other : {"btnCancel", "btnNo"}) {
+                QWidget* answer = box->findChild<QWidget*>(QLatin1String(other));
+                if (answer != nullptr && answer->isVisible())
+                    return;
+            }
             Tap(ok->mapTo(box->window(), ok->rect().center()));
         }
     }
@@ -209,8 +303,14 @@ public:
                 continue;
             int x = 0;
             int y = 0;
-            if (std::sscanf(word.c_str(), "T %d %d", &x, &y) == 2)
+            int x2 = 0;
+            int y2 = 0;
+            if (std::sscanf(word.c_str(), "S %d %d %d %d", &x, &y, &x2, &y2) == 4)
+                Swipe(QPoint(x, y), QPoint(x2, y2));
+            else if (std::sscanf(word.c_str(), "T %d %d", &x, &y) == 2)
                 Tap(QPoint(x, y));
+            else if (word.rfind("PICK ", 0) == 0)
+                Pick(QString::fromStdString(word.substr(5)));
             else if (word == "MENU")
                 Key(Qt::Key_Escape);
             else if (word == "HOLD")
@@ -229,42 +329,130 @@ public:
     }
 };
 
-// A step of the walk: from the map, what a person does, the screen it brings and a text that
-// screen must show (null: any text). Taps are screen positions, keys the device's keys.
+// A step of the walk: from the map, what a person does, the screen it brings, a text that
+// screen must show (null: any text) and the rows its list must have at least (0: no list).
+// The words: MENU (the map's menu key, a short Escape), HOLD (Escape held), ESC, F1 (the
+// options key), RET, "T x y" (a tap), "S x y x2 y2" (a swipe), "PICK text" (the list drawn up
+// until the entry reading so shows, then a tap on it).
 struct Step {
     const char* name;
     const char* script;
     const char* layout;
     const char* shows;
+    int rows;
 };
 
 // Main menu cells: Map 41,60; Start 121,60; Tracks 201,60; Waypoints 41,159; Geocaches
 // 121,159; Routes 201,159; Dashboard 41,260; POI 121,260; Tools 201,260. List rows from
-// 100,95 on; an options menu's entries from 115,105 on, 51 apart.
+// 100,95 on, 55 apart.
+#define TOOLS "MENU; T 201 260; "
+#define SETTINGS TOOLS "PICK Settings; "
+#define WAYPOINT "MENU; T 41 159; T 100 95; "
+#define ROUTE "MENU; T 201 159; T 100 95; "
+#define TRACK "MENU; T 201 60; T 100 150; "
+#define GEOCACHE "MENU; T 121 159; T 100 95; "
 const Step kSteps[] = {
-    {"map", "", "MapRegularScreen", "Current Speed"},
-    {"main-menu", "MENU", "MainMenuScreen", "Waypoints"},
-    {"menu-start-track", "MENU; T 121 60", "TescaMessageBox", "Start New Track"},
-    {"menu-tracks", "MENU; T 201 60", "TrackListScreen", "Tracks"},
-    {"menu-waypoints", "MENU; T 41 159", "WptListScreen", "All-Nearest"},
-    {"menu-geocaches", "MENU; T 121 159", "GeoCacheListScreen", "Geocaches"},
-    {"menu-routes", "MENU; T 201 159", "RouteListScreen", "Routes"},
-    {"menu-dashboard", "MENU; T 41 260", "DashboardRoadCompassScr", "Accuracy"},
-    {"menu-poi", "MENU; T 121 260", "POICategoryListScreen", "Points of interest"},
-    {"menu-tools", "MENU; T 201 260", "ToolsScreen", "Settings"},
-    {"menu-map", "MENU; T 41 60", "MapRegularScreen", "Current Speed"},
-    // One waypoint, track, route and geocache and their pages.
-    {"waypoint", "MENU; T 41 159; T 100 95", "WptDetailScreen", "Location"},
-    {"route", "MENU; T 201 159; T 100 95", "RouteDetailsScreen", "Vertical Profile"},
-    {"geocache", "MENU; T 121 159; T 100 95", "GeocacheDetailsScreen", "Recent Logs"},
-    // The lists' options menus.
-    {"waypoints-options", "MENU; T 41 159; F1", "TescaContextMenu", "Add Waypoint"},
-    {"tracks-options", "MENU; T 201 60; F1", "TescaContextMenu", "Options"},
-    {"routes-options", "MENU; T 201 159; F1", "TescaContextMenu", "Options"},
-    {"geocaches-options", "MENU; T 121 159; F1", "TescaContextMenu", "Options"},
-    // The tools menu's entries, first page.
-    {"tools-settings", "MENU; T 201 260; T 112 78", "SettingsScreen", "Brightness & Volume"},
+    {"map", "", "MapRegularScreen", "Current Speed", 0},
+    // The main menu and each of its entries.
+    {"main-menu", "MENU", "MainMenuScreen", "Waypoints", 0},
+    {"menu-start-track", "MENU; T 121 60", "TescaMessageBox", "Start New Track", 0},
+    {"menu-tracks", "MENU; T 201 60", "TrackListScreen", "Tracks", 2},
+    {"menu-waypoints", "MENU; T 41 159", "WptListScreen", "All-Nearest", 6},
+    {"menu-geocaches", "MENU; T 121 159", "GeoCacheListScreen", "Geocaches", 12},
+    {"menu-routes", "MENU; T 201 159", "RouteListScreen", "Routes", 2},
+    {"menu-dashboard", "MENU; T 41 260", "DashboardRoadCompassScr", "Accuracy", 0},
+    {"menu-poi", "MENU; T 121 260", "POICategoryListScreen", "Points of interest", 0},
+    {"menu-tools", "MENU; T 201 260", "ToolsScreen", "Settings", 0},
+    {"menu-map", "MENU; T 41 60", "MapRegularScreen", "Current Speed", 0},
+    // The tools menu (the product demonstration comes last: it changes the program's mode).
+    {"tools-settings", TOOLS "PICK Settings", "SettingsScreen", "Brightness & Volume", 0},
+    {"tools-track-summary", TOOLS "PICK Track Summary", "TripSummaryScreen", nullptr, 0},
+    {"tools-geocache-summary", TOOLS "PICK Geocache Summary", "GcSummaryScreen", nullptr, 0},
+    {"tools-projection", TOOLS "PICK Waypoint Projection", "WptCreateFromProjectionScreen", nullptr, 0},
+    {"tools-fish-hunt", TOOLS "PICK Fish & Hunt", "FishHuntScreen", nullptr, 0},
+    {"tools-sun-moon", TOOLS "PICK Sun & Moon", "SunMoonScreen", nullptr, 0},
+    {"tools-area", TOOLS "PICK Area Calculation", "AreaCaclulateScreen", "Select Points", 0},
+    {"tools-help", TOOLS "PICK Help", "ToolsHelpScreen", nullptr, 0},
+    {"tools-screen-capture", TOOLS "PICK Screen Capture", "ScreenCapture", nullptr, 0},
+    {"tools-owner", TOOLS "PICK Owner Information", "ToolsOwnerInfoScreen", nullptr, 0},
+    // The settings menu: the entries of this model.
+    {"settings-brightness", SETTINGS "PICK Brightness & Volume", "SettingsBrightnessVolumeScreen", nullptr, 0},
+    {"settings-power", SETTINGS "PICK Power", "SettingsPowerScreen", nullptr, 0},
+    {"settings-date-time", SETTINGS "PICK Date & Time", "SettingsDateTimeScreen", nullptr, 0},
+    {"settings-maps", SETTINGS "PICK Maps", "MapSel_TypeListScreen", nullptr, 0},
+    {"settings-map-options", SETTINGS "PICK Map Options", "ProfileEditMapOptionsScreen", nullptr, 0},
+    {"settings-units", SETTINGS "PICK Units", "ProfileEditUnitsScreen", nullptr, 0},
+    {"settings-tracks", SETTINGS "PICK Tracks", "ProfileEditTracksScreen", nullptr, 0},
+    {"settings-alarms", SETTINGS "PICK Alarms", "ProfileEditAlarmsScreen", nullptr, 0},
+    {"settings-night-mode", SETTINGS "PICK Night Mode", "SettingsNightModeScreen", nullptr, 0},
+    {"settings-joystick", SETTINGS "PICK JoyStick", "SettingsJoystickScreen", nullptr, 0},
+    {"settings-compass", SETTINGS "PICK Compass", "CompassBkgndScreen", nullptr, 0},
+    {"settings-background", SETTINGS "PICK Background", "SettingsBackgroundScreen", nullptr, 0},
+    {"settings-satellite", SETTINGS "PICK Satellite", "DashboardSatelliteScreen", nullptr, 0},
+    {"settings-gps", SETTINGS "PICK GPS", "SettingsGpsScreen", nullptr, 0},
+    {"settings-memory", SETTINGS "PICK Memory", "SettingsMemoryScreen", nullptr, 0},
+    {"settings-connectivity", SETTINGS "PICK Connectivity", "SettingsConnectivityScreen", nullptr, 0},
+    {"settings-diagnostics", SETTINGS "PICK Diagnostics", "SettingsDiagnosticScreen", nullptr, 0},
+    {"settings-language", SETTINGS "PICK Language", "SettingsLanguageScreen", "English", 0},
+    {"settings-product-info", SETTINGS "PICK Product Information", "SettingsProductInfoScreen", "Versions", 0},
+    // One waypoint (the nearest) and its pages.
+    {"waypoint", WAYPOINT, "WptDetailScreen", "Location", 0},
+    {"waypoint-dde", WAYPOINT "T 119 105", "WptDDEScreen", "Bearing:", 0},
+    {"waypoint-description", WAYPOINT "T 119 142", "WptDescriptionScreen", "Description", 0},
+    {"waypoint-location", WAYPOINT "T 119 179", "WptLocationScreen", "WGS84", 0},
+    // One route and its pages.
+    {"route", ROUTE, "RouteDetailsScreen", "Vertical Profile", 0},
+    {"route-dde", ROUTE "T 115 99", "RouteDDEScreen", nullptr, 0},
+    {"route-description", ROUTE "T 115 144", "RouteDescriptionScreen", nullptr, 0},
+    {"route-points", ROUTE "T 115 189", "RoutePointsScreen", nullptr, 0},
+    {"route-profile", ROUTE "T 115 234", "RouteVPScreen", nullptr, 0},
+    {"route-area", ROUTE "T 115 279", "RouteAreaScreen", nullptr, 0},
+    // One stored track (the second row; the first is the active track) and its pages.
+    {"track", TRACK, "TrackDetailsScreen", "Riverside Loop", 0},
+    {"track-dde", TRACK "T 118 96", "TrackDDEScreen", nullptr, 0},
+    {"track-description", TRACK "T 118 142", "TrackDescriptionScreen", nullptr, 0},
+    {"track-profile", TRACK "T 118 188", "TrackVPScreen", nullptr, 0},
+    {"track-area", TRACK "T 118 234", "AreaCalculationScreen", nullptr, 0},
+    // One geocache (the nearest) and its pages.
+    {"geocache", GEOCACHE, "GeocacheDetailsScreen", "Recent Logs", 0},
+    {"geocache-dde", GEOCACHE "T 114 145", "GeocacheDDEScreen", nullptr, 0},
+    {"geocache-description", GEOCACHE "T 114 176", "GeocacheDescriptionScreen", nullptr, 0},
+    {"geocache-logs", GEOCACHE "T 114 207", "GeocacheLogScreen", nullptr, 0},
+    {"geocache-hint", GEOCACHE "T 114 238", "GeocacheHintScreen", nullptr, 0},
+    {"geocache-status", GEOCACHE "T 114 269", "GeocacheStatusScreen", "Found", 0},
+    {"geocache-location", GEOCACHE "T 114 300", "GeocacheLocationScreen", nullptr, 0},
+    // Each list's options menu and its entries; the questions of "Delete All" are answered No.
+    {"waypoints-options", "MENU; T 41 159; F1", "TescaContextMenu", "Add Waypoint", 0},
+    {"waypoints-add", "MENU; T 41 159; F1; PICK Add Waypoint", "WptCreateScreen", nullptr, 0},
+    {"waypoints-on-map", "MENU; T 41 159; F1; PICK View On Map", "MapViewScreen", nullptr, 0},
+    {"waypoints-sort", "MENU; T 41 159; F1; PICK Sort & Search", "WptSortByScreen", nullptr, 0},
+    {"waypoints-delete-all", "MENU; T 41 159; F1; PICK Delete All", "TescaMessageBox", "delete all waypoints", 0},
+    {"tracks-options", "MENU; T 201 60; F1", "TescaContextMenu", "Show All Tracks", 0},
+    {"tracks-sort", "MENU; T 201 60; F1; PICK Sort & Search", "TrackSortScreen", nullptr, 0},
+    {"tracks-show-active", "MENU; T 201 60; F1; PICK Show Active Track", "TrackListScreen", nullptr, 0},
+    {"tracks-show-all", "MENU; T 201 60; F1; PICK Show All Tracks", "TrackListScreen", "Tracks", 2},
+    {"tracks-delete-all", "MENU; T 201 60; F1; PICK Delete All", "TescaMessageBox", "Delete All Tracks?", 0},
+    {"routes-options", "MENU; T 201 159; F1", "TescaContextMenu", "Add Route", 0},
+    {"routes-sort", "MENU; T 201 159; F1; PICK Sort & Search", "RouteSortAndSearchScreen", nullptr, 0},
+    {"routes-add", "MENU; T 201 159; F1; PICK Add Route", "RoutePointsScreen", nullptr, 0},
+    {"routes-delete-all", "MENU; T 201 159; F1; PICK Delete All", "TescaMessageBox", "delete all the routes", 0},
+    {"geocaches-options", "MENU; T 121 159; F1", "TescaContextMenu", "Geocache Summary", 0},
+    {"geocaches-add", "MENU; T 121 159; F1; PICK Add Geocache", "GeocacheCreateScreen", nullptr, 0},
+    {"geocaches-sort", "MENU; T 121 159; F1; PICK Sort & Search", "GeocacheFiltersScreen", nullptr, 0},
+    {"geocaches-on-map", "MENU; T 121 159; F1; PICK View On Map", "MapViewScreen", nullptr, 0},
+    {"geocaches-summary", "MENU; T 121 159; F1; PICK Geocache Summary", "GcSummaryScreen", nullptr, 0},
+    {"geocaches-delete-all", "MENU; T 121 159; F1; PICK Delete All", "TescaMessageBox", "delete all geocaches", 0},
+    {"poi-options", "MENU; T 121 260; F1", "TescaContextMenu", "Select Map", 0},
+    {"poi-select-map", "MENU; T 121 260; F1; PICK Select Map", "MapSel_TypeListScreen", nullptr, 0},
+    // Last: the demonstration mode, which the program stays in.
+    {"tools-demo", TOOLS "PICK Play Product Demo", "TescaMessageBox", "Demo Mode Activated.", 0},
 };
+#undef TOOLS
+#undef SETTINGS
+#undef WAYPOINT
+#undef ROUTE
+#undef TRACK
+#undef GEOCACHE
 
 // What the demo model cannot show yet, and why.
 struct Unreached {
@@ -272,8 +460,23 @@ struct Unreached {
     const char* reason;
 };
 const Unreached kUnreached[] = {
-    {"track details (map)", "the map's track types are not the store's yet: a track's details open from the list only"},
+    {"settings Navigation", "its coordinate settings pages come with issue 227 (the flow opens without a page)"},
+    {"POI categories and POI options' Search by Name", "points of interest on the demo maps come with issue 225"},
+    {"the active track's details", "\"Active track is not available\" while the drive records: issue 226 part B"},
+    {"a track's details from the map", "the map's track types are not the store's yet"},
+    {"settings Calibrate Barometer/Altimeter, Calibrate Compass, Route Options, Assign Button Function",
+     "not entries of the demo model (no barometer, no compass, not model kind 0)"},
 };
+
+// The rows of the screen's visible list; -1 without one.
+int ListRows(const QWidget* screen)
+{
+    for (QAbstractItemView* list : screen->findChildren<QAbstractItemView*>()) {
+        if (list->isVisible() && list->model() != nullptr)
+            return list->model()->rowCount();
+    }
+    return -1;
+}
 
 std::string PictureName(int number, const char* name)
 {
@@ -305,7 +508,7 @@ bool BackToMap()
         if (shown.count("MapRegularScreen") != 0 && shown.count("TescaContextMenu") == 0)
             return true;
         // A short Escape, and where a screen takes none (the lists) a held one.
-        Walker::Key(Qt::Key_Escape);
+        Walker::Key(Qt::Key_Escape, Walker::kChangeMs / 5);
         if (ShownNames() == shown)
             Walker::Hold(Qt::Key_Escape);
     }
@@ -324,12 +527,18 @@ void Walk()
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     if (const char* script = std::getenv("CVN_WALK_SCRIPT")) {
         // Looking around by hand: the screens a script reaches, with their widgets.
-        Walker::DismissAlerts();
-        Walker::Run(script);
-        Dump();
+        const QStringList scripts = QString::fromLatin1(script).split(QLatin1Char('|'));
+        for (const QString& one : scripts) {
+            BackToMap();
+            std::printf("=== %s\n", qPrintable(one));
+            Walker::Run(one.toStdString());
+            Dump();
+        }
         return;
     }
     int number = 0;
+    QElapsedTimer clock;
+    clock.start();
     for (const Step& step : kSteps) {
         SCOPED_TRACE(step.name);
         ++number;
@@ -347,6 +556,8 @@ void Walk()
             }
         }
         AppScreen* screen = ShownScreen(step.layout);
+        if (std::getenv("CVN_WALK_TIMES") != nullptr)
+            std::printf("step %s at %lld ms\n", step.name, static_cast<long long>(clock.elapsed()));
         const std::string picture = PictureName(number, step.name);
         AppLayout::Existing()->grab().save(QString::fromStdString(picture));
         if (screen == nullptr) {
@@ -357,6 +568,9 @@ void Walk()
         EXPECT_FALSE(texts.isEmpty()) << "an empty screen";
         for (const QString& text : texts)
             EXPECT_FALSE(text.contains(QLatin1String("not available"), Qt::CaseInsensitive)) << text.toStdString();
+        if (step.rows > 0) {
+            EXPECT_GE(ListRows(screen), step.rows) << "too few rows";
+        }
         if (step.shows != nullptr) {
             EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
                                     [&step](const QString& text) { return text.contains(QLatin1String(step.shows)); }))
@@ -365,7 +579,6 @@ void Walk()
     }
     for (const Unreached& unreached : kUnreached)
         ::testing::Test::RecordProperty(unreached.screen, unreached.reason);
-    EXPECT_TRUE(BackToMap());
     // No tap of the walk met the freeze guard.
     EXPECT_FALSE(std::filesystem::exists(cvnHost::DeviceRoot() + "/HDD/UI_freezes.log"));
 }
@@ -391,7 +604,10 @@ protected:
 TEST_F(WalkTest, APersonReachesEveryScreenOfTheTable)
 {
     ASSERT_NO_FATAL_FAILURE(WriteDemoDevice());
-    QDir().mkpath(QStringLiteral(CVN_WALK_SCREENSHOTS));
+    // Only this walk's pictures in the folder: a step taken out leaves none behind.
+    QDir shots(QStringLiteral(CVN_WALK_SCREENSHOTS));
+    shots.removeRecursively();
+    QDir().mkpath(shots.path());
     ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + Host("screen.json")).c_str(), 1);
     ::setenv("QT_PLUGIN_PATH", CVN_PLUGIN_DIR, 1);
     ::setenv("FONTCONFIG_FILE", CVN_FONTS_CONF, 1);
