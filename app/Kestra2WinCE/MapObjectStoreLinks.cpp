@@ -21,9 +21,15 @@ Manager_t* OpenManager()
     return manager != nullptr && !manager->HddRoot().isEmpty() ? manager : nullptr;
 }
 
+// Geocaches are the store's kind bit 1 (index 1 in an id's low four bits).
+constexpr UserDataObjects::UdoID_t kGeocacheKindIndex = 1;
+
 Geocaches::IGeocachePtr StoredGeocache(UserDataObjects::UdoID_t id)
 {
-    if (id == 0 || OpenManager() == nullptr)
+    // The geocaches' manager makes an object of any id: only one the store holds is handed on.
+    Manager_t* store = OpenManager();
+    UgdsCellPoint point;
+    if (id == 0 || (id & 0xF) != kGeocacheKindIndex || store == nullptr || !store->GetObjectShortInfo(id, point))
         return {};
     Geocaches::IGeocachesDataManagerPtr manager;
     Geocaches::CreateGeocachesDataManager(manager);
