@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QTextEdit>
 #include <QProcess>
+#include <QResource>
 #include <QScreen>
 #include <QTest>
 #include <QThread>
@@ -633,6 +634,9 @@ TEST_F(WalkTest, APersonReachesEveryScreenOfTheTable)
     char name[] = "Kestra2WinCE";
     char* argv[] = {name, nullptr};
     EXPECT_EQ(RunKestra2WinCEProgram(1, argv), 0);
+    // The program leaves its common pictures registered for the process's end; the test's
+    // process goes on, so they go here.
+    QResource::unregisterResource(QString::fromStdString(Host("HDD/App/ImagesCommon.bin")));
 }
 
 }  // namespace
