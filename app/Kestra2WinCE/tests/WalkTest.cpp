@@ -2,7 +2,9 @@
 // start-up in this process (offscreen, the shell's side answered here), the replayed drive, and
 // then keys and taps at screen positions, each step waiting for the screen it should bring. Each
 // screen reached is checked for its layout and its content and saved as a picture in
-// screenshots/walk/. The steps are a table: a walk over more screens adds rows.
+// screenshots/walk/. The steps are a table: a walk over more screens adds rows. To find a new
+// row's positions, CVN_WALK_SCRIPT="MENU; T 41 159|MENU; F1" runs those scripts instead and
+// prints the screens they reach with their widgets.
 #include "AppScreen.h"
 #include "ShellManager.h"
 #include "TescaBaseScreen.h"
@@ -110,9 +112,6 @@ void Dump()
             std::printf("top %s %s %d,%d %dx%d\n", top->metaObject()->className(), qPrintable(top->objectName()),
                         top->x(), top->y(), top->width(), top->height());
     }
-    if (QWidget* at = QApplication::widgetAt(QPoint(119, 244)))
-        std::printf("at 119,244: %s %s in %s\n", at->metaObject()->className(), qPrintable(at->objectName()),
-                    at->window()->metaObject()->className());
     for (AppScreen* screen : ShownScreens()) {
         const QRect r(screen->mapToGlobal(QPoint(0, 0)), screen->size());
         std::printf("screen %s (%s) %d,%d %dx%d\n", qPrintable(screen->LayoutName()), screen->metaObject()->className(),
