@@ -27,6 +27,12 @@
 #include "MainMenuUserDataLink.h"
 #include "MapIconResources.h"
 #include "MapManager.h"
+#include "MapObjectStoreLinks.h"
+#include "NearestObjectsListScreen.h"
+#include "POIListItem.h"
+#include "GeocacheFieldNoteInputScreen.h"
+#include "SearchTypeDescriptors.h"
+#include "TextInputFlowMngr.h"
 #include "MapUserLayerItems.h"
 #include "MapRendererResources.h"
 #include "MapRouteManagerLinks.h"
@@ -166,6 +172,9 @@ public:
         // Search Nearby's stored objects and the trip planner's stop order.
         InstallStoreNearbyManagers();
         InstallTripStopSolver();
+        // The map's objects: room, geocaches and their logs, the geocache pages, the awards, and
+        // the waypoint layer's point symbols.
+        m_mapLinks.Install();
     }
     ~UserDataInstallation() { Uninstall(); }
     UserDataInstallation(const UserDataInstallation&) = delete;
@@ -177,6 +186,7 @@ public:
     {
         if (!m_manager)
             return;
+        m_mapLinks.Uninstall();
         RemoveTripStopSolver();
         RemoveStoreNearbyManagers();
         DashboardServices::SetGeocacheSourceMaker({});
@@ -203,6 +213,7 @@ private:
     UserDataObjects::UgdsIconResourcesLink m_icons;
     INavFieldsServices& m_previousNavFields;
     UserDataObjects::UgdsNavFieldsServices m_navFields;
+    MapObjectStoreLinks m_mapLinks;
 };
 
 // The route manager of the run, made in the interface thread after the store: it installs
@@ -378,6 +389,13 @@ int RunKestra2WinCE(int argc, char** argv)
     LockScreen::InstallMaker();
     // Flows ask for texts through ShowTextInput and the text input flow.
     TextInputScreen::InstallMaker();
+    // A geocache's field note is typed on the geocache area's own entry screen.
+    SetFieldNoteInputScreenMaker([](QWidget* flow) -> TescaBaseScreen* { return new GeocacheFieldNoteInputScreen(flow, flow); });
+    // The nearest-objects list draws its rows with the place lists' row.
+    NearestObjectsListScreen::SetRowMaker([]() -> IPOIListItemRow* { return new POIListItem; });
+    // No map-engine service exists in this system: its link stays unset, and the marine
+    // searches answer nothing.
+    ns_PlaceSearch::SetMapEngineServiceLink(nullptr);
     // A first start shows the licence agreement.
     EULAScreen::InstallMaker();
     // The import and export flows browse folders on the waypoint area's screens.
@@ -428,6 +446,8 @@ int RunKestra2WinCE(int argc, char** argv)
     RemoveMainMenuUserDataLink();
     RemoveCoordSettingsPages();
     userData.Uninstall();
+    NearestObjectsListScreen::SetRowMaker(nullptr);
+    SetFieldNoteInputScreenMaker(nullptr);
     SetPlayFileInMediaPlayer(nullptr);
     mapResources.Uninstall();
     SystemManager::Destroy();

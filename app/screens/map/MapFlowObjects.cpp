@@ -545,7 +545,9 @@ bool MapFlowMngr::LogGeocache(uint32_t id, bool statusChange, int logType, bool 
     }
     const bool saved = changed && geocache->Save() == 0;
 
-    if (IMapAwardsLink* awards = GetMapAwardsLink()) {
+    // The awards count a find: a note, a favourite or another status reached none.
+    IMapAwardsLink* awards = saved && statusChange && logType == 1 ? GetMapAwardsLink() : nullptr;
+    if (awards != nullptr) {
         for (const MapAward& award : awards->UpdateAwards(id)) {
             // The box has no line of its own for the extra text.
             const QString text =

@@ -179,6 +179,8 @@ public:
     bool LoadSymbols();
     uint16_t FindSymbolByName(int table, const char* name, SymbolEntry* entry) const;
     bool GetSymbolById(int table, SymbolEntry& entry) const;
+    // Every entry of one table, in table order; the number of them (0 while not loaded).
+    int GetSymbolTable(int table, QVector<SymbolEntry>& list) const;
     static int GetSymbolTableIndex(uint32_t kind);
     int GetSymbolList(uint32_t kind, QVector<SymbolEntry>& list) const;
     static uint16_t GetDefaultSymbolId(uint32_t kind, int variant);

@@ -160,6 +160,21 @@ bool UgdsManager::GetSymbolById(int table, SymbolEntry& entry) const
     return false;
 }
 
+int UgdsManager::GetSymbolTable(int table, QVector<SymbolEntry>& list) const
+{
+    list.clear();
+    if (table < 0 || table >= kSymbolTableCount)
+        return 0;
+    const DrawResourceRecord* records = m_symbols->GetTable(table);
+    const uint32_t count = m_symbols->GetCount(table);
+    for (uint32_t i = 0; records != nullptr && i < count; ++i) {
+        SymbolEntry entry;
+        FillEntry(records[i], entry);
+        list.append(entry);
+    }
+    return static_cast<int>(list.size());
+}
+
 int UgdsManager::GetSymbolTableIndex(uint32_t kind)
 {
     switch (kind) {

@@ -884,6 +884,21 @@ TEST_F(MapFlowObjectsTest, AVisitLoggedWithoutTextAsksForCommentsAndNoLogsTheDef
     EXPECT_TRUE(links_.log.empty());
 }
 
+// Only a saved find counts towards the awards: a not-found log, a favourite or a closed
+// question reach none.
+TEST_F(MapFlowObjectsTest, OnlyASavedFindIsCountedTowardsTheAwards)
+{
+    OneAward award;
+    map_->show();
+    AnswerNextBox("btnNo", nullptr);
+    InvokeBySignature(map_, "1Geocache_NotFound(int)", Q_ARG(int, 0x21));
+    InvokeBySignature(map_, "1Geocache_Favorite(int)", Q_ARG(int, 0x21));
+    AnswerNextBox("btnClose", nullptr);
+    InvokeBySignature(map_, "1Geocache_Found(int)", Q_ARG(int, 0x11));
+    Settle();
+    EXPECT_TRUE(award.asked.empty());
+}
+
 // The maps may be reloaded while the question is open: the pick result goes with them, and the
 // found geocache is logged without picking again.
 TEST_F(MapFlowObjectsTest, MapsReloadedDuringTheFoundQuestionLeaveNothingToPickAgain)

@@ -1,0 +1,66 @@
+// The map's reach into the user's stored objects and the screens of other areas: room in the
+// store and its geocaches (found, logged, saved), the geocache pages through the waypoint area's
+// entries, the awards a find reaches, the point symbols of the waypoint layer and the row of the
+// nearest-objects list. Each store call looks the manager up afresh, so that nothing reaches a
+// store that shutdown has taken back. Main installs them all after the store and removes them
+// before it goes.
+#pragma once
+
+#include "MapObjectLinks.h"
+#include "MapWaypointLayer.h"
+
+#include <memory>
+#include <vector>
+
+class ProgramMapUserDataLink final : public IMapUserDataLink {
+public:
+    bool HasFreeSpace(int kind) override;
+    bool IsBelowLimit(int kind) override;
+    MapGeocaches::IGeocachePtr FindGeocache(UserDataObjects::UdoID_t id) override;
+    // Only a code of letters and digits is looked up: the code goes into a store query's text.
+    UserDataObjects::UdoID_t FindGeocacheByCode(const QString& code) override;
+    QString GetStatusText(int logType) override;
+    // The map's track types are not the store's: no track reaches the map through this link yet.
+    MapTracks::ITracksDataProvider_Ptr CreateTracksDataProvider() override { return nullptr; }
+    Tracks::ITracksFuncProvider_Ptr CreateTracksFuncProvider() override { return nullptr; }
+};
+
+class ProgramGeocacheScreensLink final : public IGeocacheScreensLink {
+public:
+    bool ShowGeocacheFlow(GeocachePage page, UserDataObjects::UdoID_t id, QObject* receiver,
+                          const char* closedSlot) override;
+};
+
+class ProgramMapAwardsLink final : public IMapAwardsLink {
+public:
+    std::vector<MapAward> UpdateAwards(UserDataObjects::UdoID_t geocache) override;
+};
+
+// Table 0 of the store's symbol tables, read once the store has loaded them.
+class ProgramWaypointLayerLink final : public IWaypointLayerLink {
+public:
+    const std::vector<cvnMdPointSymbol>* PointSymbols() override;
+
+private:
+    std::vector<cvnMdPointSymbol> m_symbols;
+    bool m_read = false;
+};
+
+class MapObjectStoreLinks {
+public:
+    MapObjectStoreLinks() = default;
+    ~MapObjectStoreLinks() { Uninstall(); }
+    MapObjectStoreLinks(const MapObjectStoreLinks&) = delete;
+    MapObjectStoreLinks& operator=(const MapObjectStoreLinks&) = delete;
+
+    void Install();
+    // Removes only the links that are still this object's.
+    void Uninstall();
+
+private:
+    ProgramMapUserDataLink m_userData;
+    ProgramGeocacheScreensLink m_geocacheScreens;
+    ProgramMapAwardsLink m_awards;
+    ProgramWaypointLayerLink m_waypointLayer;
+    bool m_installed = false;
+};

@@ -1,0 +1,138 @@
+// The map's links into a real store in the test's device root: nothing through a closed store,
+// a geocache found by its plain code only, the waypoint layer's symbols once the store
+// has them, and the installation that takes back only its own links.
+#include "MapObjectStoreLinks.h"
+#include "ProductConfig.h"
+#include "UdoFramework.h"
+#include "UgdsManagerFixture.h"
+#include "UgdsSymbolFile.h"
+#include "UnitFormatter.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using UgdsManagerTesting::ManagerTest;
+using UserDataObjects::UgdsManager;
+
+constexpr int kWaypoints = 0x1;
+
+class MapObjectStoreLinksTest : public ManagerTest {
+protected:
+    void SetUp() override
+    {
+        ProductConfig::ResetForTest();
+        ManagerTest::SetUp();
+        std::vector<UgdsManagerTesting::SymbolRow> points{{"Waypoint", "Waypoint", "", 9},
+                                                          {"Geocache", "Geocache", "", 12}};
+        WriteHost("HDD/APP/usr_symbols.bin", UgdsManagerTesting::SymbolFile({points}));
+    }
+    void TearDown() override
+    {
+        UgdsManager::SetInstance(nullptr);
+        UserDataObjects::SetUdoServices({});
+        ManagerTest::TearDown();
+    }
+
+    UgdsManager& Open()
+    {
+        manager_ = std::make_unique<UgdsManager>(Services());
+        UgdsManager::SetInstance(manager_.get());
+        EXPECT_TRUE(manager_->Init(nullptr)) << manager_->GetLastError();
+        UserDataObjects::UdoServices objects;
+        objects.ugds = [this] { return manager_.get(); };
+        objects.formatter = [this] { return &formatter_; };
+        UserDataObjects::SetUdoServices(objects);
+        return *manager_;
+    }
+
+    // One traditional cache of that code, imported from a GPX file.
+    void ImportGeocache(const std::string& code)
+    {
+        WriteHost("HDD/in/cache.gpx",
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<gpx version=\"1.1\" creator=\"t\" "
+                  "xmlns=\"http://www.topografix.com/GPX/1/1\" "
+                  "xmlns:groundspeak=\"http://www.groundspeak.com/cache/1/0\">\r\n"
+                  "<wpt lat=\"46.6\" lon=\"7.3\"><name>" +
+                      code +
+                      "</name><sym>Geocache</sym><type>Geocache|Traditional Cache</type>"
+                      "<groundspeak:cache archived=\"False\" available=\"True\"><groundspeak:name>Mill"
+                      "</groundspeak:name><groundspeak:type>Traditional Cache</groundspeak:type>"
+                      "</groundspeak:cache></wpt>\r\n</gpx>\r\n");
+        QStringList files{QStringLiteral("\\HDD\\in\\cache.gpx")};
+        ASSERT_EQ(manager_->ImportFiles(files), 1);
+    }
+
+    UnitFormatter formatter_;
+};
+
+TEST_F(MapObjectStoreLinksTest, AClosedStoreHasNoRoomNoGeocacheAndNoSymbols)
+{
+    ProgramMapUserDataLink store;
+    ProgramWaypointLayerLink layer;
+    EXPECT_FALSE(store.HasFreeSpace(kWaypoints));
+    EXPECT_FALSE(store.IsBelowLimit(kWaypoints));
+    EXPECT_EQ(store.FindGeocache(0x12), nullptr);
+    EXPECT_EQ(store.FindGeocacheByCode(QStringLiteral("GC1D001")), 0u);
+    EXPECT_EQ(layer.PointSymbols(), nullptr) << "asked again once the store is open";
+
+    Open();
+    EXPECT_TRUE(store.HasFreeSpace(kWaypoints));
+    EXPECT_TRUE(store.IsBelowLimit(kWaypoints));
+    const std::vector<cvnMdPointSymbol>* symbols = layer.PointSymbols();
+    ASSERT_NE(symbols, nullptr);
+    ASSERT_EQ(symbols->size(), 2u);
+    EXPECT_EQ((*symbols)[0].name, QByteArray("Waypoint"));
+    EXPECT_EQ((*symbols)[0].index, 9);
+    EXPECT_EQ((*symbols)[1].name, QByteArray("Geocache"));
+    EXPECT_EQ((*symbols)[1].index, 12);
+}
+
+TEST_F(MapObjectStoreLinksTest, AGeocacheIsFoundByItsPlainCodeOnly)
+{
+    Open();
+    ASSERT_NO_FATAL_FAILURE(ImportGeocache("GC1ABC"));
+    ProgramMapUserDataLink store;
+    const UserDataObjects::UdoID_t id = store.FindGeocacheByCode(QStringLiteral("GC1ABC"));
+    ASSERT_NE(id, 0u);
+    // A code that would change the store's query text, or one beyond any code's length, finds
+    // nothing.
+    for (const char* code : {"GC1ABC\")", "GC1ABC\"),NAME(\"x", "GC1 ABC", "", "GC1ABCGC1ABCGC1ABCGC1ABCGC1ABCGC1ABC"}) {
+        EXPECT_EQ(store.FindGeocacheByCode(QString::fromLatin1(code)), 0u) << code;
+    }
+
+    EXPECT_NE(store.FindGeocache(id), nullptr);
+    EXPECT_EQ(store.FindGeocache(id + 0x10), nullptr);
+    EXPECT_EQ(store.FindGeocache(0), nullptr);
+}
+
+TEST_F(MapObjectStoreLinksTest, TheInstallationTakesBackOnlyItsOwnLinks)
+{
+    {
+        MapObjectStoreLinks links;
+        links.Install();
+        EXPECT_NE(GetMapUserDataLink(), nullptr);
+        EXPECT_NE(GetGeocacheScreensLink(), nullptr);
+        EXPECT_NE(GetMapAwardsLink(), nullptr);
+        EXPECT_NE(GetWaypointLayerLink(), nullptr);
+        // A later owner's link stays when this installation goes.
+        ProgramMapAwardsLink later;
+        SetMapAwardsLink(&later);
+        links.Uninstall();
+        EXPECT_EQ(GetMapUserDataLink(), nullptr);
+        EXPECT_EQ(GetGeocacheScreensLink(), nullptr);
+        EXPECT_EQ(GetWaypointLayerLink(), nullptr);
+        EXPECT_EQ(GetMapAwardsLink(), &later);
+        SetMapAwardsLink(nullptr);
+    }
+    // Without a product with awards or an awards provider a log reaches none, and no page of
+    // geocache 0 opens.
+    EXPECT_TRUE(ProgramMapAwardsLink().UpdateAwards(0x12).empty());
+    EXPECT_FALSE(ProgramGeocacheScreensLink().ShowGeocacheFlow(GeocachePage::kDetails, 0, nullptr, nullptr));
+}
+
+}  // namespace

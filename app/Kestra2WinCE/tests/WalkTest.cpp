@@ -1,0 +1,641 @@
+// A person's walk over the running program: the demo device written afresh, the program's own
+// start-up in this process (offscreen, the shell's side answered here), the replayed drive, and
+// then keys and taps at screen positions, each step waiting for the screen it should bring. Each
+// screen reached is checked for its layout and its content and saved as a picture in
+// screenshots/walk/. The steps are a table: a walk over more screens adds rows. To find a new
+// row's positions, CVN_WALK_SCRIPT="MENU; T 41 159|MENU; F1" runs those scripts instead and
+// prints the screens they reach with their widgets.
+#include "AppScreen.h"
+#include "ShellManager.h"
+#include "TescaBaseScreen.h"
+#include "cvnHost.h"
+#include "cvnHostProgram.h"
+#include "cvnIpcSupport.h"
+#include "testing/cvnHostTestRoot.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTextEdit>
+#include <QProcess>
+#include <QResource>
+#include <QScreen>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+int RunKestra2WinCEProgram(int argc, char** argv);
+
+namespace {
+
+// The visible screens with a built layout, by layout name, in the order Qt keeps them.
+std::vector<AppScreen*> ShownScreens()
+{
+    std::vector<AppScreen*> shown;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        for (AppScreen* screen : top->findChildren<AppScreen*>()) {
+            if (screen->isVisible() && screen->IsLayoutLoaded() && !screen->LayoutName().isEmpty())
+                shown.push_back(screen);
+        }
+        if (auto* screen = qobject_cast<AppScreen*>(top); screen != nullptr && screen->IsLayoutLoaded())
+            shown.push_back(screen);
+    }
+    return shown;
+}
+
+std::set<std::string> ShownNames()
+{
+    std::set<std::string> names;
+    for (AppScreen* screen : ShownScreens())
+        names.insert(screen->LayoutName().toStdString());
+    return names;
+}
+
+AppScreen* ShownScreen(const char* layout)
+{
+    for (AppScreen* screen : ShownScreens()) {
+        if (screen->LayoutName() == QLatin1String(layout))
+            return screen;
+    }
+    return nullptr;
+}
+
+// What a person sees of a screen: the texts of its visible widgets inside the window.
+QStringList VisibleTexts(const QWidget* screen)
+{
+    QStringList texts;
+    const QRect window = screen->window()->rect();
+    for (QWidget* child : screen->findChildren<QWidget*>()) {
+        if (!child->isVisible() || !window.intersects(QRect(child->mapTo(screen->window(), QPoint(0, 0)), child->size())))
+            continue;
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(child))
+            text = label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(child))
+            text = button->text();
+        else if (auto* area = qobject_cast<QTextEdit*>(child))
+            text = area->toPlainText();
+        if (!text.trimmed().isEmpty())
+            texts.append(text.trimmed());
+    }
+    return texts;
+}
+
+void Dump()
+{
+    if (AppLayout* host = AppLayout::Existing()) {
+        for (QWidget* w : host->findChildren<QWidget*>()) {
+            if (w->isVisible() && w->parentWidget() != nullptr && qobject_cast<AppScreen*>(w) != nullptr &&
+                qobject_cast<AppScreen*>(w)->LayoutName().isEmpty() && w->width() > 200)
+                std::printf("unnamed %s %s %dx%d\n", w->metaObject()->className(), qPrintable(w->objectName()), w->width(), w->height());
+        }
+    }
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible())
+            std::printf("top %s %s %d,%d %dx%d\n", top->metaObject()->className(), qPrintable(top->objectName()),
+                        top->x(), top->y(), top->width(), top->height());
+    }
+    for (AppScreen* screen : ShownScreens()) {
+        const QRect r(screen->mapToGlobal(QPoint(0, 0)), screen->size());
+        std::printf("screen %s (%s) %d,%d %dx%d\n", qPrintable(screen->LayoutName()), screen->metaObject()->className(),
+                    r.x(), r.y(), r.width(), r.height());
+        for (QWidget* child : screen->findChildren<QWidget*>()) {
+            if (!child->isVisible())
+                continue;
+            QString text;
+            if (auto* label = qobject_cast<QLabel*>(child))
+                text = label->text();
+            else if (auto* button = qobject_cast<QAbstractButton*>(child))
+                text = button->text();
+            else if (auto* area = qobject_cast<QTextEdit*>(child))
+                text = area->toPlainText();
+            const QPoint at = child->mapToGlobal(child->rect().center());
+            if ((!text.isEmpty() || qobject_cast<QAbstractButton*>(child) != nullptr) && at.y() >= 0 && at.y() < 330)
+                std::printf("   %s %s '%s' @%d,%d\n", child->metaObject()->className(), qPrintable(child->objectName()),
+                            qPrintable(text.left(40)), at.x(), at.y());
+        }
+    }
+    std::fflush(stdout);
+}
+
+// The person: keys and taps on the one window, each followed by a wait for the screens to
+// change (bounded; a tap that changes nothing waits out the bound).
+class Walker {
+public:
+    // A step that changes nothing waits this long; the screens it changes come much sooner.
+    static constexpr int kChangeMs = 1500;
+
+    static QWindow* Window()
+    {
+        AppLayout* host = AppLayout::Existing();
+        return host != nullptr ? host->windowHandle() : nullptr;
+    }
+    static bool WaitForChange(const std::set<std::string>& before, int ms = kChangeMs)
+    {
+        return QTest::qWaitFor([&before] { return ShownNames() != before; }, ms);
+    }
+    // Waits for every screen the step names, whatever else shows beside it.
+    static bool WaitFor(const char* layout, int ms = 4 * kChangeMs)
+    {
+        return QTest::qWaitFor([layout] { return ShownScreen(layout) != nullptr; }, ms);
+    }
+    static void Tap(QPoint at)
+    {
+        if (Window() == nullptr) {
+            ADD_FAILURE() << "the program has no window";
+            return;
+        }
+        const std::set<std::string> before = ShownNames();
+        QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier, at);
+        WaitForChange(before);
+    }
+    static void Key(Qt::Key key, int ms = kChangeMs)
+    {
+        if (Window() == nullptr) {
+            ADD_FAILURE() << "the program has no window";
+            return;
+        }
+        const std::set<std::string> before = ShownNames();
+        QTest::keyClick(Window(), key);
+        WaitForChange(before, ms);
+    }
+    // The visible widget inside the window that shows this text; null for none.
+    static QWidget* Showing(const QString& text)
+    {
+        AppLayout* host = AppLayout::Existing();
+        if (host == nullptr)
+            return nullptr;
+        const QRect window = host->rect().adjusted(0, 28, 0, 0);  // below the title bar
+        QWidget* found = nullptr;
+        for (QWidget* child : host->findChildren<QWidget*>()) {
+            auto* label = qobject_cast<QLabel*>(child);
+            if (label == nullptr || !label->isVisible() || label->text() != text)
+                continue;
+            // Where a list or menu clips it, only what shows of it counts.
+            const QPoint centre = label->mapTo(host, label->rect().center());
+            if (window.contains(centre) && label->visibleRegion().contains(label->rect().center()))
+                found = label;  // the last one: the topmost of the screens that show it
+        }
+        return found;
+    }
+    // A list entry a person reads and taps: the list drawn up a little at a time until the
+    // entry shows, then a tap on it.
+    static void Pick(const QString& text)
+    {
+        for (int i = 0; i < 24 && Showing(text) == nullptr; ++i) {
+            DismissAlerts();
+            Drag(QPoint(120, 280), QPoint(120, 130));
+        }
+        DismissAlerts();
+        // The list settles first: a tap on a moving list only stops it.
+        QPoint at(-1, -1);
+        for (int i = 0; i < 20; ++i) {
+            QWidget* entry = Showing(text);
+            const QPoint now = entry != nullptr ? entry->mapTo(AppLayout::Existing(), entry->rect().center()) : QPoint(-1, -1);
+            if (now == at)
+                break;
+            at = now;
+            QTest::qWait(50);
+        }
+        if (Showing(text) == nullptr) {
+            ADD_FAILURE() << "no entry \"" << text.toStdString() << "\" shows";
+            return;
+        }
+        const std::set<std::string> before = ShownNames();
+        Tap(at);
+        // A person taps once more where the first tap only stopped the list.
+        if (ShownNames() == before && Showing(text) != nullptr)
+            Tap(Showing(text)->mapTo(AppLayout::Existing(), Showing(text)->rect().center()));
+    }
+    // A slow drag: the list follows the finger and does not fling.
+    static void Drag(QPoint from, QPoint to)
+    {
+        QTest::mousePress(Window(), Qt::LeftButton, Qt::NoModifier, from);
+        for (int i = 1; i <= 10; ++i) {
+            QTest::qWait(20);
+            QTest::mouseMove(Window(), from + (to - from) * i / 10);
+        }
+        // Held still before the lift: no speed is left for a fling, and the list has stopped
+        // when the next tap comes.
+        QTest::qWait(200);
+        QTest::mouseMove(Window(), to);
+        QTest::mouseRelease(Window(), Qt::LeftButton, Qt::NoModifier, to);
+        QTest::qWait(100);
+    }
+    // A finger drawn across the screen in ten moves, then lifted; waits for the list to settle.
+    static void Swipe(QPoint from, QPoint to)
+    {
+        if (Window() == nullptr) {
+            ADD_FAILURE() << "the program has no window";
+            return;
+        }
+        QTest::mousePress(Window(), Qt::LeftButton, Qt::NoModifier, from);
+        for (int i = 1; i <= 10; ++i) {
+            QTest::qWait(15);
+            QTest::mouseMove(Window(), from + (to - from) * i / 10);
+        }
+        QTest::mouseRelease(Window(), Qt::LeftButton, Qt::NoModifier, to);
+        QTest::qWait(kChangeMs / 3);
+    }
+    // Held as the device holds a key: repeated presses until the screens change (bounded).
+    static void Hold(Qt::Key key)
+    {
+        if (Window() == nullptr) {
+            ADD_FAILURE() << "the program has no window";
+            return;
+        }
+        const std::set<std::string> before = ShownNames();
+        QTest::keyPress(Window(), key);
+        for (int i = 0; i < 15 && ShownNames() == before; ++i) {
+            QTest::qWait(100);
+            QTest::simulateEvent(Window(), true, key, Qt::NoModifier, QString(), true);
+        }
+        QTest::keyRelease(Window(), key);
+        WaitForChange(before);
+    }
+    // An alert of the drive (a fix, off course, proximity) is tapped away at its OK button.
+    static void DismissAlerts()
+    {
+        for (int i = 0; i < 5; ++i) {
+            AppScreen* box = ShownScreen("TescaMessageBox");
+            QWidget* ok = box != nullptr ? box->findChild<QWidget*>(QStringLiteral("btnOk")) : nullptr;
+            if (ok == nullptr || !ok->isVisible())
+                return;
+            // A question is not an alert: OK beside Cancel or No would agree to it.
+            for (const char* other : {"btnCancel", "btnNo"}) {
+                QWidget* answer = box->findChild<QWidget*>(QLatin1String(other));
+                if (answer != nullptr && answer->isVisible())
+                    return;
+            }
+            Tap(ok->mapTo(box->window(), ok->rect().center()));
+        }
+    }
+    // "MENU; T 40 160; F1; ESC": the steps of the issue's notation.
+    static void Run(const std::string& script)
+    {
+        std::size_t at = 0;
+        while (at < script.size()) {
+            std::size_t end = script.find(';', at);
+            if (end == std::string::npos)
+                end = script.size();
+            std::string word = script.substr(at, end - at);
+            at = end + 1;
+            while (!word.empty() && word.front() == ' ')
+                word.erase(word.begin());
+            if (word.empty())
+                continue;
+            int x = 0;
+            int y = 0;
+            int x2 = 0;
+            int y2 = 0;
+            if (std::sscanf(word.c_str(), "S %d %d %d %d", &x, &y, &x2, &y2) == 4)
+                Swipe(QPoint(x, y), QPoint(x2, y2));
+            else if (std::sscanf(word.c_str(), "T %d %d", &x, &y) == 2)
+                Tap(QPoint(x, y));
+            else if (word.rfind("PICK ", 0) == 0)
+                Pick(QString::fromStdString(word.substr(5)));
+            else if (word == "MENU")
+                Key(Qt::Key_Escape);
+            else if (word == "HOLD")
+                Hold(Qt::Key_Escape);
+            else if (word == "ESC")
+                Key(Qt::Key_Escape);
+            else if (word == "F1")
+                Key(Qt::Key_F1);
+            else if (word == "RET")
+                Key(Qt::Key_Return);
+            else if (word == "OK")
+                DismissAlerts();
+            else
+                ADD_FAILURE() << "unknown step word " << word;
+        }
+    }
+};
+
+// A step of the walk: from the map, what a person does, the screen it brings, a text that
+// screen must show (null: any text) and the rows its list must have at least (0: no list).
+// The words: MENU (the map's menu key, a short Escape), HOLD (Escape held), ESC, F1 (the
+// options key), RET, "T x y" (a tap), "S x y x2 y2" (a swipe), "PICK text" (the list drawn up
+// until the entry reading so shows, then a tap on it).
+struct Step {
+    const char* name;
+    const char* script;
+    const char* layout;
+    const char* shows;
+    int rows;
+};
+
+// Main menu cells: Map 41,60; Start 121,60; Tracks 201,60; Waypoints 41,159; Geocaches
+// 121,159; Routes 201,159; Dashboard 41,260; POI 121,260; Tools 201,260. List rows from
+// 100,95 on, 55 apart.
+#define TOOLS "MENU; T 201 260; "
+#define SETTINGS TOOLS "PICK Settings; "
+#define WAYPOINT "MENU; T 41 159; T 100 95; "
+#define ROUTE "MENU; T 201 159; T 100 95; "
+#define TRACK "MENU; T 201 60; T 100 150; "
+#define GEOCACHE "MENU; T 121 159; T 100 95; "
+const Step kSteps[] = {
+    {"map", "", "MapRegularScreen", "Current Speed", 0},
+    // The main menu and each of its entries.
+    {"main-menu", "MENU", "MainMenuScreen", "Waypoints", 0},
+    {"menu-start-track", "MENU; T 121 60", "TescaMessageBox", "Start New Track", 0},
+    {"menu-tracks", "MENU; T 201 60", "TrackListScreen", "Tracks", 2},
+    {"menu-waypoints", "MENU; T 41 159", "WptListScreen", "All-Nearest", 6},
+    {"menu-geocaches", "MENU; T 121 159", "GeoCacheListScreen", "Geocaches", 12},
+    {"menu-routes", "MENU; T 201 159", "RouteListScreen", "Routes", 2},
+    {"menu-dashboard", "MENU; T 41 260", "DashboardRoadCompassScr", "Accuracy", 0},
+    {"menu-poi", "MENU; T 121 260", "POICategoryListScreen", "Points of interest", 0},
+    {"menu-tools", "MENU; T 201 260", "ToolsScreen", "Settings", 0},
+    {"menu-map", "MENU; T 41 60", "MapRegularScreen", "Current Speed", 0},
+    // The tools menu (the product demonstration comes last: it changes the program's mode).
+    {"tools-settings", TOOLS "PICK Settings", "SettingsScreen", "Brightness & Volume", 0},
+    {"tools-track-summary", TOOLS "PICK Track Summary", "TripSummaryScreen", nullptr, 0},
+    {"tools-geocache-summary", TOOLS "PICK Geocache Summary", "GcSummaryScreen", nullptr, 0},
+    {"tools-projection", TOOLS "PICK Waypoint Projection", "WptCreateFromProjectionScreen", nullptr, 0},
+    {"tools-fish-hunt", TOOLS "PICK Fish & Hunt", "FishHuntScreen", nullptr, 0},
+    {"tools-sun-moon", TOOLS "PICK Sun & Moon", "SunMoonScreen", nullptr, 0},
+    {"tools-area", TOOLS "PICK Area Calculation", "AreaCaclulateScreen", "Select Points", 0},
+    {"tools-help", TOOLS "PICK Help", "ToolsHelpScreen", nullptr, 0},
+    {"tools-screen-capture", TOOLS "PICK Screen Capture", "ScreenCapture", nullptr, 0},
+    {"tools-owner", TOOLS "PICK Owner Information", "ToolsOwnerInfoScreen", nullptr, 0},
+    // The settings menu: the entries of this model.
+    {"settings-brightness", SETTINGS "PICK Brightness & Volume", "SettingsBrightnessVolumeScreen", nullptr, 0},
+    {"settings-power", SETTINGS "PICK Power", "SettingsPowerScreen", nullptr, 0},
+    {"settings-date-time", SETTINGS "PICK Date & Time", "SettingsDateTimeScreen", nullptr, 0},
+    {"settings-maps", SETTINGS "PICK Maps", "MapSel_TypeListScreen", nullptr, 0},
+    {"settings-map-options", SETTINGS "PICK Map Options", "ProfileEditMapOptionsScreen", nullptr, 0},
+    {"settings-units", SETTINGS "PICK Units", "ProfileEditUnitsScreen", nullptr, 0},
+    {"settings-tracks", SETTINGS "PICK Tracks", "ProfileEditTracksScreen", nullptr, 0},
+    {"settings-alarms", SETTINGS "PICK Alarms", "ProfileEditAlarmsScreen", nullptr, 0},
+    {"settings-night-mode", SETTINGS "PICK Night Mode", "SettingsNightModeScreen", nullptr, 0},
+    {"settings-joystick", SETTINGS "PICK JoyStick", "SettingsJoystickScreen", nullptr, 0},
+    {"settings-compass", SETTINGS "PICK Compass", "CompassBkgndScreen", nullptr, 0},
+    {"settings-background", SETTINGS "PICK Background", "SettingsBackgroundScreen", nullptr, 0},
+    {"settings-satellite", SETTINGS "PICK Satellite", "DashboardSatelliteScreen", nullptr, 0},
+    {"settings-gps", SETTINGS "PICK GPS", "SettingsGpsScreen", nullptr, 0},
+    {"settings-memory", SETTINGS "PICK Memory", "SettingsMemoryScreen", nullptr, 0},
+    {"settings-connectivity", SETTINGS "PICK Connectivity", "SettingsConnectivityScreen", nullptr, 0},
+    {"settings-diagnostics", SETTINGS "PICK Diagnostics", "SettingsDiagnosticScreen", nullptr, 0},
+    {"settings-language", SETTINGS "PICK Language", "SettingsLanguageScreen", "English", 0},
+    {"settings-product-info", SETTINGS "PICK Product Information", "SettingsProductInfoScreen", "Versions", 0},
+    // One waypoint (the nearest) and its pages.
+    {"waypoint", WAYPOINT, "WptDetailScreen", "Location", 0},
+    {"waypoint-dde", WAYPOINT "T 119 105", "WptDDEScreen", "Bearing:", 0},
+    {"waypoint-description", WAYPOINT "T 119 142", "WptDescriptionScreen", "Description", 0},
+    {"waypoint-location", WAYPOINT "T 119 179", "WptLocationScreen", "WGS84", 0},
+    // One route and its pages.
+    {"route", ROUTE, "RouteDetailsScreen", "Vertical Profile", 0},
+    {"route-dde", ROUTE "T 115 99", "RouteDDEScreen", nullptr, 0},
+    {"route-description", ROUTE "T 115 144", "RouteDescriptionScreen", nullptr, 0},
+    {"route-points", ROUTE "T 115 189", "RoutePointsScreen", nullptr, 0},
+    {"route-profile", ROUTE "T 115 234", "RouteVPScreen", nullptr, 0},
+    {"route-area", ROUTE "T 115 279", "RouteAreaScreen", nullptr, 0},
+    // One stored track (the second row; the first is the active track) and its pages.
+    {"track", TRACK, "TrackDetailsScreen", "Riverside Loop", 0},
+    {"track-dde", TRACK "T 118 96", "TrackDDEScreen", nullptr, 0},
+    {"track-description", TRACK "T 118 142", "TrackDescriptionScreen", nullptr, 0},
+    {"track-profile", TRACK "T 118 188", "TrackVPScreen", nullptr, 0},
+    {"track-area", TRACK "T 118 234", "AreaCalculationScreen", nullptr, 0},
+    // One geocache (the nearest) and its pages.
+    {"geocache", GEOCACHE, "GeocacheDetailsScreen", "Recent Logs", 0},
+    {"geocache-dde", GEOCACHE "T 114 145", "GeocacheDDEScreen", nullptr, 0},
+    {"geocache-description", GEOCACHE "T 114 176", "GeocacheDescriptionScreen", nullptr, 0},
+    {"geocache-logs", GEOCACHE "T 114 207", "GeocacheLogScreen", nullptr, 0},
+    {"geocache-hint", GEOCACHE "T 114 238", "GeocacheHintScreen", nullptr, 0},
+    {"geocache-status", GEOCACHE "T 114 269", "GeocacheStatusScreen", "Found", 0},
+    {"geocache-location", GEOCACHE "T 114 300", "GeocacheLocationScreen", nullptr, 0},
+    // Each list's options menu and its entries; the questions of "Delete All" are answered No.
+    {"waypoints-options", "MENU; T 41 159; F1", "TescaContextMenu", "Add Waypoint", 0},
+    {"waypoints-add", "MENU; T 41 159; F1; PICK Add Waypoint", "WptCreateScreen", nullptr, 0},
+    {"waypoints-on-map", "MENU; T 41 159; F1; PICK View On Map", "MapViewScreen", nullptr, 0},
+    {"waypoints-sort", "MENU; T 41 159; F1; PICK Sort & Search", "WptSortByScreen", nullptr, 0},
+    {"waypoints-delete-all", "MENU; T 41 159; F1; PICK Delete All", "TescaMessageBox", "delete all waypoints", 0},
+    {"tracks-options", "MENU; T 201 60; F1", "TescaContextMenu", "Show All Tracks", 0},
+    {"tracks-sort", "MENU; T 201 60; F1; PICK Sort & Search", "TrackSortScreen", nullptr, 0},
+    {"tracks-show-active", "MENU; T 201 60; F1; PICK Show Active Track", "TrackListScreen", nullptr, 0},
+    {"tracks-show-all", "MENU; T 201 60; F1; PICK Show All Tracks", "TrackListScreen", "Tracks", 2},
+    {"tracks-delete-all", "MENU; T 201 60; F1; PICK Delete All", "TescaMessageBox", "Delete All Tracks?", 0},
+    {"routes-options", "MENU; T 201 159; F1", "TescaContextMenu", "Add Route", 0},
+    {"routes-sort", "MENU; T 201 159; F1; PICK Sort & Search", "RouteSortAndSearchScreen", nullptr, 0},
+    {"routes-add", "MENU; T 201 159; F1; PICK Add Route", "RoutePointsScreen", nullptr, 0},
+    {"routes-delete-all", "MENU; T 201 159; F1; PICK Delete All", "TescaMessageBox", "delete all the routes", 0},
+    {"geocaches-options", "MENU; T 121 159; F1", "TescaContextMenu", "Geocache Summary", 0},
+    {"geocaches-add", "MENU; T 121 159; F1; PICK Add Geocache", "GeocacheCreateScreen", nullptr, 0},
+    {"geocaches-sort", "MENU; T 121 159; F1; PICK Sort & Search", "GeocacheFiltersScreen", nullptr, 0},
+    {"geocaches-on-map", "MENU; T 121 159; F1; PICK View On Map", "MapViewScreen", nullptr, 0},
+    {"geocaches-summary", "MENU; T 121 159; F1; PICK Geocache Summary", "GcSummaryScreen", nullptr, 0},
+    {"geocaches-delete-all", "MENU; T 121 159; F1; PICK Delete All", "TescaMessageBox", "delete all geocaches", 0},
+    {"poi-options", "MENU; T 121 260; F1", "TescaContextMenu", "Select Map", 0},
+    {"poi-select-map", "MENU; T 121 260; F1; PICK Select Map", "MapSel_TypeListScreen", nullptr, 0},
+    // Last: the demonstration mode, which the program stays in.
+    {"tools-demo", TOOLS "PICK Play Product Demo", "TescaMessageBox", "Demo Mode Activated.", 0},
+};
+#undef TOOLS
+#undef SETTINGS
+#undef WAYPOINT
+#undef ROUTE
+#undef TRACK
+#undef GEOCACHE
+
+// What the demo model cannot show yet, and why.
+struct Unreached {
+    const char* screen;
+    const char* reason;
+};
+const Unreached kUnreached[] = {
+    {"settings Navigation", "its coordinate settings pages come with issue 227 (the flow opens without a page)"},
+    {"POI categories and POI options' Search by Name", "points of interest on the demo maps come with issue 225"},
+    {"the active track's details", "\"Active track is not available\" while the drive records: issue 226 part B"},
+    {"a track's details from the map", "the map's track types are not the store's yet"},
+    {"settings Calibrate Barometer/Altimeter, Calibrate Compass, Route Options, Assign Button Function",
+     "not entries of the demo model (no barometer, no compass, not model kind 0)"},
+};
+
+// The rows of the screen's visible list; -1 without one.
+int ListRows(const QWidget* screen)
+{
+    for (QAbstractItemView* list : screen->findChildren<QAbstractItemView*>()) {
+        if (list->isVisible() && list->model() != nullptr)
+            return list->model()->rowCount();
+    }
+    return -1;
+}
+
+std::string PictureName(int number, const char* name)
+{
+    char prefix[8];
+    std::snprintf(prefix, sizeof prefix, "%02d-", number);
+    return std::string(CVN_WALK_SCREENSHOTS) + "/" + prefix + name + ".png";
+}
+
+// Back to the map as a person gets there: alerts and questions answered, Escape until it shows.
+bool BackToMap()
+{
+    for (int i = 0; i < 10; ++i) {
+        Walker::DismissAlerts();
+        if (AppScreen* box = ShownScreen("TescaMessageBox")) {
+            for (const char* button : {"btnNo", "btnCancel", "btnClose"}) {
+                QWidget* answer = box->findChild<QWidget*>(QLatin1String(button));
+                if (answer != nullptr && answer->isVisible()) {
+                    Walker::Tap(answer->mapTo(box->window(), answer->rect().center()));
+                    break;
+                }
+            }
+            continue;
+        }
+        const std::set<std::string> shown = ShownNames();
+        if (shown.count("MainMenuScreen") != 0) {
+            Walker::Tap(QPoint(41, 60));  // the menu's Map cell
+            continue;
+        }
+        if (shown.count("MapRegularScreen") != 0 && shown.count("TescaContextMenu") == 0)
+            return true;
+        // A short Escape, and where a screen takes none (the lists) a held one.
+        Walker::Key(Qt::Key_Escape, Walker::kChangeMs / 5);
+        if (ShownNames() == shown)
+            Walker::Hold(Qt::Key_Escape);
+    }
+    return false;
+}
+
+void Walk()
+{
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return ShownScreen("MapRegularScreen") != nullptr && ShownScreen("StartupScreen") == nullptr; }, 60000))
+        << "the start-up never reached the map";
+    // The device's one window has the keys, as it has on the device.
+    QWindow* window = Walker::Window();
+    ASSERT_NE(window, nullptr);
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    if (const char* script = std::getenv("CVN_WALK_SCRIPT")) {
+        // Looking around by hand: the screens a script reaches, with their widgets.
+        const QStringList scripts = QString::fromLatin1(script).split(QLatin1Char('|'));
+        for (const QString& one : scripts) {
+            BackToMap();
+            std::printf("=== %s\n", qPrintable(one));
+            Walker::Run(one.toStdString());
+            Dump();
+        }
+        return;
+    }
+    int number = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (const Step& step : kSteps) {
+        SCOPED_TRACE(step.name);
+        ++number;
+        if (!BackToMap()) {
+            ADD_FAILURE() << "the map does not come back; shown: " << ::testing::PrintToString(ShownNames());
+            continue;
+        }
+        Walker::Run(step.script);
+        if (!Walker::WaitFor(step.layout)) {
+            // An alert of the drive may have come over the step: tapped away, the step once more.
+            Walker::DismissAlerts();
+            if (ShownScreen(step.layout) == nullptr) {
+                BackToMap();
+                Walker::Run(step.script);
+            }
+        }
+        AppScreen* screen = ShownScreen(step.layout);
+        if (std::getenv("CVN_WALK_TIMES") != nullptr)
+            std::printf("step %s at %lld ms\n", step.name, static_cast<long long>(clock.elapsed()));
+        const std::string picture = PictureName(number, step.name);
+        AppLayout::Existing()->grab().save(QString::fromStdString(picture));
+        if (screen == nullptr) {
+            ADD_FAILURE() << step.layout << " does not show; shown: " << ::testing::PrintToString(ShownNames());
+            continue;
+        }
+        const QStringList texts = VisibleTexts(screen);
+        EXPECT_FALSE(texts.isEmpty()) << "an empty screen";
+        for (const QString& text : texts)
+            EXPECT_FALSE(text.contains(QLatin1String("not available"), Qt::CaseInsensitive)) << text.toStdString();
+        if (step.rows > 0) {
+            EXPECT_GE(ListRows(screen), step.rows) << "too few rows";
+        }
+        if (step.shows != nullptr) {
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                                    [&step](const QString& text) { return text.contains(QLatin1String(step.shows)); }))
+                << "no \"" << step.shows << "\" among " << texts.join(QLatin1String(" | ")).toStdString();
+        }
+    }
+    for (const Unreached& unreached : kUnreached)
+        ::testing::Test::RecordProperty(unreached.screen, unreached.reason);
+    // No tap of the walk met the freeze guard.
+    EXPECT_FALSE(std::filesystem::exists(cvnHost::DeviceRoot() + "/HDD/UI_freezes.log"));
+}
+
+class WalkTest : public cvnHostTesting::DeviceRootTest {
+protected:
+    // The demo device as the run command's build writes it.
+    void WriteDemoDevice()
+    {
+        const int written = QProcess::execute(
+            QStringLiteral(CVN_WRITE_DEMO_ROOT),
+            {QString::fromStdString(root_), QStringLiteral(LAYOUT_KESTRA), QStringLiteral("--pictures"),
+             QStringLiteral(STANDIN_PICTURES), QStringLiteral("--startup"), QStringLiteral(STARTUP_PICTURES),
+             QStringLiteral("--language"), QStringLiteral(DEMO_LANGUAGE), QStringLiteral("--keyboard"),
+             QStringLiteral(KESTRA2_KEYBOARD), QStringLiteral("BT_Bold.ttf=" CVN_DEMO_LATIN_FONT)});
+        ASSERT_EQ(written, 0);
+        // A tap the freeze guard takes is written down.
+        WriteHost("HDD/FreezeLog.req", "");
+        WriteHost("screen.json", R"({"screens": [{"name": "Device", "x": 0, "y": 0, "width": 240, "height": 320}]})");
+    }
+};
+
+TEST_F(WalkTest, APersonReachesEveryScreenOfTheTable)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteDemoDevice());
+    // Only this walk's pictures in the folder: a step taken out leaves none behind.
+    QDir shots(QStringLiteral(CVN_WALK_SCREENSHOTS));
+    shots.removeRecursively();
+    QDir().mkpath(shots.path());
+    ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + Host("screen.json")).c_str(), 1);
+    ::setenv("QT_PLUGIN_PATH", CVN_PLUGIN_DIR, 1);
+    ::setenv("FONTCONFIG_FILE", CVN_FONTS_CONF, 1);
+    ::setenv(cvnHost::kDeviceSerialVariable, "0151DEMO0001", 1);
+    // The shell's side: messages of this process only, every request to the shell taken.
+    cvnIpcSetNamePrefix(cvnHost::ToUtf16("cvnWalk" + std::to_string(::getpid()) + "_"));
+    ShellManager::singleton_t::Instance()->SetSender([](uint32_t, const void*, uint32_t) { return true; });
+
+    // The walk starts inside the program's event loop, not inside a start-up step's events, and
+    // ends it.
+    static std::function<void()> arm;
+    arm = [] {
+        QTimer::singleShot(50, [] {
+            if (QThread::currentThread()->loopLevel() == 0) {
+                arm();
+                return;
+            }
+            Walk();
+            QCoreApplication::quit();
+        });
+    };
+    qAddPreRoutine([] { arm(); });
+    char name[] = "Kestra2WinCE";
+    char* argv[] = {name, nullptr};
+    EXPECT_EQ(RunKestra2WinCEProgram(1, argv), 0);
+    // The program leaves its common pictures registered for the process's end; the test's
+    // process goes on, so they go here.
+    QResource::unregisterResource(QString::fromStdString(Host("HDD/App/ImagesCommon.bin")));
+}
+
+}  // namespace
