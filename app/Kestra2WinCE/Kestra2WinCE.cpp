@@ -10,6 +10,7 @@
 #include "CalculatorRoutingService.h"
 #include "cvnCRouteCalculationManager.h"
 #include "DashboardGeocacheServices.h"
+#include "DashboardStoreLinks.h"
 #include "GcImportExportLinks.h"
 #include "GeocacheInterfaces.h"
 #include "ImportBrowserScreens.h"
@@ -369,6 +370,8 @@ int RunKestra2WinCE(int argc, char** argv)
     InstallImportExportLinks();
     // The main menu reaches the store through its link.
     InstallMainMenuUserDataLink();
+    // The dashboard's altimeter reads the active track, its profiles page the tools' list.
+    InstallDashboardStoreLinks();
     // The product demonstration plays its video in the device's media player.
     InstallMediaScreenLinks();
     InstallProductDemo();
@@ -402,6 +405,7 @@ int RunKestra2WinCE(int argc, char** argv)
     programServices.Uninstall();
     routes.Uninstall();
     RemoveMainMenuUserDataLink();
+    RemoveDashboardStoreLinks();
     userData.Uninstall();
     SetPlayFileInMediaPlayer(nullptr);
     mapResources.Uninstall();
