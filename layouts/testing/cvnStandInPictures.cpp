@@ -16,7 +16,7 @@
 // layout records and their rows (a use that a box layout places gives way to a later one with a
 // geometry of its own); a base name that carries its size ("..._113x45_h") takes that.
 // The frame parts of a pop-up, the parts of a slider, a compass's needles, signs and marks, a
-// strip compass's bar, needles and badges, a calendar's month buttons and a drop-down's arrows
+// strip compass's bar, needles and badges, the sky view's satellites, a calendar's month buttons and a drop-down's arrows
 // take the sizes those widgets draw them at, not the widget's.
 #include "CMifTestWriter.h"
 #include "LayoutKestraRows.h"
@@ -77,7 +77,8 @@ enum class Part {
     PopupBottom, // the footer below it
     PopupBrush,  // the tile that dims the screen around the panel
     CompassMark, // cvnCompass: a cardinal sign or a bearing, sun or moon mark on the ring;
-                 // cvnStripCompass: a sun, moon, target or turn arrow badge
+                 // cvnStripCompass: a sun, moon, target or turn arrow badge;
+                 // cvnSatelliteView: a satellite on the sky
     RoseRing,    // cvnCompass "compassRing": the turning disc, round on a transparent ground
     RoseNeedle,  // cvnCompass: a needle, an arrow pointing up across most of the rose
     StripNeedle, // cvnStripCompass: a needle below the bar
@@ -146,6 +147,9 @@ Part PartOf(const RowTable& table, const PictureUse& use)
     if (use.op != Op::PixmapProperty)
         return Part::Plain;
     const char* p = use.property;
+    // The sky view's satellites are small marks placed on the sky, not the view's size.
+    if (const Row* row = RowOf(table, use.object); row != nullptr && row->kind == Kind::SatelliteView)
+        return Part::CompassMark;
     if (const Row* row = RowOf(table, use.object); row != nullptr && (row->kind == Kind::Compass || row->kind == Kind::StripCompass)) {
         const Part part = InstrumentPart(row->kind, p, use.path);
         if (part != Part::Plain || row->kind == Kind::StripCompass)

@@ -283,8 +283,8 @@ TEST_F(CompassDashboardLayoutsTest, InstrumentPicturesAreLoaded)
     }
 }
 
-// Each instrument picture at the size the instrument draws it: a badge is a small mark on the rose
-// or the strip, a needle narrower than its instrument, and the strip compass, which sizes itself
+// Each instrument picture at the size the instrument draws it: a badge is a small mark on the rose,
+// the strip or the sky, a needle narrower than its instrument, and the strip compass, which sizes itself
 // from its pictures, reaches little past the place its layout gives it (its foot is clipped).
 TEST_F(CompassDashboardLayoutsTest, InstrumentPicturesFitTheirInstrument)
 {
@@ -304,6 +304,9 @@ TEST_F(CompassDashboardLayoutsTest, InstrumentPicturesFitTheirInstrument)
         {"DashboardRoadCompassScr", "stripCompass",
             {"leftArrow", "rightArrow", "headArrow", "destArrow", "compassN", "compassE", "compassS", "compassW"}, {},
             188},
+        {"DashboardSatelliteScreen", "satelliteView",
+            {"WeakSat", "MedSat", "StrongSat", "NoSat", "SBASWeakSat", "SBASMedSat", "SBASStrongSat", "SBASNoSat"}, {},
+            242},
     };
     constexpr int kBadge = 32;
     for (const Case& c : cases) {
