@@ -32,6 +32,7 @@
 
 #include "CRoutingConfig.h"
 #include "CalculatorRoutingService.h"
+#include "CNavFieldsProvider.h"
 #include "CvnMapControl.h"
 #include "CvnMapViewProvider.h"
 #include "DemoDeviceTest.h"
@@ -611,6 +612,28 @@ TEST_F(DemoStartup, TheStartUpPlaysTheDriveLogAcrossTheTown)
                std::abs(at.second - replayed.position.longitude) < 1e-5;
     });
     EXPECT_TRUE(onTheDrive) << replayed.position.latitude << ", " << replayed.position.longitude;
+}
+
+// The satellite field over the replayed drive: the receiver is on in the demo's settings and its
+// fixes arrive, so the field reads the fix, never "GPS Off", for a provider made at start-up as
+// for one made later (the dashboard's pages open long after start-up).
+TEST_F(DemoStartup, TheSatelliteFieldReadsTheReplayedFixesNotGpsOff)
+{
+    constexpr int kSatelliteStatus = 38;
+    ASSERT_EQ(cvnCLDP_COM::RegisterInManager(kProgramIni), 0);
+    auto system = std::make_unique<SystemManager>();
+    ASSERT_NO_FATAL_FAILURE(RunStartUp(*system));
+    CNavFieldsProvider* fields = CNavFieldsProvider::Instance();
+    ASSERT_NE(fields, nullptr);
+    QString text = fields->ComputeField(kSatelliteStatus).text;
+    for (int wait = 0; wait < 300 && (text.isEmpty() || text == QStringLiteral("GPS Off")); ++wait) {
+        QTest::qWait(50);
+        text = fields->ComputeField(kSatelliteStatus).text;
+    }
+    EXPECT_NE(text, QStringLiteral("GPS Off"));
+    EXPECT_FALSE(text.isEmpty());
+    fields->Release();
+    system.reset();
 }
 
 // The program's routing service over the demo's maps: the open town has a road network, so a
