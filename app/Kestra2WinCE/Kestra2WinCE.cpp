@@ -11,6 +11,7 @@
 #include "RouteGuidanceComponent.h"
 #include "cvnCRouteCalculationManager.h"
 #include "DashboardGeocacheServices.h"
+#include "DashboardStoreLinks.h"
 #include "GcImportExportLinks.h"
 #include "GeocacheInterfaces.h"
 #include "ImportBrowserScreens.h"
@@ -403,6 +404,8 @@ int RunKestra2WinCE(int argc, char** argv)
     InstallImportExportLinks();
     // The main menu reaches the store through its link.
     InstallMainMenuUserDataLink();
+    // The dashboard's altimeter reads the active track, its profiles page the tools' list.
+    InstallDashboardStoreLinks();
     // The product demonstration plays its video in the device's media player.
     InstallMediaScreenLinks();
     InstallProductDemo();
@@ -445,6 +448,7 @@ int RunKestra2WinCE(int argc, char** argv)
     routes.Uninstall();
     RemoveMainMenuUserDataLink();
     RemoveCoordSettingsPages();
+    RemoveDashboardStoreLinks();
     userData.Uninstall();
     NearestObjectsListScreen::SetRowMaker(nullptr);
     SetFieldNoteInputScreenMaker(nullptr);

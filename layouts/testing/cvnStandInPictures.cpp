@@ -15,9 +15,9 @@
 // ground. A path that several widgets show takes the size of its first use, in the order of the
 // layout records and their rows (a use that a box layout places gives way to a later one with a
 // geometry of its own); a base name that carries its size ("..._113x45_h") takes that.
-// The frame parts of a pop-up, the parts of a slider, a compass's signs and marks and a
-// calendar's month buttons and a drop-down's arrows take the sizes those widgets draw them at, not
-// the widget's.
+// The frame parts of a pop-up, the parts of a slider, a compass's needles, signs and marks, a
+// strip compass's bar, needles and badges, the sky view's satellites, a calendar's month buttons and a drop-down's arrows
+// take the sizes those widgets draw them at, not the widget's.
 #include "CMifTestWriter.h"
 #include "LayoutKestraRows.h"
 #include "LayoutKestraTable.h"
@@ -54,6 +54,14 @@ constexpr int kMaxSide = 1024;
 constexpr int kFallback = 16;
 // The side of a compass's cardinal signs and marks: badges on its ring, not the compass's size.
 constexpr int kCompassMark = 24;
+// A strip compass sizes itself from its pictures (sun and moon row, bar, needle): the bar's height
+// and a needle's share of the widget's width.
+constexpr int kStripBarHeight = 40;
+constexpr int kStripCardinal = 14;
+constexpr int kNeedleWidthShare = 6;
+// The needle's lift above the bar that the layouts set (at most this): the needle is that much
+// longer, so that the instrument still reaches the bottom of its place.
+constexpr int kStripNeedleLift = 16;
 // A calendar's month buttons: keys in its title row, not the calendar's size.
 constexpr int kMonthButtonWidth = 36;
 constexpr int kMonthButtonHeight = 30;
@@ -68,7 +76,16 @@ enum class Part {
     PopupFill,   // the strip repeated down the client area
     PopupBottom, // the footer below it
     PopupBrush,  // the tile that dims the screen around the panel
-    CompassMark, // cvnCompass: a cardinal sign or a bearing, sun or moon mark on the ring
+    CompassMark, // cvnCompass: a cardinal sign or a bearing, sun or moon mark on the ring;
+                 // cvnStripCompass: a sun, moon, target or turn arrow badge;
+                 // cvnSatelliteView: a satellite on the sky
+    RoseRing,    // cvnCompass "compassRing": the turning disc, round on a transparent ground
+    RoseNeedle,  // cvnCompass: a needle, an arrow pointing up across most of the rose
+    StripNeedle, // cvnStripCompass: a needle below the bar
+    RoadNeedle,  // cvnStripCompass: the road picture that stands for its needle
+    StripBar,    // cvnStripCompass "stripBkgd": the scale bar across the top
+    StripCardinal, // its N, E, S, W letters on the bar
+    StripGround, // "roadBkgd": the ground below the bar
     MonthButton, // cvnCalendarWidget: a month button's face, beside the month's name
     DropDownArrow, // CvnComboBox "arrowNormal", "arrowPressed": a square at the box's right end
     SliderBar,   // CvnHorizontalSlider "grad": the groove
@@ -99,11 +116,45 @@ bool Named(const char* property, const char* name)
     return property != nullptr && std::strcmp(property, name) == 0;
 }
 
-Part PartOf(const PictureUse& use)
+const Row* RowOf(const RowTable& table, const char* object);
+
+// The parts of a compass rose and of a strip compass, by their property.
+Part InstrumentPart(Kind kind, const char* p, const char* path)
+{
+    const bool needle =
+        Named(p, "greenNeedle") || Named(p, "yellowNeedle") || Named(p, "redNeedle") || Named(p, "blueNeedle");
+    if (kind == Kind::Compass)
+        return needle ? Part::RoseNeedle : Named(p, "compassRing") ? Part::RoseRing : Part::Plain;
+    if (needle)
+        return path != nullptr && std::strstr(path, "RoadCompass_road") != nullptr ? Part::RoadNeedle : Part::StripNeedle;
+    if (Named(p, "stripBkgd"))
+        return Part::StripBar;
+    if (Named(p, "roadBkgd"))
+        return Part::StripGround;
+    for (const char* cardinal : {"compassN", "compassE", "compassS", "compassW"}) {
+        if (Named(p, cardinal))
+            return Part::StripCardinal;
+    }
+    for (const char* badge : {"moonIcon", "sunIcon", "leftArrow", "rightArrow", "headArrow", "destArrow", "destIcon"}) {
+        if (Named(p, badge))
+            return Part::CompassMark;
+    }
+    return Part::Plain;
+}
+
+Part PartOf(const RowTable& table, const PictureUse& use)
 {
     if (use.op != Op::PixmapProperty)
         return Part::Plain;
     const char* p = use.property;
+    // The sky view's satellites are small marks placed on the sky, not the view's size.
+    if (const Row* row = RowOf(table, use.object); row != nullptr && row->kind == Kind::SatelliteView)
+        return Part::CompassMark;
+    if (const Row* row = RowOf(table, use.object); row != nullptr && (row->kind == Kind::Compass || row->kind == Kind::StripCompass)) {
+        const Part part = InstrumentPart(row->kind, p, use.path);
+        if (part != Part::Plain || row->kind == Kind::StripCompass)
+            return part;
+    }
     if (Named(p, "imageTop"))
         return Part::PopupTop;
     if (Named(p, "imageFill"))
@@ -152,6 +203,16 @@ QSize PartSize(Part part, int w, int h, bool vertical)
     case Part::PopupBottom: return QSize(panel, 40);
     case Part::PopupBrush: return QSize(8, 8);
     case Part::CompassMark: return QSize(kCompassMark, kCompassMark);
+    // A rose's needle reaches across most of it; a strip compass's fills what is left below
+    // the sun and moon row and the bar.
+    case Part::RoseRing: return QSize(std::min(w, h), std::min(w, h));
+    case Part::RoseNeedle: return QSize(std::max(8, w / kNeedleWidthShare), std::max(8, h * 3 / 4));
+    case Part::StripNeedle:
+        return QSize(std::max(8, w / kNeedleWidthShare), std::max(8, h - kCompassMark - kStripBarHeight + kStripNeedleLift));
+    case Part::RoadNeedle: return QSize(w * 2 / 3, std::max(8, h - kStripBarHeight + kStripNeedleLift));
+    case Part::StripBar: return QSize(w, kStripBarHeight);
+    case Part::StripCardinal: return QSize(kStripCardinal, kStripCardinal);
+    case Part::StripGround: return QSize(w, std::max(8, h - kStripBarHeight));
     case Part::SliderBar: return oriented(bar, std::max(4, across / 3));
     case Part::SliderCell: return oriented(bar / kSliderSteps, std::max(4, across / 3));
     case Part::SliderKnob: return oriented(std::max(6, button / 2), button);
@@ -333,7 +394,9 @@ bool Opaque(const Picture& picture)
     case Part::PopupTop:
     case Part::PopupFill:
     case Part::PopupBottom:
-    case Part::MonthButton: return true;
+    case Part::MonthButton:
+    case Part::StripBar:
+    case Part::StripGround: return true;
     case Part::Plain:
         return picture.path.rfind("Bkgd/", 0) == 0 || picture.path.rfind("Buttons/", 0) == 0 ||
                picture.path.rfind("Shell/", 0) == 0;
@@ -388,8 +451,32 @@ QImage Draw(const Picture& picture)
             painter.drawRect(QRect(w / 2 - 1, h / 4, 3, h / 2));
         break;
     }
+    case Part::RoseRing:
+        painter.setBrush(colour.darker(250));
+        painter.drawEllipse(QRectF(all).adjusted(1, 1, -1, -1));
+        painter.setBrush(colour.darker(180));
+        painter.drawEllipse(QRectF(all).adjusted(size.width() / 6.0, size.height() / 6.0, -size.width() / 6.0,
+            -size.height() / 6.0));
+        Label(painter, QRect(0, size.height() * 5 / 6, size.width(), kLabelMinHeight), base, colour.darker(250));
+        break;
+    case Part::RoseNeedle:
+    case Part::StripNeedle:
+        painter.setBrush(colour);
+        Arrow(painter, size, 0.0);
+        break;
+    case Part::RoadNeedle:
+        // A road narrowing towards the horizon.
+        painter.setBrush(colour.darker(200));
+        painter.drawPolygon(QPolygonF({{size.width() * 0.4, 0.0}, {size.width() * 0.6, 0.0},
+            {qreal(size.width()), qreal(size.height())}, {0.0, qreal(size.height())}}));
+        Label(painter, QRect(0, size.height() - kLabelMinHeight - 1, size.width(), kLabelMinHeight), base,
+            colour.darker(200));
+        break;
     case Part::Plain:
     case Part::CompassMark:
+    case Part::StripCardinal:
+    case Part::StripBar:
+    case Part::StripGround:
     case Part::MonthButton:
     case Part::DropDownArrow:
         if (base == QLatin1String("bkgd_map_Bubble")) {
@@ -594,7 +681,7 @@ std::vector<Picture> CollectPictures()
                 return;
             Picture picture;
             picture.path = path;
-            picture.part = PartOf(use);
+            picture.part = PartOf(table, use);
             picture.vertical = picture.part >= Part::SliderBar && Upright(table, use.object, use.width, use.height);
             QSize size(use.width, use.height);
             if (picture.part == Part::Plain || picture.part == Part::DropDownArrow)

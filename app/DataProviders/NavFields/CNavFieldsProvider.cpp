@@ -233,9 +233,8 @@ CNavFieldsProvider::CNavFieldsProvider() : CvnDataConsumer(ProviderItems())
         m_batteryPercent = shell->BatteryPercent();
     } catch (const std::logic_error&) {
     }
-    m_displayedValid = false;
-    m_fixValid = false;
-    m_gpsOn = false;
+    // The receiver state and the fix start off in their members: the subscriptions above hand
+    // over the values held (the receiver switched on, the last fix) inside this constructor.
 }
 
 CNavFieldsProvider::~CNavFieldsProvider()

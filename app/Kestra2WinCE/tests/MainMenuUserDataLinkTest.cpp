@@ -1,7 +1,11 @@
 // The main menu's link to the user data store over a real store in the test's device root: the
 // store check and its warning, room and limits, the active track and its save, the imports and
 // the import flow, and the menu's own stop and import through the installed link.
+#include "CTrackVerticalProfile.h"
+#include "DashboardStoreLinks.h"
 #include "IMessageBox.h"
+#include "ITrackVerticalProfile.h"
+#include "UIFlowMngr.h"
 #include "MainMenuFlowLinks.h"
 #include "MainMenuFlowMngr.h"
 #include "MainMenuUserDataLink.h"
@@ -291,6 +295,60 @@ TEST_F(MainMenuUserDataLinkTest, ALongRecordingIsSavedWithAllItsPointsAndItsLeng
 
 // ---- imports ----
 
+// ---- the dashboard's altimeter over the same store ----
+
+// The profile flow as the dashboard opens it: it records the profiles it is handed.
+class ProfileFlow final : public UIFlowMngr {
+    Q_OBJECT
+public:
+    void Start() override {}
+    std::vector<std::pair<ITrackVerticalProfile_Ptr, uint>> handed;
+public slots:
+    void OnSetDataProviderSig(ITrackVerticalProfile_Ptr profile, uint track) { handed.emplace_back(profile, track); }
+};
+
+TEST_F(MainMenuUserDataLinkTest, TheDashboardLinksReadTheActiveTracksPointsIntoItsProfile)
+{
+    qRegisterMetaType<ITrackVerticalProfile_Ptr>("ITrackVerticalProfile_Ptr");
+    constexpr uint32_t kActive = Tracks::kActiveTrackId;
+    InstallDashboardStoreLinks();
+    IDashboardLinks* links = DashboardLinks::Get();
+    ASSERT_NE(links, nullptr);
+    // Before the store opens (and after it closes) there is no track to read.
+    EXPECT_EQ(links->GetTrackPointCount(kActive), 0);
+
+    Open();
+    EXPECT_EQ(links->GetTrackPointCount(kActive), 0);
+    AddActivePoints(5);
+    EXPECT_EQ(links->GetTrackPointCount(kActive), 5);
+    EXPECT_EQ(links->GetTrackPointCount(kActive + 0x10), 0) << "a track that is not stored";
+
+    // The profile is made of the track's points: it spans their distance; one of no track none.
+    SetUnitFormatter(&formatter_);
+    ProfileFlow flow;
+    links->SetTrackProfile(&flow, kActive);
+    links->SetTrackProfile(&flow, kActive + 0x10);
+    ASSERT_EQ(flow.handed.size(), 2u);
+    QString spans[2];
+    for (int i = 0; i < 2; ++i) {
+        auto* profile = dynamic_cast<CTrackVerticalProfile*>(flow.handed[i].first.get());
+        ASSERT_NE(profile, nullptr);
+        spans[i] = profile->TotalDistanceTextOfSeries();
+    }
+    SetUnitFormatter(nullptr);
+    EXPECT_EQ(flow.handed[0].second, kActive);
+    EXPECT_FALSE(spans[0].isEmpty());
+    EXPECT_TRUE(spans[1].isEmpty()) << spans[1].toStdString();
+    links->SetTrackProfile(nullptr, kActive);
+    EXPECT_EQ(flow.handed.size(), 2u);
+
+    // Not a tools flow: no profile list to switch.
+    EXPECT_EQ(links->EnableProfilesDashboardMode(&flow), nullptr);
+
+    RemoveDashboardStoreLinks();
+    EXPECT_EQ(DashboardLinks::Get(), nullptr);
+}
+
 TEST_F(MainMenuUserDataLinkTest, ImportingAGpxFileStoresItsWaypointsAndCountsTheFilesImported)
 {
     Open();
@@ -400,3 +458,5 @@ TEST_F(MainMenuUserDataFlowTest, AListOpensOverAnOpenStoreAndAClosedOneShowsOnly
 }
 
 }  // namespace
+
+#include "MainMenuUserDataLinkTest.moc"

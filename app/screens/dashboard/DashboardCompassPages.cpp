@@ -350,6 +350,14 @@ DashboardStripCompassPublicScr::DashboardStripCompassPublicScr(QObject* owner, Q
 {
 }
 
+void DashboardStripCompassPublicScr::RaiseBottomBar()
+{
+    // The strip sizes itself from its pictures and reaches over the bar's place: the bar's
+    // buttons stay on top, where a tap finds them.
+    if (QWidget* bar = findChild<QWidget*>(QStringLiteral("statusBar")))
+        bar->raise();
+}
+
 void DashboardStripCompassPublicScr::updateCompass()
 {
     auto* strip = findChild<cvnStripCompass*>();
@@ -376,6 +384,7 @@ DashboardStripCompassScr::DashboardStripCompassScr(QObject* owner, QWidget* pare
 void DashboardStripCompassScr::OnLayoutLoaded()
 {
     CommonLayoutStep();
+    RaiseBottomBar();
     ConnectButtons(SLOT(OnDashboardCtxMenu()));
 }
 
@@ -391,6 +400,7 @@ DashboardRoadCompassScr::~DashboardRoadCompassScr() = default;
 void DashboardRoadCompassScr::OnLayoutLoaded()
 {
     CommonLayoutStep();
+    RaiseBottomBar();
     ConnectButtons(SLOT(OnDashboardCtxMenu()));
     if (findChild<QWidget*>(QStringLiteral("btnZoomIn")) != nullptr)
         ConnectClicked(this, QStringLiteral("btnZoomIn"), this, SLOT(OnZoomIn()));

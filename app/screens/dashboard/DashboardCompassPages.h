@@ -105,6 +105,9 @@ public:
 
 public slots:
     void updateCompass() override;
+
+protected:
+    void RaiseBottomBar();
 };
 
 class DashboardStripCompassScr : public DashboardStripCompassPublicScr {

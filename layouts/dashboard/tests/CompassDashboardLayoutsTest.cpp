@@ -283,6 +283,57 @@ TEST_F(CompassDashboardLayoutsTest, InstrumentPicturesAreLoaded)
     }
 }
 
+// Each instrument picture at the size the instrument draws it: a badge is a small mark on the rose,
+// the strip or the sky, a needle narrower than its instrument, and the strip compass, which sizes itself
+// from its pictures, reaches little past the place its layout gives it (its foot is clipped).
+TEST_F(CompassDashboardLayoutsTest, InstrumentPicturesFitTheirInstrument)
+{
+    struct Case {
+        const char* base;
+        const char* object;
+        std::vector<const char*> badges;
+        std::vector<const char*> needles;
+        int height;  // the layout's height of the instrument
+    };
+    const Case cases[] = {
+        {"DashboardCompassScr", "compass", {"IconBearing", "IconSun", "IconMoon", "signN", "signE", "signS", "signW"},
+            {"greenNeedle", "yellowNeedle", "redNeedle", "blueNeedle"}, 240},
+        {"DashboardStripCompassScr", "stripCompass",
+            {"moonIcon", "sunIcon", "leftArrow", "rightArrow", "destArrow", "compassN", "compassE", "compassS", "compassW"},
+            {"greenNeedle", "yellowNeedle", "redNeedle", "blueNeedle"}, 150},
+        {"DashboardRoadCompassScr", "stripCompass",
+            {"leftArrow", "rightArrow", "headArrow", "destArrow", "compassN", "compassE", "compassS", "compassW"}, {},
+            188},
+        {"DashboardSatelliteScreen", "satelliteView",
+            {"WeakSat", "MedSat", "StrongSat", "NoSat", "SBASWeakSat", "SBASMedSat", "SBASStrongSat", "SBASNoSat"}, {},
+            242},
+    };
+    constexpr int kBadge = 32;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base);
+        QWidget* target = Build(c.base);
+        ASSERT_NE(target, nullptr);
+        auto* instrument = target->findChild<QWidget*>(QString::fromLatin1(c.object));
+        ASSERT_NE(instrument, nullptr);
+        const QSize place = instrument->size();
+        for (const char* badge : c.badges) {
+            const QPixmap picture = instrument->property(badge).value<QPixmap>();
+            EXPECT_FALSE(picture.isNull()) << badge;
+            EXPECT_LE(picture.width(), kBadge) << badge;
+            EXPECT_LE(picture.height(), kBadge) << badge;
+        }
+        for (const char* needle : c.needles) {
+            const QPixmap picture = instrument->property(needle).value<QPixmap>();
+            EXPECT_LE(picture.width(), place.width() / 4) << needle;
+            EXPECT_LT(picture.height(), place.height()) << needle;
+        }
+        // Painting lays the strip compass out from its pictures.
+        instrument->grab();
+        EXPECT_LE(instrument->height(), c.height + 16);
+        EXPECT_LE(instrument->width(), 240);
+    }
+}
+
 // The screen moves the compass to y0, y1 or y2 of "CompassYPos" for 0, 1 or 2 fields.
 TEST_F(CompassDashboardLayoutsTest, CompassPositionsForEachFieldCount)
 {

@@ -39,6 +39,10 @@
 #include "UgdsStoreLinks.h"
 #include "RouteObjects.h"
 #include "cvnCRouteCalculationManager.h"
+#include "CNavFieldsProvider.h"
+#include "cvnOffRoadGuidanceData.h"
+#include "cvnP2PComponent.h"
+#include "cvnP2PData.h"
 #include "CvnMapControl.h"
 #include "CvnMapViewProvider.h"
 #include "DemoDeviceTest.h"
@@ -653,6 +657,78 @@ TEST_F(DemoStartup, TheStartUpPlaysTheDriveLogAcrossTheTown)
                std::abs(at.second - replayed.position.longitude) < 1e-5;
     });
     EXPECT_TRUE(onTheDrive) << replayed.position.latitude << ", " << replayed.position.longitude;
+}
+
+// The satellite field over the replayed drive: the receiver is on in the demo's settings and its
+// fixes arrive, so the field reads the fix, never "GPS Off", for a provider made at start-up as
+// for one made later (the dashboard's pages open long after start-up).
+TEST_F(DemoStartup, TheSatelliteFieldReadsTheReplayedFixesNotGpsOff)
+{
+    constexpr int kSatelliteStatus = 38;
+    ASSERT_EQ(cvnCLDP_COM::RegisterInManager(kProgramIni), 0);
+    auto system = std::make_unique<SystemManager>();
+    ASSERT_NO_FATAL_FAILURE(RunStartUp(*system));
+    CNavFieldsProvider* fields = CNavFieldsProvider::Instance();
+    ASSERT_NE(fields, nullptr);
+    QString text = fields->ComputeField(kSatelliteStatus).text;
+    for (int wait = 0; wait < 300 && (text.isEmpty() || text == QStringLiteral("GPS Off")); ++wait) {
+        QTest::qWait(50);
+        text = fields->ComputeField(kSatelliteStatus).text;
+    }
+    EXPECT_NE(text, QStringLiteral("GPS Off"));
+    EXPECT_FALSE(text.isEmpty());
+    fields->Release();
+    system.reset();
+}
+
+// The guidance records the point-to-point component publishes, the last one kept.
+struct GuidanceReader : cvnBCComponent {
+    static int OnData(cvnBCComponent* self, cvnBCComponent*, uint32_t, cvnData* item)
+    {
+        auto* reader = static_cast<GuidanceReader*>(self);
+        const std::lock_guard<std::mutex> hold(reader->lock);
+        reader->guidance = static_cast<cvnCDataItem<cvnOffRoadGuidanceData_t>*>(item)->Record();
+        ++reader->deliveries;
+        return 0;
+    }
+    cvnDataCallback GetCallback(uint32_t) override { return &GuidanceReader::OnData; }
+    std::mutex lock;
+    cvnOffRoadGuidanceData_t guidance;
+    int deliveries = 0;
+};
+
+// A go-to over the replayed drive: the off-road guidance follows the fixes with the distance and
+// bearing to the point, as the go-to's route object starts it.
+TEST_F(DemoStartup, AGoToIsGuidedOverTheReplayedFixes)
+{
+    ASSERT_EQ(cvnCLDP_COM::RegisterInManager(kProgramIni), 0);
+    ASSERT_EQ(cvnP2PComponent::RegisterInManager(), 0);
+    auto system = std::make_unique<SystemManager>();
+    ASSERT_NO_FATAL_FAILURE(RunStartUp(*system));
+    cvnBCComponent* p2p = cvnCManager::GetComponent(cvnP2PComponent::kGuidance);
+    ASSERT_NE(p2p, nullptr);
+    GuidanceReader reader;
+    ASSERT_EQ(reader.Subscribe(p2p, cvnP2PComponent::kGuidance, CVN_DEFAULT_PRIORITY), 0);
+
+    cvnCDataItem<cvnP2PGoToParams_t> command(cvnP2PComponent::kCmdStartGoTo, true);
+    command.Record().originLatitude = kTownCentreLatitude;
+    command.Record().originLongitude = kTownCentreLongitude;
+    command.Record().destinationLatitude = kTownCentreLatitude + 0.0036;
+    command.Record().destinationLongitude = kTownCentreLongitude + 0.0029;
+    ASSERT_EQ(cvnCManager::SendDataTo(cvnP2PComponent::kCmdStartGoTo, &command), 0);
+    cvnOffRoadGuidanceData_t last;
+    for (int wait = 0; wait < 300; ++wait) {
+        QTest::qWait(50);
+        const std::lock_guard<std::mutex> hold(reader.lock);
+        last = reader.guidance;
+        if (reader.deliveries >= 2 && last.valid != 0 && last.distanceToTarget > 0)
+            break;
+    }
+    reader.Unsubscribe(p2p, cvnP2PComponent::kGuidance);
+    system.reset();
+    EXPECT_NE(last.valid, 0);
+    EXPECT_GT(last.distanceToTarget, 0u);
+    EXPECT_LT(last.distanceToTarget, 5000u) << "within the town";
 }
 
 // The program's routing service over the demo's maps: the open town has a road network, so a

@@ -248,21 +248,30 @@ TEST_F(DashboardCompassPages, ButtonsReachTheFlowPerPage)
         const char* page;
         const char* menuSlot;
         std::function<QWidget*()> open;
+        bool instrumentBelowBar = false;  // the instrument reaches over the bottom bar's place
     };
     const Case cases[] = {
         {"dashboard", "OnDashboardCtxMenu", [this] { return Open<DashboardScr>(); }},
         {"compass", "OnDashboardCompassMenu", [this] { return Open<DashboardCompassScr>(); }},
-        {"strip compass", "OnDashboardCtxMenu", [this] { return Open<DashboardStripCompassScr>(); }},
-        {"road compass", "OnDashboardCtxMenu", [this] { return Open<DashboardRoadCompassScr>(); }},
+        {"strip compass", "OnDashboardCtxMenu", [this] { return Open<DashboardStripCompassScr>(); }, true},
+        {"road compass", "OnDashboardCtxMenu", [this] { return Open<DashboardRoadCompassScr>(); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
         flow_->calls.clear();
         QWidget* page = c.open();
+        // The strip compasses are tapped where the button shows: the instrument lies below it.
         for (const char* button : {"btnBack", "btnMenu", "btnToolBar"}) {
             auto* widget = Child<QWidget>(page, button);
             ASSERT_NE(widget, nullptr) << button;
-            QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+            QWidget* hit = widget;
+            const QPoint at = widget->mapTo(page, widget->rect().center());
+            if (c.instrumentBelowBar) {
+                hit = page->childAt(at);
+                ASSERT_TRUE(hit == widget || widget->isAncestorOf(hit))
+                    << button << " is covered by " << (hit != nullptr ? hit->objectName().toStdString() : "nothing");
+            }
+            QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(page, at));
         }
         EXPECT_EQ(flow_->calls, (std::map<std::string, int>{{"onBack", 1}, {c.menuSlot, 1}, {"OnDashboardMenu", 1}}));
         delete page;
