@@ -17,6 +17,8 @@
 
 #include <QCoreApplication>
 
+#include <QDateTime>
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -287,6 +289,16 @@ TEST_F(MainMenuUserDataLinkTest, ALongRecordingIsSavedWithAllItsPointsAndItsLeng
     stored->GetLengthText(storedLength);
     EXPECT_EQ(storedLength, activeLength);
     EXPECT_FALSE(storedLength.isEmpty());
+
+    // Dated by its save, as its page dates it, not by its first point (GPS time near 1980 here):
+    // the list's date and the page's date are one field.
+    QString created, createdDate;
+    stored->GetCreationTimeText(created);
+    stored->GetCreationDateText(createdDate);
+    EXPECT_FALSE(createdDate.isEmpty());
+    EXPECT_TRUE(created.contains(createdDate)) << created.toStdString() << " / " << createdDate.toStdString();
+    const QString year = QStringLiteral("%1").arg(QDateTime::currentDateTimeUtc().date().year() % 100, 2, 10, QLatin1Char('0'));
+    EXPECT_TRUE(createdDate.endsWith(year)) << createdDate.toStdString();
 }
 
 // ---- imports ----
