@@ -291,7 +291,7 @@ TEST_F(MainMenuUserDataLinkTest, ALongRecordingIsSavedWithAllItsPointsAndItsLeng
     EXPECT_FALSE(storedLength.isEmpty());
 
     // Dated by its save, as its page dates it, not by its first point (GPS time near 1980 here):
-    // the list's date and the page's date are one field.
+    // its save date and its save time text are one stamp.
     QString created, createdDate;
     stored->GetCreationTimeText(created);
     stored->GetCreationDateText(createdDate);
