@@ -21,6 +21,8 @@
 
 #include <QCoreApplication>
 
+#include <QDateTime>
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -291,6 +293,16 @@ TEST_F(MainMenuUserDataLinkTest, ALongRecordingIsSavedWithAllItsPointsAndItsLeng
     stored->GetLengthText(storedLength);
     EXPECT_EQ(storedLength, activeLength);
     EXPECT_FALSE(storedLength.isEmpty());
+
+    // Dated by its save, as its page dates it, not by its first point (GPS time near 1980 here):
+    // its save date and its save time text are one stamp.
+    QString created, createdDate;
+    stored->GetCreationTimeText(created);
+    stored->GetCreationDateText(createdDate);
+    EXPECT_FALSE(createdDate.isEmpty());
+    EXPECT_TRUE(created.contains(createdDate)) << created.toStdString() << " / " << createdDate.toStdString();
+    const QString year = QStringLiteral("%1").arg(QDateTime::currentDateTimeUtc().date().year() % 100, 2, 10, QLatin1Char('0'));
+    EXPECT_TRUE(createdDate.endsWith(year)) << createdDate.toStdString();
 }
 
 // ---- imports ----

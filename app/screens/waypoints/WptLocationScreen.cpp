@@ -148,7 +148,8 @@ void WptLocationScreen::FillSystem(const QSharedPointer<UserDataObjects::CPositi
     int zoneIndex = -1;
     position->FormatForEntry(line, systemName, datumName, first, second, zone, zoneIndex, primary);
     SetWidgetText(this, QLatin1String(primary ? "PrimaryDatum" : "SecondaryDatum"), datumName);
-    SetWidgetText(this, QLatin1String(primary ? "PrimaryCoord" : "SecondaryCoord"), line);
+    // The narrow box beside "Primary:" names the system; the entry widget below shows the position.
+    SetWidgetText(this, QLatin1String(primary ? "PrimaryCoord" : "SecondaryCoord"), systemName);
     auto* entry = Child<cvnCoordEntryWidget>(this, primary ? "PrimaryCoordEW" : "SecondaryCoordEW");
     if (entry == nullptr || m_settings == nullptr)
         return;

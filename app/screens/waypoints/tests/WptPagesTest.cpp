@@ -10,6 +10,7 @@
 #include "CvnComboBoxListView.h"
 #include "CvnStatusIndicator.h"
 #include "CvnTextArea.h"
+#include "CvnTextBox.h"
 #include "IUnitFormatter.h"
 #include "ProductConfig.h"
 #include "SettingsServices.h"
@@ -543,7 +544,12 @@ TEST_F(WptPagesTest, TheLocationShowsBothSystemsAndAsksToEditThem)
         int zoneIndex = -1;
         info->FormatForEntry(line, system, datum, first, second, zone, zoneIndex, primary);
         ASSERT_FALSE(line.isEmpty());
-        EXPECT_EQ(Text(location, primary ? "PrimaryCoord" : "SecondaryCoord"), line);
+        // The system's name beside its label, on one line of its box; the position is the entry's.
+        EXPECT_EQ(Text(location, primary ? "PrimaryCoord" : "SecondaryCoord"), system);
+        EXPECT_FALSE(system.isEmpty());
+        auto* coord = cvnLayoutHostTesting::Find<CvnTextBox>(location, primary ? "PrimaryCoord" : "SecondaryCoord");
+        ASSERT_NE(coord, nullptr);
+        EXPECT_LE(coord->fontMetrics().horizontalAdvance(system), coord->width()) << system.toStdString();
         EXPECT_EQ(Text(location, primary ? "PrimaryDatum" : "SecondaryDatum"), datum);
         EXPECT_FALSE(datum.isEmpty());
         cvnCoordDataProvider provider;
