@@ -31,7 +31,7 @@ cvnKeyButton* BuildKey(const KeyRecord& record, QWidget* parent)
         key->setCheckable(true);
     if (record.font.pointSize > 0)
         key->setFont(MakeFont(record.font));
-    if (record.strings == Strings::Letters)
+    if (record.strings == Strings::Letters || record.strings == Strings::LettersLowerBaseTranslated)
         key->setText(QString::fromUtf8(record.text));
     key->setButtonType(record.type);
     if (record.faces) {
@@ -53,6 +53,14 @@ cvnKeyButton* BuildKey(const KeyRecord& record, QWidget* parent)
         key->setKeyStringLower(QString::fromUtf8(record.lower));
         key->setProperty("transBaseUpper", QString::fromUtf8(record.upper));
         key->setProperty("transBaseLower", QString::fromUtf8(record.lower));
+        break;
+    case Strings::LettersCaptionTranslated:
+    case Strings::LettersLowerBaseTranslated:
+        key->setKeyStringUpper(QString::fromUtf8(record.upper));
+        key->setKeyStringLower(QString::fromUtf8(record.lower));
+        key->setProperty("transBaseUpper", QString::fromUtf8(record.upper));
+        if (record.strings == Strings::LettersCaptionTranslated)
+            key->setProperty("transBaseLower", QString::fromUtf8(record.lower));
         break;
     case Strings::None:
     case Strings::Translated:
@@ -106,6 +114,12 @@ void RetranslateKey(cvnKeyButton* key, const KeyRecord& record, const char* cont
         key->setProperty("transBaseUpper", tr(record.upper));
         key->setProperty("transBaseLower", tr(record.lower));
         key->setKeys(tr(record.keys));
+        break;
+    case Strings::LettersCaptionTranslated:
+        key->setText(tr(record.text));
+        break;
+    case Strings::LettersLowerBaseTranslated:
+        key->setProperty("transBaseLower", tr(record.lower));
         break;
     case Strings::None:
     case Strings::Blank:

@@ -46,6 +46,8 @@ enum class Strings {
     Cleared,     // key strings and bases emptied by retranslation (the space bar)
     Letters,     // text, key strings and bases set at build untranslated; retranslation only clears keys
     Page,        // key strings and bases translated from the text; keys translated from the page name
+    LettersCaptionTranslated,    // as Letters, but no text at build: retranslation translates it
+    LettersLowerBaseTranslated,  // as Letters, but no lower base at build: retranslation translates it
 };
 
 struct KeyRecord {
@@ -109,6 +111,16 @@ constexpr KeyRecord FixedLetter(const char* name, const KeyFont& font, const Fac
                                 const char* lower, bool extended = false)
 {
     return {name, font, cvnKeyButton::Regular, faces, Strings::Letters, lower, upper, lower, kNoKey, kNoKey,
+            nullptr, nullptr, extended, 0, 0};
+}
+
+// A letter key fixed at build but for one value that retranslation translates (the text, or the
+// lower base from the lower string).
+constexpr KeyRecord FixedLetterOneTranslated(const char* name, const KeyFont& font, const FaceFiles* faces,
+                                             Strings strings, const char* text, const char* upper,
+                                             const char* lower, bool extended = false)
+{
+    return {name, font, cvnKeyButton::Regular, faces, strings, text, upper, lower, kNoKey, kNoKey,
             nullptr, nullptr, extended, 0, 0};
 }
 

@@ -48,9 +48,11 @@ QWidget* BuildPage(cvnMultiPageKeyboard* keyboard, const PageRecord& page, Proxy
         if (record.setMargins)
             row->setContentsMargins(record.left, record.top, record.right, record.bottom);
         for (std::size_t k = 0; k < record.keyCount && nextKey < page.keyCount; ++k) {
-            if (static_cast<int>(k) == record.spacerBefore) {
-                auto* spacer = new QSpacerItem(record.spacerWidth, record.spacerHeight, QSizePolicy::Expanding,
-                                               QSizePolicy::Minimum);
+            const int at = static_cast<int>(k);
+            if (at == record.spacerBefore || at == record.secondSpacerBefore) {
+                const int width = at == record.spacerBefore ? record.spacerWidth : record.secondSpacerWidth;
+                auto* spacer =
+                    new QSpacerItem(width, record.spacerHeight, QSizePolicy::Expanding, QSizePolicy::Minimum);
                 cursor.Add(spacer);
                 row->addItem(spacer);
             }
@@ -78,7 +80,7 @@ void RetranslatePage(const PageRecord& page, const ProxyEntry*& at, const ProxyE
         const RowRecord& record = page.rows[r];
         take();  // the row
         for (std::size_t k = 0; k < record.keyCount && nextKey < page.keyCount; ++k) {
-            if (static_cast<int>(k) == record.spacerBefore)
+            if (static_cast<int>(k) == record.spacerBefore || static_cast<int>(k) == record.secondSpacerBefore)
                 take();
             const KeyRecord& key = page.keys[nextKey++];
             const ProxyEntry* entry = take();

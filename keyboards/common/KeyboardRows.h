@@ -1,5 +1,5 @@
 // Pages of box-layout rows: a page is a vertical layout of rows, a row a horizontal layout of keys
-// with at most one spacer. The records are constants; building a page writes every object it
+// with at most two spacers. The records are constants; building a page writes every object it
 // creates, in creation order, into the proxy's entries, and retranslating a page walks those
 // entries again in the same order, so the tables and the proxy can never disagree.
 #pragma once
@@ -48,16 +48,19 @@ struct RowRecord {
     // Items whose stretch is set to 1 once the row is complete (-1: none).
     int stretchFirst;
     int stretchLast;
+    // A second expanding spacer, before the key of this index (-1: none), spacerHeight high.
+    int secondSpacerBefore;
+    int secondSpacerWidth;
 };
 
 constexpr RowRecord Row(const char* name, std::size_t keyCount)
 {
-    return {name, false, kUnset, kUnset, kUnset, kUnset, keyCount, -1, 0, 0, -1, -1};
+    return {name, false, kUnset, kUnset, kUnset, kUnset, keyCount, -1, 0, 0, -1, -1, -1, 0};
 }
 
 constexpr RowRecord RowWithMargins(const char* name, std::size_t keyCount, int left, int top, int right, int bottom)
 {
-    return {name, true, left, top, right, bottom, keyCount, -1, 0, 0, -1, -1};
+    return {name, true, left, top, right, bottom, keyCount, -1, 0, 0, -1, -1, -1, 0};
 }
 
 struct PageRecord {
@@ -78,12 +81,12 @@ QWidget* BuildPage(cvnMultiPageKeyboard* keyboard, const PageRecord& page, Proxy
 // the page); entries that do not hold the key the table expects there are skipped.
 void RetranslatePage(const PageRecord& page, const ProxyEntry*& at, const ProxyEntry* end, const char* context);
 
-// Objects a page records: the page, its layout, then per row the layout, the keys and the spacer.
+// Objects a page records: the page, its layout, then per row the layout, the keys and the spacers.
 constexpr std::size_t EntriesOf(const PageRecord& page)
 {
     std::size_t entries = 2 + page.rowCount + page.keyCount;
     for (std::size_t i = 0; i < page.rowCount; ++i)
-        entries += page.rows[i].spacerBefore >= 0 ? 1 : 0;
+        entries += (page.rows[i].spacerBefore >= 0 ? 1 : 0) + (page.rows[i].secondSpacerBefore >= 0 ? 1 : 0);
     return entries;
 }
 

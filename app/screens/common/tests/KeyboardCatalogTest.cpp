@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -286,6 +287,33 @@ TEST_F(KeyboardCatalogTest, TheDemoRootsRussianKeyboardIsChosenUnderRussianAndLo
     container->loadKeyboard(russian.layoutPath, russian.translationPath);
     ASSERT_NE(container->keyboard(), nullptr);
     EXPECT_EQ(container->keyboard()->objectName(), QStringLiteral("Kestra2Keyboard_RU"));
+}
+
+TEST_F(KeyboardCatalogTest, TheDemoRootsGreekKeyboardIsTheOneItsLanguageNamesAndLoads)
+{
+    ASSERT_EQ(QProcess::execute(QStringLiteral(CVN_WRITE_DEMO_ROOT),
+                                {QString::fromStdString(root_), QStringLiteral(LAYOUT_KESTRA), QStringLiteral("--language"),
+                                 QStringLiteral(DEMO_GREEK), QStringLiteral("--keyboard"), QStringLiteral(KESTRA2_KEYBOARD),
+                                 QStringLiteral("--keyboard"), QStringLiteral(KESTRA2_KEYBOARD_RU ",Russian,QWERTY,RU"),
+                                 QStringLiteral("--keyboard"), QStringLiteral(KESTRA2_KEYBOARD_GR ",Greek,QWERTY,GR")}),
+              0);
+    // The Greek language file of the root, by its Qt 4 number, names the keyboard file.
+    QTranslator greek;
+    ASSERT_TRUE(greek.load(QString::fromStdString(Host("HDD/App/Lang/Greek.qm"))));
+    EXPECT_EQ(greek.translate("ResourceManager", "LANG_QT_LANGID"), QStringLiteral("43"));
+    const QString file = greek.translate("ResourceManager", "LANG_KEYBOARD");
+    EXPECT_EQ(file, QStringLiteral("Kestra2Keyboard_GR.xml"));
+
+    CKeyboardCatalog catalog(AppDirectory() + QStringLiteral("\\App\\Keyboards\\"));
+    const KeyboardDescriptor chosen = catalog.TextKeyboardFor(file, QStringLiteral("240x320"));
+    EXPECT_EQ(Chosen(chosen), "240x320/Kestra2Keyboard_GR.xml");
+    EXPECT_EQ(chosen.langID, QStringLiteral("GR"));
+    EXPECT_EQ(chosen.name, QStringLiteral("Greek"));
+    auto container = std::make_unique<cvnKBContainer>();
+    container->loadKeyboard(chosen.layoutPath, chosen.translationPath);
+    ASSERT_NE(container->keyboard(), nullptr);
+    EXPECT_EQ(container->keyboard()->objectName(), QStringLiteral("Kestra2Keyboard_GR"));
+    EXPECT_EQ(container->keyboard()->count(), 2);
 }
 
 }  // namespace
