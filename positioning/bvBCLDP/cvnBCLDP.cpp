@@ -46,9 +46,8 @@ cvnBCLDP::cvnBCLDP(int navigationMode) : m_navigationMode(navigationMode == 0 ? 
 
 cvnBCLDP::~cvnBCLDP()
 {
-    if (m_worker != nullptr) {
-        UnregisterThread(m_worker);
-        m_worker = nullptr;
+    if (cvnLDPWorker* worker = m_worker.exchange(nullptr)) {
+        UnregisterThread(worker);
     }
     DestroyMatcher();
     if (m_lockReady) {
@@ -85,10 +84,10 @@ int cvnBCLDP::OnItemStart(uint32_t dataId)
     m_wanted.fetch_or(WantedBit(dataId), std::memory_order_acq_rel);
     if (dataId == kStatus) {
         UpdateStatus(false);
-    } else if (dataId == kManeuvers && m_worker != nullptr) {
-        m_worker->Signal(kWorkerManeuvers);
-    } else if (dataId == kSpeedLimit && m_worker != nullptr) {
-        m_worker->Signal(kWorkerSpeedLimit);
+    } else if (dataId == kManeuvers && Worker() != nullptr) {
+        Worker()->Signal(kWorkerManeuvers);
+    } else if (dataId == kSpeedLimit && Worker() != nullptr) {
+        Worker()->Signal(kWorkerSpeedLimit);
     }
     return 0;
 }
@@ -238,7 +237,7 @@ int cvnBCLDP::Init()
         delete worker;
         return -1;
     }
-    m_worker = worker;
+    m_worker.store(worker, std::memory_order_release);
     if (!m_propagation) {
         cvnCDataItem<cvnCSettingValue> heading(kHeadingSetting, true);
         if (cvnCManager::GetData(&heading) == 0) {
@@ -279,10 +278,9 @@ int cvnBCLDP::Shutdown()
     if (producer != nullptr) {
         Unsubscribe(producer, kActiveRouteList);
     }
-    if (m_worker != nullptr) {
-        m_worker->Signal(kWorkerStop);
-        UnregisterThread(m_worker);
-        m_worker = nullptr;
+    if (cvnLDPWorker* worker = m_worker.exchange(nullptr)) {
+        worker->Signal(kWorkerStop);
+        UnregisterThread(worker);
     }
     if (m_lockReady) {
         {
