@@ -37,12 +37,14 @@ function(cvn_add_test name)
   # The code under test is built optimised in its libraries; the tests' own code needs less, and
   # at -O1 with line tables it compiles in about 60 % of the time.
   target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
-  # The threaded programs' tests also run under ThreadSanitizer in CI (label "threaded").
+  # A threaded program's whole run also runs under ThreadSanitizer in CI (label "threaded"):
+  # one process sees every test's threads, in half the time of each test on its own.
+  set(whole_labels "whole;${T_LABELS}")
   if(NOT "no_tsan" IN_LIST T_LABELS)
     file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     foreach(threaded IN LISTS CVN_THREADED_FOLDERS)
       if(folder MATCHES "^${threaded}(/|$)")
-        list(APPEND T_LABELS threaded)
+        list(APPEND whole_labels threaded)
         add_dependencies(cvn_threaded_tests ${name})
         break()
       endif()
@@ -66,7 +68,7 @@ function(cvn_add_test name)
   add_test(NAME ${name}.whole COMMAND ${name} --gtest_shuffle)
   set_tests_properties(${name}.whole PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-    LABELS "whole;${T_LABELS}" ${lock})
+    LABELS "${whole_labels}" ${lock})
 endfunction()
 
 # Fuzzers (CVN_FUZZ, preset "fuzz"): clang's libFuzzer with AddressSanitizer. Each one has its
