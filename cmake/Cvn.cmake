@@ -10,6 +10,15 @@ function(cvn_add_library name kind)
   target_link_libraries(${name} PRIVATE cvn_warnings)
 endfunction()
 
+# The folders whose programs run threads of their own: their tests make the target
+# cvn_threaded_tests, which the tsan build preset builds (and nothing else).
+set(CVN_THREADED_FOLDERS
+  heap platform components positioning routing userdata search shell
+  app/DataProviders/PlaceSearch app/DataProviders/Shell app/screens/media app/Kestra2WinCE)
+if(CVN_BUILD_TESTS)
+  add_custom_target(cvn_threaded_tests)
+endif()
+
 # cvn_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [LOCK <resource>])
 # One GoogleTest executable; every program links cvnHeap so that tests run on the pool.
 # Labels mark every test of the program; no_tsan: it cannot run under ThreadSanitizer.
@@ -28,6 +37,19 @@ function(cvn_add_test name)
   # The code under test is built optimised in its libraries; the tests' own code needs less, and
   # at -O1 with line tables it compiles in about 60 % of the time.
   target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
+  # A threaded program's whole run also runs under ThreadSanitizer in CI (label "threaded"):
+  # one process sees every test's threads, in half the time of each test on its own.
+  set(whole_labels "whole;${T_LABELS}")
+  if(NOT "no_tsan" IN_LIST T_LABELS)
+    file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    foreach(threaded IN LISTS CVN_THREADED_FOLDERS)
+      if(folder MATCHES "^${threaded}(/|$)")
+        list(APPEND whole_labels threaded)
+        add_dependencies(cvn_threaded_tests ${name})
+        break()
+      endif()
+    endforeach()
+  endif()
   set(labels)
   if(T_LABELS)
     set(labels LABELS "${T_LABELS}")
@@ -46,7 +68,7 @@ function(cvn_add_test name)
   add_test(NAME ${name}.whole COMMAND ${name} --gtest_shuffle)
   set_tests_properties(${name}.whole PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-    LABELS "whole;${T_LABELS}" ${lock})
+    LABELS "${whole_labels}" ${lock})
 endfunction()
 
 # Fuzzers (CVN_FUZZ, preset "fuzz"): clang's libFuzzer with AddressSanitizer. Each one has its

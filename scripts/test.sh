@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
 # Sets up the machine, then builds and runs every test in both presets (plain and sanitizers),
-# then builds the fuzzers and runs each for 15 seconds from its seeds.
+# builds the fuzzers and runs each for 15 seconds from its seeds, then runs the threaded
+# programs' tests under ThreadSanitizer (their programs only).
+# CVN_CI_PRUNE=1 (CI) removes each build tree once its tests have run: the trees together do
+# not fit CI's disk.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 jobs=$(nproc)
-for preset in default sanitize; do
+prune() {
+  if [[ "${CVN_CI_PRUNE:-0}" == 1 ]]; then
+    rm -rf "build/$1"
+  fi
+}
+for preset in default sanitize fuzz tsan; do
   echo "=== preset $preset"
   cmake --preset "$preset"
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
+  prune "$preset"
 done
-echo "=== preset fuzz"
-cmake --preset fuzz
-cmake --build --preset fuzz -j "$jobs"
-ctest --preset fuzz -j "$jobs"

@@ -2,6 +2,7 @@
 
 #include "cvnHost.h"
 #include "cvnHostHardware.h"
+#include "cvnRecursiveTimedLock.h"
 
 #include <atomic>
 #include <chrono>
@@ -31,7 +32,7 @@ struct cvnCPowerNotificationMonitor::Core {
     cvnHost::Ref<cvnHost::Event> finished;
     std::shared_ptr<cvnHost::PowerQueue> queue;
     // One report at a time; Stop takes it to wait for a report in progress.
-    std::recursive_timed_mutex reportMutex;
+    cvnRecursiveTimedLock reportMutex;
     std::atomic<BCPowerEvent*> sinkPointer{nullptr};
     cvnPowerStatus_t status;
 

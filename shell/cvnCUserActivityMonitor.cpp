@@ -2,6 +2,7 @@
 
 #include "cvnHost.h"
 #include "cvnHostHardware.h"
+#include "cvnRecursiveTimedLock.h"
 
 #include <algorithm>
 #include <chrono>
@@ -17,7 +18,7 @@ struct cvnCUserActivityMonitor::Core {
     cvnIShellClock* clock = nullptr;
     // Recursive: a listener's time-out may call back into the monitor. Timed: a stop takes it
     // within its bound, even while a listener's call on the watcher thread does not return.
-    std::recursive_timed_mutex lock;
+    cvnRecursiveTimedLock lock;
     std::deque<cvnCInactivityTimer*> listeners;  // one reference each
     cvnHost::Ref<cvnHost::Event> stop;
     cvnHost::Ref<cvnHost::Event> finished;

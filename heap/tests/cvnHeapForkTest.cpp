@@ -1,5 +1,4 @@
-// The pool across fork, in a program of its own: ThreadSanitizer cannot run a child that starts
-// a thread after a fork of a threaded process, so the tsan preset leaves this program out.
+// The pool across fork, in a program of its own.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,8 +14,9 @@ namespace {
 
 // GCC's AddressSanitizer does not hold its own allocator across fork: a thread the child starts
 // allocates its start-up data there and can wait for ever on a lock another thread of the parent
-// held at the fork. Under it the child uses the pool from its only thread.
-#if defined(__SANITIZE_ADDRESS__)
+// held at the fork. ThreadSanitizer does not run a thread the child of a threaded process
+// starts. Under either the child uses the pool from its only thread.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool kThreadInChild = false;
 #else
 constexpr bool kThreadInChild = true;

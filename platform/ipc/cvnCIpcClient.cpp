@@ -47,11 +47,13 @@ bool cvnCIpcClient::Connect(uint32_t applicationId, cvn_ipc_addr_t localAddress)
         Disconnect();
         return false;
     }
+    m_connected.store(true, std::memory_order_release);
     return true;
 }
 
 void cvnCIpcClient::Disconnect()
 {
+    m_connected.store(false, std::memory_order_release);
     if (m_dispatcher) {
         m_dispatcher->Stop();
         if (m_service)
@@ -77,7 +79,7 @@ void cvnCIpcClient::Disconnect()
 
 bool cvnCIpcClient::SendMessage(cvn_ipc_addr_t destination, uint32_t code, const void* payload, uint32_t length)
 {
-    if (!m_channel)
+    if (!IsConnected())
         return false;
     if (code == CVN_SHELL_MSG_RESTART_APPLICATION && payload && length > 0)
         LeaveNoteAtShell(code, payload, length);

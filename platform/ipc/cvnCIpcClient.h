@@ -4,6 +4,7 @@
 // dispatcher thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "cvnBCIpcChannel.h"
@@ -27,7 +28,7 @@ public:
     // Returns within the channel's close limit (cvnCIpcChannel::kCloseLimitMs) and its
     // threads' last steps, even when another program holds the segment's lock or died bound.
     void Disconnect();
-    bool IsConnected() const { return static_cast<bool>(m_channel); }
+    bool IsConnected() const { return m_connected.load(std::memory_order_acquire); }
 
     // False when not connected, when the packet cannot be made, or when the payload is longer
     // than a packet can carry (32740 bytes). A payload pointer is copied only for length > 0;
@@ -100,4 +101,7 @@ private:
     cvnTRefPtr<cvnBCIpcService> m_service;
     cvnTRefPtr<cvnBCIpcDispatcher> m_dispatcher;
     cvnTRefPtr<cvnBCIpcChannel> m_channel;
+    // Set once Connect has made everything above, cleared before Disconnect undoes it: a
+    // program may connect on one thread and send on another (the shell's start-up).
+    std::atomic<bool> m_connected{false};
 };

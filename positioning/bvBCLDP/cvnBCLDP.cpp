@@ -46,9 +46,8 @@ cvnBCLDP::cvnBCLDP(int navigationMode) : m_navigationMode(navigationMode == 0 ? 
 
 cvnBCLDP::~cvnBCLDP()
 {
-    if (m_worker != nullptr) {
-        UnregisterThread(m_worker);
-        m_worker = nullptr;
+    if (cvnLDPWorker* worker = m_worker.exchange(nullptr)) {
+        UnregisterThread(worker);
     }
     DestroyMatcher();
     if (m_lockReady) {
@@ -85,10 +84,10 @@ int cvnBCLDP::OnItemStart(uint32_t dataId)
     m_wanted.fetch_or(WantedBit(dataId), std::memory_order_acq_rel);
     if (dataId == kStatus) {
         UpdateStatus(false);
-    } else if (dataId == kManeuvers && m_worker != nullptr) {
-        m_worker->Signal(kWorkerManeuvers);
-    } else if (dataId == kSpeedLimit && m_worker != nullptr) {
-        m_worker->Signal(kWorkerSpeedLimit);
+    } else if (dataId == kManeuvers && Worker() != nullptr) {
+        Worker()->Signal(kWorkerManeuvers);
+    } else if (dataId == kSpeedLimit && Worker() != nullptr) {
+        Worker()->Signal(kWorkerSpeedLimit);
     }
     return 0;
 }
@@ -238,7 +237,7 @@ int cvnBCLDP::Init()
         delete worker;
         return -1;
     }
-    m_worker = worker;
+    m_worker.store(worker, std::memory_order_release);
     if (!m_propagation) {
         cvnCDataItem<cvnCSettingValue> heading(kHeadingSetting, true);
         if (cvnCManager::GetData(&heading) == 0) {
@@ -279,10 +278,9 @@ int cvnBCLDP::Shutdown()
     if (producer != nullptr) {
         Unsubscribe(producer, kActiveRouteList);
     }
-    if (m_worker != nullptr) {
-        m_worker->Signal(kWorkerStop);
-        UnregisterThread(m_worker);
-        m_worker = nullptr;
+    if (cvnLDPWorker* worker = m_worker.exchange(nullptr)) {
+        worker->Signal(kWorkerStop);
+        UnregisterThread(worker);
     }
     if (m_lockReady) {
         {
@@ -359,36 +357,49 @@ cvnCSettingValue SavedSetting(uint32_t dataId)
 
 void cvnBCLDP::RestoreLastPosition()
 {
-    if (m_lastKnown.latitude != 0.0 || m_lastKnown.longitude != 0.0) {
-        return;
+    // The reader and the worker run already: an epoch may set the position meanwhile, under
+    // the LDP lock, and then the saved one is not taken.
+    {
+        cvnCLockGuard guard(LdpLock());
+        if (m_lastKnown.latitude != 0.0 || m_lastKnown.longitude != 0.0) {
+            return;
+        }
     }
-    m_lastKnown.latitude = SavedSetting(kLatitudeSetting).GetDouble();
-    m_lastKnown.longitude = SavedSetting(kLongitudeSetting).GetDouble();
-    m_lastKnown.altitude = SavedSetting(kAltitudeSetting).GetDouble();
-    m_lastKnown.heading = static_cast<float>(SavedSetting(kHeadingSetting).GetDouble());
+    LastKnown known;
+    known.latitude = SavedSetting(kLatitudeSetting).GetDouble();
+    known.longitude = SavedSetting(kLongitudeSetting).GetDouble();
+    known.altitude = SavedSetting(kAltitudeSetting).GetDouble();
+    known.heading = static_cast<float>(SavedSetting(kHeadingSetting).GetDouble());
     const auto week = static_cast<uint16_t>(SavedSetting(kGpsWeekSetting).GetInt());
     const double seconds = SavedSetting(kGpsSecondSetting).GetDouble();
-    m_lastKnown.latitudeMicro = DegreesToMicrodegrees(m_lastKnown.latitude);
-    m_lastKnown.longitudeMicro = DegreesToMicrodegrees(m_lastKnown.longitude);
+    known.latitudeMicro = DegreesToMicrodegrees(known.latitude);
+    known.longitudeMicro = DegreesToMicrodegrees(known.longitude);
+    {
+        cvnCLockGuard guard(LdpLock());
+        if (m_lastKnown.latitude != 0.0 || m_lastKnown.longitude != 0.0) {
+            return;
+        }
+        m_lastKnown = known;
+    }
 
     cvnPositionData_t aiding;
-    aiding.longitude = m_lastKnown.longitude;
-    aiding.latitude = m_lastKnown.latitude;
-    aiding.altitude = m_lastKnown.altitude;
+    aiding.longitude = known.longitude;
+    aiding.latitude = known.latitude;
+    aiding.altitude = known.altitude;
     SetAidingData(aiding, week, seconds);
 
     // The records take the position only while they hold none of their own.
-    auto restore = [this](cvnPositionData_t& position) {
+    auto restore = [&known](cvnPositionData_t& position) {
         if (position.latitude == 0.0 && position.longitude == 0.0) {
-            position.latitude = m_lastKnown.latitude;
-            position.longitude = m_lastKnown.longitude;
-            position.altitude = m_lastKnown.altitude;
+            position.latitude = known.latitude;
+            position.longitude = known.longitude;
+            position.altitude = known.altitude;
         }
     };
     if (m_pvt.Lock() == 0) {
         cvnPVTData_t& pvt = m_pvt.Record();
         if (pvt.position.latitude == 0.0 && pvt.position.longitude == 0.0) {
-            pvt.course = m_lastKnown.heading;
+            pvt.course = known.heading;
         }
         restore(pvt.position);
         pvt.source = cvnPVTData_t::kSourceRestored;
@@ -401,7 +412,7 @@ void cvnBCLDP::RestoreLastPosition()
     if (m_detailed.Lock() == 0) {
         cvnPVTData_t& pvt = m_detailed.Record().pvt;
         if (pvt.position.latitude == 0.0 && pvt.position.longitude == 0.0) {
-            pvt.course = m_lastKnown.heading;
+            pvt.course = known.heading;
         }
         restore(pvt.position);
         pvt.source = cvnPVTData_t::kSourceRestored;
@@ -414,10 +425,10 @@ void cvnBCLDP::RestoreLastPosition()
     if (m_mmResult.Lock() == 0) {
         cvnMMResult_t& match = m_mmResult.Record();
         if (match.matchedLatitude == 0 && match.matchedLongitude == 0) {
-            match.matchedLatitude = m_lastKnown.latitudeMicro;
-            match.matchedLongitude = m_lastKnown.longitudeMicro;
-            match.inputAltitude = static_cast<float>(m_lastKnown.altitude);
-            match.heading = WholeDegrees(m_lastKnown.heading);
+            match.matchedLatitude = known.latitudeMicro;
+            match.matchedLongitude = known.longitudeMicro;
+            match.inputAltitude = static_cast<float>(known.altitude);
+            match.heading = WholeDegrees(known.heading);
         }
         m_mmResult.Unlock();
     }

@@ -238,7 +238,7 @@ public:
     int NavigationMode() const { return m_navigationMode; }
     uint32_t WantedMask() const { return m_wanted.load(std::memory_order_acquire); }
     const cvnMMParams_t& MatcherParams() const { return m_mmParams; }
-    cvnLDPWorker* Worker() const { return m_worker; }
+    cvnLDPWorker* Worker() const { return m_worker.load(std::memory_order_acquire); }
     cvnPositionPropagation* Propagation() const { return m_propagation.get(); }
     const LastKnown& LastKnownPosition() const { return m_lastKnown; }
     // The published items in the order Init declared them.
@@ -328,7 +328,8 @@ protected:
     std::atomic<bool> m_propagationGivenUp{false};
     // Set from another thread than the worker that parses (tests plug theirs in while it runs).
     std::atomic<cvnILDPSentenceParser*> m_parser{nullptr};
-    cvnLDPWorker* m_worker = nullptr;
+    // Read by the reader and the bus's threads, set by Init and Shutdown.
+    std::atomic<cvnLDPWorker*> m_worker{nullptr};
     cvnOSCriticalSection_t m_ldpLock{};
     bool m_lockReady = false;
 

@@ -105,8 +105,8 @@ void cvnBCLDP::StopRouteSimulationForReplay()
 {
     m_routeSimulation.store(false, std::memory_order_release);
     m_playerRuns.store(false, std::memory_order_release);
-    if (m_worker != nullptr) {
-        m_worker->Signal(kWorkerStopTimer);
+    if (Worker() != nullptr) {
+        Worker()->Signal(kWorkerStopTimer);
     }
     DropRoute();
     ResetMatcher();
@@ -136,8 +136,8 @@ void cvnBCLDP::ProcessData(cvnData* item)
     const bool simulating = routeSimulation || PlayerRuns();
     cvnILDPTrackPlayer* player = cvnLDP_TrackPlayer();
     auto signal = [this](int event) {
-        if (m_worker != nullptr) {
-            m_worker->Signal(event);
+        if (Worker() != nullptr) {
+            Worker()->Signal(event);
         }
     };
     auto step = [this] {
@@ -351,11 +351,11 @@ void cvnBCLDP::ProcessData(cvnData* item)
         }
         break;
     case 0x02005003:
-        if (!(replaying && input) && ReadValue(item, simulation) && m_worker != nullptr) {
+        if (!(replaying && input) && ReadValue(item, simulation) && Worker() != nullptr) {
             if (routeSimulation) {
                 ResetSimulator();
             }
-            cvnCDataItem<cvnSimulationParams_t>& params = m_worker->SimulationParams();
+            cvnCDataItem<cvnSimulationParams_t>& params = Worker()->SimulationParams();
             if (params.Lock() == 0) {
                 params.Record() = simulation;
                 params.Unlock();

@@ -48,7 +48,7 @@ cvnILDPTrackPlayer* cvnLDP_TrackPlayer() { return g_player.load(); }
 
 IMapDbSession* cvnBCLDP::WorkerSession()
 {
-    CMapHandle* handle = m_worker == nullptr ? nullptr : m_worker->DbHandle();
+    CMapHandle* handle = Worker() == nullptr ? nullptr : Worker()->DbHandle();
     // A thread's map handle is its map node.
     return handle == nullptr ? nullptr : CMapSetSessions::GetDefaultSession(reinterpret_cast<CMapListNode*>(handle));
 }
@@ -57,19 +57,19 @@ int cvnBCLDP::OnRouteListData(cvnBCComponent* consumer, cvnBCComponent*, uint32_
 {
     auto* self = dynamic_cast<cvnBCLDP*>(consumer);
     auto* list = dynamic_cast<cvnILDPRouteList*>(item);
-    if (self == nullptr || self->LdpLock() == nullptr || self->m_worker == nullptr) {
+    if (self == nullptr || self->LdpLock() == nullptr || self->Worker() == nullptr) {
         return 0;
     }
     cvnCDataSmartPtr<cvnILDPRouteList> held;
     held.Assign(list);
     const int32_t state = list == nullptr ? 0 : list->State();
     if (state != 1 && state != 2) {
-        self->m_worker->Signal(kWorkerDropRoute);
+        self->Worker()->Signal(kWorkerDropRoute);
         return 0;
     }
     cvnCLockGuard guard(self->LdpLock());
     if (list->Path() == nullptr) {
-        self->m_worker->Signal(kWorkerDropRoute);
+        self->Worker()->Signal(kWorkerDropRoute);
         return 0;
     }
     if (self->WorkerSession() == nullptr) {
@@ -77,7 +77,7 @@ int cvnBCLDP::OnRouteListData(cvnBCComponent* consumer, cvnBCComponent*, uint32_
         return 0;
     }
     self->m_pendingRoute = held;
-    self->m_worker->Signal(kWorkerTakeRoute);
+    self->Worker()->Signal(kWorkerTakeRoute);
     return 0;
 }
 
@@ -114,8 +114,8 @@ void cvnBCLDP::TakeRouteList()
     }
     m_currentRoute = m_pendingRoute;
     m_pendingRoute.Reset();
-    if (m_routeSimulation.load(std::memory_order_acquire) && m_worker != nullptr) {
-        m_worker->Signal(kWorkerStartTimer);
+    if (m_routeSimulation.load(std::memory_order_acquire) && Worker() != nullptr) {
+        Worker()->Signal(kWorkerStartTimer);
     }
 }
 
@@ -163,8 +163,8 @@ void cvnBCLDP::StartExternalSimulation(int32_t kind)
             SetReplayPaused(true);
         } else {
             SetReplayPaused(false);
-            if (m_worker != nullptr) {
-                m_worker->Signal(kWorkerStartTimer);
+            if (Worker() != nullptr) {
+                Worker()->Signal(kWorkerStartTimer);
             }
         }
     }
@@ -191,8 +191,8 @@ int cvnBCLDP::SimulationStep()
         cvnExtSimState_t state = Load(m_extSimState);
         const int next = player == nullptr ? -1 : player->NextPosition(v, state);
         if (next < 0) {
-            if (m_worker != nullptr) {
-                m_worker->Signal(kWorkerStopTimer);
+            if (Worker() != nullptr) {
+                Worker()->Signal(kWorkerStopTimer);
             }
             StopPlayer();
             UpdateStatus(true);
@@ -238,8 +238,8 @@ int cvnBCLDP::SimulationStep()
             }
         }
         if (failed) {
-            if (m_worker != nullptr) {
-                m_worker->Signal(kWorkerStopTimer);
+            if (Worker() != nullptr) {
+                Worker()->Signal(kWorkerStopTimer);
             }
             DropRoute();
             UpdateStatus(true);
@@ -285,7 +285,7 @@ void cvnBCLDP::GenerateManeuvers()
     const uint32_t wanted = WantedMask();
     const uint32_t bits =
         WantedBit(kManeuvers) | WantedBit(kManeuverText) | WantedBit(kOnFlaggedRoad) | WantedBit(kUpcomingSegments);
-    if ((wanted & bits) == 0 || m_worker == nullptr) {
+    if ((wanted & bits) == 0 || Worker() == nullptr) {
         return;
     }
     if (!m_generator) {
@@ -361,7 +361,7 @@ void cvnBCLDP::GenerateManeuvers()
 
 void cvnBCLDP::UpdateSpeedLimit()
 {
-    if ((WantedMask() & WantedBit(kSpeedLimit)) == 0 || m_worker == nullptr) {
+    if ((WantedMask() & WantedBit(kSpeedLimit)) == 0 || Worker() == nullptr) {
         return;
     }
     IMapDbSession* session = WorkerSession();

@@ -7,8 +7,11 @@
 #include <cstdint>
 
 // A run on the grid of 10^4 junctions costs about ten times as much under AddressSanitizer or
-// ThreadSanitizer: there a test takes the first fifth of its pairs, the default build all of
-// them. (The runs have no threads of their own; the sanitizers see the same code on fewer pairs.)
+// ThreadSanitizer (all pairs would take the program several minutes there): a test takes the first
+// fifth of its pairs, the default build all of them. A fifth shows the same faults: the searches
+// run on the test's own thread, so ThreadSanitizer has nothing to see in any of them, and every
+// pair runs the same steps over the same grid and memory, where AddressSanitizer looks; what
+// differs from pair to pair is the route found, which the default build checks for every pair.
 constexpr uint32_t GridPairs(uint32_t pairs)
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
