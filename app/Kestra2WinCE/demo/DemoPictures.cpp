@@ -40,6 +40,10 @@ struct Palette {
     QColor glyph;        // icons and button glyphs on the dark ground
     QColor accent;
     QColor dim;          // a glyph that is off
+    QColor popupBody;
+    QColor rowTop, rowBottom;        // list rows and data fields: light, under dark texts
+    QColor rowFocusTop, rowFocusBottom;
+    QColor ink;                      // icons on a light row
 };
 
 const Palette kDay{
@@ -54,6 +58,10 @@ const Palette kDay{
     QColor(223, 242, 250),
     QColor(255, 152, 4),
     QColor(120, 136, 142),
+    QColor(222, 231, 235),
+    QColor(238, 243, 246), QColor(204, 215, 221),
+    QColor(206, 228, 242), QColor(172, 204, 224),
+    QColor(41, 61, 69),
 };
 const Palette& P = kDay;
 
@@ -127,6 +135,9 @@ void RoundedPanel(QPainter& p, const QRect& r, State state, bool onGround = true
 
 // ---- Glyphs drawn from one shape each -------------------------------------------------------
 
+// An icon keeps an icon's size in a picture that a large widget shows (a strip compass's sign).
+constexpr int kLargestGlyph = 56;
+
 // An arrow pointing up in the square of the given side about the centre, turned clockwise: its
 // tip lies at the bearing from the centre.
 void Arrow(QPainter& p, QPointF centre, qreal side, qreal degrees, const QColor& colour)
@@ -137,7 +148,8 @@ void Arrow(QPainter& p, QPointF centre, qreal side, qreal degrees, const QColor&
     t.rotate(degrees);
     t.scale(side, side);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(colour.darker(250), std::max(1.0, side / 24)));
+    // A rim of the other lightness, so that it shows on light rows and dark panels alike.
+    p.setPen(QPen(colour.lightness() < 128 ? P.glyph : P.edgeDark, std::max(1.0, side / 24)));
     p.setBrush(colour);
     p.drawPolygon(t.map(arrow));
     p.setPen(Qt::NoPen);
@@ -176,7 +188,7 @@ void CardinalSign(QPainter& p, const QSizeF& size, QChar letter, const QColor& c
         path.lineTo(0.85, 0.15);
         break;
     }
-    const qreal side = std::min(size.width(), size.height());
+    const qreal side = std::min({size.width(), size.height(), qreal(kLargestGlyph)});
     QTransform t;
     t.translate((size.width() - side) / 2, (size.height() - side) / 2);
     t.scale(side, side);
@@ -649,6 +661,14 @@ QString Unstated(const QString& base)
     return b.remove(suffix);
 }
 
+// Icons of the map's and dashboards' tool bars, which stand on dark bars.
+bool OnBar(const QString& base)
+{
+    return base.startsWith(QLatin1String("i_ToolBar_"), Qt::CaseInsensitive) ||
+           base.startsWith(QLatin1String("i_Map_")) || base.startsWith(QLatin1String("i_MainMenu_")) ||
+           base.endsWith(QLatin1String("_toolbar"));
+}
+
 // The theme's icon at the size, on a transparent ground, tinted (its alpha kept) unless its
 // own colours stay.
 bool ThemeIcon(QPainter& p, const QSize& size, const IconTheme& theme, const char* name, const QColor& tint)
@@ -659,7 +679,7 @@ bool ThemeIcon(QPainter& p, const QSize& size, const IconTheme& theme, const cha
     QSvgRenderer renderer(file);
     if (!renderer.isValid())
         return false;
-    const int side = std::min(size.width(), size.height());
+    const int side = std::min({size.width(), size.height(), kLargestGlyph});
     const int inner = std::max(1, side - std::max(2, side / 8));
     QImage icon(inner, inner, QImage::Format_ARGB32_Premultiplied);
     icon.fill(Qt::transparent);
@@ -672,7 +692,19 @@ bool ThemeIcon(QPainter& p, const QSize& size, const IconTheme& theme, const cha
             ip.fillRect(icon.rect(), tint);
         }
     }
-    p.drawImage(QPoint((size.width() - inner) / 2, (size.height() - inner) / 2), icon);
+    const QPoint at((size.width() - inner) / 2, (size.height() - inner) / 2);
+    if (tint == P.ink) {
+        // A dark icon gets a light rim, so that it shows on a dark title bar as on a light row.
+        QImage rim = icon;
+        {
+            QPainter rp(&rim);
+            rp.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            rp.fillRect(rim.rect(), P.glyph);
+        }
+        for (const QPoint d : {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)})
+            p.drawImage(at + d, rim);
+    }
+    p.drawImage(at, icon);
     return true;
 }
 
@@ -712,7 +744,7 @@ bool DrawFamily(QPainter& p, const QString& base, const QSize& size)
         return m.hasMatch();
     };
     if (const std::optional<double> bearing = BearingOf(base)) {
-        Arrow(p, centre, side * 0.96, *bearing, base.startsWith(QLatin1String("i_Current_")) ? ColourOf(Tint::Blue) : P.glyph);
+        Arrow(p, centre, side * 0.96, *bearing, base.startsWith(QLatin1String("i_Current_")) ? ColourOf(Tint::Blue) : P.ink);
         return true;
     }
     if (match("^i_Man_(\\d\\d)$")) {
@@ -838,7 +870,7 @@ bool DrawFamily(QPainter& p, const QString& base, const QSize& size)
 // an icon, so that no picture is blank.
 void NeutralIcon(QPainter& p, const QSize& size)
 {
-    const qreal side = std::min(size.width(), size.height());
+    const qreal side = std::min({size.width(), size.height(), kLargestGlyph});
     const QPointF c(size.width() / 2.0, size.height() / 2.0);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(P.glyph, std::max(1.0, side / 14)));
@@ -930,8 +962,20 @@ void Background(QPainter& p, const QString& base, const QSize& size)
         p.fillRect(all, Vertical(all, P.panelBottom, P.ground));
         return;
     }
-    if (Has(base, "Dashboard_Field") || Has(base, "Shade")) {
-        RoundedPanel(p, all, state == State::Pressed ? State::Focused : State::Normal);
+    if (Has(base, "Dashboard_Field")) {
+        // A data field: a light panel under its dark texts.
+        p.fillRect(all, P.ground);
+        const QRectF face = QRectF(all).adjusted(1.5, 1.5, -1.5, -1.5);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(Vertical(face, state == State::Pressed ? P.rowFocusTop : P.rowTop,
+            state == State::Pressed ? P.rowFocusBottom : P.rowBottom));
+        p.setPen(QPen(state == State::Pressed ? P.focusEdge : P.edgeLight, 1));
+        p.drawRoundedRect(face, 4, 4);
+        p.setPen(Qt::NoPen);
+        return;
+    }
+    if (Has(base, "Shade")) {
+        RoundedPanel(p, all, State::Normal);
         return;
     }
     QColor top, bottom;
@@ -944,9 +988,14 @@ void Button(QPainter& p, const QString& base, const QSize& size)
     const QRect all(QPoint(0, 0), size);
     const State state = StateOf(base);
     if (Has(base, "b_list") || Has(base, "DropDown_Item") || Has(base, "Panel_0")) {
-        // A list row: a band with its one-pixel edge.
-        QColor top, bottom;
-        Faces(state, top, bottom);
+        // A list row: a light band with its one-pixel edge.
+        QColor top = P.rowTop, bottom = P.rowBottom;
+        if (state == State::Pressed)
+            Faces(state, top, bottom);
+        else if (state == State::Focused || state == State::Selected) {
+            top = P.rowFocusTop;
+            bottom = P.rowFocusBottom;
+        }
         Band(p, all, top, bottom);
         if (state == State::Focused) {
             p.setPen(QPen(P.focusEdge, 1));
@@ -964,8 +1013,9 @@ void Button(QPainter& p, const QString& base, const QSize& size)
 
 void PopupPart(QPainter& p, Part part, const QSize& size)
 {
+    // A light body under a dark title band: message texts are dark.
     const QRect all(QPoint(0, 0), size);
-    p.fillRect(all, P.panelBottom);
+    p.fillRect(all, P.popupBody);
     p.fillRect(QRect(0, 0, 1, size.height()), P.edgeLight);
     p.fillRect(QRect(size.width() - 1, 0, 1, size.height()), P.edgeDark);
     if (part == Part::PopupTop) {
@@ -1143,8 +1193,11 @@ DrawResult Draw(const Picture& picture, const IconTheme& theme)
             const QString key = Unstated(base);
             const IconEntry* entry = EntryOf(key);
             const bool pressed = key != base;
-            if (entry != nullptr &&
-                ThemeIcon(p, size, theme, entry->icon, pressed ? P.accent : ColourOf(entry->tint))) {
+            // Light icons only on the dark bars; in lists and panels they are dark.
+            QColor tint = pressed ? P.accent : entry != nullptr ? ColourOf(entry->tint) : QColor();
+            if (entry != nullptr && entry->tint == Tint::Light && !OnBar(key))
+                tint = P.ink;
+            if (entry != nullptr && ThemeIcon(p, size, theme, entry->icon, tint)) {
                 break;
             }
             NeutralIcon(p, size);
