@@ -1019,7 +1019,8 @@ void PopupPart(QPainter& p, Part part, const QSize& size)
     p.fillRect(QRect(0, 0, 1, size.height()), P.edgeLight);
     p.fillRect(QRect(size.width() - 1, 0, 1, size.height()), P.edgeDark);
     if (part == Part::PopupTop) {
-        const QRect title(1, 1, size.width() - 2, std::min(size.height() - 2, 26));
+        // The header is the title's row (its white title text sits low in it).
+        const QRect title(1, 1, size.width() - 2, std::max(1, size.height() - 3));
         p.fillRect(title, Vertical(title, P.barTop, P.barBottom));
         p.fillRect(QRect(0, 0, size.width(), 1), P.edgeLight);
         p.fillRect(QRect(1, title.bottom() + 1, size.width() - 2, 1), P.edgeDark);
