@@ -8,7 +8,7 @@
 //   cvnWriteDemoRoot <device root> <layout library> [--pictures <resource file>]
 //                    [--startup <resource file>] [--language <translation file>]...
 //                    [--keyboard <keyboard library>[,<name>,<type>,<langID>]]...
-//                    [--program <program file>]...
+//                    [--program <program file>]... [--document <file>,<name>]...
 //                    [<device font name>=<system font file>...]
 // A program is hard-linked into "\HDD\APP\" with its ".version" file (not the shell: its file would
 // stand where its folder "\HDD\APP\cvnShell\" is); with any program given the
@@ -135,6 +135,25 @@ int main(int argc, char** argv)
             pictures = true;
         } else if (option == "--startup") {
             target = app / "Startup.bin";
+        } else if (option == "--document") {
+            // "<file>,<name>": a document of the device, such as a licence, under a plain name.
+            const std::string value = argv[next + 1];
+            const std::size_t comma = value.rfind(',');
+            const std::string name = comma == std::string::npos ? std::string() : value.substr(comma + 1);
+            if (name.empty() || name.size() > 64 || name.find_first_of("/\\") != std::string::npos || name[0] == '.') {
+                std::fprintf(stderr, "%s: not <file>,<plain name>: %s\n", argv[0], value.c_str());
+                return 2;
+            }
+            std::filesystem::create_directories(app / "Documents", error);
+            target = app / "Documents" / name;
+            if (!error)
+                std::filesystem::copy_file(value.substr(0, comma), target, std::filesystem::copy_options::overwrite_existing,
+                    error);
+            if (error) {
+                std::fprintf(stderr, "%s: %s: %s\n", argv[0], target.string().c_str(), error.message().c_str());
+                return 1;
+            }
+            continue;
         } else if (option == "--language") {
             std::filesystem::create_directories(app / "Lang", error);
             target = app / "Lang" / source.filename();
