@@ -13,8 +13,8 @@
 // colour with its base name as a small label, so that a test can tell the pictures apart by their pixels and a person reading a screenshot can tell
 // which is which. Backgrounds and buttons are opaque RGB16, icons ARGB8565 on a transparent
 // ground.
-#include "CMifTestWriter.h"
 #include "cvnLayoutPictures.h"
+#include "cvnPictureSetFiles.h"
 
 #include <QColor>
 #include <QDir>
@@ -39,7 +39,6 @@
 
 namespace {
 
-using cvnMifTesting::CMifTestWriter;
 using namespace cvnLayoutPictures;
 
 // Labels: the pixel size of the base name, and the least height a picture needs to carry one.
@@ -202,54 +201,23 @@ QImage Draw(const Picture& picture)
     return image.convertToFormat(Opaque(picture) ? QImage::Format_RGB16 : QImage::Format_ARGB8565_Premultiplied);
 }
 
-bool WriteFile(const QString& path, const std::string& bytes)
-{
-    if (!QDir().mkpath(QFileInfo(path).path()))
-        return false;
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
-}
-
 bool WritePicture(const QString& folder, const Picture& picture)
 {
-    const QImage image = Draw(picture);
-    const uint8_t code = image.format() == QImage::Format_RGB16 ? cvnMifTesting::kRgb16 : cvnMifTesting::kArgb8565;
-    const uint32_t width = uint32_t(image.width());
-    const uint32_t stride = CMifTestWriter::BytesPerLine(code, width);
-    std::string rows;
-    for (int y = 0; y < image.height(); ++y)
-        rows.append(reinterpret_cast<const char*>(image.constScanLine(y)), stride);
-    const std::string bytes = CMifTestWriter::Compressed(code, width, uint32_t(image.height()), rows).Build();
-    return WriteFile(folder + QLatin1Char('/') + QString::fromStdString(picture.path), bytes);
-}
-
-std::string Escaped(const std::string& text)
-{
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
+    return WriteMifPicture(folder, picture.path, Draw(picture));
 }
 
 bool WriteQrc(const QString& qrc, const QString& folder, const std::vector<Picture>& pictures,
     const std::set<std::string>& leftOut, bool keepOnly = false)
 {
-    std::string text = "<!DOCTYPE RCC><RCC version=\"1.0\">\n<qresource prefix=\"/\">\n";
+    std::string text = QrcHead();
     const std::string root = QDir(folder).absolutePath().toStdString();
     for (const Picture& picture : pictures) {
         // The listed paths are left out, or with keepOnly are the set.
         if ((leftOut.count(picture.path) != 0) != keepOnly)
             continue;
-        text += "  <file alias=\"" + Escaped(picture.path) + "\">" + Escaped(root + "/" + picture.path) + "</file>\n";
+        text += QrcLine(root, picture.path);
     }
-    text += "</qresource>\n</RCC>\n";
+    text += QrcTail();
     return WriteFile(qrc, text);
 }
 

@@ -1,6 +1,6 @@
 #include "DemoPictures.h"
 
-#include "CMifTestWriter.h"
+#include "cvnPictureSetFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -1076,29 +1076,6 @@ QString BaseOf(const Picture& picture)
     return QFileInfo(QString::fromStdString(picture.path)).completeBaseName();
 }
 
-bool WriteFile(const QString& path, const std::string& bytes)
-{
-    if (!QDir().mkpath(QFileInfo(path).path()))
-        return false;
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
-}
-
-std::string Escaped(const std::string& text)
-{
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 IconTheme::IconTheme(const QString& folder)
@@ -1223,7 +1200,7 @@ bool WriteSet(const QString& folder, const QString& qrc, const QString& startupQ
 {
     const std::vector<Picture> pictures = cvnLayoutPictures::CollectPictures();
     const std::string root = QDir(folder).absolutePath().toStdString();
-    std::string all = "<!DOCTYPE RCC><RCC version=\"1.0\">\n<qresource prefix=\"/\">\n";
+    std::string all = cvnLayoutPictures::QrcHead();
     std::string startup = all;
     std::set<std::string> told;
     for (const Picture& picture : pictures) {
@@ -1233,27 +1210,18 @@ bool WriteSet(const QString& folder, const QString& qrc, const QString& startupQ
             if (unmapped != nullptr)
                 unmapped->insert(picture.path);
         }
-        const QImage& image = drawn.image;
-        const uint8_t code = image.format() == QImage::Format_RGB16 ? cvnMifTesting::kRgb16 : cvnMifTesting::kArgb8565;
-        const uint32_t stride = cvnMifTesting::CMifTestWriter::BytesPerLine(code, uint32_t(image.width()));
-        std::string rows;
-        for (int y = 0; y < image.height(); ++y)
-            rows.append(reinterpret_cast<const char*>(image.constScanLine(y)), stride);
-        const std::string bytes =
-            cvnMifTesting::CMifTestWriter::Compressed(code, uint32_t(image.width()), uint32_t(image.height()), rows).Build();
-        if (!WriteFile(folder + QLatin1Char('/') + QString::fromStdString(picture.path), bytes)) {
+        if (!cvnLayoutPictures::WriteMifPicture(folder, picture.path, drawn.image)) {
             failure = "cannot write " + picture.path;
             return false;
         }
-        const std::string line =
-            "  <file alias=\"" + Escaped(picture.path) + "\">" + Escaped(root + "/" + picture.path) + "</file>\n";
+        const std::string line = cvnLayoutPictures::QrcLine(root, picture.path);
         all += line;
         // The start-up screen's pictures stand at the root, in a file of their own.
         if (picture.path.find('/') == std::string::npos)
             startup += line;
     }
-    const std::string end = "</qresource>\n</RCC>\n";
-    if (!WriteFile(qrc, all + end) || !WriteFile(startupQrc, startup + end)) {
+    const std::string end = cvnLayoutPictures::QrcTail();
+    if (!cvnLayoutPictures::WriteFile(qrc, all + end) || !cvnLayoutPictures::WriteFile(startupQrc, startup + end)) {
         failure = "cannot write the resource lists";
         return false;
     }
