@@ -124,7 +124,8 @@ void RouteMessage(QtMsgType type, const QMessageLogContext& context, const QStri
     if (type == QtDebugMsg || type == QtInfoMsg) {
         // Lines made before the error log opens are lost, as its own reports are.
         const QByteArray text = message.toUtf8();
-        bvErrorLog_Debug(context.file != nullptr ? context.file : "", context.line, text.constData());
+        // Builds without message contexts give no file: the line says where it came from.
+        bvErrorLog_Debug(context.file != nullptr ? context.file : "Qt", context.line, text.constData());
         return;
     }
     if (g_beforeDebugRouting != nullptr)
