@@ -350,6 +350,7 @@ int RunKestra2WinCE(int argc, char** argv)
     // action would end the program in the middle of its start, the user's store left open.
     // The event loop reads the request once it runs and the shutdown below goes as usual.
     const int stopRequests = cvnHost::StopRequestFd();
+    const DebugLinesToErrorLog debugLines;
     StartApplicationCore();
     MapResourcesInstallation mapResources;
     // The engine components before the application object; this makes the system manager.

@@ -1,5 +1,7 @@
 #include "AppEnvironment.h"
 
+#include "bvErrorLog.h"
+
 #include "cvnHost.h"
 #include "cvnHostFile.h"
 #include "cvnHostProgram.h"
@@ -111,4 +113,31 @@ bool GetDeviceSerialNumber(char* buffer, std::size_t length)
     const QByteArray text = QString::fromStdU16String(*serial).toLocal8Bit();
     std::memcpy(buffer, text.constData(), std::min<std::size_t>(static_cast<std::size_t>(text.size()), length - 1));
     return true;
+}
+
+namespace {
+
+QtMessageHandler g_beforeDebugRouting = nullptr;
+
+void RouteMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg) {
+        // Lines made before the error log opens are lost, as its own reports are.
+        const QByteArray text = message.toUtf8();
+        // Builds without message contexts give no file: the line says where it came from.
+        bvErrorLog_Debug(context.file != nullptr ? context.file : "Qt", context.line, text.constData());
+        return;
+    }
+    if (g_beforeDebugRouting != nullptr)
+        g_beforeDebugRouting(type, context, message);
+}
+
+}  // namespace
+
+DebugLinesToErrorLog::DebugLinesToErrorLog() { g_beforeDebugRouting = qInstallMessageHandler(&RouteMessage); }
+
+DebugLinesToErrorLog::~DebugLinesToErrorLog()
+{
+    qInstallMessageHandler(g_beforeDebugRouting);
+    g_beforeDebugRouting = nullptr;
 }

@@ -36,6 +36,17 @@ void TimingMark(const char* label);
 // output.
 void FreezeLogLine(const QString& message);
 
+// While it lives, Qt's debug and info lines go to the error log's debug level
+// (bvErrorLog_Debug) instead of the console, as a device has no console; warnings and worse
+// keep the handler that was installed before, which it gives back at its end.
+class DebugLinesToErrorLog {
+public:
+    DebugLinesToErrorLog();
+    ~DebugLinesToErrorLog();
+    DebugLinesToErrorLog(const DebugLinesToErrorLog&) = delete;
+    DebugLinesToErrorLog& operator=(const DebugLinesToErrorLog&) = delete;
+};
+
 // The device serial number as 8-bit text, at most length - 1 bytes; false (buffer cleared)
 // when the device has none.
 bool GetDeviceSerialNumber(char* buffer, std::size_t length);

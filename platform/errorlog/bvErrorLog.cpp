@@ -13,6 +13,7 @@ namespace {
 
 constexpr const char* kIndexFileName = "bvErrorIndex.001";
 constexpr const char* kLogFileName = "bvErrorlog1.dat";
+constexpr const char* kDebugFileName = "bvDebuglog1.txt";
 constexpr size_t kMaxPath = 128;  // paths hold at most 127 characters
 
 constexpr uint32_t kIndexMagic = 0x5555CCCC;
@@ -132,6 +133,7 @@ public:
     bool IsOpen() const { return m_handle != CVN_INVALID_HANDLE_VALUE; }
     bool WriteAll(const void* data, uint32_t bytes) { return cvnOS_WriteFile(m_handle, data, bytes) == static_cast<int32_t>(bytes); }
     int32_t Read(void* data, uint32_t bytes) { return cvnOS_ReadFile(m_handle, data, bytes); }
+    cvnHANDLE Handle() const { return m_handle; }
     // Positions are bounded to what the 32-bit seek can reach.
     bool SeekTo(uint64_t offset)
     {
@@ -151,6 +153,7 @@ struct LogState {
     std::string logPath;
     std::u16string indexPathWide;
     std::u16string logPathWide;
+    std::u16string debugPathWide;
     uint32_t recordsPerFile = kDefaultRecordsPerFile;
     uint32_t reportCounter = 1;
     uint32_t counterAtOpen = 0;
@@ -344,6 +347,7 @@ int bvErrorLog_Init(const char* directory, int recordsPerFile)
     s.logPath = std::string(directory, directoryLength) + kLogFileName;
     s.indexPathWide = cvnHost::ToUtf16(indexPath);
     s.logPathWide = cvnHost::ToUtf16(s.logPath);
+    s.debugPathWide = cvnHost::ToUtf16(std::string(directory, directoryLength) + kDebugFileName);
 
     ResetIndex(s);
     if (!LoadIndex(s) && !LoadIndex(s))
@@ -384,6 +388,40 @@ int bvErrorLog_Write(const char* sourcePath, int line, const char* text)
     return result;
 }
 
+int bvErrorLog_Debug(const char* sourcePath, int line, const char* text)
+{
+    if (t_inLog)
+        return -1;
+    ReentryGuard guard;
+    char buffer[kDebugLineChars];
+    int length = std::snprintf(buffer, sizeof buffer, "%s Ln:%d: %s", sourcePath != nullptr ? sourcePath : "", line,
+                               text != nullptr ? text : "");
+    if (length < 0)
+        return -1;
+    if (static_cast<size_t>(length) >= sizeof buffer - 1)
+        length = static_cast<int>(sizeof buffer - 2);
+    // One line a call: a text's own line breaks would split it.
+    for (int i = 0; i < length; ++i) {
+        if (buffer[i] == '\r' || buffer[i] == '\n')
+            buffer[i] = ' ';
+    }
+    buffer[length++] = '\n';
+    LogState& s = State();
+    std::lock_guard<std::mutex> lock(s.lock);
+    if (!s.open)
+        return -1;
+    uint32_t size = 0;
+    {
+        File file(s.debugPathWide, CVN_OPEN_READWRITE | CVN_OPEN_ALWAYS);
+        if (!file.IsOpen() || cvnOS_GetFileSize(file.Handle(), &size) == 0)
+            return -1;
+        if (size + static_cast<uint64_t>(length) <= kDebugLogBytes)
+            return file.SeekTo(size) && file.WriteAll(buffer, static_cast<uint32_t>(length)) ? 0 : -1;
+    }
+    File fresh(s.debugPathWide, CVN_OPEN_READWRITE | CVN_OPEN_ALWAYS | CVN_OPEN_TRUNCATE);
+    return fresh.IsOpen() && fresh.WriteAll(buffer, static_cast<uint32_t>(length)) ? 0 : -1;
+}
+
 int bvErrorLog_Close()
 {
     return 0;
@@ -404,6 +442,7 @@ void bvErrorLog_ResetForTest()
     s.logPath.clear();
     s.indexPathWide.clear();
     s.logPathWide.clear();
+    s.debugPathWide.clear();
     s.recordsPerFile = kDefaultRecordsPerFile;
     s.reportCounter = 1;
     s.counterAtOpen = 0;

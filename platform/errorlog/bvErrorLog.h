@@ -13,6 +13,14 @@ int bvErrorLog_Init(const char* directory, int recordsPerFile);
 // written one after the other.
 int bvErrorLog_Write(const char* sourcePath, int line, const char* text);
 
+// The debug level: a trace line (Qt's debug output among them), kept apart from the ring of
+// failures so that tracing never pushes a failure out. Appended as one text line to
+// "bvDebuglog1.txt" beside the ring, which starts again empty when the next line would take it
+// past kDebugLogBytes; never sent to the debug output. 0 when written; -1 when the log is not
+// open, the line was made from inside the log on the same thread, or the file cannot be written.
+constexpr unsigned kDebugLogBytes = 256 * 1024;
+int bvErrorLog_Debug(const char* sourcePath, int line, const char* text);
+
 // 0; the log stays open and later reports are still written.
 int bvErrorLog_Close();
 

@@ -147,6 +147,10 @@ bool WriteDemoIni(const std::filesystem::path& root, std::string& error)
             "[ZANTRO_IMAGES]\r\n";
     text += std::string("DefaultMap=") + kTownMapPath + "\r\n";
     text += std::string("EmptyMapName=") + kEmptyMapPath + "\r\n";
+    // The error log, its debug lines among them, beside the program.
+    text += "\r\n"
+            "[SYSTEM_CONFIG]\r\n"
+            "ERROR_LOG=\\HDD\\App\\Log\\\r\n";
     text += "\r\n"
             "[SKIN]\r\n"
             "DefaultSkinPath=\\HDD\\App\\Skins\\\r\n"
@@ -185,8 +189,8 @@ bool WriteDemoIni(const std::filesystem::path& root, std::string& error)
             "SpeedTrapsFolder=ST\\\r\n"
             "AddressBookFolder=AB\\\r\n";
 
-    for (const char* folder : {"HDD/Media", "HDD/App/Skins", "HDD/Maps/Skins", "HDD/USR/WP", "HDD/USR/GC", "HDD/USR/TRK",
-                               "HDD/USR/RTE", "HDD/USR/IMG", "HDD/USR/SND", "HDD/USR/VID", "HDD/USR/ST", "HDD/USR/AB",
+    for (const char* folder : {"HDD/Media", "HDD/App/Log", "HDD/App/Skins", "HDD/Maps/Skins", "HDD/USR/WP", "HDD/USR/GC",
+                               "HDD/USR/TRK", "HDD/USR/RTE", "HDD/USR/IMG", "HDD/USR/SND", "HDD/USR/VID", "HDD/USR/ST", "HDD/USR/AB",
                                "HDD/USR/POI"}) {
         if (!MakeFolder(root / folder, error))
             return false;

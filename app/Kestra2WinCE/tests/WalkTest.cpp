@@ -630,9 +630,23 @@ TEST_F(WalkTest, APersonReachesEveryScreenOfTheTable)
         });
     };
     qAddPreRoutine([] { arm(); });
+    // What would reach the console: the program's trace lines must not.
+    static QStringList console;
+    console.clear();
+    const QtMessageHandler before = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtDebugMsg || type == QtInfoMsg)
+            console << text;
+    });
     char name[] = "Kestra2WinCE";
     char* argv[] = {name, nullptr};
     EXPECT_EQ(RunKestra2WinCEProgram(1, argv), 0);
+    qInstallMessageHandler(before);
+    EXPECT_TRUE(console.filter(QStringLiteral("keyPressEvent")).isEmpty()) << console.join(u'\n').toStdString();
+    EXPECT_TRUE(console.filter(QStringLiteral("obsolete")).isEmpty()) << console.join(u'\n').toStdString();
+    // They are in the error log's debug file instead; its ring holds failures only.
+    const std::string trace = ReadHost("HDD/App/Log/bvDebuglog1.txt");
+    EXPECT_NE(trace.find("CvnList::keyPressEvent(QKeyEvent * event)"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(Host("HDD/App/Log/bvErrorIndex.001")));
     // The program leaves its common pictures registered for the process's end; the test's
     // process goes on, so they go here.
     QResource::unregisterResource(QString::fromStdString(Host("HDD/App/ImagesCommon.bin")));

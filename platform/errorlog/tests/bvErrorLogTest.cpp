@@ -399,3 +399,57 @@ TEST_F(ErrorLog, ConcurrentReportsAreAllRecorded)
 }
 
 }  // namespace
+
+std::string DebugText(const Bytes& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST_F(ErrorLog, DebugLinesGoToTheirOwnFileNotTheRingOrTheConsole)
+{
+    EXPECT_EQ(bvErrorLog_Debug("a.cpp", 1, "too early"), -1);
+    ASSERT_EQ(bvErrorLog_Init(kLogDir, 0), 0);
+    ASSERT_EQ(bvErrorLog_Write("a.cpp", 2, "a failure"), 0);
+    ASSERT_EQ(bvErrorLog_Debug("widgets\\CvnList.cpp", 137, "CvnList::keyPressEvent(QKeyEvent * event)"), 0);
+    ASSERT_EQ(bvErrorLog_Debug(nullptr, 0, "two\r\nlines"), 0);
+    EXPECT_EQ(DebugText(ReadFile("bvDebuglog1.txt")),
+              "widgets\\CvnList.cpp Ln:137: CvnList::keyPressEvent(QKeyEvent * event)\n Ln:0: two  lines\n");
+    EXPECT_EQ(ReadIndex().count, 1u) << "the ring holds the failure alone";
+    EXPECT_EQ(DebugLines(), 1u) << "only the failure is echoed";
+
+    // Reopened (a new process), the trace goes on behind the old lines.
+    bvErrorLog_ResetForTest();
+    ASSERT_EQ(bvErrorLog_Init(kLogDir, 0), 0);
+    ASSERT_EQ(bvErrorLog_Debug("b.cpp", 3, "later"), 0);
+    EXPECT_NE(DebugText(ReadFile("bvDebuglog1.txt")).find("two  lines\nb.cpp Ln:3: later\n"), std::string::npos);
+}
+
+TEST_F(ErrorLog, DebugFileStaysBoundedAndLongLinesAreCut)
+{
+    ASSERT_EQ(bvErrorLog_Init(kLogDir, 0), 0);
+    const std::string longText(5000, 'x');
+    ASSERT_EQ(bvErrorLog_Debug("a.cpp", 1, longText.c_str()), 0);
+    const Bytes one = ReadFile("bvDebuglog1.txt");
+    ASSERT_EQ(one.size(), 1023u) << "a line is cut to the line buffer";
+    EXPECT_EQ(one.back(), '\n');
+
+    // Past the limit the file starts again with the line that did not fit.
+    size_t written = one.size();
+    while (written + one.size() <= kDebugLogBytes) {
+        ASSERT_EQ(bvErrorLog_Debug("a.cpp", 1, longText.c_str()), 0);
+        written += one.size();
+    }
+    EXPECT_EQ(ReadFile("bvDebuglog1.txt").size(), written);
+    ASSERT_EQ(bvErrorLog_Debug("a.cpp", 9, longText.c_str()), 0);
+    const Bytes fresh = ReadFile("bvDebuglog1.txt");
+    EXPECT_EQ(fresh.size(), one.size());
+    EXPECT_EQ(DebugText(fresh).substr(0, 12), "a.cpp Ln:9: ");
+}
+
+TEST_F(ErrorLog, DebugLineFailsWhenItsFileCannotBeWritten)
+{
+    ASSERT_EQ(bvErrorLog_Init(kLogDir, 0), 0);
+    fs::create_directory(HostFile("bvDebuglog1.txt"));
+    EXPECT_EQ(bvErrorLog_Debug("a.cpp", 1, "nowhere to go"), -1);
+    EXPECT_EQ(bvErrorLog_Write("a.cpp", 2, "the ring still works"), 0);
+}
