@@ -34,6 +34,7 @@
 
 #include "CRoutingConfig.h"
 #include "CalculatorRoutingService.h"
+#include "MapRoadRouteLines.h"
 #include "MapRouteManagerLinks.h"
 #include "MapUserLayerItems.h"
 #include "UgdsStoreLinks.h"
@@ -47,6 +48,7 @@
 #include "CvnMapViewProvider.h"
 #include "DemoDeviceTest.h"
 #include "IMapRenderer.h"
+#include "MapDrawInterface.h"
 #include "MapIconResources.h"
 #include "ProductConfig.h"
 #include "ResourceManager.h"
@@ -922,6 +924,8 @@ TEST_F(DemoStartup, GoToAWaypointCalculatesARoadRouteThatTheMapDraws)
     position->Unlock();
     provider->OnDataArrived(0x02000003, 0);
 
+    // Closer than the start's level, so that the route's line runs past the position arrow.
+    provider->MapDraw()->SetZoomLevel(8);
     CvnMapControl control;
     control.resize(240, 320);
     control.SetMapViewInterface(provider);
@@ -942,6 +946,15 @@ TEST_F(DemoStartup, GoToAWaypointCalculatesARoadRouteThatTheMapDraws)
     cvnCRouteCalculationManager calc;
     QSignalSpy calculated(&calc, &cvnCRouteCalculationManager::ActiveRouteCalculated);
     calc.OnRoutingMethodChanged(3);
+    {
+        const uint32_t method = SettingsSchema::CurrentSettingId(SettingsSchema::Key::ROUTING_METHOD);
+        auto* item = dynamic_cast<cvnCDataItem<cvnCSettingValue>*>(provider->FindData(method, 0));
+        ASSERT_NE(item, nullptr);
+        ASSERT_EQ(item->Lock(), 0);
+        item->SetRecord(cvnCSettingValue(3));
+        item->Unlock();
+        provider->OnDataArrived(static_cast<int>(method), 0);
+    }
     RouteManager::IGotoRoute* go = RouteObjects::CreateGotoRoute();
     ASSERT_NE(go, nullptr);
     const RouteManager::IRoutePtr route(go);
@@ -984,9 +997,59 @@ TEST_F(DemoStartup, GoToAWaypointCalculatesARoadRouteThatTheMapDraws)
     EXPECT_EQ(entries->Entries().back().name, QStringLiteral("Lookout"));
     ASSERT_NE(calc.ActiveManeuverTable(), nullptr) << "the turn list's table";
 
-    // The map screen with the route started, written for a look at the next position.
+    // The map screen with the route started: the route's line lies along its path in the route
+    // colour of the demo's user-data skin, where nothing of that colour was before.
     provider->OnDataArrived(0x02000003, 0);
-    EXPECT_EQ(look("demo_route.png").size(), before.size());
+    const QImage shown = look("demo_route.png");
+    ASSERT_EQ(shown.size(), before.size());
+    const auto routeColoured = [](QRgb p) {
+        // The skin's route colour (0x3060E0) through the 16-bit frame.
+        return std::abs(qRed(p) - 0x31) <= 8 && std::abs(qGreen(p) - 0x61) <= 8 && std::abs(qBlue(p) - 0xE7) <= 8;
+    };
+    MapDrawInterface* draw = provider->MapDraw();
+    EnginePoint start;
+    draw->GeoToScreen(&start, kTownCentreLongitude, kTownCentreLatitude);
+    const RoadRoutePath& path = lists->Path();
+    ASSERT_FALSE(path.segments.empty());
+    int samples = 0;
+    int onLine = 0;
+    for (const RoadRoutePath::Segment& segment : path.segments) {
+        std::vector<EnginePoint> screen;
+        for (const RoadRoutePoint& p : segment.shape) {
+            EnginePoint at;
+            draw->GeoToScreen(&at, p.x * path.transform.scaleX + path.transform.offsetX,
+                              -(p.y * path.transform.scaleY + path.transform.offsetY));
+            screen.push_back(at);
+        }
+        for (size_t i = 1; i < screen.size(); ++i) {
+            const double length = std::hypot(screen[i].x - screen[i - 1].x, screen[i].y - screen[i - 1].y);
+            for (double t = 0; t <= length; t += 2.0) {
+                const double f = length > 0 ? t / length : 0.0;
+                const int x = static_cast<int>(std::lround(screen[i - 1].x + f * (screen[i].x - screen[i - 1].x)));
+                const int y = static_cast<int>(std::lround(screen[i - 1].y + f * (screen[i].y - screen[i - 1].y)));
+                // The position arrow lies over the route's start.
+                if (std::hypot(x - start.x, y - start.y) < 26 || x < 2 || y < 2 || x >= shown.width() - 2 ||
+                    y >= shown.height() - 2)
+                    continue;
+                ++samples;
+                bool found = false;
+                for (int dy = -2; dy <= 2 && !found; ++dy)
+                    for (int dx = -2; dx <= 2 && !found; ++dx)
+                        found = routeColoured(shown.pixel(x + dx, y + dy)) && !routeColoured(before.pixel(x + dx, y + dy));
+                onLine += found ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(samples, 20) << "the route lies in the frame, beyond the arrow";
+    EXPECT_GE(onLine * 10, samples * 9) << onLine << " of " << samples << " points of the path drawn";
+    // The leg from the road to the waypoint ends at the waypoint.
+    EnginePoint end;
+    draw->GeoToScreen(&end, lookout.longitude, lookout.latitude);
+    int nearEnd = 0;
+    for (int dy = -4; dy <= 4; ++dy)
+        for (int dx = -4; dx <= 4; ++dx)
+            nearEnd += routeColoured(shown.pixel(std::clamp(end.x + dx, 0, 239), std::clamp(end.y + dy, 0, 319))) ? 1 : 0;
+    EXPECT_GT(nearEnd, 0) << "at " << end.x << "," << end.y;
     control.SetMapViewInterface(nullptr);
 }
 
