@@ -314,6 +314,10 @@ bool WriteDemoSettings(const std::filesystem::path& root, std::string& error, bo
         cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::MAP_FIELDS), cvnCSettingValue(int32_t{2})) != 0 ||
         cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::MAP_FIELD_0_TYPE), cvnCSettingValue(int32_t{1})) != 0 ||
         cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::MAP_FIELD_1_TYPE), cvnCSettingValue(int32_t{2})) != 0 ||
+        // The vehicle profile: "Go" follows the town's streets rather than the straight line.
+        cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::ACTIVE_PROFILE),
+                                     cvnCSettingValue(int32_t{SettingsSchema::kProfileVehicle})) != 0 ||
+        cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::ROUTING_METHOD), cvnCSettingValue(int32_t{3})) != 0 ||
         // Day mode: its arrival loads the day skin; without it the map draws with no skin.
         cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::NIGHT_MODE), cvnCSettingValue(int32_t{0})) != 0 ||
         cvnSettingsDocument_Write(&document) != 0) {
