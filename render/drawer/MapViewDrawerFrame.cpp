@@ -36,6 +36,9 @@ constexpr int32_t kEndMarker = 23;
 constexpr int32_t kRasterBounds = 24;
 constexpr int32_t kRelief = 25;
 
+// The queue level of road cores, drawn over every casing.
+constexpr uint32_t kRoadCoreQueueLevel = 1;
+
 // Colours of the background gradient and of the tilted view's sky.
 constexpr int32_t kBackgroundTop = 262;
 constexpr int32_t kBackgroundBottom = 263;
@@ -420,7 +423,7 @@ int32_t MapViewDrawer::RunDisplayList()
 
 void MapViewDrawer::RunBackgroundMarker()
 {
-    painters.DrawQueueLevel(1);
+    painters.DrawQueueLevel(kRoadCoreQueueLevel);
     painters.ClearQueue(true);
     if (canvas == nullptr)
         return;
@@ -454,7 +457,14 @@ void MapViewDrawer::RunRasterStep()
                             painters.perspective ? &projection : nullptr);
 }
 
-void MapViewDrawer::DrawOverlayStep(int32_t list) { DrawOverlayList(list); }
+void MapViewDrawer::DrawOverlayStep(int32_t list)
+{
+    // The road cores wait in the queue until the background marker; drawn after the user's
+    // lines they would cover them, so they go first.
+    painters.DrawQueueLevel(kRoadCoreQueueLevel);
+    painters.ClearQueue(false);
+    DrawOverlayList(list);
+}
 
 void MapViewDrawer::DrawClusterStep()
 {

@@ -224,12 +224,16 @@ std::string UserSymbolFile()
         {"Geocache", "Geocache", "Traditional cache", 84}, {"Media", "Media", "", 12},
         {"Waypoint", "Waypoint", "", 1},
     };
-    // The road route and its legs off the road in the route's own line, its alternatives in the
-    // preview's.
+    // The names the map's user layers ask for: the road route, its legs off the road and the
+    // straight go-to lines in the route's line, previews in the preview's, tracks in the track's.
+    // A name missing here leaves its layer without a style, and the layer draws nothing.
     static const DemoSymbol kLines[] = {
-        {"NON_ROAD_PATH", "Trip", "", 50},    {"Route line", "Trip", "", 50},
-        {"Route preview", "Trip", "", 235},   {"Track line", "Trip", "", 10},
-        {"VN_ACTIVE_ROUTE", "Trip", "", 50},  {"VN_PREVIEW_ROUTE", "Trip", "", 235},
+        {"ACTIVE TRACK LINE", "Trip", "", 10},      {"AUTO TRACK LINE", "Trip", "", 10},
+        {"DARK_BLUE_TRACK", "Trip", "", 10},        {"NON_ROAD_PATH", "Trip", "", 50},
+        {"ORIGIN TO DESTINATION", "Trip", "", 50},  {"POINT DESTINATION LINE", "Trip", "", 50},
+        {"Route line", "Trip", "", 50},             {"ROUTE PREVIEW", "Trip", "", 235},
+        {"SAVED ROUTE", "Trip", "", 50},            {"Track line", "Trip", "", 10},
+        {"VN_ACTIVE_ROUTE", "Trip", "", 50},        {"VN_PREVIEW_ROUTE", "Trip", "", 235},
     };
     static const DemoSymbol kMarks[] = {
         {"ROUTE_FINISH", "Route", "", 149}, {"ROUTE_POINT", "Route", "", 148}, {"ROUTE_START", "Route", "", 147},
@@ -314,6 +318,10 @@ bool WriteDemoSettings(const std::filesystem::path& root, std::string& error, bo
         cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::MAP_FIELDS), cvnCSettingValue(int32_t{2})) != 0 ||
         cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::MAP_FIELD_0_TYPE), cvnCSettingValue(int32_t{1})) != 0 ||
         cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::MAP_FIELD_1_TYPE), cvnCSettingValue(int32_t{2})) != 0 ||
+        // The vehicle profile: "Go" follows the town's streets rather than the straight line.
+        cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::ACTIVE_PROFILE),
+                                     cvnCSettingValue(int32_t{SettingsSchema::kProfileVehicle})) != 0 ||
+        cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::ROUTING_METHOD), cvnCSettingValue(int32_t{3})) != 0 ||
         // Day mode: its arrival loads the day skin; without it the map draws with no skin.
         cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::NIGHT_MODE), cvnCSettingValue(int32_t{0})) != 0 ||
         cvnSettingsDocument_Write(&document) != 0) {

@@ -34,6 +34,7 @@
 
 #include "CRoutingConfig.h"
 #include "CalculatorRoutingService.h"
+#include "MapRoadRouteLines.h"
 #include "MapRouteManagerLinks.h"
 #include "MapUserLayerItems.h"
 #include "UgdsStoreLinks.h"
@@ -47,6 +48,7 @@
 #include "CvnMapViewProvider.h"
 #include "DemoDeviceTest.h"
 #include "IMapRenderer.h"
+#include "MapDrawInterface.h"
 #include "MapIconResources.h"
 #include "ProductConfig.h"
 #include "ResourceManager.h"
@@ -55,7 +57,10 @@
 #include "SettingsItems.h"
 #include "TescaManager.h"
 #include "UGDS.h"
+#include "UgdsApi.h"
 #include "UgdsManager.h"
+#include "UgdsObjects.h"
+#include "UgdsTrackFormat.h"
 
 #include <QApplication>
 #include <QImage>
@@ -873,6 +878,50 @@ TEST_F(DemoStartup, TheMapViewShowsTheTownNorthUpAndTurned)
     control.SetMapViewInterface(nullptr);
 }
 
+// A colour of the demo's skins as the 16-bit frame gives it back.
+bool FrameColoured(QRgb pixel, QRgb colour)
+{
+    return std::abs(qRed(pixel) - qRed(colour)) <= 8 && std::abs(qGreen(pixel) - qGreen(colour)) <= 8 &&
+           std::abs(qBlue(pixel) - qBlue(colour)) <= 8;
+}
+
+struct LineCoverage {
+    int samples = 0;
+    int drawn = 0;
+};
+
+// Points every 2 pixels along a line on the screen, and those with a pixel of the colour within
+// 2 pixels that the earlier frame did not have there. Points near `hidden` (under the position
+// arrow) and at the frame's edge are not sampled.
+LineCoverage CoverageAlong(const QImage& shown, const QImage& before, const std::vector<EnginePoint>& line,
+                           EnginePoint hidden, QRgb colour)
+{
+    LineCoverage c;
+    for (size_t i = 1; i < line.size(); ++i) {
+        const double length = std::hypot(line[i].x - line[i - 1].x, line[i].y - line[i - 1].y);
+        for (double t = 0; t <= length; t += 2.0) {
+            const double f = length > 0 ? t / length : 0.0;
+            const int x = static_cast<int>(std::lround(line[i - 1].x + f * (line[i].x - line[i - 1].x)));
+            const int y = static_cast<int>(std::lround(line[i - 1].y + f * (line[i].y - line[i - 1].y)));
+            if (std::hypot(x - hidden.x, y - hidden.y) < 26 || x < 2 || y < 2 || x >= shown.width() - 2 ||
+                y >= shown.height() - 2)
+                continue;
+            ++c.samples;
+            bool found = false;
+            for (int dy = -2; dy <= 2 && !found; ++dy)
+                for (int dx = -2; dx <= 2 && !found; ++dx)
+                    found = FrameColoured(shown.pixel(x + dx, y + dy), colour) &&
+                            !FrameColoured(before.pixel(x + dx, y + dy), colour);
+            c.drawn += found ? 1 : 0;
+        }
+    }
+    return c;
+}
+
+// The skins' route and track colours (0x3060E0, 0xC82080) through the 16-bit frame.
+constexpr QRgb kFrameRouteColour = qRgb(0x31, 0x61, 0xE7);
+constexpr QRgb kFrameTrackColour = qRgb(0xCE, 0x20, 0x84);
+
 // "Go" to the "Lookout" waypoint as its page asks the route manager to: a road route over the
 // town's streets, longer than the straight line and not absurdly so, whose turn list ends at
 // the waypoint; the map screen before and after the start is written into the build tree as
@@ -922,6 +971,8 @@ TEST_F(DemoStartup, GoToAWaypointCalculatesARoadRouteThatTheMapDraws)
     position->Unlock();
     provider->OnDataArrived(0x02000003, 0);
 
+    // Closer than the start's level, so that the route's line runs past the position arrow.
+    provider->MapDraw()->SetZoomLevel(8);
     CvnMapControl control;
     control.resize(240, 320);
     control.SetMapViewInterface(provider);
@@ -942,6 +993,15 @@ TEST_F(DemoStartup, GoToAWaypointCalculatesARoadRouteThatTheMapDraws)
     cvnCRouteCalculationManager calc;
     QSignalSpy calculated(&calc, &cvnCRouteCalculationManager::ActiveRouteCalculated);
     calc.OnRoutingMethodChanged(3);
+    {
+        const uint32_t method = SettingsSchema::CurrentSettingId(SettingsSchema::Key::ROUTING_METHOD);
+        auto* item = dynamic_cast<cvnCDataItem<cvnCSettingValue>*>(provider->FindData(method, 0));
+        ASSERT_NE(item, nullptr);
+        ASSERT_EQ(item->Lock(), 0);
+        item->SetRecord(cvnCSettingValue(3));
+        item->Unlock();
+        provider->OnDataArrived(static_cast<int>(method), 0);
+    }
     RouteManager::IGotoRoute* go = RouteObjects::CreateGotoRoute();
     ASSERT_NE(go, nullptr);
     const RouteManager::IRoutePtr route(go);
@@ -984,9 +1044,134 @@ TEST_F(DemoStartup, GoToAWaypointCalculatesARoadRouteThatTheMapDraws)
     EXPECT_EQ(entries->Entries().back().name, QStringLiteral("Lookout"));
     ASSERT_NE(calc.ActiveManeuverTable(), nullptr) << "the turn list's table";
 
-    // The map screen with the route started, written for a look at the next position.
+    // The map screen with the route started: the route's line lies along its path in the route
+    // colour of the demo's user-data skin, where nothing of that colour was before.
     provider->OnDataArrived(0x02000003, 0);
-    EXPECT_EQ(look("demo_route.png").size(), before.size());
+    const QImage shown = look("demo_route.png");
+    ASSERT_EQ(shown.size(), before.size());
+    MapDrawInterface* draw = provider->MapDraw();
+    EnginePoint start;
+    draw->GeoToScreen(&start, kTownCentreLongitude, kTownCentreLatitude);
+    const RoadRoutePath& path = lists->Path();
+    ASSERT_FALSE(path.segments.empty());
+    int samples = 0;
+    int onLine = 0;
+    for (const RoadRoutePath::Segment& segment : path.segments) {
+        std::vector<EnginePoint> screen;
+        for (const RoadRoutePoint& p : segment.shape) {
+            EnginePoint at;
+            draw->GeoToScreen(&at, p.x * path.transform.scaleX + path.transform.offsetX,
+                              -(p.y * path.transform.scaleY + path.transform.offsetY));
+            screen.push_back(at);
+        }
+        const LineCoverage c = CoverageAlong(shown, before, screen, start, kFrameRouteColour);
+        samples += c.samples;
+        onLine += c.drawn;
+    }
+    EXPECT_GT(samples, 20) << "the route lies in the frame, beyond the arrow";
+    EXPECT_GE(onLine * 10, samples * 9) << onLine << " of " << samples << " points of the path drawn";
+    // The leg from the road to the waypoint ends at the waypoint.
+    EnginePoint end;
+    draw->GeoToScreen(&end, lookout.longitude, lookout.latitude);
+    int nearEnd = 0;
+    for (int dy = -4; dy <= 4; ++dy)
+        for (int dx = -4; dx <= 4; ++dx)
+            nearEnd += FrameColoured(shown.pixel(std::clamp(end.x + dx, 0, 239), std::clamp(end.y + dy, 0, 319)),
+                                     kFrameRouteColour)
+                           ? 1
+                           : 0;
+    EXPECT_GT(nearEnd, 0) << "at " << end.x << "," << end.y;
+    control.SetMapViewInterface(nullptr);
+}
+
+
+// The active track as the map screen of the running program draws it: the map view made once
+// the user-data store is open (as the program's start-up orders them), a walk recorded west of
+// the position, and its line in the track colour of the demo's user-data skin along the walk,
+// where nothing of that colour was before ("demo_track.png").
+TEST_F(DemoStartup, TheMapDrawsTheActiveTracksLine)
+{
+    MapRendererResources renderer;
+    InstallMapRenderer(&renderer);
+    struct Uninstall {
+        ~Uninstall() { InstallMapRenderer(nullptr); }
+    } uninstall;
+    std::string error;
+    ASSERT_TRUE(cvnDemoRoot::WriteDemoSettings(root_, error, false)) << error;
+    ASSERT_EQ(cvnCLDP_COM::RegisterInManager(kProgramIni), 0);
+    SystemManager* system = SystemManager::Instance();
+    ASSERT_NO_FATAL_FAILURE(RunStartUp(*system));
+    ASSERT_TRUE(IsOpen(cvnDemoRoot::kTownMapPath));
+    system->GetResourceManager()->LoadMapSkinForMode(true);
+    UserDataObjects::UgdsManagerServices services;
+    services.appDirectory = [] { return QStringLiteral("\\HDD"); };
+    services.sdCardPresent = [] { return false; };
+    UserDataObjects::UgdsManager manager(services);
+    ASSERT_TRUE(manager.Init(nullptr)) << manager.GetLastError();
+    UserDataObjects::UgdsUserDataStoreLink store(manager);
+    SetUserDataStoreLink(&store);
+    SetUserLayerStore(manager.Store());
+    struct Unlink {
+        ~Unlink()
+        {
+            SetUserLayerStore(nullptr);
+            SetUserDataStoreLink(nullptr);
+        }
+    } unlink;
+    ASSERT_EQ(manager.Store()->TRK_DeleteTrack(UgdsIds::kActiveTrack, nullptr), 1);
+
+    CvnMapViewProvider provider(QRect(0, 0, 240, 320));
+    ASSERT_NE(provider.MapDraw(), nullptr);
+    provider.MapDraw()->SetZoomLevel(8);
+    const auto deliver = [&provider](uint32_t id, const auto& record) {
+        using Record = std::decay_t<decltype(record)>;
+        auto* item = dynamic_cast<cvnCDataItem<Record>*>(provider.FindData(id, 0));
+        ASSERT_NE(item, nullptr) << std::hex << id;
+        ASSERT_EQ(item->Lock(), 0);
+        item->SetRecord(record);
+        item->Unlock();
+        provider.OnDataArrived(static_cast<int>(id), 0);
+    };
+    deliver(SettingsSchema::CurrentSettingId(SettingsSchema::Key::MAP_ORIENTATION), cvnCSettingValue(1));
+    cvnPVTData_t pvt;
+    pvt.position.latitude = kTownCentreLatitude;
+    pvt.position.longitude = kTownCentreLongitude;
+    pvt.fixType = 0;
+    deliver(0x02000003u, pvt);
+
+    CvnMapControl control;
+    control.resize(240, 320);
+    control.SetMapViewInterface(&provider);
+    control.show();
+    const auto look = [&](const char* name) {
+        QCoreApplication::processEvents();
+        QImage shown = control.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (name != nullptr)
+            shown.save(QStringLiteral(DEMO_PICTURE_DIR "/") + QLatin1String(name));
+        return shown;
+    };
+    const QImage before = look(nullptr);
+
+    // 40 points, about 8 m apart, westwards from 90 m south-west of the position.
+    std::vector<EnginePoint> walk;
+    for (uint32_t i = 0; i < 40; ++i) {
+        const double latitude = kTownCentreLatitude - 0.0008 + 0.00002 * i;
+        const double longitude = kTownCentreLongitude - 0.0004 - 0.0001 * i;
+        UgdsStorePoint_t at;
+        UgdsApi::LatToStoreUnits(at, latitude);
+        UgdsApi::LonToStoreUnits(at, longitude);
+        ASSERT_EQ(manager.Store()->TRK_AddActivePoint(TrackPoint{at.lon, at.lat, 1000000000u + i, 0}), 1);
+        EnginePoint screen;
+        provider.MapDraw()->GeoToScreen(&screen, longitude, latitude);
+        walk.push_back(screen);
+    }
+    provider.UpdateScreen();
+    const QImage shown = look("demo_track.png");
+    EnginePoint position;
+    provider.MapDraw()->GeoToScreen(&position, kTownCentreLongitude, kTownCentreLatitude);
+    const LineCoverage c = CoverageAlong(shown, before, walk, position, kFrameTrackColour);
+    EXPECT_GT(c.samples, 20) << "the walk lies in the frame";
+    EXPECT_GE(c.drawn * 10, c.samples * 9) << c.drawn << " of " << c.samples << " points of the walk drawn";
     control.SetMapViewInterface(nullptr);
 }
 

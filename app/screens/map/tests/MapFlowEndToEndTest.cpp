@@ -83,6 +83,17 @@ struct Geo {
 constexpr Geo kTownCentre{town::kWest + town::kWidth * town::kUnitsPerPixel * town::kDegreesPerUnit / 2,
                           town::kSouth + town::kHeight * town::kUnitsPerPixel * town::kDegreesPerUnit / 2};
 
+// A fix of the replayed drive has reached the view: the saved start, the town's centre, is left
+// behind. The source word cannot tell: with on-road routing the view follows the propagated
+// position by its timer, whose record carries no source, and keeps the restored one's.
+bool DriveReached(const cvnPVTData_t& shown)
+{
+    cvnPVTData_t start;
+    start.position.latitude = kTownCentre.latitude;
+    start.position.longitude = kTownCentre.longitude;
+    return MetresBetween(start, shown) > 5.0;
+}
+
 // Points of the town's sea clear of every other feature of the scene, as longitude and latitude:
 // the area whose colour the map must show wherever the view puts them.
 std::vector<Geo> SeaSamples()
@@ -216,7 +227,7 @@ TEST_F(MapFlowEndToEndTest, TheSystemEndsCleanlyAfterAStartUpOverTheDemosMaps)
     ASSERT_NE(ExistingActiveTrackRecorder(), nullptr);
     ASSERT_NE(ExistingTrackReplay(), nullptr);
     // The drive's fixes reach the checks over the maps before the end.
-    ASSERT_TRUE(PollUntil([&] { return view->LastPosition().source == cvnPVTData_t::kSourceReplay; }));
+    ASSERT_TRUE(PollUntil([&] { return DriveReached(view->LastPosition()); }));
 
     SystemManager::Destroy();
     system_ = nullptr;
@@ -313,18 +324,18 @@ TEST_F(MapFlowEndToEndTest, TheRegularMapShowsTheTownAndTheReplayedDriveMovesThe
 
     QDir().mkpath(QStringLiteral(SCREEN_SCREENSHOT_DIR));
     // The log's first fixes replace the saved position.
-    ASSERT_TRUE(PollUntil([&] { return view->LastPosition().source == cvnPVTData_t::kSourceReplay; }))
+    ASSERT_TRUE(PollUntil([&] { return DriveReached(view->LastPosition()); }))
         << "no replayed fix reached the map";
     const Grab first = grab("MapFlow_demo_1");
     ASSERT_TRUE(PollUntil([&] {
         const cvnPVTData_t now = view->LastPosition();
-        return now.source == cvnPVTData_t::kSourceReplay && MetresBetween(first.position, now) >= kMetresBetweenGrabs;
+        return MetresBetween(first.position, now) >= kMetresBetweenGrabs;
     })) << "the replayed position did not move";
     const Grab second = grab("MapFlow_demo_2");
 
     for (const Grab* g : {&first, &second}) {
         SCOPED_TRACE(g == &first ? "first grab" : "second grab");
-        EXPECT_EQ(g->position.source, cvnPVTData_t::kSourceReplay);
+        EXPECT_TRUE(DriveReached(g->position));
         EXPECT_TRUE(open(g->cursor)) << "the position on the open map: " << g->cursor.x() << "," << g->cursor.y();
         EXPECT_GE(g->seaSamples, 10) << "the sea on the map";
         EXPECT_EQ(g->seaShown, g->seaSamples) << "in the sea's colour " << std::hex << sea;
