@@ -888,9 +888,11 @@ bool Has(const QString& base, const char* word)
     return base.contains(QLatin1String(word), Qt::CaseInsensitive);
 }
 
-void CompassDial(QPainter& p, const QSize& size)
+// A dial on the palette's ground, or (ground false) alone on a transparent one.
+void CompassDial(QPainter& p, const QSize& size, bool ground = true)
 {
-    p.fillRect(QRect(QPoint(0, 0), size), P.ground);
+    if (ground)
+        p.fillRect(QRect(QPoint(0, 0), size), P.ground);
     const qreal side = std::min(size.width(), size.height());
     const QPointF c(size.width() / 2.0, size.height() / 2.0);
     const qreal r = side / 2 - 2;
@@ -1150,9 +1152,10 @@ DrawResult Draw(const Picture& picture, const IconTheme& theme)
     case Part::SliderPlus:
     case Part::SliderMinus: SliderPart(p, picture.part, size, picture.vertical); break;
     case Part::MonthButton: Button(p, base, size); break;
+    // The rose's turning disc: the dial, round on its transparent ground.
+    case Part::RoseRing: CompassDial(p, size, false); break;
     case Part::Plain:
     case Part::CompassMark:
-    case Part::RoseRing:
     case Part::RoseNeedle:
     case Part::StripNeedle:
     case Part::RoadNeedle:
