@@ -202,12 +202,14 @@ cvnAddressTesting::PoiTableContents CPlaceMapWriter::PoiTable(const PlaceMap& ma
     // Rows by category, as the table's field ranges count them (one-based rows).
     std::vector<uint32_t> first(map.categories.size(), 0);
     std::vector<uint32_t> last(map.categories.size(), 0);
+    std::vector<int64_t> count(map.categories.size(), 0);
     for (size_t i = 0; i < map.places.size(); ++i) {
         const size_t c = map.places[i].category - 1u;
         if (first[c] == 0) {
             first[c] = static_cast<uint32_t>(i + 1);
         }
         last[c] = static_cast<uint32_t>(i + 1);
+        ++count[c];
     }
     for (size_t c = 0; c < map.categories.size(); ++c) {
         PoiField field;
@@ -215,6 +217,8 @@ cvnAddressTesting::PoiTableContents CPlaceMapWriter::PoiTable(const PlaceMap& ma
         field.type = static_cast<uint8_t>(c + 1);
         field.firstRow = first[c];
         field.lastRow = last[c];
+        // Categories may interleave: the range then holds other rows too.
+        field.rowCount = count[c];
         for (size_t s = 0; s < map.categories[c].subcategories.size(); ++s) {
             const PlaceSubcategory& sub = map.categories[c].subcategories[s];
             PoiSubField subField;
@@ -316,7 +320,10 @@ bool CPlaceMapWriter::Write(const PlaceMap& map, const std::string& hostRoot, Wr
     const int32_t width = static_cast<int32_t>(map.cellCount) * map.cellSize;
     const std::string box = std::to_string(kWest) + " " + std::to_string(kWest + width * kDegreesPerUnit) + " " +
                             std::to_string(kSouth) + " " + std::to_string(kSouth + map.cellSize * kDegreesPerUnit);
-    IniSection layers{"LAYERS", {{"NUMBER", std::to_string(placeMap.layers.size())}}};
+    const cvnAddressTesting::PoiTableContents table = PoiTable(map);
+    // The POI table is the map's database and its table 0; the place layers are one name group.
+    IniSection layers{"LAYERS",
+                      {{"NUMBER", std::to_string(placeMap.layers.size())}, {"DB_NAME", table.name}, {"POI_INDEX", "0"}}};
     for (size_t l = 0; l < placeMap.layers.size(); ++l) {
         const char* kind = l < map.layerCategories.size() ? "Places" : "Areas";
         layers.keys.push_back({std::to_string(l), kind + std::to_string(l) + " L" + std::to_string(l)});
@@ -334,6 +341,7 @@ bool CPlaceMapWriter::Write(const PlaceMap& map, const std::string& hostRoot, Wr
                           {"LIMITRECTANGLE", {{"BOUNDRECT", box}}},
                           {"TRANSFORMCOORD", {{"MINMAXNATIVEZOOM", "500000 100"}}},
                           {"COPYRIGHT", {{"1", "c"}}},
+                          {"GROUPS", {{"NUMBER", "1"}, {"0", GroupDefinition(map)}}},
                           {"CATEGORIES", {{"CAT_DISTRIBUTION", CategoryDistribution(map)}}},
                           categoryGroups,
                           subcategoryGroups}};
@@ -344,7 +352,7 @@ bool CPlaceMapWriter::Write(const PlaceMap& map, const std::string& hostRoot, Wr
         placeMap.files.push_back({"L" + std::to_string(l) + ".clt", placeMap.layers[l].index});
     }
     WrittenPlaceMap out;
-    for (ContainerFile& file : cvnDbTesting::CDbWriter::ContainerFiles(cvnAddressTesting::CPoiTableWriter::Build(PoiTable(map)))) {
+    for (ContainerFile& file : cvnDbTesting::CDbWriter::ContainerFiles(cvnAddressTesting::CPoiTableWriter::Build(table))) {
         out.tableFiles.push_back(file.name);
         placeMap.files.push_back(std::move(file));
     }

@@ -636,9 +636,11 @@ TEST_F(SessionPlaceDBMapsTest, ViewsComeFromOneSessionPerHandle)
         selection.Init(handle_, inList, &map, 0, 0, -1);
         cvnCPlaceDBFetcher& fetcher = selection.PlaceDBFetcher();
         ASSERT_EQ(fetcher.EnsureAddressSearcher(), 0);
-        // The place map carries no address tables: the searcher is made, closed.
+        // The place map's one table is its POI table, no street table: the searcher is made,
+        // closed.
         EXPECT_FALSE(fetcher.GetAddressSearcher()->IsOpen());
-        EXPECT_EQ(view->GetTable(0), nullptr);
+        EXPECT_NE(view->GetTable(0), nullptr);
+        EXPECT_EQ(view->GetTable(1), nullptr);
         EXPECT_EQ(fetcher.EnsureAddressIndex(), 0);
         EXPECT_EQ(fetcher.EnsurePlaceSearcher(), kFetchNoSearcher);
         EXPECT_EQ(fetcher.EnsureGroupSearcherSet(), kFetchNoSearcher);
