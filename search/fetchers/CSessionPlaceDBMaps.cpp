@@ -117,9 +117,25 @@ IAddressSearchMap* CSessionPlaceDBMaps::AddressSearchMap(CMapHandle* handle, CMa
     return views->maps.back().second.get();
 }
 
+bool CSessionPlaceDBMaps::ListHolds(const CMapInfoEntry* map) const
+{
+    const uint16_t sets = m_list != nullptr && map != nullptr ? m_list->GetCount() : 0;
+    for (uint16_t s = 0; s < sets; ++s) {
+        CMapEntry* mapSet = m_list->GetAt(s);
+        const uint16_t maps = mapSet != nullptr ? mapSet->GetMapCount() : 0;
+        for (uint16_t m = 0; m < maps; ++m) {
+            if (mapSet->GetMapAt(m) == map) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 CSessionPlaceMap* CSessionPlaceDBMaps::PlaceMapOf(CMapHandle* handle, CMapInfoEntry* map)
 {
-    CMapSession* session = map != nullptr ? SessionOf(handle) : nullptr;
+    // The view is found by the map's number in the list: a map from elsewhere has none.
+    CMapSession* session = ListHolds(map) ? SessionOf(handle) : nullptr;
     if (session == nullptr) {
         return nullptr;
     }

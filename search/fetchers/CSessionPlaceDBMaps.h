@@ -4,7 +4,7 @@
 // database does not say which are the map's); the map set's address index is the session's
 // place groups of that map set in the map list. A map's place view (engine and search view
 // alike) is the session's view of the map's POI table and place layers, null for a map without
-// them; the map set's place list is not given (null), so the searchers over every map of the
+// them or outside the list; the map set's place list is not given (null), so the searchers over every map of the
 // set answer 0x800F0008.
 //
 // Each handle's session and views belong to the handle's thread; the table of handles is
@@ -49,6 +49,7 @@ private:
     struct HandleViews;
     HandleViews* ViewsOf(CMapHandle* handle);
     CSessionPlaceMap* PlaceMapOf(CMapHandle* handle, CMapInfoEntry* map);
+    bool ListHolds(const CMapInfoEntry* map) const;
 
     CMapList* m_list;
     std::mutex m_lock;

@@ -7,6 +7,8 @@
 #include "CLayerItemCellReader.h"
 #include "CLayerItemRef.h"
 #include "CMapContext.h"
+#include "CNameGroupTable.h"
+#include "MainLayRecord.h"
 #include "CMapSession.h"
 #include "CPlaceTableCategories.h"
 #include "ExternalDBase.h"
@@ -61,20 +63,23 @@ std::unique_ptr<CSessionPlaceMap> CSessionPlaceMap::Open(CMapSession& session, u
     std::unique_ptr<CFeatureCursor> outCursor(session.CreateFeatureCursor());
     if (readCursor == nullptr || outCursor == nullptr)
         return nullptr;
+    // The place layers' name group carries the category distribution and the category groups.
+    const CNameGroupTable* nameGroup = table->Reader() != nullptr ? table->Reader()->NameGroup() : nullptr;
     std::unique_ptr<CSessionPlaceMap> view(new (std::nothrow) CSessionPlaceMap(
-        session, *table, std::move(items), std::move(readCursor), std::move(outCursor)));
+        session, *table, nameGroup, std::move(items), std::move(readCursor), std::move(outCursor)));
     if (view == nullptr || view->m_out == nullptr || view->m_categories == nullptr)
         return nullptr;
     return view;
 }
 
-CSessionPlaceMap::CSessionPlaceMap(CMapSession& session, CDbSearchCursor& table, std::vector<uint16_t> items,
+CSessionPlaceMap::CSessionPlaceMap(CMapSession& session, CDbSearchCursor& table, const CNameGroupTable* nameGroup,
+                                   std::vector<uint16_t> items,
                                    std::unique_ptr<CFeatureCursor> readCursor,
                                    std::unique_ptr<CFeatureCursor> outCursor)
     : m_session(session), m_readCursor(std::move(readCursor)), m_outCursor(std::move(outCursor))
 {
     m_out.reset(new (std::nothrow) CFeatureCursorPlace(*m_outCursor));
-    m_categories.reset(new (std::nothrow) CPlaceTableCategories(table, nullptr));
+    m_categories.reset(new (std::nothrow) CPlaceTableCategories(table, nameGroup));
     m_groups.recordIndex = {0};
     m_records.push_back(PlaceMapRecord{0, "All places", false, std::move(items)});
 }

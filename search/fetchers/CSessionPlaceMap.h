@@ -14,6 +14,7 @@
 class CDbSearchCursor;
 class CFeatureCursor;
 class CMapSession;
+class CNameGroupTable;
 class CPlaceTableCategories;
 
 class CSessionPlaceMap final : public IPlaceSearchMap, public IPlaceEngineMap {
@@ -52,7 +53,8 @@ public:
     std::unique_ptr<CLayerItemRef> CreateLayerItemRef() override;
 
 private:
-    CSessionPlaceMap(CMapSession& session, CDbSearchCursor& table, std::vector<uint16_t> items,
+    CSessionPlaceMap(CMapSession& session, CDbSearchCursor& table, const CNameGroupTable* nameGroup,
+                     std::vector<uint16_t> items,
                      std::unique_ptr<CFeatureCursor> readCursor, std::unique_ptr<CFeatureCursor> outCursor);
 
     CMapSession& m_session;

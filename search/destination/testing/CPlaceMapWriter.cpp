@@ -321,9 +321,11 @@ bool CPlaceMapWriter::Write(const PlaceMap& map, const std::string& hostRoot, Wr
     const std::string box = std::to_string(kWest) + " " + std::to_string(kWest + width * kDegreesPerUnit) + " " +
                             std::to_string(kSouth) + " " + std::to_string(kSouth + map.cellSize * kDegreesPerUnit);
     const cvnAddressTesting::PoiTableContents table = PoiTable(map);
-    // The POI table is the map's database and its table 0; the place layers are one name group.
-    IniSection layers{"LAYERS",
-                      {{"NUMBER", std::to_string(placeMap.layers.size())}, {"DB_NAME", table.name}, {"POI_INDEX", "0"}}};
+    // As a map holds its places: the main configuration names the POI table as the map's
+    // database (its table 0) and the POI configuration, which holds the layers, the category
+    // distribution and the category groups; the engine makes its POI name group of those layers.
+    const IniSection mainLayers{"LAYERS", {{"NUMBER", "0"}, {"DB_NAME", table.name}, {"POI_INDEX", "0"}}};
+    IniSection layers{"LAYERS", {{"NUMBER", std::to_string(placeMap.layers.size())}}};
     for (size_t l = 0; l < placeMap.layers.size(); ++l) {
         const char* kind = l < map.layerCategories.size() ? "Places" : "Areas";
         layers.keys.push_back({std::to_string(l), kind + std::to_string(l) + " L" + std::to_string(l)});
@@ -336,18 +338,20 @@ bool CPlaceMapWriter::Write(const PlaceMap& map, const std::string& hostRoot, Wr
     for (const auto& [key, value] : SubcategoryGroups(map)) {
         subcategoryGroups.keys.push_back({key, value});
     }
-    const IniContent ini{{layers,
+    const IniContent ini{{mainLayers,
+                          {"POI", {{"POI_CONFIG", kPoiConfigName}}},
                           {"MAP_INFO", {{"BND_BOX", box}}},
                           {"LIMITRECTANGLE", {{"BOUNDRECT", box}}},
                           {"TRANSFORMCOORD", {{"MINMAXNATIVEZOOM", "500000 100"}}},
-                          {"COPYRIGHT", {{"1", "c"}}},
-                          {"GROUPS", {{"NUMBER", "1"}, {"0", GroupDefinition(map)}}},
-                          {"CATEGORIES", {{"CAT_DISTRIBUTION", CategoryDistribution(map)}}},
-                          categoryGroups,
-                          subcategoryGroups}};
+                          {"COPYRIGHT", {{"1", "c"}}}}};
+    const IniContent poiIni{{layers,
+                             {"CATEGORIES", {{"CAT_DISTRIBUTION", CategoryDistribution(map)}}},
+                             categoryGroups,
+                             subcategoryGroups}};
     placeMap.configuration = CIniTextWriter::Build(ini);
     placeMap.files = {CMapSetListWriter::LanguageList(CMapSetListWriter::kBaseMapList,
-                                                      {{"40", CMapSetListWriter::kBaseMapInfo}})};
+                                                      {{"40", CMapSetListWriter::kBaseMapInfo}}),
+                      {kPoiConfigName, CIniTextWriter::Build(poiIni)}};
     for (size_t l = 0; l < placeMap.layers.size(); ++l) {
         placeMap.files.push_back({"L" + std::to_string(l) + ".clt", placeMap.layers[l].index});
     }

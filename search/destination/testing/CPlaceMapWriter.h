@@ -76,6 +76,7 @@ class CPlaceMapWriter {
 public:
     static constexpr uint32_t kRecordIdTop = 0xF8000000u;
     static constexpr const char* kTableName = "poi";
+    static constexpr const char* kPoiConfigName = "poi.ini";
     static constexpr uint16_t kFirstLayerId = 10;
     static constexpr uint32_t kCell = 1;
     static constexpr double kDegreesPerUnit = 1e-5;
