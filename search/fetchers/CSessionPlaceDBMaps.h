@@ -4,8 +4,8 @@
 // database does not say which are the map's); the map set's address index is the session's
 // place groups of that map set in the map list. A map's place view (engine and search view
 // alike) is the session's view of the map's POI table and place layers, null for a map without
-// them or outside the list; the map set's place list is not given (null), so the searchers over every map of the
-// set answer 0x800F0008.
+// them or outside the list; the map set's place list is not given (null), so the searchers
+// over every map of the set answer 0x800F0008.
 //
 // Each handle's session and views belong to the handle's thread; the table of handles is
 // shared and locked. Views live until the handle's session is dropped (DropHandle) or the
