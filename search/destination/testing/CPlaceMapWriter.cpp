@@ -306,6 +306,42 @@ std::vector<std::pair<std::string, std::string>> CPlaceMapWriter::SubcategoryGro
     return out;
 }
 
+bool CPlaceMapWriter::AddTo(const PlaceMap& map, cvnMapTesting::MapSetMap& target)
+{
+    using namespace cvnMapTesting;
+    const std::string header = "[LAYERS]\r\n";
+    const size_t at = target.configuration.find(header);
+    if (at == std::string::npos) {
+        return false;
+    }
+    const cvnAddressTesting::PoiTableContents table = PoiTable(map);
+    target.configuration.insert(at + header.size(), "DB_NAME=" + table.name + "\r\nPOI_INDEX=0\r\n");
+    target.configuration += "[POI]\r\nPOI_CONFIG=" + std::string(kPoiConfigName) + "\r\n";
+    const size_t base = target.layers.size();
+    IniSection layers{"LAYERS", {{"NUMBER", std::to_string(map.layerCategories.size())}}};
+    for (cvnMapTesting::MapSetLayer& layer : PlaceLayers(map)) {
+        const size_t n = target.layers.size();
+        layers.keys.push_back({std::to_string(n - base), "Places" + std::to_string(n - base) + " L" + std::to_string(n)});
+        target.files.push_back({"L" + std::to_string(n) + ".clt", layer.index});
+        target.layers.push_back(std::move(layer));
+    }
+    IniSection categoryGroups{"CAT_TO_BRANDS", {}};
+    for (const auto& [key, value] : CategoryGroups(map)) {
+        categoryGroups.keys.push_back({key, value});
+    }
+    IniSection subcategoryGroups{"CAT_SCAT_TO_BRANDS", {}};
+    for (const auto& [key, value] : SubcategoryGroups(map)) {
+        subcategoryGroups.keys.push_back({key, value});
+    }
+    const IniContent poiIni{
+        {layers, {"CATEGORIES", {{"CAT_DISTRIBUTION", CategoryDistribution(map)}}}, categoryGroups, subcategoryGroups}};
+    target.files.push_back({kPoiConfigName, CIniTextWriter::Build(poiIni)});
+    for (ContainerFile& file : cvnDbTesting::CDbWriter::ContainerFiles(cvnAddressTesting::CPoiTableWriter::Build(table))) {
+        target.files.push_back(std::move(file));
+    }
+    return true;
+}
+
 bool CPlaceMapWriter::Write(const PlaceMap& map, const std::string& hostRoot, WrittenPlaceMap* written)
 {
     using namespace cvnMapTesting;

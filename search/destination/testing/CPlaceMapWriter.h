@@ -117,6 +117,13 @@ public:
     static std::vector<std::pair<std::string, std::string>> CategoryGroups(const PlaceMap& map);
     static std::vector<std::pair<std::string, std::string>> SubcategoryGroups(const PlaceMap& map);
 
+    // Adds the places (no areas) to a map being written: its place layers after the map's own
+    // (their files named by their position, "L<n>"), the POI configuration holding them, the
+    // category distribution and groups, the POI table's files, and in the map's configuration
+    // the keys naming the POI configuration and the table as the map's database. False when
+    // the configuration has no layers section.
+    static bool AddTo(const PlaceMap& map, cvnMapTesting::MapSetMap& target);
+
     // The map set below hostRoot: one map with the place layers and the area layer, the POI
     // table's files in its container, the category distribution and the groups of the
     // categories in its configuration. False when a file cannot be written.
