@@ -1,5 +1,7 @@
 #include "DemoPlaces.h"
 
+#include "CPlaceMapWriter.h"
+
 #include "TownMapSet.h"
 
 #include <array>
@@ -65,6 +67,15 @@ cvnPlaceTesting::PlaceMap TownPlaces(const town::Scene& scene)
         }
     }
     return map;
+}
+
+std::vector<TownPlace> TownPlaceList(const town::Scene& scene)
+{
+    std::vector<TownPlace> out;
+    for (const FixturePlace& p : TownPlaces(scene).places)
+        out.push_back({p.name, p.category, town::kWest + p.point.x * town::kDegreesPerUnit,
+                       town::kSouth + p.point.y * town::kDegreesPerUnit});
+    return out;
 }
 
 }  // namespace demo

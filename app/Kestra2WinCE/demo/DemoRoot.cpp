@@ -7,6 +7,7 @@
 
 #include "CMapSetDescriptorWriter.h"
 #include "CMapSetWriter.h"
+#include "CPlaceMapWriter.h"
 #include "DemoSkin.h"
 #include "DemoGeocaches.h"
 #include "DemoRoutes.h"
