@@ -10,6 +10,9 @@
 #include "DemoRoot.h"
 #include "IPlaceDBMaps.h"
 #include "MapManager.h"
+#include "CategoryNameTable.h"
+#include "PlaceSearchServices.h"
+#include "PoiLevelEngine.h"
 #include "SessionSearchInstallation.h"
 #include "SettingsStoreFixture.h"
 #include "SystemManager.h"
@@ -171,6 +174,21 @@ TEST_F(SessionSearchStartup, TheTownsPlacesAreFoundNearestFirst)
     }
     cvnDropSessionSearchHandle(handle);
     cvnZephraManager::ReleaseDbHandle(handle);
+
+    // The place search's own category root over the open maps, installed as the program's main
+    // installs it, lists the same categories.
+    ns_PlaceSearch::CNameTable::Install();
+    ns_PlaceSearch::InstallPoiLevelEngine();
+    ns_PlaceSearch::InstallEngineCategoryGroupMaker();
+    std::unique_ptr<IPoiCategoryBrowser> browser = ns_PlaceSearch::CreatePoiCategoryBrowser();
+    ASSERT_NE(browser, nullptr);
+    std::vector<std::string> listed;
+    for (int i = 0; i < browser->GetCount(); ++i) {
+        if (browser->IsCategory(i))
+            listed.push_back(browser->GetName(i).toStdString());
+    }
+    EXPECT_EQ(listed, names);
+    browser.reset();
     installation.reset();
     system.reset();
 }
