@@ -601,8 +601,8 @@ TEST_F(PlaceDBFetcherTest, SmallOperationsRefuseWhatTheyCannotServe)
 
 // A handle's views come from one session on the map it lends, the same for each asking; a map
 // set outside the map list has no index. A selection over them makes its address searcher
-// (closed: the place map has no address tables) and its index over that session, and no place
-// searcher.
+// (closed: the place map has no street tables) and its index over that session, and for a map
+// outside the list no place searcher.
 class SessionPlaceDBMapsTest : public cvnSessionTesting::PlaceSessionTest {};
 
 TEST_F(SessionPlaceDBMapsTest, ViewsComeFromOneSessionPerHandle)
