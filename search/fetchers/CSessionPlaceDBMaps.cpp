@@ -6,6 +6,7 @@
 #include "CMapSession.h"
 #include "CSessionAddressIndex.h"
 #include "CSessionAddressMap.h"
+#include "CSessionPlaceMap.h"
 #include "ExternalDBase.h"
 
 #include <new>
@@ -24,9 +25,12 @@ struct CSessionPlaceDBMaps::HandleViews {
     std::unique_ptr<CMapSession> session;
     std::vector<std::pair<CMapInfoEntry*, std::unique_ptr<CSessionAddressMap>>> maps;
     std::vector<std::pair<CMapEntry*, std::unique_ptr<CSessionAddressIndex>>> indexes;
+    // Null for a map without places: not looked for again.
+    std::vector<std::pair<CMapInfoEntry*, std::unique_ptr<CSessionPlaceMap>>> places;
 
     ~HandleViews()
     {
+        places.clear();
         indexes.clear();
         maps.clear();
         session.reset();
@@ -111,6 +115,53 @@ IAddressSearchMap* CSessionPlaceDBMaps::AddressSearchMap(CMapHandle* handle, CMa
         return nullptr;
     }
     return views->maps.back().second.get();
+}
+
+bool CSessionPlaceDBMaps::ListHolds(const CMapInfoEntry* map) const
+{
+    const uint16_t sets = m_list != nullptr && map != nullptr ? m_list->GetCount() : 0;
+    for (uint16_t s = 0; s < sets; ++s) {
+        CMapEntry* mapSet = m_list->GetAt(s);
+        const uint16_t maps = mapSet != nullptr ? mapSet->GetMapCount() : 0;
+        for (uint16_t m = 0; m < maps; ++m) {
+            if (mapSet->GetMapAt(m) == map) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+CSessionPlaceMap* CSessionPlaceDBMaps::PlaceMapOf(CMapHandle* handle, CMapInfoEntry* map)
+{
+    // The view is found by the map's number in the list: a map from elsewhere has none.
+    CMapSession* session = ListHolds(map) ? SessionOf(handle) : nullptr;
+    if (session == nullptr) {
+        return nullptr;
+    }
+    HandleViews* views = ViewsOf(handle);
+    for (const auto& [known, view] : views->places) {
+        if (known == map) {
+            return view.get();
+        }
+    }
+    std::unique_ptr<CSessionPlaceMap> view = CSessionPlaceMap::Open(*session, map->GetNumber());
+    try {
+        views->places.emplace_back(map, std::move(view));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    return views->places.back().second.get();
+}
+
+IPlaceEngineMap* CSessionPlaceDBMaps::PlaceEngineMap(CMapHandle* handle, CMapInfoEntry* map)
+{
+    return PlaceMapOf(handle, map);
+}
+
+IPlaceSearchMap* CSessionPlaceDBMaps::PlaceSearchMap(CMapHandle* handle, CMapInfoEntry* map)
+{
+    return PlaceMapOf(handle, map);
 }
 
 IAddressIndexSession* CSessionPlaceDBMaps::AddressIndexSession(CMapHandle* handle, CMapEntry* mapSet)

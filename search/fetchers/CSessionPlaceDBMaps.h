@@ -2,9 +2,10 @@
 // one map session on the map the handle lends, opened on first use. A map's address view is
 // that session through the map's own tables of the address database (all of them when the
 // database does not say which are the map's); the map set's address index is the session's
-// place groups of that map set in the map list. Place and group views over a session are not
-// given (null), so the place and group searchers of a selection over these views answer
-// 0x800F0008.
+// place groups of that map set in the map list. A map's place view (engine and search view
+// alike) is the session's view of the map's POI table and place layers, null for a map without
+// them or outside the list; the map set's place list is not given (null), so the searchers
+// over every map of the set answer 0x800F0008.
 //
 // Each handle's session and views belong to the handle's thread; the table of handles is
 // shared and locked. Views live until the handle's session is dropped (DropHandle) or the
@@ -22,6 +23,7 @@ class CMapList;
 class CMapSession;
 class CSessionAddressIndex;
 class CSessionAddressMap;
+class CSessionPlaceMap;
 
 class CSessionPlaceDBMaps final : public IPlaceDBMaps {
 public:
@@ -32,8 +34,8 @@ public:
     CSessionPlaceDBMaps& operator=(const CSessionPlaceDBMaps&) = delete;
 
     IAddressSearchMap* AddressSearchMap(CMapHandle* handle, CMapInfoEntry* map) override;
-    IPlaceEngineMap* PlaceEngineMap(CMapHandle*, CMapInfoEntry*) override { return nullptr; }
-    IPlaceSearchMap* PlaceSearchMap(CMapHandle*, CMapInfoEntry*) override { return nullptr; }
+    IPlaceEngineMap* PlaceEngineMap(CMapHandle* handle, CMapInfoEntry* map) override;
+    IPlaceSearchMap* PlaceSearchMap(CMapHandle* handle, CMapInfoEntry* map) override;
     IAddressIndexSession* AddressIndexSession(CMapHandle* handle, CMapEntry* mapSet) override;
     IPlaceMapList* PlaceMapList(CMapHandle*, CMapEntry*) override { return nullptr; }
 
@@ -46,6 +48,8 @@ public:
 private:
     struct HandleViews;
     HandleViews* ViewsOf(CMapHandle* handle);
+    CSessionPlaceMap* PlaceMapOf(CMapHandle* handle, CMapInfoEntry* map);
+    bool ListHolds(const CMapInfoEntry* map) const;
 
     CMapList* m_list;
     std::mutex m_lock;

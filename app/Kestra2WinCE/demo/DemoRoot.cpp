@@ -3,9 +3,11 @@
 #include "DemoDrawResources.h"
 #include "DemoDrive.h"
 #include "DemoFiles.h"
+#include "DemoPlaces.h"
 
 #include "CMapSetDescriptorWriter.h"
 #include "CMapSetWriter.h"
+#include "CPlaceMapWriter.h"
 #include "DemoSkin.h"
 #include "DemoGeocaches.h"
 #include "DemoRoutes.h"
@@ -23,6 +25,7 @@
 #include <QString>
 
 #include <exception>
+#include <stdexcept>
 #include <optional>
 #include <system_error>
 
@@ -71,6 +74,9 @@ cvnMapTesting::MapSet TownSet(const town::Scene& scene, const std::string& folde
     cvnMapTesting::MapSetMap& map = set.maps.front();
     map.container = container;
     const std::string name = std::filesystem::path(container).stem().string();
+    // The town's points of interest go with its streets.
+    if (roads && !cvnPlaceTesting::CPlaceMapWriter::AddTo(demo::TownPlaces(scene), map))
+        throw std::logic_error("the town's configuration has no layers section");
     map.files.push_back(Descriptor(name, product, static_cast<int>(map.layers.size()), type));
     return set;
 }

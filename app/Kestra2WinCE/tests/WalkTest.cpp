@@ -361,7 +361,11 @@ const Step kSteps[] = {
     {"menu-geocaches", "MENU; T 121 159", "GeoCacheListScreen", "Geocaches", 12},
     {"menu-routes", "MENU; T 201 159", "RouteListScreen", "Routes", 2},
     {"menu-dashboard", "MENU; T 41 260", "DashboardRoadCompassScr", "Accuracy", 0},
-    {"menu-poi", "MENU; T 121 260", "POICategoryListScreen", "Points of interest", 0},
+    // The demo town's six categories by name (their rows are painted: counted, not read).
+    {"menu-poi", "MENU; T 121 260", "POICategoryListScreen", "Points of interest", 6},
+    // FUEL, the second row: its four places nearest first (painted rows); the nearest one's details.
+    {"poi-fuel", "MENU; T 121 260; T 120 158", "POIListScreen", "FUEL", 0},
+    {"poi-fuel-place", "MENU; T 121 260; T 120 158; T 120 105", "POIDetailScreen", nullptr, 0},
     {"menu-tools", "MENU; T 201 260", "ToolsScreen", "Settings", 0},
     {"menu-map", "MENU; T 41 60", "MapRegularScreen", "Current Speed", 0},
     // The tools menu (the product demonstration comes last: it changes the program's mode).

@@ -202,12 +202,14 @@ cvnAddressTesting::PoiTableContents CPlaceMapWriter::PoiTable(const PlaceMap& ma
     // Rows by category, as the table's field ranges count them (one-based rows).
     std::vector<uint32_t> first(map.categories.size(), 0);
     std::vector<uint32_t> last(map.categories.size(), 0);
+    std::vector<int64_t> count(map.categories.size(), 0);
     for (size_t i = 0; i < map.places.size(); ++i) {
         const size_t c = map.places[i].category - 1u;
         if (first[c] == 0) {
             first[c] = static_cast<uint32_t>(i + 1);
         }
         last[c] = static_cast<uint32_t>(i + 1);
+        ++count[c];
     }
     for (size_t c = 0; c < map.categories.size(); ++c) {
         PoiField field;
@@ -215,6 +217,8 @@ cvnAddressTesting::PoiTableContents CPlaceMapWriter::PoiTable(const PlaceMap& ma
         field.type = static_cast<uint8_t>(c + 1);
         field.firstRow = first[c];
         field.lastRow = last[c];
+        // Categories may interleave: the range then holds other rows too.
+        field.rowCount = count[c];
         for (size_t s = 0; s < map.categories[c].subcategories.size(); ++s) {
             const PlaceSubcategory& sub = map.categories[c].subcategories[s];
             PoiSubField subField;
@@ -302,6 +306,42 @@ std::vector<std::pair<std::string, std::string>> CPlaceMapWriter::SubcategoryGro
     return out;
 }
 
+bool CPlaceMapWriter::AddTo(const PlaceMap& map, cvnMapTesting::MapSetMap& target)
+{
+    using namespace cvnMapTesting;
+    const std::string header = "[LAYERS]\r\n";
+    const size_t at = target.configuration.find(header);
+    if (at == std::string::npos) {
+        return false;
+    }
+    const cvnAddressTesting::PoiTableContents table = PoiTable(map);
+    target.configuration.insert(at + header.size(), "DB_NAME=" + table.name + "\r\nPOI_INDEX=0\r\n");
+    target.configuration += "[POI]\r\nPOI_CONFIG=" + std::string(kPoiConfigName) + "\r\n";
+    const size_t base = target.layers.size();
+    IniSection layers{"LAYERS", {{"NUMBER", std::to_string(map.layerCategories.size())}}};
+    for (cvnMapTesting::MapSetLayer& layer : PlaceLayers(map)) {
+        const size_t n = target.layers.size();
+        layers.keys.push_back({std::to_string(n - base), "Places" + std::to_string(n - base) + " L" + std::to_string(n)});
+        target.files.push_back({"L" + std::to_string(n) + ".clt", layer.index});
+        target.layers.push_back(std::move(layer));
+    }
+    IniSection categoryGroups{"CAT_TO_BRANDS", {}};
+    for (const auto& [key, value] : CategoryGroups(map)) {
+        categoryGroups.keys.push_back({key, value});
+    }
+    IniSection subcategoryGroups{"CAT_SCAT_TO_BRANDS", {}};
+    for (const auto& [key, value] : SubcategoryGroups(map)) {
+        subcategoryGroups.keys.push_back({key, value});
+    }
+    const IniContent poiIni{
+        {layers, {"CATEGORIES", {{"CAT_DISTRIBUTION", CategoryDistribution(map)}}}, categoryGroups, subcategoryGroups}};
+    target.files.push_back({kPoiConfigName, CIniTextWriter::Build(poiIni)});
+    for (ContainerFile& file : cvnDbTesting::CDbWriter::ContainerFiles(cvnAddressTesting::CPoiTableWriter::Build(table))) {
+        target.files.push_back(std::move(file));
+    }
+    return true;
+}
+
 bool CPlaceMapWriter::Write(const PlaceMap& map, const std::string& hostRoot, WrittenPlaceMap* written)
 {
     using namespace cvnMapTesting;
@@ -316,6 +356,11 @@ bool CPlaceMapWriter::Write(const PlaceMap& map, const std::string& hostRoot, Wr
     const int32_t width = static_cast<int32_t>(map.cellCount) * map.cellSize;
     const std::string box = std::to_string(kWest) + " " + std::to_string(kWest + width * kDegreesPerUnit) + " " +
                             std::to_string(kSouth) + " " + std::to_string(kSouth + map.cellSize * kDegreesPerUnit);
+    const cvnAddressTesting::PoiTableContents table = PoiTable(map);
+    // As a map holds its places: the main configuration names the POI table as the map's
+    // database (its table 0) and the POI configuration, which holds the layers, the category
+    // distribution and the category groups; the engine makes its POI name group of those layers.
+    const IniSection mainLayers{"LAYERS", {{"NUMBER", "0"}, {"DB_NAME", table.name}, {"POI_INDEX", "0"}}};
     IniSection layers{"LAYERS", {{"NUMBER", std::to_string(placeMap.layers.size())}}};
     for (size_t l = 0; l < placeMap.layers.size(); ++l) {
         const char* kind = l < map.layerCategories.size() ? "Places" : "Areas";
@@ -329,22 +374,25 @@ bool CPlaceMapWriter::Write(const PlaceMap& map, const std::string& hostRoot, Wr
     for (const auto& [key, value] : SubcategoryGroups(map)) {
         subcategoryGroups.keys.push_back({key, value});
     }
-    const IniContent ini{{layers,
+    const IniContent ini{{mainLayers,
+                          {"POI", {{"POI_CONFIG", kPoiConfigName}}},
                           {"MAP_INFO", {{"BND_BOX", box}}},
                           {"LIMITRECTANGLE", {{"BOUNDRECT", box}}},
                           {"TRANSFORMCOORD", {{"MINMAXNATIVEZOOM", "500000 100"}}},
-                          {"COPYRIGHT", {{"1", "c"}}},
-                          {"CATEGORIES", {{"CAT_DISTRIBUTION", CategoryDistribution(map)}}},
-                          categoryGroups,
-                          subcategoryGroups}};
+                          {"COPYRIGHT", {{"1", "c"}}}}};
+    const IniContent poiIni{{layers,
+                             {"CATEGORIES", {{"CAT_DISTRIBUTION", CategoryDistribution(map)}}},
+                             categoryGroups,
+                             subcategoryGroups}};
     placeMap.configuration = CIniTextWriter::Build(ini);
     placeMap.files = {CMapSetListWriter::LanguageList(CMapSetListWriter::kBaseMapList,
-                                                      {{"40", CMapSetListWriter::kBaseMapInfo}})};
+                                                      {{"40", CMapSetListWriter::kBaseMapInfo}}),
+                      {kPoiConfigName, CIniTextWriter::Build(poiIni)}};
     for (size_t l = 0; l < placeMap.layers.size(); ++l) {
         placeMap.files.push_back({"L" + std::to_string(l) + ".clt", placeMap.layers[l].index});
     }
     WrittenPlaceMap out;
-    for (ContainerFile& file : cvnDbTesting::CDbWriter::ContainerFiles(cvnAddressTesting::CPoiTableWriter::Build(PoiTable(map)))) {
+    for (ContainerFile& file : cvnDbTesting::CDbWriter::ContainerFiles(cvnAddressTesting::CPoiTableWriter::Build(table))) {
         out.tableFiles.push_back(file.name);
         placeMap.files.push_back(std::move(file));
     }

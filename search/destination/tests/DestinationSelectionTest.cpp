@@ -8,6 +8,7 @@
 #include "CMapList.h"
 #include "CMapSetDescriptorWriter.h"
 #include "CPlaceEngineBase.h"
+#include "CPlaceSearchEngine.h"
 #include "CPlaceSearcher.h"
 #include "CSessionPlaceDBMaps.h"
 #include "ConfigTestFixture.h"
@@ -600,8 +601,8 @@ TEST_F(PlaceDBFetcherTest, SmallOperationsRefuseWhatTheyCannotServe)
 
 // A handle's views come from one session on the map it lends, the same for each asking; a map
 // set outside the map list has no index. A selection over them makes its address searcher
-// (closed: the place map has no address tables) and its index over that session, and no place
-// searcher.
+// (closed: the place map has no street tables) and its index over that session, and for a map
+// outside the list no place searcher.
 class SessionPlaceDBMapsTest : public cvnSessionTesting::PlaceSessionTest {};
 
 TEST_F(SessionPlaceDBMapsTest, ViewsComeFromOneSessionPerHandle)
@@ -636,9 +637,11 @@ TEST_F(SessionPlaceDBMapsTest, ViewsComeFromOneSessionPerHandle)
         selection.Init(handle_, inList, &map, 0, 0, -1);
         cvnCPlaceDBFetcher& fetcher = selection.PlaceDBFetcher();
         ASSERT_EQ(fetcher.EnsureAddressSearcher(), 0);
-        // The place map carries no address tables: the searcher is made, closed.
+        // The place map's one table is its POI table, no street table: the searcher is made,
+        // closed.
         EXPECT_FALSE(fetcher.GetAddressSearcher()->IsOpen());
-        EXPECT_EQ(view->GetTable(0), nullptr);
+        EXPECT_NE(view->GetTable(0), nullptr);
+        EXPECT_EQ(view->GetTable(1), nullptr);
         EXPECT_EQ(fetcher.EnsureAddressIndex(), 0);
         EXPECT_EQ(fetcher.EnsurePlaceSearcher(), kFetchNoSearcher);
         EXPECT_EQ(fetcher.EnsureGroupSearcherSet(), kFetchNoSearcher);
@@ -647,6 +650,61 @@ TEST_F(SessionPlaceDBMapsTest, ViewsComeFromOneSessionPerHandle)
     CMapSession* again = maps.SessionOf(handle_);
     EXPECT_NE(again, nullptr) << "opened anew";
     maps.DropHandle(handle_);
+}
+
+// The place view of the written map over the handle's session: its POI table's categories, its
+// place layers as one group; the engine over it finds a category's places nearest first (the
+// nearest by the fixture's own positions), and a selection over the map makes its place
+// searcher. A map the list does not hold gets none.
+TEST_F(SessionPlaceDBMapsTest, APlaceViewFindsACategorysNearestPlaces)
+{
+    CMapList* list = dbSet_->GetMapList();
+    ASSERT_NE(list, nullptr);
+    CMapEntry* inList = list->GetAt(0);
+    ASSERT_NE(inList, nullptr);
+    CMapInfoEntry* real = inList->GetMapAt(0);
+    ASSERT_NE(real, nullptr);
+    CSessionPlaceDBMaps maps(list);
+    IPlaceSearchMap* search = maps.PlaceSearchMap(handle_, real);
+    IPlaceEngineMap* engineMap = maps.PlaceEngineMap(handle_, real);
+    ASSERT_NE(search, nullptr);
+    ASSERT_NE(engineMap, nullptr);
+    EXPECT_EQ(maps.PlaceSearchMap(handle_, real), search) << "one view per map";
+    FakeMap outside;
+    EXPECT_EQ(maps.PlaceSearchMap(handle_, &outside), nullptr);
+    ASSERT_EQ(search->Categories().CategoryCount(), static_cast<int16_t>(map_.categories.size()));
+    char name[64] = {};
+    ASSERT_TRUE(search->Categories().CategoryName(1, -1, name, sizeof name));
+    EXPECT_EQ(std::string(name), map_.categories[1].name);
+
+    CPlaceSearchEngine engine(engineMap, search);
+    ASSERT_TRUE(engine.IsBound());
+    CCallbackNearSearchNotifyer goOn([](int, double, void*) { return true; }, nullptr);
+    const MapPoint centre{cvnPlaceTesting::CPlaceMapWriter::kWest + 0.2, cvnPlaceTesting::CPlaceMapWriter::kSouth + 0.4};
+    for (int16_t category : {int16_t(0), int16_t(2)}) {
+        SCOPED_TRACE(category);
+        ASSERT_EQ(engine.SearchNear(centre, category, -1, -1, 10, 15.0, 0, nullptr, &goOn, nullptr, 0, 5.0f),
+                  kPlaceOk);
+        ASSERT_NE(engine.Results(), nullptr);
+        ASSERT_EQ(engine.Results()->Count(), 10);
+        float nearestKm = 1e9f;
+        for (const cvnPlaceTesting::FixturePlace& p : map_.places) {
+            if (p.category == category + 1)
+                nearestKm = std::min(nearestKm, PlaceDistanceKm(MapPoint{centre.x, -centre.y},
+                                                                MapPoint{cvnSessionTesting::At(p).x, -cvnSessionTesting::At(p).y}));
+        }
+        COutputPlace* out = nullptr;
+        ASSERT_EQ(engine.Step(kPlaceStepFirst, &out), kPlaceOk);
+        ASSERT_NE(out, nullptr);
+        EXPECT_NEAR(out->GetDistance(&centre, -1, nullptr), nearestKm, 0.01f);
+        ASSERT_NE(engineMap->CurrentFeature(), nullptr);
+        EXPECT_EQ(engineMap->CurrentFeature()->Category(), category + 1);
+    }
+
+    cvnCDestinationSelection selection;
+    selection.SetMapData(&maps);
+    selection.Init(handle_, inList, real, 0, 0, -1);
+    EXPECT_EQ(selection.PlaceDBFetcher().EnsurePlaceSearcher(), 0);
 }
 
 }  // namespace

@@ -88,8 +88,8 @@ constexpr uint32_t MM_MAP_FILES = 0x1B001173;
 constexpr const char* kCardFolder = "SD Card/Maps";
 // A layer a stage of the town scene, in every set.
 constexpr uint32_t kTownLayers = 6;
-// The town's own set adds the arc layer of its road network.
-constexpr uint32_t kRoadTownLayers = kTownLayers + 1;
+// The town's own set adds the arc layer of its road network and its two place layers.
+constexpr uint32_t kRoadTownLayers = kTownLayers + 3;
 
 // The application's part of the platform: the maps the test lists, else the ini file's
 // default map, as the map manager chooses them.

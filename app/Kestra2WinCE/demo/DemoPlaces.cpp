@@ -1,0 +1,81 @@
+#include "DemoPlaces.h"
+
+#include "CPlaceMapWriter.h"
+
+#include "TownMapSet.h"
+
+#include <array>
+#include <string>
+
+namespace demo {
+
+namespace {
+
+using cvnPlaceTesting::FixturePlace;
+using cvnPlaceTesting::PlaceCategory;
+
+struct CategoryNames {
+    const char* category;
+    std::array<const char*, 2> subcategories;
+    std::array<const char*, 4> places;
+};
+
+// Category code i + 1; the first three are served by the first place layer, the rest by the
+// second.
+const std::array<CategoryNames, 6> kCategories = {{
+    {"FUEL", {"Gas Station", "Truck Stop"}, {"Riverside Fuel", "Ostermann Tank", "Harbour Gas", "North Pumps"}},
+    {"FOOD", {"Restaurant", "Cafe"}, {"Le Petit Bistro", "Cafe Central", "The Anchor Inn", "Pizzeria Sole"}},
+    {"LODGING", {"Hotel", "Camping"}, {"Hotel Seeblick", "Lakeside Camping", "Old Mill Inn", "Park Hotel"}},
+    {"SHOPS", {"Grocery", "Hardware"}, {"Corner Market", "Baumarkt Kern", "Fresh Foods", "Bookshop Lind"}},
+    {"PARKING", {"Car Park", "Street Parking"}, {"Station Car Park", "Market Square", "Harbour Parking", "Town Hall Lot"}},
+    {"MARINA", {"Harbour", "Boat Ramp"}, {"Town Marina", "East Slipway", "Yacht Club Pier", "Ferry Landing"}},
+}};
+
+}  // namespace
+
+cvnPlaceTesting::PlaceMap TownPlaces(const town::Scene& scene)
+{
+    using cvnPlaceTesting::CPlaceMapWriter;
+    cvnPlaceTesting::PlaceMap map;
+    for (const CategoryNames& names : kCategories) {
+        PlaceCategory category{names.category, {}};
+        for (const char* sub : names.subcategories)
+            category.subcategories.push_back({sub, {}});
+        map.categories.push_back(std::move(category));
+    }
+    map.layerCategories = {{1, 2, 3}, {4, 5, 6}};
+    // The middle of each street segment in turn gets the next place, the categories taking
+    // turns, so that every category lies along the streets across the town.
+    size_t next = 0;
+    const size_t total = kCategories.size() * kCategories[0].places.size();
+    for (const town::Feature& road : scene.stages[town::kRoads]) {
+        for (size_t i = 0; i + 1 < road.points.size() && next < total; ++i, ++next) {
+            const town::Point middle{(road.points[i].x + road.points[i + 1].x) / 2,
+                                     (road.points[i].y + road.points[i + 1].y) / 2};
+            const size_t c = next % kCategories.size();
+            const size_t k = next / kCategories.size();
+            FixturePlace place;
+            place.name = kCategories[c].places[k];
+            place.category = static_cast<uint8_t>(c + 1);
+            place.subcategory = static_cast<uint8_t>(k % 2 + 1);
+            place.uniqueNumber = static_cast<uint32_t>(next + 1);
+            place.id = CPlaceMapWriter::kRecordIdTop | static_cast<uint32_t>(next);
+            place.cell = 0;
+            place.layer = c < 3 ? 0 : 1;
+            place.point = town::ToMap(middle);
+            map.places.push_back(std::move(place));
+        }
+    }
+    return map;
+}
+
+std::vector<TownPlace> TownPlaceList(const town::Scene& scene)
+{
+    std::vector<TownPlace> out;
+    for (const FixturePlace& p : TownPlaces(scene).places)
+        out.push_back({p.name, p.category, town::kWest + p.point.x * town::kDegreesPerUnit,
+                       town::kSouth + p.point.y * town::kDegreesPerUnit});
+    return out;
+}
+
+}  // namespace demo

@@ -1,0 +1,67 @@
+// The place view of one map over a map session: the categories and subcategories of the map's
+// POI table, the map's place layers as its one place group ("All places") and each layer
+// item read through the engine's own cell reader. The map's place names are not keyed here (no
+// browse by name): the near search finds the places of a category around a point.
+#pragma once
+
+#include "CFeatureCursorPlace.h"
+#include "CPlaceEngineBase.h"
+#include "CPlaceSearchEngine.h"
+
+#include <memory>
+#include <vector>
+
+class CDbSearchCursor;
+class CFeatureCursor;
+class CMapSession;
+class CNameGroupTable;
+class CPlaceTableCategories;
+
+class CSessionPlaceMap final : public IPlaceSearchMap, public IPlaceEngineMap {
+public:
+    // Null when the session has no POI table for the map (of that number in the map list) or no
+    // place layer, or when its cursors cannot be made. The session must outlive the view.
+    static std::unique_ptr<CSessionPlaceMap> Open(CMapSession& session, uint16_t mapNumber);
+    ~CSessionPlaceMap() override;
+    CSessionPlaceMap(const CSessionPlaceMap&) = delete;
+    CSessionPlaceMap& operator=(const CSessionPlaceMap&) = delete;
+
+    // The layer items of the map's places, in layer order.
+    const std::vector<uint16_t>& PlaceItems() const { return m_records.front().items; }
+
+    // IPlaceSearchMap
+    IPlaceCategorySource& Categories() override;
+    bool ExternalNames() override { return false; }
+    std::unique_ptr<IPlaceCellReader> OpenItem(uint16_t item, PlaceCellGrid* grid, bool* hasGrid) override;
+    uint32_t RecordCount() override { return 0; }
+    bool KeyBounds(int16_t, int32_t*, int32_t*) override { return false; }
+    bool KeyText(int16_t, int32_t, char*, size_t) override { return false; }
+    int32_t PlaceIdOfRecord(int32_t) override { return 0; }
+    const CDbCollation& KeyCollation(int16_t) override;
+    const CDbCollation& DefaultCollation() override;
+    bool ReadPlaceName(int32_t, char*, size_t) override { return false; }
+    bool LoadBrowseRecord(int16_t, int32_t, uint8_t*, uint8_t*, int16_t*) override { return false; }
+
+    // IPlaceEngineMap
+    bool HasPlaceTable() override { return true; }
+    const PlaceGroupTable* GroupTable() override { return &m_groups; }
+    const std::vector<PlaceMapRecord>& MapRecords() override { return m_records; }
+    int CursorCount() override { return 0; }
+    IPlaceTableCursor* Cursor(int) override { return nullptr; }
+    IOutputPlaceOwner* FeatureOwner() override { return m_out.get(); }
+    IPlaceFeature* CurrentFeature() override { return m_out.get(); }
+    std::unique_ptr<CLayerItemRef> CreateLayerItemRef() override;
+
+private:
+    CSessionPlaceMap(CMapSession& session, CDbSearchCursor& table, const CNameGroupTable* nameGroup,
+                     std::vector<uint16_t> items,
+                     std::unique_ptr<CFeatureCursor> readCursor, std::unique_ptr<CFeatureCursor> outCursor);
+
+    CMapSession& m_session;
+    std::unique_ptr<CFeatureCursor> m_readCursor;
+    std::unique_ptr<CFeatureCursor> m_outCursor;
+    std::unique_ptr<CFeatureCursorPlace> m_out;
+    std::unique_ptr<CPlaceTableCategories> m_categories;
+    PlaceGroupTable m_groups;
+    std::vector<PlaceMapRecord> m_records;
+};
