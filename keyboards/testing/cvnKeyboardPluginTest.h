@@ -242,4 +242,25 @@ void ExpectKeys(cvnKBContainer& container, const KeyCase (&keys)[N], std::size_t
     }
 }
 
+// A key's texts after a translation is loaded.
+struct KeyTexts {
+    const char* text;
+    const char* upper;
+    const char* lower;
+    const char* baseUpper;
+    const char* baseLower;
+    const char* keys;
+};
+
+inline void ExpectKeyTexts(cvnKeyButton* key, const KeyTexts& want)
+{
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->text(), QString::fromUtf8(want.text));
+    EXPECT_EQ(key->keyStringUpper(), QString::fromUtf8(want.upper));
+    EXPECT_EQ(key->keyStringLower(), QString::fromUtf8(want.lower));
+    EXPECT_EQ(key->property("transBaseUpper").toString(), QString::fromUtf8(want.baseUpper));
+    EXPECT_EQ(key->property("transBaseLower").toString(), QString::fromUtf8(want.baseLower));
+    EXPECT_EQ(key->keys(), QString::fromUtf8(want.keys));
+}
+
 }  // namespace cvnKeyboardTesting

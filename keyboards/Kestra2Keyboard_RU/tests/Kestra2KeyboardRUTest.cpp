@@ -558,14 +558,7 @@ TEST_F(Kestra2KeyboardRU, KeysTypeShiftAcrossPagesAndSendTheirCodesOnTapAndHold)
 TEST_F(Kestra2KeyboardRU, OnlyTheInterleavedContextRelabelsAndNeverTheCyrillicLetters)
 {
     std::unique_ptr<cvnKBContainer> container = MakeContainer(false);
-    struct Texts {
-        const char* text;
-        const char* upper;
-        const char* lower;
-        const char* baseUpper;
-        const char* baseLower;
-        const char* keys;
-    };
+    using Texts = cvnKeyboardTesting::KeyTexts;
     const struct {
         const char* key;
         Texts untranslated;
@@ -589,13 +582,7 @@ TEST_F(Kestra2KeyboardRU, OnlyTheInterleavedContextRelabelsAndNeverTheCyrillicLe
         for (const auto& c : cases) {
             SCOPED_TRACE(c.key);
             const Texts& want = interleaved ? c.translated : c.untranslated;
-            cvnKeyButton* key = Key(*container, c.key);
-            EXPECT_EQ(key->text(), QString::fromUtf8(want.text));
-            EXPECT_EQ(key->keyStringUpper(), QString::fromUtf8(want.upper));
-            EXPECT_EQ(key->keyStringLower(), QString::fromUtf8(want.lower));
-            EXPECT_EQ(key->property("transBaseUpper").toString(), QString::fromUtf8(want.baseUpper));
-            EXPECT_EQ(key->property("transBaseLower").toString(), QString::fromUtf8(want.baseLower));
-            EXPECT_EQ(key->keys(), QString::fromUtf8(want.keys));
+            cvnKeyboardTesting::ExpectKeyTexts(Key(*container, c.key), want);
         }
     }
     // A page key naming no page leaves the current page.
