@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "CvnWidget.h"
+#include "KeyboardFrame.h"
 #include "KeyboardKeys.h"
 #include "KeyboardLayoutProxy.h"
 #include "cvnKeyButton.h"
@@ -349,21 +350,11 @@ void RetranslateKeys(const KeyboardLayoutProxy& proxy, const KeyRecord (&records
 void Ui_Impl_Kestra2Keyboard_ENContainer::setupUi(int reserved, QWidget* target)
 {
     auto* proxy = new KeyboardLayoutProxy(target);
-    proxy->setObjectName(QString::fromLatin1(kProxyName));
-    if (target->objectName().isEmpty())
-        target->setObjectName(QString::fromLatin1(kLayoutName));
-    target->resize(kTargetWidth, kTargetHeight);
+    cvnKeyboards::PrepareTarget(target, proxy, kProxyName, kLayoutName, QSize(kTargetWidth, kTargetHeight));
 
-    auto* keyboard = new cvnMultiPageKeyboard(proxy);
+    auto* keyboard =
+        cvnKeyboards::MakeKeyboard(proxy, "Kestra2Kestra2Keyboard_EN", kKeyboardGeometry, QSize(0, 0));
     proxy->keyboard = keyboard;
-    keyboard->setObjectName(QString::fromLatin1("Kestra2Kestra2Keyboard_EN"));
-    keyboard->setGeometry(kKeyboardGeometry);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHorizontalStretch(0);
-    policy.setVerticalStretch(1);
-    policy.setHeightForWidth(keyboard->sizePolicy().hasHeightForWidth());
-    keyboard->setSizePolicy(policy);
-    keyboard->setMinimumSize(QSize(0, 0));
 
     // Page 1: the grid and the control keys on a panel that fills the page.
     auto* alpha = new QWidget(keyboard);

@@ -1,10 +1,8 @@
 #include "Ui_Impl_Kestra2Keyboard_GRContainer.h"
 
-#include <QSizePolicy>
-
+#include "KeyboardFrame.h"
 #include "KeyboardRowKeys.h"
 #include "Ui_Proxy_Kestra2Keyboard_GRContainer.h"
-#include "cvnMultiPageKeyboard.h"
 
 // Texts are made with fromLatin1 or fromUtf8, never QStringLiteral: Qt's caches (the font cache
 // first) keep copies past the widgets, and a literal's characters would go with the library.
@@ -129,35 +127,17 @@ static_assert(kGreek.keys.count == kGreekPageKeys && RowsCoverKeys(kGreekPage));
 static_assert(kEnglish.keys.count == kEnglishPageKeys && RowsCoverKeys(kEnglishPage));
 static_assert(1 + EntriesOf(kGreekPage) + EntriesOf(kEnglishPage) == Kestra2KeyboardGR::kProxyEntries);
 
+constexpr PageRecord kPages[] = {kGreekPage, kEnglishPage};
+// The Greek page, added first, is the one shown.
+constexpr RowKeyboard kKeyboard{"Kestra2Keyboard_GR", kKeyboardGeometry, QSize(0, kTargetHeight), kPages, 2, -1};
+
 }  // namespace
 
 void Ui_Impl_Kestra2Keyboard_GRContainer::setupUi(int reserved, QWidget* target)
 {
     auto* proxy = new Ui_Proxy_Kestra2Keyboard_GRContainer(target);
-    proxy->setObjectName(QString::fromLatin1(kProxyName));
-    if (target->objectName().isEmpty())
-        target->setObjectName(QString::fromLatin1(kLayoutName));
-    target->resize(kTargetWidth, kTargetHeight);
-
-    ProxyCursor cursor{proxy->entries.data(), proxy->entries.data() + proxy->entries.size(), false};
-    auto* keyboard = new cvnMultiPageKeyboard(proxy);
-    cursor.Add(keyboard);
-    keyboard->setObjectName(QString::fromLatin1("Kestra2Keyboard_GR"));
-    keyboard->setGeometry(kKeyboardGeometry);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHorizontalStretch(0);
-    policy.setVerticalStretch(1);
-    policy.setHeightForWidth(keyboard->sizePolicy().hasHeightForWidth());
-    keyboard->setSizePolicy(policy);
-    keyboard->setMinimumSize(QSize(0, kTargetHeight));
-
-    // The Greek page, added first, is the one shown.
-    BuildPage(keyboard, kGreekPage, cursor);
-    BuildPage(keyboard, kEnglishPage, cursor);
-    proxy->count = static_cast<std::size_t>(cursor.next - proxy->entries.data());
-
-    QMetaObject::connectSlotsByName(target);
-    proxy->setGeometry(target->rect());
+    PrepareTarget(target, proxy, kProxyName, kLayoutName, QSize(kTargetWidth, kTargetHeight));
+    proxy->count = BuildRowKeyboard(target, proxy, proxy->entries.data(), proxy->entries.size(), kKeyboard);
     retranslateUi(reserved, target);
 }
 
@@ -169,11 +149,5 @@ void Ui_Impl_Kestra2Keyboard_GRContainer::retranslateUi(int, QWidget* target)
                          : nullptr;
     if (!proxy || proxy->count != proxy->entries.size())
         return;
-    const ProxyEntry* at = proxy->entries.data();
-    const ProxyEntry* end = at + proxy->count;
-    if (auto* keyboard = qobject_cast<cvnMultiPageKeyboard*>(at->object))
-        keyboard->setWindowTitle(QString());
-    ++at;
-    RetranslatePage(kGreekPage, at, end, kTranslationContext.data());
-    RetranslatePage(kEnglishPage, at, end, kTranslationContext.data());
+    RetranslateRowKeyboard(proxy->entries.data(), proxy->count, kKeyboard, kTranslationContext.data());
 }

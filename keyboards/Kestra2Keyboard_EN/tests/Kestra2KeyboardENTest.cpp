@@ -20,6 +20,7 @@
 #include "cvnKeyExtWidget.h"
 #include "cvnKeyButton.h"
 #include "cvnKeyboardLayoutName.h"
+#include "cvnKeyboardPluginTest.h"
 #include "cvnKeyboardTesting.h"
 #include "cvnLayoutEntryPoints.h"
 #include "cvnMultiPageKeyboard.h"
@@ -36,9 +37,12 @@ const QString kProxy = QStringLiteral("Kestra2Keyboard_ENContainer_proxy");
 // Far more than the one-second long press.
 constexpr int kLongPressWait = 10000;
 
+constexpr cvnKeyboardTesting::DeviceForm kForm{KESTRA2_EN_DEVICE_ROOT, KESTRA2_EN_PICTURES, KESTRA2_EN_PLUGIN_DIR,
+                                               "Kestra2Keyboard_EN.so"};
+
 std::string HostLibrary()
 {
-    return std::string(KESTRA2_EN_DEVICE_ROOT) + "/App/Keyboards/240x320/Kestra2Keyboard_EN.so";
+    return cvnKeyboardTesting::HostLibrary(kForm);
 }
 
 bool IsResident()
@@ -46,11 +50,7 @@ bool IsResident()
     return cvnKeyboardTesting::IsResident(HostLibrary());
 }
 
-QString Text(const char16_t* codePoints)
-{
-    return QStringView(codePoints).toString();
-}
-
+using cvnKeyboardTesting::Text;
 using cvnKeyboardTesting::RecordingRegistry;
 
 class LaterFactory final : public cvnCLayoutFactory {
@@ -59,38 +59,12 @@ public:
     void retranslateUi(int, QWidget*) override {}
 };
 
-class Kestra2KeyboardEN : public cvnWidgetTesting::ScreenTest {
+class Kestra2KeyboardEN : public cvnKeyboardTesting::PluginTest {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        cvnHost::SetDeviceRoot(KESTRA2_EN_DEVICE_ROOT);
-        QCoreApplication::addLibraryPath(QStringLiteral(KESTRA2_EN_PLUGIN_DIR));
-        ASSERT_TRUE(QResource::registerResource(QStringLiteral(KESTRA2_EN_PICTURES)));
-    }
+    Kestra2KeyboardEN() : PluginTest(kForm, QRect(0, 86, 240, 234)) {}
 
-    void TearDown() override
-    {
-        QResource::unregisterResource(QStringLiteral(KESTRA2_EN_PICTURES));
-        ScreenTest::TearDown();
-    }
-
-    // Where the keyboard stands on the device's screen, below a text field.
-    std::unique_ptr<cvnKBContainer> MakeContainer(bool shown = true)
-    {
-        auto container = std::make_unique<cvnKBContainer>(&Screen());
-        container->setGeometry(0, 86, 240, 234);
-        if (shown)
-            container->show();
-        return container;
-    }
-
+    // Names also as strings built at run time.
     static cvnKeyButton* Key(QWidget& in, const QString& name) { return in.findChild<cvnKeyButton*>(name); }
-
-    static QString Page(cvnKBContainer& container)
-    {
-        return container.keyboard()->currentWidget()->objectName();
-    }
 };
 
 TEST_F(Kestra2KeyboardEN, RegistersItsOneFactoryOnTheRegistryItIsHanded)

@@ -27,6 +27,7 @@
 #include "cvnKeyButton.h"
 #include "cvnKeyExtWidget.h"
 #include "cvnKeyboardLayoutName.h"
+#include "cvnKeyboardPluginTest.h"
 #include "cvnKeyboardTesting.h"
 #include "cvnLayoutEntryPoints.h"
 #include "cvnMultiPageKeyboard.h"
@@ -40,54 +41,23 @@ const QString kTranslation = QStringLiteral("\\App\\Keyboards\\240x320\\Kestra2K
 const QString kPlainTranslation = QStringLiteral("\\App\\Keyboards\\240x320\\Kestra2Keyboard_GR_plain.qm");
 constexpr char kLayout[] = "Kestra2Keyboard_GRContainer";
 const QString kProxy = QStringLiteral("Kestra2Keyboard_GRContainer_proxy");
-// "Class" before each character of the layout name and once after it.
-const std::string kContext = [] {
-    std::string context;
-    for (const char c : std::string(kLayout))
-        context += std::string("Class") + c;
-    return context + "Class";
-}();
+const std::string kContext = cvnKeyboardTesting::TranslationContextOf(kLayout);
 // Far more than the one-second long press.
 constexpr int kLongPressWait = 10000;
 
+constexpr cvnKeyboardTesting::DeviceForm kForm{KESTRA2_GR_DEVICE_ROOT, KESTRA2_GR_PICTURES, KESTRA2_GR_PLUGIN_DIR,
+                                               "Kestra2Keyboard_GR.so"};
+
 std::string HostLibrary()
 {
-    return std::string(KESTRA2_GR_DEVICE_ROOT) + "/App/Keyboards/240x320/Kestra2Keyboard_GR.so";
+    return cvnKeyboardTesting::HostLibrary(kForm);
 }
 
-class Kestra2KeyboardGR : public cvnWidgetTesting::ScreenTest {
+using cvnKeyboardTesting::Text;
+
+class Kestra2KeyboardGR : public cvnKeyboardTesting::PluginTest {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        cvnHost::SetDeviceRoot(KESTRA2_GR_DEVICE_ROOT);
-        // The MIF reader the faces need.
-        QCoreApplication::addLibraryPath(QStringLiteral(KESTRA2_GR_PLUGIN_DIR));
-        ASSERT_TRUE(QResource::registerResource(QStringLiteral(KESTRA2_GR_PICTURES)));
-    }
-
-    void TearDown() override
-    {
-        QResource::unregisterResource(QStringLiteral(KESTRA2_GR_PICTURES));
-        ScreenTest::TearDown();
-    }
-
-    // Where the keyboard stands on the device's screen, below a text field.
-    std::unique_ptr<cvnKBContainer> MakeContainer(bool shown = true)
-    {
-        auto container = std::make_unique<cvnKBContainer>(&Screen());
-        container->setGeometry(0, 88, 240, 232);
-        if (shown)
-            container->show();
-        return container;
-    }
-
-    static cvnKeyButton* Key(QWidget& in, const char* name)
-    {
-        return in.findChild<cvnKeyButton*>(QString::fromLatin1(name));
-    }
-
-    static QString Page(cvnKBContainer& container) { return container.keyboard()->currentWidget()->objectName(); }
+    Kestra2KeyboardGR() : PluginTest(kForm, QRect(0, 88, 240, 232)) {}
 };
 
 // A factory registered under the name before the library's.
@@ -143,32 +113,12 @@ TEST_F(Kestra2KeyboardGR, RegistersOnTheRegistryHandedOverAndUnregistersOnlyItsO
     EXPECT_FALSE(cvnKeyboardTesting::IsResident(HostLibrary()));
 }
 
-// The proxy's entries in creation order: class, name (a spacer has none) and a spacer's width.
-struct Entry {
-    std::string type;
-    std::string name;
-    int spacerWidth;
-};
+// The proxy's entries in creation order.
+using cvnKeyboardTesting::Entry;
 
 std::vector<Entry> ExpectedEntries()
 {
-    struct Row {
-        const char* name;
-        std::vector<const char*> items;  // "|" stands for a 10-wide spacer, "||" for a 110-wide one
-    };
-    const auto page = [](const char* name, const char* layout, const std::vector<Row>& rows) {
-        std::vector<Entry> out = {{"QWidget", name, 0}, {"QVBoxLayout", layout, 0}};
-        for (const Row& row : rows) {
-            out.push_back({"QHBoxLayout", row.name, 0});
-            for (const std::string item : row.items) {
-                if (item == "|" || item == "||")
-                    out.push_back({"QSpacerItem", "", item == "|" ? 10 : 110});
-                else
-                    out.push_back({"cvnKeyButton", item, 0});
-            }
-        }
-        return out;
-    };
+    const auto page = cvnKeyboardTesting::PageEntries;
     std::vector<Entry> all = {{"cvnMultiPageKeyboard", "Kestra2Keyboard_GR", 0}};
     const auto greek = page("Alpha_GR", "verticalLayout_13", {
         {"horizontalLayout", {"Num1_7", "Num2_7", "Num3_7", "Num4_7", "Num5_7", "Num6_7", "Num7_7", "Num8_7",
@@ -249,25 +199,8 @@ TEST_F(Kestra2KeyboardGR, BuildsTheFrameAndRecordsEveryObjectInCreationOrder)
     ASSERT_EQ(records->count, 165u);
     const std::vector<Entry> expected = ExpectedEntries();
     ASSERT_EQ(expected.size(), 165u);
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(i);
-        const cvnKeyboards::ProxyEntry& entry = records->entries[i];
-        if (expected[i].type == "QSpacerItem") {
-            ASSERT_NE(entry.spacer, nullptr);
-            EXPECT_EQ(entry.object, nullptr);
-            EXPECT_EQ(entry.spacer->sizeHint(), QSize(expected[i].spacerWidth, 20));
-            EXPECT_EQ(entry.spacer->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
-            EXPECT_EQ(entry.spacer->sizePolicy().verticalPolicy(), QSizePolicy::Minimum);
-            continue;
-        }
-        ASSERT_NE(entry.object, nullptr);
-        EXPECT_EQ(entry.object->metaObject()->className(), expected[i].type);
-        EXPECT_EQ(entry.object->objectName().toStdString(), expected[i].name);
-        // Keys belong to their page, not to a row.
-        if (expected[i].type == "cvnKeyButton") {
-            EXPECT_EQ(entry.object->parent()->parent(), keyboard);
-        }
-    }
+    // Keys belong to their page, not to a row.
+    cvnKeyboardTesting::ExpectEntries(records->entries.data(), expected, keyboard);
 
     // Pages: eight rows of stretch 1, no spacing or margins.
     for (const char* layoutName : {"verticalLayout_13", "verticalLayout_12"}) {
@@ -340,26 +273,14 @@ TEST_F(Kestra2KeyboardGR, BuildsTheFrameAndRecordsEveryObjectInCreationOrder)
 }
 
 // Every key as built and translated without a translation, shown nowhere yet.
-enum Kind { R = cvnKeyButton::Regular, C = cvnKeyButton::Control, P = cvnKeyButton::Paging };
-enum class F { A14, A16, P14, B14, none };
-constexpr int kExt = 1;
-constexpr int kCheckable = 2;
-constexpr Qt::Key kNone = Qt::Key_unknown;
-
-struct KeyCase {
-    const char* name;
-    Kind kind;
-    F font;
-    const char* faces;
-    const char* text;
-    const char* upper;
-    const char* lower;
-    Qt::Key code;
-    Qt::Key secondCode;
-    int flags;
-    int minimumWidth;
-    const char* keys;
-};
+using cvnKeyboardTesting::C;
+using cvnKeyboardTesting::F;
+using cvnKeyboardTesting::KeyCase;
+using cvnKeyboardTesting::kCheckable;
+using cvnKeyboardTesting::kExt;
+using cvnKeyboardTesting::kNone;
+using cvnKeyboardTesting::P;
+using cvnKeyboardTesting::R;
 
 const KeyCase kKeys[] = {
     {"Num1_7", R, F::A14, "key", "1", "1", "1", kNone, kNone, 0, 0, ""},
@@ -511,70 +432,7 @@ TEST_F(Kestra2KeyboardGR, EveryKeyHasItsKindCodesFlagsSizeFontFacesAndTexts)
     container->loadKeyboard(kLibrary, QString());
     ASSERT_NE(container->keyboard(), nullptr);
     ASSERT_EQ(std::size(kKeys), 140u);
-    const QFont pageFont = container->keyboard()->widget(0)->font();
-    const auto facePath = [](const std::string& set, const char* form) {
-        static const std::map<std::string, std::string> bases = {{"key", "01"}, {"page", "02"},
-            {"shift", "Shift"}, {"space", "Space"}, {"left", "MoveLeft"}, {"right", "MoveRight"},
-            {"presets", "Presets"}, {"ok", "OK"}};
-        return QString::fromStdString(":/Buttons/b_KB_" + bases.at(set) + form + ".mif");
-    };
-    const auto same = [](const QPixmap& a, const QPixmap& b) { return a.toImage() == b.toImage(); };
-    int index = 0;
-    for (const KeyCase& c : kKeys) {
-        SCOPED_TRACE(c.name);
-        cvnKeyButton* key = Key(*container, c.name);
-        ASSERT_NE(key, nullptr);
-        // The pages hold the keys in the table's order.
-        const QList<cvnKeyButton*> pageKeys =
-            container->keyboard()->widget(index < 69 ? 0 : 1)->findChildren<cvnKeyButton*>(Qt::FindDirectChildrenOnly);
-        EXPECT_EQ(pageKeys.value(index < 69 ? index : index - 69), key);
-        ++index;
-
-        EXPECT_EQ(key->buttonType(), static_cast<cvnKeyButton::ButtonType>(c.kind));
-        EXPECT_EQ(key->keyCode(), c.code);
-        EXPECT_EQ(key->secondKeyCode(), c.secondCode);
-        EXPECT_EQ(key->hasExtChar(), (c.flags & kExt) != 0);
-        EXPECT_EQ(key->isCheckable(), (c.flags & kCheckable) != 0);
-        EXPECT_EQ(key->minimumSize(), c.minimumWidth ? QSize(c.minimumWidth, 0) : QSize(0, 0));
-        EXPECT_EQ(key->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
-        const QFont font = key->font();
-        switch (c.font) {
-        case F::A14:
-        case F::A16:
-            EXPECT_EQ(font.family(), QStringLiteral("Arial"));
-            EXPECT_EQ(font.pointSize(), c.font == F::A16 ? 16 : 14);
-            EXPECT_EQ(font.weight(), QFont::Bold);
-            break;
-        case F::P14:
-        case F::B14:
-            EXPECT_EQ(font.family(), pageFont.family());
-            EXPECT_EQ(font.pointSize(), 14);
-            EXPECT_EQ(font.weight(), c.font == F::B14 ? QFont::Bold : QFont::Normal);
-            break;
-        case F::none:
-            EXPECT_EQ(font, pageFont);
-            EXPECT_FALSE(key->testAttribute(Qt::WA_SetFont));
-            break;
-        }
-        const std::string set = c.faces;
-        EXPECT_TRUE(same(key->normalBmp(), QPixmap(facePath(set, ""))));
-        EXPECT_TRUE(same(key->focusedBmp(), QPixmap(facePath(set, "_f"))));
-        EXPECT_TRUE(same(key->pressedBmp(), QPixmap(facePath(set, "_h"))));
-        if (set == "presets" || set == "ok")
-            EXPECT_TRUE(key->toggledBmp().isNull());
-        else
-            EXPECT_TRUE(same(key->toggledBmp(), QPixmap(facePath(set, "_f"))));
-        // The preset face is not among the pictures: a null face, as on a device without it.
-        EXPECT_EQ(key->normalBmp().isNull(), set == "presets");
-
-        EXPECT_EQ(key->text(), QString::fromUtf8(c.text));
-        EXPECT_EQ(key->keyStringUpper(), QString::fromUtf8(c.upper));
-        EXPECT_EQ(key->keyStringLower(), QString::fromUtf8(c.lower));
-        // Bases follow the key strings on every key.
-        EXPECT_EQ(key->property("transBaseUpper").toString(), QString::fromUtf8(c.upper));
-        EXPECT_EQ(key->property("transBaseLower").toString(), QString::fromUtf8(c.lower));
-        EXPECT_EQ(key->keys(), QString::fromLatin1(c.keys));
-    }
+    cvnKeyboardTesting::ExpectKeys(*container, kKeys, 69);
     // Written through the widget's own properties, not as dynamic ones.
     EXPECT_TRUE(Key(*container, "A_GR")->dynamicPropertyNames().isEmpty());
     EXPECT_TRUE(Key(*container, "E")->dynamicPropertyNames().isEmpty());
@@ -856,14 +714,7 @@ TEST_F(Kestra2KeyboardGR, BeforeItsTextsAreSetOnlyTheGreekAndAccentedLettersType
 TEST_F(Kestra2KeyboardGR, OnlyTheLongContextRelabelsAndNeverTheGreekLetters)
 {
     std::unique_ptr<cvnKBContainer> container = MakeContainer(false);
-    struct Texts {
-        const char* text;
-        const char* upper;
-        const char* lower;
-        const char* baseUpper;
-        const char* baseLower;
-        const char* keys;
-    };
+    using Texts = cvnKeyboardTesting::KeyTexts;
     const struct {
         const char* key;
         Texts untranslated;
@@ -889,13 +740,7 @@ TEST_F(Kestra2KeyboardGR, OnlyTheLongContextRelabelsAndNeverTheGreekLetters)
         for (const auto& c : cases) {
             SCOPED_TRACE(c.key);
             const Texts& want = interleaved ? c.translated : c.untranslated;
-            cvnKeyButton* key = Key(*container, c.key);
-            EXPECT_EQ(key->text(), QString::fromUtf8(want.text));
-            EXPECT_EQ(key->keyStringUpper(), QString::fromUtf8(want.upper));
-            EXPECT_EQ(key->keyStringLower(), QString::fromUtf8(want.lower));
-            EXPECT_EQ(key->property("transBaseUpper").toString(), QString::fromUtf8(want.baseUpper));
-            EXPECT_EQ(key->property("transBaseLower").toString(), QString::fromUtf8(want.baseLower));
-            EXPECT_EQ(key->keys(), QString::fromUtf8(want.keys));
+            cvnKeyboardTesting::ExpectKeyTexts(Key(*container, c.key), want);
         }
     }
     // A page key naming no page leaves the current page; the other still leads back.
