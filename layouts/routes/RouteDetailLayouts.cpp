@@ -16,9 +16,10 @@ constexpr Row Value(const char* name, const char* parent, int x, int y, int w, i
     return Make(Kind::TextBox, name, In(parent), Geometry(x, y, w, h), kBlack, kBold, PixelSize(pixels), Content(""),
         MinPixelSize(pixels));
 }
+// Elided when the font draws it wider than its box, so it never runs into the value beside it.
 constexpr Row Caption(const char* name, const char* parent, int x, int y, int w, int h)
 {
-    return Make(Kind::TextBox, name, In(parent), Geometry(x, y, w, h), kBlack, kBold, PixelSize(13));
+    return Make(Kind::TextBox, name, In(parent), Geometry(x, y, w, h), kBlack, kBold, PixelSize(13), kEllipsis);
 }
 // A panel of the column; it passes its presses on, so the column scrolls under a finger.
 constexpr Row ColumnButton(const char* name)

@@ -31,7 +31,8 @@ constexpr Row Figure(const char* name, Where where, Settings... settings)
 {
     return Text(name, where, settings..., kBold, PixelSize(11), Content("10 Km"), MinPixelSize(11));
 }
-constexpr Row PanelTitle(const char* name, Where where) { return Text(name, where, kBold, PixelSize(12)); }
+// Elided when the font draws it wider than the room the value leaves.
+constexpr Row PanelTitle(const char* name, Where where) { return Text(name, where, kBold, PixelSize(12), kEllipsis); }
 
 // Four panel buttons in a column without spacing, each with a box of icon and texts; the
 // bottom bar has its own box, without size constraint.
@@ -58,7 +59,7 @@ constexpr std::array kDetailsRows{
     Make(Kind::Widget, "layoutWidget_3", In("btnVerticalProfile"), Geometry(10, 5, 206, 32)),
     Box("layoutWidget_3", "horizontalLayout", 6),
     BoxIcon("icon3DAbstract_2", "layoutWidget_3", kElevation),
-    Text("label_4", BoxItemOf("layoutWidget_3"), MaximumSize(kUnbounded, kUnbounded), kBold, PixelSize(12)),
+    Text("label_4", BoxItemOf("layoutWidget_3"), MaximumSize(kUnbounded, kUnbounded), kBold, PixelSize(12), kEllipsis),
     Text("txtVPElevChange", BoxItemOf("layoutWidget_3"), kBold, kCentred, PixelSize(12), Content("10 Km")),
     PanelButton("btnAreaCalculation", BoxItemOf("verticalLayoutWidget")),
     Make(Kind::Widget, "layoutWidget_4", In("btnAreaCalculation"), Geometry(9, 6, 207, 30)),

@@ -59,11 +59,12 @@ constexpr Row GoIcon()
 inline constexpr std::array kKeyHints{PreviewIcon(), GoIcon()};
 
 // The title's dates: the data pages give them a font of their own, the details screens do not.
+// A date wider than its box is elided rather than cut inside a word.
 constexpr Row DateLabel(const char* name, const char* parent, int x, int width, bool plainFont)
 {
     return plainFont ? Make(Kind::TextBox, name, In(parent), Geometry(x, 24, width, 16), FontOf(FontId::Antialiased),
-                           PixelSize(11))
-                     : Make(Kind::TextBox, name, In(parent), Geometry(x, 24, width, 16), PixelSize(11));
+                           PixelSize(11), kEllipsis)
+                     : Make(Kind::TextBox, name, In(parent), Geometry(x, 24, width, 16), PixelSize(11), kEllipsis);
 }
 constexpr Row NameLabel(const char* name, const char* parent, int x)
 {

@@ -69,7 +69,7 @@ constexpr std::array kLocationScroll{
     Caption("SecondaryDatumLabel", 40, 151, 90, 20),
     Figure("SecondaryDatum", 131, 151),
     Icon("icon3DAbstract", "scrollAreaWidgetContents", 2, 250, 38, 38, ":/Icons/i_Elevation.mif"),
-    Text("dateTimeLabel_5", "scrollAreaWidgetContents", 40, 279, 68, 20, kRegular, PixelSize(14), kBlack),
+    Text("dateTimeLabel_5", "scrollAreaWidgetContents", 40, 279, 68, 20, kRegular, PixelSize(14), kBlack, kEllipsis),
     NormalButton("btnPrimary", 0, 55, 210, 65, MinimumSize(71, 20), AutoFill(false)),
     Coordinates("PrimaryCoordEW", "btnPrimary"),
     NormalButton("btnSecondary", 0, 175, 210, 65, MinimumSize(210, 65)),

@@ -111,11 +111,12 @@ constexpr Row Caption(const char* name, int x, int y, int w, int h, Settings... 
 constexpr std::array kSummaryAndPanel{
     Button("btnTitle", InProxy(), kPanel, kPanelPressed, kPanelFocused, Geometry(5, 72, 226, 44)),
     Icon("iconFlag", "btnTitle", 8, 11, 25, 20, ":/Icons/i_PaneBtn_DestinationIcon.mif"),
+    // The two values are fitted down to 11 px rather than drawn over the icon beside them.
     Text("txtTitleDistance", "btnTitle", 33, 12, 65, 19, kTitleTextWindow, kTitleTextButton, kBold, PixelSize(15),
-        Content(""), kMinimum11),
+        Content(""), kMinimum11, With(Op::ScaledContents)),
     Icon("icon3DAbstract", "btnTitle", 99, 11, 25, 20, ":/Icons/i_PaneBtn_Elevation.mif"),
     Text("txtTitleElevation", "btnTitle", 126, 12, 65, 19, kTitleTextWindow, kTitleTextButton, kBold, PixelSize(15),
-        kMinimum11),
+        kMinimum11, With(Op::ScaledContents)),
     Text("txtTitleDirection", "btnTitle", 190, 10, 30, 22, kTitleTextWindow, kTitleTextButton, kBold, PixelSize(12),
         Content("")),
     Directions("iconDirection", "btnTitle", 190, 10),

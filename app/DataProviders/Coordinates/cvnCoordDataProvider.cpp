@@ -242,6 +242,15 @@ int cvnCoordDataProvider::GetFormatIndex(int system, const QString& formatName) 
     return 0;
 }
 
+int cvnCoordDataProvider::GetShownFormatIndex(int system, const QString& zoneSetting) const
+{
+    const int index = GetFormatIndex(system, zoneSetting);
+    if (index != 0 || GetEntryType(system) != kDegrees || zoneSetting == QLatin1String("Degree") ||
+        zoneSetting == QCoreApplication::translate("QObject", "Degree"))
+        return index;
+    return 2;
+}
+
 cvnCoordDataProvider::Fields cvnCoordDataProvider::BuildLatLonFields(double longitude, double latitude, int format,
                                                                      int accuracy) const
 {

@@ -41,6 +41,10 @@ public:
     // A bound of the grid table in units of 10^accuracy.
     float GetGridLimit(int system, bool northing, bool upper, int accuracy) const;
     int GetFormatIndex(int system, const QString& formatName) const;
+    // The form of the fields the unit formatter's texts split into: for latitude and longitude
+    // any zone text other than degrees or degrees and minutes reads as degrees, minutes and
+    // seconds there, an empty one included.
+    int GetShownFormatIndex(int system, const QString& zoneSetting) const;
 
     // Formats: 0 degrees, 1 degrees and minutes, 2 degrees, minutes and seconds.
     Fields BuildLatLonFields(double longitude, double latitude, int format, int accuracy) const;

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QProcess>
 #include <QResource>
@@ -37,6 +38,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 int RunKestra2WinCEProgram(int argc, char** argv);
@@ -96,6 +98,23 @@ QStringList VisibleTexts(const QWidget* screen)
             texts.append(text.trimmed());
     }
     return texts;
+}
+
+// The one-line labels whose drawn text runs past their box: cut inside a word, or into the
+// widget beside them. Word-wrapped and fitted labels lay their text out themselves.
+QStringList CutTexts(const QWidget* screen)
+{
+    QStringList cut;
+    for (QLabel* label : screen->findChildren<QLabel*>()) {
+        const QString text = label->text();
+        if (!label->isVisible() || text.isEmpty() || label->wordWrap() || label->hasScaledContents() ||
+            Qt::mightBeRichText(text))
+            continue;
+        const int room = label->contentsRect().width() - std::max(0, label->indent());
+        if (label->fontMetrics().horizontalAdvance(text) > room + 1)
+            cut.append(label->objectName() + QLatin1String(": ") + text);
+    }
+    return cut;
 }
 
 void Dump()
@@ -405,7 +424,7 @@ const Step kSteps[] = {
     {"waypoint-description", WAYPOINT "T 119 142", "WptDescriptionScreen", "Description", 0},
     {"waypoint-location", WAYPOINT "T 119 179", "WptLocationScreen", "WGS84", 0},
     // One route and its pages.
-    {"route", ROUTE, "RouteDetailsScreen", "Vertical Profile", 0},
+    {"route", ROUTE, "RouteDetailsScreen", "Vertical Pro", 0},
     {"route-dde", ROUTE "T 115 99", "RouteDDEScreen", nullptr, 0},
     {"route-description", ROUTE "T 115 144", "RouteDescriptionScreen", nullptr, 0},
     {"route-points", ROUTE "T 115 189", "RoutePointsScreen", nullptr, 0},
@@ -574,6 +593,11 @@ void Walk()
             EXPECT_FALSE(text.contains(QLatin1String("not available"), Qt::CaseInsensitive)) << text.toStdString();
         if (step.rows > 0) {
             EXPECT_GE(ListRows(screen), step.rows) << "too few rows";
+        }
+        if (std::string_view(step.name).starts_with("waypoint-") || std::string_view(step.name) == "waypoint" || std::string_view(step.name) == "route" ||
+            std::string_view(step.name) == "track") {
+            const QStringList cut = CutTexts(screen);
+            EXPECT_TRUE(cut.isEmpty()) << "cut: " << cut.join(QLatin1String(" | ")).toStdString();
         }
         if (step.shows != nullptr) {
             EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),

@@ -157,7 +157,7 @@ void CoordEntryScreen::Apply(const PositionRef& position)
     SetWidgetText(this, QStringLiteral("Datum"), datumName);
     cvnCoordDataProvider provider;
     provider.SetUnitFormatter(GetUnitFormatter());
-    const int format = provider.GetFormatIndex(system, zone);
+    const int format = provider.GetShownFormatIndex(system, zone);
     auto* container = findChild<cvnKBContainer*>(QStringLiteral("KeyboardContainer"));
     auto* zoneField = findChild<cvnInputWidget*>(QStringLiteral("zone"));
     if (container != nullptr && zoneField != nullptr && HasZones(system)) {
@@ -183,7 +183,7 @@ bool CoordEntryScreen::ReadEnteredPosition(double& latitude, double& longitude, 
     const int system = CoordSystem();
     cvnCoordDataProvider provider;
     provider.SetUnitFormatter(GetUnitFormatter());
-    const int format = provider.GetFormatIndex(system, ZoneSetting());
+    const int format = provider.GetShownFormatIndex(system, ZoneSetting());
     QStringList texts = provider.FieldsToTexts(fields, format, system);
     QString first, second, zoneText;
     int zoneNumber = 0;
@@ -309,7 +309,7 @@ void CoordEntryScreen::setKeyboard(QChar)
         return;
     const int system = CoordSystem();
     cvnCoordDataProvider provider;
-    const int format = provider.GetFormatIndex(system, ZoneSetting());
+    const int format = provider.GetShownFormatIndex(system, ZoneSetting());
     keyboard->setPageByName(KeyboardPage(system, format));
 }
 

@@ -94,7 +94,7 @@ void GeocacheLocationScreen::ShowSystem(UserDataObjects::CPositionInfo& position
     cvnCoordDataProvider provider;
     // Without the formatter the provider builds no fields.
     provider.SetUnitFormatter(GetUnitFormatter());
-    const int format = provider.GetFormatIndex(system, zoneSetting);
+    const int format = provider.GetShownFormatIndex(system, zoneSetting);
     provider.SetDatumIndex(primary ? settings->GetPrimaryMapDatum() : settings->GetSecondaryMapDatum());
     entry->setCoordType(static_cast<cvnCoordEntryWidget::CoordType>(format));
     entry->setCoords(provider.GetEntryFields(first, second, zone, format, system, accuracy));

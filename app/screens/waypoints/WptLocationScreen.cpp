@@ -158,7 +158,7 @@ void WptLocationScreen::FillSystem(const QSharedPointer<UserDataObjects::CPositi
     const int accuracy = primary ? m_settings->GetPrimaryAccuracy() : m_settings->GetSecondaryAccuracy();
     cvnCoordDataProvider provider;
     provider.SetUnitFormatter(GetUnitFormatter());
-    const int format = provider.GetFormatIndex(system, zoneSetting);
+    const int format = provider.GetShownFormatIndex(system, zoneSetting);
     entry->setCoordType(static_cast<cvnCoordEntryWidget::CoordType>(format));
     entry->setCoords(provider.GetEntryFields(first, second, zone, format, system, accuracy));
 }

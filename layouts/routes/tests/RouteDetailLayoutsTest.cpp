@@ -157,7 +157,10 @@ TEST_F(RouteDetailLayoutsTest, TheValuesStartEmptyAndShrinkOnlyToTheirOwnPixelSi
         {"labelHeight2", "", 0, false},
         {"txtPoints", "(%1)", 0, false},
         {"txtArea", "0 sq.m", 0, true},
-        {"dateTimeLabel_2", nullptr, 0, false},
+        // The captions elide rather than run into the value beside them.
+        {"dateTimeLabel_2", nullptr, 0, true},
+        {"cvnTextBox", nullptr, 0, true},
+        {"dateTimeLabel_4", nullptr, 0, true},
     };
     for (const auto& b : boxes) {
         auto* box = Find<CvnTextBox>(target, b.name);

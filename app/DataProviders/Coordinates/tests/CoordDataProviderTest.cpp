@@ -215,6 +215,25 @@ TEST(CoordEntryFields, FormatIndexAndTheNumericField)
     EXPECT_EQ(provider.BuildNumericField(3.0, 0.5, 0.0, 2)[0].inputMask, QStringLiteral("0.99"));
 }
 
+// The form the screens split the formatter's text by: Lat/Lon without a zone, or with one the
+// formatter reads as degrees, minutes and seconds, is split in that form, not in whole degrees.
+TEST(CoordEntryFields, TheShownFormFollowsTheFormattersReadingOfTheZone)
+{
+    cvnCoordDataProvider provider;
+    const struct {
+        int system;
+        const char* zone;
+        int form;
+    } cases[] = {
+        {0, "", 2}, {0, "Degree/Minute/Second", 2}, {0, "degree", 2}, {0, "Degree", 0},
+        {0, "Degree/Minute", 1}, {1, "", 3}, {14, "", 4}, {24, "Degree", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " in " + std::to_string(c.system));
+        EXPECT_EQ(provider.GetShownFormatIndex(c.system, QString::fromLatin1(c.zone)), c.form);
+    }
+}
+
 TEST(CoordEntryFields, EntryFieldsFromTheScreensTexts)
 {
     cvnCoordDataProvider provider;

@@ -37,7 +37,7 @@ StatisticsPosition PositionOf(const TrackPoint& point, UnitFormatter* formatter)
     const QString zoneSetting = services.readTextSetting(UnitFormatter::kPrimaryZone).value_or(QString());
     cvnCoordDataProvider coordinates;
     coordinates.SetUnitFormatter(formatter);
-    position.formatIndex = coordinates.GetFormatIndex(system, zoneSetting);
+    position.formatIndex = coordinates.GetShownFormatIndex(system, zoneSetting);
     QString first, second, zone;
     formatter->FormatCoordinatesParts(latitude, longitude, first, second, zone, true);
     position.fields = coordinates.GetEntryFields(first, second, zone, position.formatIndex, system, accuracy);

@@ -948,7 +948,8 @@ TEST_F(WptDetailsFlowTest, EveryPageInViewAndCreationMode)
             creation ? OpenFlow<WptDetailsFlowMngr>(shared, "WptCreationFlow", "MainWptCreationFlow") : OpenFlow(shared);
         ASSERT_NE(flow, nullptr);
         const QString mode = creation ? QStringLiteral("_creation") : QStringLiteral("_view");
-        SaveScreen(*flow, QStringLiteral("WptDetailScreen") + mode);
+        // Named apart from the pages tests' pictures, which show the pages filled.
+        SaveScreen(*flow, QStringLiteral("WptFlow_WptDetailScreen") + mode);
         struct Page {
             void (WptDetailsFlowMngr::*open)();
             void (WptDetailsFlowMngr::*back)();
@@ -963,7 +964,7 @@ TEST_F(WptDetailsFlowTest, EveryPageInViewAndCreationMode)
             (flow->*page.open)();
             Settle();
             EXPECT_FALSE(flow->DetailPage()->isVisible());
-            SaveScreen(*flow, QLatin1String(page.name) + mode);
+            SaveScreen(*flow, QStringLiteral("WptFlow_") + QLatin1String(page.name) + mode);
             (flow->*page.back)();
             Settle();
             EXPECT_TRUE(flow->DetailPage()->isVisible());

@@ -555,7 +555,9 @@ TEST_F(WptPagesTest, TheLocationShowsBothSystemsAndAsksToEditThem)
         cvnCoordDataProvider provider;
         provider.SetUnitFormatter(&formatter_);
         const int systemId = primary ? 0 : 1;
-        const int format = provider.GetFormatIndex(systemId, QString());
+        // No zone set: the formatter writes Lat/Lon in degrees, minutes and seconds, and the entry
+        // splits it in that form.
+        const int format = provider.GetShownFormatIndex(systemId, QString());
         auto* entry = cvnLayoutHostTesting::Find<cvnCoordEntryWidget>(location, primary ? "PrimaryCoordEW"
                                                                                         : "SecondaryCoordEW");
         ASSERT_NE(entry, nullptr);
@@ -570,6 +572,14 @@ TEST_F(WptPagesTest, TheLocationShowsBothSystemsAndAsksToEditThem)
         ASSERT_EQ(shown.size(), expected.size());
         for (int i = 0; i < shown.size(); ++i)
             EXPECT_EQ(shown[i].text, expected[i].text) << i;
+        // Every figure of the line is in a field: none is cut off by a form with fewer fields.
+        QString fields;
+        for (const CoordData& field : shown)
+            fields += field.text;
+        QString figures = zone + first + second;
+        figures.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+        fields.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+        EXPECT_EQ(fields, figures) << line.toStdString();
     }
     EXPECT_NE(Text(location, "PrimaryCoord"), Text(location, "SecondaryCoord"));
     EXPECT_EQ(Text(location, "labelElevation"), info->GetAltitudeText());
