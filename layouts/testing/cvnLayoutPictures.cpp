@@ -261,7 +261,7 @@ QSize NamedSize(const std::string& path)
 }
 
 // Pictures that no row names but that screens show: in place of a layout's picture (the lock
-// knob while armed, the main menu's dashboard pages), at its size; or over the map (the map
+// knob while armed, the main menu's dashboard pages, the keyboards' key faces), at its size; or over the map (the map
 // cursors, the field type icons), as icons of the size given.
 struct ScreenPicture {
     const char* path;
@@ -271,6 +271,17 @@ struct ScreenPicture {
 constexpr int kMapCursor = 21;
 constexpr int kFieldTypeIcon = 38;
 const ScreenPicture kScreenPictures[] = {
+    // The keyboards' own key faces, at a letter key's size (keys stretch their faces).
+    {":/Buttons/b_KB_01_f.mif", ":/Buttons/b_KB_01.mif", 0},
+    {":/Buttons/b_KB_Shift.mif", ":/Buttons/b_KB_01.mif", 0},
+    {":/Buttons/b_KB_Shift_f.mif", ":/Buttons/b_KB_01.mif", 0},
+    {":/Buttons/b_KB_Shift_h.mif", ":/Buttons/b_KB_01.mif", 0},
+    {":/Buttons/b_KB_Space.mif", ":/Buttons/b_KB_01.mif", 0},
+    {":/Buttons/b_KB_Space_f.mif", ":/Buttons/b_KB_01.mif", 0},
+    {":/Buttons/b_KB_Space_h.mif", ":/Buttons/b_KB_01.mif", 0},
+    {":/Buttons/b_KB_Presets.mif", ":/Buttons/b_KB_01.mif", 0},
+    {":/Buttons/b_KB_Presets_f.mif", ":/Buttons/b_KB_01.mif", 0},
+    {":/Buttons/b_KB_Presets_h.mif", ":/Buttons/b_KB_01.mif", 0},
     {":/Buttons/b_screenlock_btn_f.mif", ":/Buttons/b_screenlock_btn.mif", 0},
     {":/Icons/i_DashMenu_Profiles.mif", ":/Icons/i_DashMenu_Compass.mif", 0},
     {":/Icons/i_DashMenu_Barometer.mif", ":/Icons/i_DashMenu_Compass.mif", 0},
