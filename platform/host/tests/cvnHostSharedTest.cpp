@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -339,3 +340,52 @@ TEST_F(HostShared, AWaiterKilledInItsWaitBlocksNobody)
 }
 
 }  // namespace
+
+namespace {
+
+// Sets CVN_DEVICE_SCOPE for one block, and unsets it after.
+class ScopeVariable {
+public:
+    explicit ScopeVariable(const char* scope) { ::setenv(cvnHost::kDeviceScopeVariable, scope, 1); }
+    ~ScopeVariable() { ::unsetenv(cvnHost::kDeviceScopeVariable); }
+    ScopeVariable(const ScopeVariable&) = delete;
+    ScopeVariable& operator=(const ScopeVariable&) = delete;
+};
+
+}  // namespace
+
+// Two devices run on one machine: the same name is another object under another device scope,
+// and a scope keeps only its letters and digits.
+TEST_F(HostShared, EachDeviceScopeHasItsOwnObjects)
+{
+    const std::string name = Name("scoped");
+    std::unique_ptr<SharedSegment> alpha;
+    {
+        ScopeVariable scope("alpha");
+        EXPECT_EQ(cvnHost::DeviceScope(), "alpha");
+        bool created = false;
+        alpha = SharedSegment::OpenOrCreate(Wide(name), 64, &created);
+        ASSERT_NE(alpha, nullptr);
+        EXPECT_TRUE(created);
+        std::strcpy(static_cast<char*>(alpha->Data()), "alpha's");
+    }
+    {
+        ScopeVariable scope("beta");
+        EXPECT_EQ(SharedSegment::Open(Wide(name), 64), nullptr);
+        bool created = false;
+        auto beta = SharedSegment::OpenOrCreate(Wide(name), 64, &created);
+        ASSERT_NE(beta, nullptr);
+        EXPECT_TRUE(created);
+        EXPECT_EQ(static_cast<char*>(beta->Data())[0], 0);
+        EXPECT_TRUE(SharedSegment::Unlink(Wide(name)));
+    }
+    EXPECT_EQ(SharedSegment::Open(Wide(name), 64), nullptr);  // no scope: a third name
+    {
+        ScopeVariable scope("al/p.ha");
+        EXPECT_EQ(cvnHost::DeviceScope(), "alpha");
+        auto again = SharedSegment::Open(Wide(name), 64);
+        ASSERT_NE(again, nullptr);
+        EXPECT_STREQ(static_cast<char*>(again->Data()), "alpha's");
+        EXPECT_TRUE(SharedSegment::Unlink(Wide(name)));
+    }
+}
