@@ -8,7 +8,7 @@ target_sources(cvnShellCore PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/cvnShellConnectionPopup.h)
 
 add_executable(cvnShellConnectPictures ${CMAKE_CURRENT_LIST_DIR}/tools/cvnShellConnectPictures.cpp)
-target_link_libraries(cvnShellConnectPictures PRIVATE cvnMifCodec cvnHeap Qt6::Gui cvn_warnings)
+target_link_libraries(cvnShellConnectPictures PRIVATE cvnMifCodec cvnArtwork cvnHeap Qt6::Gui cvn_warnings)
 set(cvn_connect_pictures_dir ${CMAKE_CURRENT_BINARY_DIR}/shell_connect_pictures)
 set(cvn_connect_pictures_qrc ${cvn_connect_pictures_dir}/cvnShellConnectPictures.qrc)
 set(cvn_connect_pictures_cpp ${CMAKE_CURRENT_BINARY_DIR}/qrc_cvnShellConnectPictures.cpp)

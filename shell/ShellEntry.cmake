@@ -14,10 +14,11 @@ target_sources(cvnShellCore PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/cvnShellWaitScreen.h)
 target_link_libraries(cvnShellCore PUBLIC Qt6::Widgets cvnControlsWinCE)
 
-# The splash's pictures: drawn at build time (background and sixteen numbered stopwatch frames),
-# MIF-encoded and compiled into the shell uncompressed (the image plug-in reads them in place).
+# The splash's pictures: drawn at build time (the start-up picture of artwork/ and sixteen
+# numbered stopwatch frames), MIF-encoded and compiled into the shell uncompressed (the image
+# plug-in reads them in place).
 add_executable(cvnShellSplashPictures ${CMAKE_CURRENT_LIST_DIR}/tools/cvnShellSplashPictures.cpp)
-target_link_libraries(cvnShellSplashPictures PRIVATE cvnMifCodec cvnHeap Qt6::Gui cvn_warnings)
+target_link_libraries(cvnShellSplashPictures PRIVATE cvnMifCodec cvnArtwork cvnHeap Qt6::Gui cvn_warnings)
 set(cvn_shell_pictures_dir ${CMAKE_CURRENT_BINARY_DIR}/shell_pictures)
 set(cvn_shell_pictures_qrc ${cvn_shell_pictures_dir}/cvnShellPictures.qrc)
 set(cvn_shell_pictures ${cvn_shell_pictures_dir}/bkgd_Splash.mif)
@@ -38,6 +39,8 @@ add_custom_command(
   COMMENT "Compiling in the shell's splash pictures"
   VERBATIM)
 target_sources(cvnShellCore PRIVATE ${cvn_shell_pictures_cpp})
+# The start-up picture's file, for the demo device's tests, configured before this folder.
+set_target_properties(cvnShellCore PROPERTIES CVN_SPLASH_PICTURE ${cvn_shell_pictures_dir}/bkgd_Splash.mif)
 set_source_files_properties(${cvn_shell_pictures_cpp} PROPERTIES SKIP_AUTOGEN ON SKIP_PRECOMPILE_HEADERS ON)
 
 add_executable(cvnShell ${CMAKE_CURRENT_LIST_DIR}/cvnShellMain.cpp)
@@ -52,7 +55,7 @@ if(CVN_BUILD_TESTS)
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/cvnShellScreensTestMain.cpp
       ${CMAKE_CURRENT_LIST_DIR}/tests/cvnShellEntryTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/tests/cvnShellScreensTest.cpp
-    LIBS cvnShellCore cvnControlsTesting Qt6::Test Qt6::Widgets)
+    LIBS cvnShellCore cvnArtwork cvnControlsTesting Qt6::Test Qt6::Widgets)
   set_target_properties(cvnShellScreensTests PROPERTIES AUTOMOC ON)
   target_include_directories(cvnShellScreensTests PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_SOURCE_DIR}/platform/host)
   target_compile_definitions(cvnShellScreensTests PRIVATE

@@ -6,6 +6,7 @@
 #include "CvnIcon.h"
 #include "CvnPushButton.h"
 #include "CvnTextBox.h"
+#include "cvnArtwork.h"
 #include "cvnBCIpcConsumer.h"
 #include "cvnCIpcClient.h"
 #include "cvnCShell.h"
@@ -184,10 +185,11 @@ TEST_F(ConnectScreensTest, ConnectedScreenShowsItsPicturesAndTheLinesOfEachStep)
     EXPECT_FALSE(ui.statusBar->isVisible());
     EXPECT_FALSE(ui.btnBack->isVisible());
     EXPECT_TRUE(ui.btnBack->isEnabled());
-    // The blue background, not a black window, and the connection picture moving on.
+    // The start-up picture's ground, not a black window, and the connection picture moving on.
     const QImage first = Shown(screen);
-    const QColor sky = first.pixelColor(120, 240);
-    EXPECT_GT(sky.blue(), sky.red() + 20) << sky.name().toStdString();
+    const QColor ground = first.pixelColor(120, 240);
+    EXPECT_TRUE(cvnShellTestSupport::Between(ground, cvnArtwork::kDay.barTop, cvnArtwork::kDay.ground))
+        << ground.name().toStdString();
     const QRect picture = ui.pAnimationCtrl->geometry();
     ASSERT_TRUE(Until([&] { return Shown(screen).copy(picture) != first.copy(picture); }));
     EXPECT_FALSE(cvnWidgetTesting::SaveScreenshot(screen, QStringLiteral("ShellConnectedScreenWaiting")).isEmpty());

@@ -4,6 +4,7 @@
 #include "CvnIcon.h"
 #include "CvnTextArea.h"
 #include "CvnTextBox.h"
+#include "cvnArtwork.h"
 #include "cvnCShellApplication.h"
 #include "cvnShellStartupScreen.h"
 #include "cvnShellTestSupport.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+using cvnShellTestSupport::Between;
 using cvnShellTestSupport::Until;
 
 namespace {
@@ -53,13 +55,51 @@ TEST(ShellStartupScreen, ShowsItsCompiledInPicturesAndARunningStopwatch)
     splash.show();
     ASSERT_TRUE(Until([&] { return splash.isVisible() && splash.windowHandle()->isExposed(); }));
     const QImage first = Shown(splash);
-    // The background, not a black window: the splash picture's sky is blue.
-    const QColor sky = first.pixelColor(5, 5);
-    EXPECT_GT(sky.blue(), sky.red() + 20) << sky.name().toStdString();
+    // The background, not a black window: the palette's ground from the bar colour down.
+    const cvnArtwork::Palette& palette = cvnArtwork::kDay;
+    for (const QPoint at : {QPoint(5, 5), QPoint(5, 160), QPoint(234, 314)}) {
+        const QColor shown = first.pixelColor(at);
+        EXPECT_TRUE(Between(shown, palette.barTop, palette.ground)) << shown.name().toStdString();
+    }
     const QRect watch = splash.Ui().pAnimationCtrl->geometry();
     EXPECT_EQ(watch, QRect(80, 83, 85, 87));
     // The stopwatch's hand moves on: a later frame shows another dial.
     ASSERT_TRUE(Until([&] { return !SameImage(Shown(splash).copy(watch), first.copy(watch)); }));
+}
+
+TEST(ShellStartupScreen, ItsPictureIsThePalettesGroundWithTheProductsNameAboveTheStopwatch)
+{
+    const cvnArtwork::Palette& palette = cvnArtwork::kDay;
+    const QImage picture = QImage(QStringLiteral(":/bkgd_Splash.mif")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(picture.size(), QSize(240, 320));
+    // The ground runs from the bar's colour at the top to the palette's ground at the bottom.
+    EXPECT_TRUE(Between(picture.pixelColor(0, 0), palette.barTop, palette.barTop));
+    EXPECT_TRUE(Between(picture.pixelColor(0, 319), palette.ground, palette.ground));
+    // The name in the glyph colour and the accent rule: both above where the stopwatch runs,
+    // the name centred; below it nothing but ground, for the screen's own lines.
+    StartupScreen splash;
+    const QRect watch = splash.Ui().pAnimationCtrl->geometry();
+    QRect name, rule;
+    int strays = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (Between(c, palette.glyph, palette.glyph, 16)) {
+                name |= QRect(x, y, 1, 1);
+            } else if (Between(c, palette.accent, palette.accent)) {
+                rule |= QRect(x, y, 1, 1);
+            } else if (y >= watch.top() && !Between(c, palette.barTop, palette.ground)) {
+                ++strays;
+            }
+        }
+    }
+    ASSERT_FALSE(name.isEmpty()) << "no name";
+    ASSERT_FALSE(rule.isEmpty()) << "no rule";
+    EXPECT_LT(name.bottom(), rule.top());
+    EXPECT_LT(rule.bottom(), watch.top());
+    EXPECT_GT(name.width(), 100);
+    EXPECT_LE(std::abs(name.left() - (picture.width() - 1 - name.right())), 2);
+    EXPECT_EQ(strays, 0);
 }
 
 TEST(ShellStartupScreen, ShowsTheNameVersionAndCopyrightItIsFed)

@@ -2,6 +2,7 @@
 // MIF-encoded at the sizes the screens are laid out for, and the resource list that compiles
 // them in under their resource folders.
 //   cvnShellConnectPictures <output folder> <qrc file>
+#include "cvnArtwork.h"
 #include "cvnCMifEncoder.h"
 
 #include <QDir>
@@ -30,14 +31,12 @@ QImage WithAlpha(const QImage& image)
     return image.convertToFormat(QImage::Format_ARGB8565_Premultiplied);
 }
 
-QImage BlueBackground()
+// The ground of the start-up picture, without its name: the screen writes its lines over it.
+QImage Background()
 {
     QImage image(240, 400, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
-    QLinearGradient sky(0, 0, 0, 400);
-    sky.setColorAt(0.0, QColor(20, 60, 130));
-    sky.setColorAt(1.0, QColor(5, 25, 70));
-    painter.fillRect(image.rect(), sky);
+    cvnArtwork::DrawGround(painter, image.size());
     painter.end();
     return image.convertToFormat(QImage::Format_RGB16);
 }
@@ -190,7 +189,7 @@ int main(int argc, char** argv)
     const QColor frameTop(35, 45, 60);
     const QColor frameBottom(20, 26, 36);
     const Picture pictures[] = {
-        {backgrounds, "bkgd_Bule.mif", BlueBackground},
+        {backgrounds, "bkgd_Bule.mif", Background},
         {backgrounds, "bkgd_BottomBar.mif", [] { return Bar(240, 50, QColor(50, 60, 75), QColor(20, 25, 35)); }},
         {backgrounds, "details_bkgnd.mif", [] { return Bar(240, 33, QColor(60, 75, 100), QColor(30, 40, 60)); }},
         {backgrounds, "bkgd_ContextualMenu_Top_2.mif", [&] { return Bar(240, 59, frameTop.lighter(130), frameTop); }},

@@ -1,13 +1,13 @@
-// Draws the splash's pictures at build time: the 240 x 320 background and the sixteen
+// Draws the splash's pictures at build time: the 240 x 320 start-up picture and the sixteen
 // numbered stopwatch frames, MIF-encoded, and the resource list that compiles them in.
 //   cvnShellSplashPictures <output folder> <qrc file>
+#include "cvnArtwork.h"
 #include "cvnCMifEncoder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QtMath>
 
@@ -19,20 +19,12 @@ constexpr int kFrames = 16;
 constexpr QSize kScreen(240, 320);
 constexpr QSize kFrame(85, 87);
 
+// The start-up picture the program shows too: the same palette, name and font.
 QImage Background()
 {
     QImage image(kScreen, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
-    QLinearGradient sky(0, 0, 0, kScreen.height());
-    sky.setColorAt(0.0, QColor(10, 40, 90));
-    sky.setColorAt(0.55, QColor(30, 90, 150));
-    sky.setColorAt(1.0, QColor(5, 15, 35));
-    painter.fillRect(image.rect(), sky);
-    // A contour band behind the stopwatch, so that the placeholder reads as a landscape.
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(90, 150, 200), 1));
-    for (int i = 0; i < 6; ++i)
-        painter.drawEllipse(QPointF(122, 126), 50.0 + 12 * i, 40.0 + 10 * i);
+    cvnArtwork::DrawSplash(painter, kScreen);
     painter.end();
     return image.convertToFormat(QImage::Format_RGB16);
 }
@@ -101,6 +93,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
+    if (cvnArtwork::ShippedFontFamily().isEmpty()) {
+        std::fprintf(stderr, "%s: the splash's font cannot be loaded (scripts/setup.sh installs it)\n", argv[0]);
+        return 1;
+    }
     const QString folder = QString::fromLocal8Bit(argv[1]);
     if (!QDir().mkpath(folder))
         return 1;

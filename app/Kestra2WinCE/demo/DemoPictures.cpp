@@ -1,5 +1,6 @@
 #include "DemoPictures.h"
 
+#include "cvnArtwork.h"
 #include "cvnPictureSetFiles.h"
 
 #include <QDir>
@@ -27,43 +28,8 @@ using cvnLayoutPictures::Picture;
 
 namespace {
 
-// The skin's colours: dark slate bars and panels, light text, an orange accent.
-struct Palette {
-    QColor ground;       // behind rounded corners
-    QColor barTop, barBottom;
-    QColor panelTop, panelBottom;
-    QColor pressedTop, pressedBottom;
-    QColor focusTop, focusBottom;
-    QColor disabledTop, disabledBottom;
-    QColor edgeLight, edgeDark;
-    QColor focusEdge;
-    QColor glyph;        // icons and button glyphs on the dark ground
-    QColor accent;
-    QColor dim;          // a glyph that is off
-    QColor popupBody;
-    QColor rowTop, rowBottom;        // list rows and data fields: light, under dark texts
-    QColor rowFocusTop, rowFocusBottom;
-    QColor ink;                      // icons on a light row
-};
-
-const Palette kDay{
-    QColor(24, 36, 41),
-    QColor(66, 96, 108), QColor(33, 51, 58),
-    QColor(52, 76, 86), QColor(36, 54, 61),
-    QColor(255, 168, 40), QColor(205, 112, 0),
-    QColor(70, 112, 130), QColor(44, 78, 92),
-    QColor(62, 67, 70), QColor(48, 52, 55),
-    QColor(112, 150, 164), QColor(12, 20, 24),
-    QColor(252, 196, 88),
-    QColor(223, 242, 250),
-    QColor(255, 152, 4),
-    QColor(120, 136, 142),
-    QColor(222, 231, 235),
-    QColor(238, 243, 246), QColor(204, 215, 221),
-    QColor(206, 228, 242), QColor(172, 204, 224),
-    QColor(41, 61, 69),
-};
-const Palette& P = kDay;
+// The skin's colours, shared with the shell's pictures.
+const cvnArtwork::Palette& P = cvnArtwork::kDay;
 
 enum class State { Normal, Pressed, Focused, Disabled, Selected };
 
@@ -1058,21 +1024,6 @@ void SliderPart(QPainter& p, Part part, const QSize& size, bool vertical)
     p.setPen(Qt::NoPen);
 }
 
-// The start-up screen's picture: the palette's ground with the product's name.
-void Splash(QPainter& p, const QSize& size)
-{
-    const QRect all(QPoint(0, 0), size);
-    p.fillRect(all, Vertical(all, P.barTop, P.ground));
-    p.fillRect(QRect(0, size.height() * 2 / 3, size.width(), 2), P.accent);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setBold(true);
-    font.setPixelSize(std::max(10, size.height() / 9));
-    p.setFont(font);
-    p.setPen(P.glyph);
-    p.drawText(QRect(0, size.height() / 3, size.width(), size.height() / 3), Qt::AlignCenter, QStringLiteral("Ventrix"));
-    p.setPen(Qt::NoPen);
-}
-
 QString BaseOf(const Picture& picture)
 {
     return QFileInfo(QString::fromStdString(picture.path)).completeBaseName();
@@ -1164,7 +1115,7 @@ DrawResult Draw(const Picture& picture, const IconTheme& theme)
     case Part::StripGround:
     case Part::DropDownArrow:
         if (base == QLatin1String("bkgd_Splash")) {
-            Splash(p, size);
+            cvnArtwork::DrawSplash(p, size);
         } else if (opaque) {
             if (picture.path.rfind("Buttons/", 0) == 0)
                 Button(p, base, size);

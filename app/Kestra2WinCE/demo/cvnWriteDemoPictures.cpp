@@ -3,6 +3,7 @@
 // Each picture goes below the folder by its resource path; the first list names them all, the
 // second the start-up screen's alone. A name the icon table does not map is printed once.
 #include "DemoPictures.h"
+#include "cvnArtwork.h"
 
 #include <QGuiApplication>
 
@@ -21,6 +22,10 @@ int main(int argc, char** argv)
     const cvnDemoPictures::IconTheme theme(QString::fromLocal8Bit(argv[4]));
     if (theme.Empty()) {
         std::fprintf(stderr, "%s: no icons in %s (scripts/setup.sh installs the theme)\n", argv[0], argv[4]);
+        return 1;
+    }
+    if (cvnArtwork::ShippedFontFamily().isEmpty()) {
+        std::fprintf(stderr, "%s: the start-up picture's font cannot be loaded (scripts/setup.sh installs it)\n", argv[0]);
         return 1;
     }
     std::string failure;

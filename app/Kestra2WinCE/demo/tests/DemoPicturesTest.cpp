@@ -2,8 +2,10 @@
 // picture there, at its size and format, none equal to its stand-in, none carrying text, and
 // the direction family pointing where its names say.
 #include "DemoPictures.h"
+#include "cvnMifFile.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
@@ -23,6 +25,24 @@ const cvnDemoPictures::IconTheme& Theme()
 {
     static const cvnDemoPictures::IconTheme theme(QStringLiteral(ICON_THEME_DIR));
     return theme;
+}
+
+// A 16-bit picture file outside the resources, which the image plug-in does not read.
+QImage MifFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QImage();
+    const QByteArray bytes = file.readAll();
+    cvnMifPicture picture;
+    if (!cvnMifOpen(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()), &picture) ||
+        picture.header.pixelCode != kMifCodeRgb16)
+        return QImage();
+    QImage image(picture.header.width, picture.header.height, QImage::Format_RGB16);
+    if (size_t(image.bytesPerLine()) != picture.header.bytesPerLine ||
+        !cvnMifDecode(picture, image.bits(), size_t(image.sizeInBytes())))
+        return QImage();
+    return image;
 }
 
 class DemoPicturesTest : public ::testing::Test {
@@ -95,6 +115,18 @@ TEST_F(DemoPicturesTest, NoPictureButTheStartUpPictureDependsOnTheFont)
         EXPECT_EQ(cvnDemoPictures::Draw(pictures[i], Theme()).image, first[i]) << pictures[i].path;
     }
     QGuiApplication::setFont(original);
+}
+
+TEST_F(DemoPicturesTest, TheStartUpPictureIsTheShellsSplashPicture)
+{
+    // The program's start-up screen and the shell's splash before it show one picture.
+    const QImage demo(QStringLiteral(":/demo/bkgd_Splash.mif"));
+    const QImage shell = MifFile(QStringLiteral(SHELL_SPLASH_PICTURE));
+    ASSERT_FALSE(demo.isNull());
+    ASSERT_FALSE(shell.isNull());
+    // The program keeps it with an alpha channel, the shell without: the same pixels.
+    EXPECT_EQ(demo.convertToFormat(QImage::Format_RGB32), shell.convertToFormat(QImage::Format_RGB32));
+    EXPECT_TRUE(demo.save(QStringLiteral(DEMO_PICTURE_DIR "/demo_startup_picture.png")));
 }
 
 TEST_F(DemoPicturesTest, EachDirectionArrowsTipLiesAtTheBearingOfItsName)
