@@ -44,14 +44,14 @@ cvnCAppManager::~cvnCAppManager()
 
 void cvnCAppManager::SetIniFile(const cvnCShellIniFile* iniFile)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard lock(m_lock);
     m_iniFile = iniFile;
 }
 
 void cvnCAppManager::SetAnnouncements(std::function<void(const QString&)> productName,
                                       std::function<void(const QString&)> version)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard lock(m_lock);
     m_announceProductName = std::move(productName);
     m_announceVersion = std::move(version);
 }
@@ -111,7 +111,7 @@ void cvnCAppManager::OnGetUnitInfo(cvn_ipc_addr_t sender, const cvnClientInfo_t*
 {
     if (client == nullptr || m_ipc == nullptr)
         return;
-    QMutexLocker lock(&m_lock);
+    std::lock_guard lock(m_lock);
     // Linked before the reply goes out, so that an application holding the reply is linked.
     if (const ApplicationPtr application = FindApplicationByProcessId(client->processId))
         application->SetLink(client);
@@ -120,7 +120,7 @@ void cvnCAppManager::OnGetUnitInfo(cvn_ipc_addr_t sender, const cvnClientInfo_t*
 
 std::string cvnCAppManager::BuildUnitInfoMessage()
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard lock(m_lock);
     const std::size_t entries = std::min(m_applications.size(), kMaxTableEntries);
     const uint32_t tableBytes = static_cast<uint32_t>(entries * sizeof(cvnAppVersionEntry_t));
     std::string payload(CVN_SHELL_UNIT_INFO_FIXED + tableBytes, '\0');
@@ -141,7 +141,7 @@ void cvnCAppManager::SendUnitInfo(cvn_ipc_addr_t destination)
 {
     if (m_ipc == nullptr)
         return;
-    QMutexLocker lock(&m_lock);
+    std::lock_guard lock(m_lock);
     const std::string payload = BuildUnitInfoMessage();
     m_ipc->SendMessage(destination, CVN_SHELL_MSG_UNIT_INFO, payload.data(), static_cast<uint32_t>(payload.size()));
 }
@@ -198,7 +198,7 @@ void cvnCAppManager::PowerOffAccepted()
 
 void cvnCAppManager::StartApplications()
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard lock(m_lock);
     for (const auto& [id, application] : m_applications)
         if (application->IsAutoStart())
             application->Start(false);  // a failed start is neither reported nor retried
@@ -216,7 +216,7 @@ bool cvnCAppManager::WaitForEnd(cvnCApplication& application, int ms)
 
 void cvnCAppManager::UnloadApplications()
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard lock(m_lock);
     if (m_ipc)
         m_ipc->SendCloseApplication(CVN_IPC_ADDR_ALL);
     std::vector<ApplicationPtr> waiting;
@@ -242,7 +242,7 @@ void cvnCAppManager::UnloadApplications()
 
 bool cvnCAppManager::NeedsUnitInfoUpdate()
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard lock(m_lock);
     if (m_changed)
         return true;
     for (const auto& [id, application] : m_applications)
@@ -253,7 +253,7 @@ bool cvnCAppManager::NeedsUnitInfoUpdate()
 
 bool cvnCAppManager::AreStartedApplicationsRunning()
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard lock(m_lock);
     for (const auto& [id, application] : m_applications)
         if (application->IsAutoStart() && !application->IsRunning())
             return false;
@@ -262,14 +262,14 @@ bool cvnCAppManager::AreStartedApplicationsRunning()
 
 cvnCAppManager::ApplicationPtr cvnCAppManager::FindApplication(int id)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard lock(m_lock);
     const auto it = m_applications.find(id);
     return it != m_applications.end() ? it->second : nullptr;
 }
 
 cvnCAppManager::ApplicationPtr cvnCAppManager::FindApplicationByProcessId(uint32_t processId)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard lock(m_lock);
     if (processId == 0)
         return nullptr;  // records without a process have no id to match
     for (const auto& [id, application] : m_applications)
@@ -280,13 +280,13 @@ cvnCAppManager::ApplicationPtr cvnCAppManager::FindApplicationByProcessId(uint32
 
 int cvnCAppManager::ApplicationCount()
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard lock(m_lock);
     return static_cast<int>(m_applications.size());
 }
 
 cvnCAppManager::ApplicationPtr cvnCAppManager::ApplicationAt(int position)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard lock(m_lock);
     if (position < 0 || position >= static_cast<int>(m_applications.size()))
         return nullptr;
     return std::next(m_applications.begin(), position)->second;
@@ -294,13 +294,13 @@ cvnCAppManager::ApplicationPtr cvnCAppManager::ApplicationAt(int position)
 
 void cvnCAppManager::ClearAll()
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard lock(m_lock);
     m_applications.clear();
     m_unitInfo = {};
 }
 
 cvnUnitInfo_t cvnCAppManager::UnitInfo()
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard lock(m_lock);
     return m_unitInfo;
 }

@@ -19,12 +19,12 @@
 #include "cvnHostWait.h"
 
 #include <QObject>
-#include <QRecursiveMutex>
 #include <QString>
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 class cvnCIpcClient;
@@ -135,7 +135,9 @@ private:
     cvnCIpcClient* m_ipc;
     cvnUnitInfo_t m_unitInfo;
     std::map<int, ApplicationPtr> m_applications;
-    QRecursiveMutex m_lock;
+    // The IPC thread reads the records while the shell's thread loads and changes them; a
+    // standard lock, so that the thread sanitizer sees it.
+    std::recursive_mutex m_lock;
 
     cvnIShellClock& m_clock;
     // Never set: the unload's steps wait on it, on the clock.

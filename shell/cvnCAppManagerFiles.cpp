@@ -151,7 +151,7 @@ enum StartUpState {
 bool cvnCAppManager::LoadDeviceInfo(const QString& path)
 {
     {
-        QMutexLocker lock(&m_lock);
+        std::lock_guard lock(m_lock);
         m_applications.clear();
         m_unitInfo = {};
     }
@@ -179,7 +179,7 @@ bool cvnCAppManager::LoadDeviceInfo(const QString& path)
     if (xml.hasError())
         return false;
     {
-        QMutexLocker lock(&m_lock);
+        std::lock_guard lock(m_lock);
         m_unitInfo = reader.UnitInfo();
         m_applications = reader.TakeApplications();
     }
@@ -194,7 +194,7 @@ bool cvnCAppManager::LoadStartUp(const QString& path)
     const std::optional<QByteArray> bytes = ReadDeviceFile(path);
     if (!bytes)
         return false;
-    QMutexLocker lock(&m_lock);
+    std::lock_guard lock(m_lock);
     std::vector<int> stack;
     QString text;
     ApplicationPtr current;
@@ -301,7 +301,7 @@ bool cvnCAppManager::RefreshUnitInfo()
     int32_t major = 0;
     int32_t minor = 0;
     {
-        QMutexLocker lock(&m_lock);
+        std::lock_guard lock(m_lock);
         cvnUnitInfo_t& unit = m_unitInfo;
         bool changed = false;
         char serial[CVN_HW_SERIAL_NUMBER_BYTES] = {};
@@ -359,7 +359,7 @@ bool cvnCAppManager::RefreshUnitInfo()
     std::function<void(const QString&)> announceName;
     std::function<void(const QString&)> announceVersion;
     {
-        QMutexLocker lock(&m_lock);
+        std::lock_guard lock(m_lock);
         announceName = m_announceProductName;
         announceVersion = m_announceVersion;
     }
@@ -373,14 +373,14 @@ bool cvnCAppManager::RefreshUnitInfo()
 
 bool cvnCAppManager::SetPowerStatus(const QString& text)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard lock(m_lock);
     cvnSetUnitText(m_unitInfo.PowerStatus, View(text.toUtf8()));
     return true;
 }
 
 bool cvnCAppManager::SetSDCardSize(int mb)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard lock(m_lock);
     const uint32_t value = static_cast<uint32_t>(mb);
     if (m_unitInfo.SDCardSize != value) {
         m_unitInfo.SDCardSize = value;
@@ -391,7 +391,7 @@ bool cvnCAppManager::SetSDCardSize(int mb)
 
 bool cvnCAppManager::SetProgramRAMSize(int mb)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard lock(m_lock);
     const uint32_t value = static_cast<uint32_t>(mb);
     if (m_unitInfo.ProgramRAMSize != value) {
         m_unitInfo.ProgramRAMSize = value;
@@ -402,7 +402,7 @@ bool cvnCAppManager::SetProgramRAMSize(int mb)
 
 bool cvnCAppManager::SetNandFlashSize(int mb)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard lock(m_lock);
     const uint32_t value = static_cast<uint32_t>(mb);
     if (m_unitInfo.NandFlashSize != value) {
         m_unitInfo.NandFlashSize = value;
@@ -413,7 +413,7 @@ bool cvnCAppManager::SetNandFlashSize(int mb)
 
 bool cvnCAppManager::SetSDSerialNumber(const char* text)
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard lock(m_lock);
     const std::size_t length = text ? strnlen(text, sizeof m_unitInfo.SDSerialNumber) : 0;
     cvnSetUnitText(m_unitInfo.SDSerialNumber, std::string_view(text ? text : "", length));
     m_changed = true;
@@ -447,7 +447,7 @@ bool cvnCAppManager::SaveDeviceXml(const QString& path)
     if (temporary == path)
         return false;  // without ".xml" the temporary file would be the file itself
     // Held throughout, so that no change slips between the document and the cleared mark.
-    QMutexLocker lock(&m_lock);
+    std::lock_guard lock(m_lock);
     if (!WriteDeviceXml(temporary) || !cvnHost::ReplaceFile(Wide(temporary), Wide(path))) {
         // The previous file is untouched, the mark stays set for the next save.
         if (cvnHost::StatPath(Wide(temporary)))

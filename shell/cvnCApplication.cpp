@@ -25,8 +25,6 @@ cvnCApplication::~cvnCApplication()
 {
     if (IsRunning())
         Kill();
-    m_link.reset();
-    m_process.reset();
 }
 
 bool cvnCApplication::GetFullPath(QString& out) const
@@ -68,46 +66,63 @@ bool cvnCApplication::Start(bool force)
     for (const QString& argument : m_arguments)
         arguments.push_back(Wide(argument));
     // The previous process has ended by now; a program that cannot run leaves no process.
-    m_process = cvnHost::Program::Start(Wide(path), arguments, Wide(m_path));
+    std::shared_ptr<cvnHost::Program> process = cvnHost::Program::Start(Wide(path), arguments, Wide(m_path));
+    std::lock_guard lock(m_stateMutex);
+    m_process = std::move(process);
     return true;
+}
+
+std::shared_ptr<cvnHost::Program> cvnCApplication::Process() const
+{
+    std::lock_guard lock(m_stateMutex);
+    return m_process;
 }
 
 bool cvnCApplication::IsRunning() const
 {
-    return m_process && m_process->Running();
+    const std::shared_ptr<cvnHost::Program> process = Process();
+    return process && process->Running();
 }
 
 uint32_t cvnCApplication::GetProcessId() const
 {
-    return m_process ? m_process->ProcessId() : 0;
+    const std::shared_ptr<cvnHost::Program> process = Process();
+    return process ? process->ProcessId() : 0;
 }
 
 bool cvnCApplication::WaitForFinished(int milliseconds)
 {
-    if (!m_process)
+    const std::shared_ptr<cvnHost::Program> process = Process();
+    if (!process)
         return true;
-    return m_process->Wait(milliseconds < 0 ? 0u : static_cast<uint32_t>(milliseconds));
+    return process->Wait(milliseconds < 0 ? 0u : static_cast<uint32_t>(milliseconds));
 }
 
 bool cvnCApplication::Kill()
 {
-    m_link.reset();
-    if (!m_process)
+    std::shared_ptr<cvnHost::Program> process;
+    {
+        std::lock_guard lock(m_stateMutex);
+        m_link.reset();
+        process = std::move(m_process);
+        m_process.reset();
+    }
+    if (!process)
         return false;
-    m_process->Kill();
-    m_process.reset();
+    process->Kill();
     return true;
 }
 
 void cvnCApplication::ReleaseProcess()
 {
+    std::lock_guard lock(m_stateMutex);
     m_process.reset();
     m_link.reset();
 }
 
 void cvnCApplication::CloseWindows()
 {
-    if (!IsRunning() || m_link)
+    if (!IsRunning() || GetLink())
         return;
     const uint32_t processId = GetProcessId();
     for (const cvnHost::WindowInfo& window : cvnHost::EnumWindows()) {
@@ -121,6 +136,20 @@ bool cvnCApplication::SetLink(const cvnClientInfo_t* link)
 {
     if (link == nullptr)
         return false;
-    m_link = std::make_shared<cvnClientInfo_t>(*link);
+    auto copy = std::make_shared<const cvnClientInfo_t>(*link);
+    std::lock_guard lock(m_stateMutex);
+    m_link = std::move(copy);
     return true;
+}
+
+std::shared_ptr<const cvnClientInfo_t> cvnCApplication::GetLink() const
+{
+    std::lock_guard lock(m_stateMutex);
+    return m_link;
+}
+
+cvn_ipc_addr_t cvnCApplication::GetLinkAddress() const
+{
+    const std::shared_ptr<const cvnClientInfo_t> link = GetLink();
+    return link ? link->address : 0;
 }

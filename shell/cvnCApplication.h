@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <mutex>
 
 namespace cvnHost {
 class Program;
@@ -61,11 +62,17 @@ public:
 
     // Replaces the link by a copy of the record; false, link unchanged, for null.
     bool SetLink(const cvnClientInfo_t* link);
-    const cvnClientInfo_t* GetLink() const { return m_link.get(); }
-    cvn_ipc_addr_t GetLinkAddress() const { return m_link ? m_link->address : 0; }
+    std::shared_ptr<const cvnClientInfo_t> GetLink() const;
+    cvn_ipc_addr_t GetLinkAddress() const;
 
 private:
-    std::shared_ptr<cvnClientInfo_t> m_link;
+    std::shared_ptr<cvnHost::Program> Process() const;
+
+    // The process and the link change on the shell's thread (start, kill, restart) while the
+    // IPC thread looks a process up and links it: each is read and replaced under this lock,
+    // and the process is then used through the copy taken.
+    mutable std::mutex m_stateMutex;
+    std::shared_ptr<const cvnClientInfo_t> m_link;
     int m_id = 0;
     QString m_fileName;
     QString m_path;

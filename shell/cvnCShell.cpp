@@ -200,6 +200,8 @@ void cvnCShell::ReleaseTask(TaskHolder& holder)
 {
     if (!holder)
         return;
+    // An ended task's emission may have left connection data that the disconnection frees.
+    holder->HasEnded();
     disconnect(holder.get(), nullptr, this, nullptr);
     // The task's destructor waits for its thread, which may still be finishing its emission.
     holder.reset();

@@ -1,6 +1,7 @@
 #include "cvnCShellAsyncTask.h"
 
 #include "cvnCShell.h"
+#include "cvnThreadHandOver.h"
 
 #include <utility>
 
@@ -16,13 +17,30 @@ cvnCShellAsyncTask::~cvnCShellAsyncTask()
     // The outcome signal is queued to the controller just before run() returns: the slot
     // that drops the task may come before the thread has ended. A task is never deleted from
     // its own thread, which would wait for itself.
-    if (QThread::currentThread() != this)
+    if (QThread::currentThread() != this) {
         wait();
+        cvnHandOverAcquire(this);
+    }
     m_target = nullptr;
     m_step = nullptr;
 }
 
+bool cvnCShellAsyncTask::HasEnded()
+{
+    if (!isFinished())
+        return false;
+    cvnHandOverAcquire(this);
+    return true;
+}
+
 void cvnCShellAsyncTask::run()
+{
+    RunStep();
+    // Last: what the emission made is the waiter's once the thread has ended.
+    cvnHandOverRelease(this);
+}
+
+void cvnCShellAsyncTask::RunStep()
 {
     int result = 0;
     if (m_target != nullptr && m_step != nullptr)

@@ -23,6 +23,9 @@ public:
     // may still be finishing the emission.
     ~cvnCShellAsyncTask() override;
 
+    // True once the thread has ended; what it did is then seen by the caller.
+    bool HasEnded();
+
 signals:
     void Completed();
     void Failed(int code);
@@ -32,6 +35,8 @@ protected:
     void run() override;
 
 private:
+    void RunStep();
+
     cvnCShell* m_target = nullptr;
     Step m_step = nullptr;
     std::function<int()> m_function;

@@ -10,9 +10,12 @@
 
 #include <signal.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <set>
+#include <thread>
 
 namespace {
 
@@ -236,6 +239,40 @@ TEST_F(ApplicationTest, DestroyingARecordKillsItsProcess)
     errno = 0;
     EXPECT_EQ(::kill(pid, 0), -1);
     EXPECT_EQ(errno, ESRCH);
+}
+
+// The IPC thread looks records up by process and links them while the shell's thread starts,
+// kills and forgets their processes: every read sees a whole process or none.
+TEST_F(ApplicationTest, TheProcessAndLinkAreReadWhileAnotherThreadStartsAndKills)
+{
+    auto app = PeerWindow(QStringLiteral("PEER_TURNS"), "turns.log");
+    std::atomic<bool> done{false};
+    std::atomic<int> reads{0};
+    std::set<uint32_t> seen;
+    std::thread reader([&] {
+        const cvnClientInfo_t link{1000, 0, 0x01000020};
+        while (!done.load()) {
+            seen.insert(app->GetProcessId());
+            app->SetLink(&link);
+            (void)app->GetLinkAddress();
+            (void)app->IsRunning();
+            reads.fetch_add(1);
+        }
+    });
+    std::set<uint32_t> started{0};
+    for (int turn = 0; turn < 3; ++turn) {
+        ASSERT_TRUE(app->Start(true));
+        started.insert(app->GetProcessId());
+        const int before = reads.load();
+        EXPECT_TRUE(Eventually([&] { return reads.load() > before; }));
+        EXPECT_TRUE(app->Kill());
+        app->ReleaseProcess();
+    }
+    done.store(true);
+    reader.join();
+    for (uint32_t id : seen)
+        EXPECT_EQ(started.count(id), 1u) << id;
+    EXPECT_FALSE(app->IsRunning());
 }
 
 }  // namespace

@@ -351,11 +351,18 @@ TEST_F(UnionPlaceListTest, ChildrenAreSearchedOnTheWorkerThatRunsTheUnion)
     SetQueryWorker(&worker);
     auto a = RadiusChild_Ptr::create(CreateQueryParams(context), Spaced("A", 60, 1.0, 1.0));
     auto list = MakeUnion({a});
-    QSignalSpy changed(list->GetEventsManager(), &CQuery_EventsMngrImpl::ListChanged);
-    QSignalSpy stopped(list->GetEventsManager(), &CQuery_EventsMngrImpl::ThreadStopped);
+    // The signals come from the worker: a spy would count them there while this thread reads,
+    // so they are queued to a receiver of this thread and counted here.
+    QObject receiver;
+    int changed = 0;
+    int stopped = 0;
+    QObject::connect(list->GetEventsManager(), &CQuery_EventsMngrImpl::ListChanged, &receiver,
+                     [&changed] { ++changed; }, Qt::QueuedConnection);
+    QObject::connect(list->GetEventsManager(), &CQuery_EventsMngrImpl::ThreadStopped, &receiver,
+                     [&stopped] { ++stopped; }, Qt::QueuedConnection);
     EXPECT_EQ(list->GetPreferredRunMode(), CQuery::kWorkerThread);
     list->Run(CQuery::kPreferredMode, 0);
-    QTRY_COMPARE(stopped.count(), 1);
+    QTRY_COMPARE(stopped, 1);
     worker.WaitUntilIdle();
     SetQueryWorker(nullptr);
 
@@ -367,7 +374,7 @@ TEST_F(UnionPlaceListTest, ChildrenAreSearchedOnTheWorkerThatRunsTheUnion)
     EXPECT_EQ(a->shown, 60);
     EXPECT_EQ(list->IsLimitReached(), 1);
     EXPECT_EQ(a->commits, 1);
-    EXPECT_FALSE(changed.isEmpty());
+    EXPECT_GT(changed, 0);
 }
 
 TEST_F(UnionPlaceListTest, TheCentresModeAndMovesReachEveryChild)
