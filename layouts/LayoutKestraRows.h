@@ -283,7 +283,7 @@ void ResizeTarget(const RowTable* table, QWidget* target, int width, int height)
 // the layout's items; the layout's size at the proxy).
 // For the stand-in pictures of tests and the demo device.
 struct PictureUse {
-    const char* path;
+    const char* path;    // valid during the visit
     const char* object;  // the row's object
     Op op;               // the setting that loads it
     const char* property;  // of a PixmapProperty setting, else null
@@ -413,6 +413,24 @@ inline bool SameName(const char* a, const char* b)
     return a && b && std::string_view(a) == std::string_view(b);
 }
 
+// Each double-quoted resource path (":/...") of the text, in order; the path lives for the call.
+template <typename Visit>
+void ForEachQuotedPath(const char* text, Visit&& visit)
+{
+    if (text == nullptr)
+        return;
+    const std::string_view all(text);
+    std::size_t at = 0;
+    while ((at = all.find("\":/", at)) != std::string_view::npos) {
+        const std::size_t end = all.find('"', at + 1);
+        if (end == std::string_view::npos)
+            return;
+        const std::string path(all.substr(at + 1, end - at - 1));
+        visit(path.c_str());
+        at = end + 1;
+    }
+}
+
 }  // namespace detail
 
 template <typename Visit>
@@ -466,6 +484,12 @@ void ForEachPicture(const RowTable& table, int layoutWidth, int layoutHeight, Vi
             case Op::Images:
                 for (const char* path : s.list)
                     visit(PictureUse{path, row.name, s.op, nullptr, width, height});
+                break;
+            case Op::ByteArrayProperty:
+                // A data-field bar's configuration names its fields' pictures in quotes.
+                detail::ForEachQuotedPath(s.text, [&](const char* path) {
+                    visit(PictureUse{path, row.name, s.op, s.name, width, height});
+                });
                 break;
             default: break;
             }

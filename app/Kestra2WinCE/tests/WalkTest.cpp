@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -115,6 +116,21 @@ QStringList CutTexts(const QWidget* screen)
             cut.append(label->objectName() + QLatin1String(": ") + text);
     }
     return cut;
+}
+
+// The share of the rectangle's pixels that are not near black.
+double LitShare(const QImage& image, const QRect& rect)
+{
+    int lit = 0;
+    int all = 0;
+    for (int y = rect.top(); y <= rect.bottom() && y < image.height(); ++y) {
+        for (int x = rect.left(); x <= rect.right() && x < image.width(); ++x) {
+            ++all;
+            if (qGray(image.pixel(x, y)) > 24)
+                ++lit;
+        }
+    }
+    return all == 0 ? 0.0 : double(lit) / all;
 }
 
 void Dump()
@@ -582,7 +598,12 @@ void Walk()
         if (std::getenv("CVN_WALK_TIMES") != nullptr)
             std::printf("step %s at %lld ms\n", step.name, static_cast<long long>(clock.elapsed()));
         const std::string picture = PictureName(number, step.name);
-        AppLayout::Existing()->grab().save(QString::fromStdString(picture));
+        const QImage shot = AppLayout::Existing()->grab().toImage();
+        shot.save(QString::fromStdString(picture));
+        // The data fields over the strip compass: their panels, not the bare black ground.
+        if (std::string_view(step.name) == "menu-dashboard") {
+            EXPECT_GT(LitShare(shot, QRect(6, 25, 231, 80)), 0.5) << "no data field panels";
+        }
         if (screen == nullptr) {
             ADD_FAILURE() << step.layout << " does not show; shown: " << ::testing::PrintToString(ShownNames());
             continue;
