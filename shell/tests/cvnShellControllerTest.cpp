@@ -34,6 +34,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <set>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -376,8 +377,18 @@ TEST_F(ShellControllerTest, KnownSdCardIsAnnouncedAfterTheStartAndAnsweredIn32By
     // Listening before the shell is up: the broadcasts after the start reach it.
     ConnectClient({CVN_SHELL_MSG_SD_CARD_INSERTED, CVN_SHELL_MSG_USB_DISCONNECTED});
     Shell()->start();
-    const Recorder::Message announced = Expect(*m_recorder, CVN_SHELL_MSG_SD_CARD_INSERTED);
-    Expect(*m_recorder, CVN_SHELL_MSG_USB_DISCONNECTED);
+    // The card and the cable are told by different monitors: in either order.
+    Recorder::Message announced;
+    std::set<uint32_t> told;
+    for (int i = 0; i < 2; ++i) {
+        Recorder::Message message;
+        ASSERT_TRUE(m_recorder->Next(message));
+        EXPECT_EQ(message.sender, cvnCShell::kShellAddress);
+        told.insert(message.code);
+        if (message.code == CVN_SHELL_MSG_SD_CARD_INSERTED)
+            announced = message;
+    }
+    EXPECT_EQ(told, (std::set<uint32_t>{CVN_SHELL_MSG_SD_CARD_INSERTED, CVN_SHELL_MSG_USB_DISCONNECTED}));
     const std::string serial(cvnUnitText(m_shell->AppManager()->UnitInfo().SDSerialNumber));
     ASSERT_FALSE(serial.empty());
     Bytes expected(CVN_SHELL_SD_CARD_PAYLOAD, 0);

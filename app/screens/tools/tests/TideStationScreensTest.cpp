@@ -391,8 +391,9 @@ TEST_F(TideStationScreensTest, TurnIconsStayInsideThePlotAndUnknownOnesDrawNothi
     }
     ASSERT_FALSE(changed.isEmpty());
     EXPECT_TRUE(plot.contains(changed)) << changed.x() << "," << changed.y();
-    // The stand-in picture leaves its first row clear.
-    EXPECT_LE(changed.top(), plot.top() + 1);
+    // The stand-in picture leaves its first row clear; its antialiased second row can match the
+    // ground, whose colour is the stand-in list's.
+    EXPECT_LE(changed.top(), plot.top() + 2);
     EXPECT_LE(std::abs(changed.center().x() - highest.x()), 1);
     delete screen;
 }
