@@ -34,12 +34,12 @@
 
 #include <atomic>
 #include <cerrno>
-#include <set>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
