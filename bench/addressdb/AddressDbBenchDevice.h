@@ -3,6 +3,7 @@
 // it), and the database engine's file calls through the file provider.
 #pragma once
 
+#include "CAddressSearcher.h"
 #include "CCountingEnginePool.h"
 #include "CFileProvider.h"
 #include "EngFileCallbacks.h"
@@ -15,6 +16,25 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+// A map of one street table at index 0, its one layer at the table's start.
+class OneTableAddressMap final : public IAddressSearchMap {
+public:
+    bool GetLayerDescriptor(uint16_t* first, uint16_t* offset) override
+    {
+        *first = 0;
+        *offset = 0;
+        return true;
+    }
+    bool GetLayerRecord(uint16_t, LayerRecord* out) override
+    {
+        *out = LayerRecord{true, 0, nullptr};
+        return true;
+    }
+    CDbSearchCursor* GetTable(uint16_t index) override { return index == 0 ? table : nullptr; }
+    CDbTextTableHandle* GetCodeTable() override { return nullptr; }
+    CDbSearchCursor* table = nullptr;
+};
 
 // The device root, named after the program; empty when no folder could be made.
 inline std::string SetUpAddressDbBenchDevice(const std::string& program)

@@ -36,24 +36,6 @@ constexpr int32_t kCachePages = 128;
 constexpr size_t kRecords = 20000;
 constexpr size_t kPrefixes = 512;
 
-class BenchMap final : public IAddressSearchMap {
-public:
-    bool GetLayerDescriptor(uint16_t* first, uint16_t* offset) override
-    {
-        *first = 0;
-        *offset = 0;
-        return true;
-    }
-    bool GetLayerRecord(uint16_t, LayerRecord* out) override
-    {
-        *out = LayerRecord{true, 0, nullptr};
-        return true;
-    }
-    CDbSearchCursor* GetTable(uint16_t index) override { return index == 0 ? table : nullptr; }
-    CDbTextTableHandle* GetCodeTable() override { return nullptr; }
-    CDbSearchCursor* table = nullptr;
-};
-
 // Windows-1252 words; \xDF ß, \xE9 é, \xF6 ö, \xE1 á, \xF1 ñ, \xDE Þ, \xE6 æ, \xF0 ð, \xFC ü.
 const char* const kWords[] = {"Stra\xDF" "e", "Schlo\xDF", "M\xFChlen", "Fr\xF6" "bel", "Rue", "d'Al\xE9sia", "\xC9" "cole",
                               "C\xF4te", "Calle", "Alcal\xE1", "Espa\xF1" "a", "Ni\xF1o", "\xC1rp\xE1" "d", "utca",
@@ -156,7 +138,7 @@ struct Table {
     CDbRecordCache zipCache;
     std::unique_ptr<MainLayRecord> reader;
     CDbSearchCursor cursor;
-    BenchMap map;
+    OneTableAddressMap map;
     CAddressSearcher* searcher = nullptr;
     sqlite3* db = nullptr;
     sqlite3_stmt* seek = nullptr;

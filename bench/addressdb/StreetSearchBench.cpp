@@ -30,24 +30,6 @@ constexpr size_t kKeys = 1024;
 constexpr int kStreetSegments = 500;
 const char* const kStreet = "MMMAIN";
 
-class BenchMap final : public IAddressSearchMap {
-public:
-    bool GetLayerDescriptor(uint16_t* first, uint16_t* offset) override
-    {
-        *first = 0;
-        *offset = 0;
-        return true;
-    }
-    bool GetLayerRecord(uint16_t, LayerRecord* out) override
-    {
-        *out = LayerRecord{true, 0, nullptr};
-        return true;
-    }
-    CDbSearchCursor* GetTable(uint16_t index) override { return index == 0 ? table : nullptr; }
-    CDbTextTableHandle* GetCodeTable() override { return nullptr; }
-    CDbSearchCursor* table = nullptr;
-};
-
 struct Table {
     std::vector<std::string> names;   // record r is names[r - 1]
     CLayerHandleParts handle;
@@ -56,7 +38,7 @@ struct Table {
     CDbRecordCache zipCache;
     std::unique_ptr<MainLayRecord> reader;
     CDbSearchCursor cursor;
-    BenchMap map;
+    OneTableAddressMap map;
     CAddressSearcher* searcher = nullptr;
     int32_t street = -1;
 };
