@@ -528,10 +528,11 @@ TEST_F(RoadTownRoutes, DrivingTheRouteCountsDownToEachManeuverAndLeavingItCalcul
     const RoadRoutePoint& start = again->Path().corners[RoadRoutePath::kStartPosition];
     DegreesOfStorePoint(start.x, start.y, startLongitude, startLatitude);
     EXPECT_LT(Metres(startLongitude, startLatitude, off.x, off.y), 5.0) << "the new route starts where the receiver is";
-    // The new route reaches positioning, and guidance goes on along it without asking again.
+    // The new route reaches positioning, and guidance goes on along it without asking again. The
+    // guidance thread hands on the latest route only: the old one's withdrawal may not be seen.
     ASSERT_TRUE(settingstest::ProcessUntil([&] {
         const std::lock_guard<std::mutex> hold(recorder.lock);
-        return recorder.lists > listsBefore + 1 && recorder.list.Get()->State() == 2;
+        return recorder.lists > listsBefore && recorder.list.Get()->State() == 2;
     }));
     const int before = fix(off.x, off.y);
     ASSERT_TRUE(settingstest::ProcessUntil([&] { return recorder.Maneuvers() > before; }));
