@@ -571,21 +571,24 @@ protected:
     }
 };
 
-// The positions positioning publishes, the last one kept.
-struct PvtReader : cvnBCComponent {
+// The records of one bus item, the last one kept.
+template <typename Record>
+struct LastRecordReader : cvnBCComponent {
     static int OnData(cvnBCComponent* self, cvnBCComponent*, uint32_t, cvnData* item)
     {
-        auto* reader = static_cast<PvtReader*>(self);
+        auto* reader = static_cast<LastRecordReader*>(self);
         const std::lock_guard<std::mutex> hold(reader->lock);
-        reader->pvt = static_cast<cvnCDataItem<cvnPVTData_t>*>(item)->Record();
+        reader->record = static_cast<cvnCDataItem<Record>*>(item)->Record();
         ++reader->deliveries;
         return 0;
     }
-    cvnDataCallback GetCallback(uint32_t) override { return &PvtReader::OnData; }
+    cvnDataCallback GetCallback(uint32_t) override { return &LastRecordReader::OnData; }
     std::mutex lock;
-    cvnPVTData_t pvt;
+    Record record;
     int deliveries = 0;
 };
+// The positions positioning publishes.
+using PvtReader = LastRecordReader<cvnPVTData_t>;
 
 TEST_F(DemoStartup, PositioningPublishesTheSavedLastPositionAtTheTownsCentre)
 {
@@ -605,10 +608,10 @@ TEST_F(DemoStartup, PositioningPublishesTheSavedLastPositionAtTheTownsCentre)
     {
         const std::lock_guard<std::mutex> hold(reader.lock);
         ASSERT_GE(reader.deliveries, 1);
-        EXPECT_NEAR(reader.pvt.position.latitude, kTownCentreLatitude, kSettingsDegrees);
-        EXPECT_NEAR(reader.pvt.position.longitude, kTownCentreLongitude, kSettingsDegrees);
-        EXPECT_EQ(reader.pvt.source, cvnPVTData_t::kSourceRestored);
-        EXPECT_EQ(reader.pvt.fixType, cvnPVTData_t::kNoFix) << "no receiver, no fix";
+        EXPECT_NEAR(reader.record.position.latitude, kTownCentreLatitude, kSettingsDegrees);
+        EXPECT_NEAR(reader.record.position.longitude, kTownCentreLongitude, kSettingsDegrees);
+        EXPECT_EQ(reader.record.source, cvnPVTData_t::kSourceRestored);
+        EXPECT_EQ(reader.record.fixType, cvnPVTData_t::kNoFix) << "no receiver, no fix";
     }
     reader.Unsubscribe(positioning, cvnBCLDP::kPvt);
     system.reset();
@@ -651,7 +654,7 @@ TEST_F(DemoStartup, TheStartUpPlaysTheDriveLogAcrossTheTown)
     for (int wait = 0; wait < 300 && replayed.source != cvnPVTData_t::kSourceReplay; ++wait) {
         QTest::qWait(50);
         const std::lock_guard<std::mutex> hold(reader.lock);
-        replayed = reader.pvt;
+        replayed = reader.record;
     }
     reader.Unsubscribe(positioning, cvnBCLDP::kPvt);
     system.reset();
@@ -686,21 +689,8 @@ TEST_F(DemoStartup, TheSatelliteFieldReadsTheReplayedFixesNotGpsOff)
     system.reset();
 }
 
-// The guidance records the point-to-point component publishes, the last one kept.
-struct GuidanceReader : cvnBCComponent {
-    static int OnData(cvnBCComponent* self, cvnBCComponent*, uint32_t, cvnData* item)
-    {
-        auto* reader = static_cast<GuidanceReader*>(self);
-        const std::lock_guard<std::mutex> hold(reader->lock);
-        reader->guidance = static_cast<cvnCDataItem<cvnOffRoadGuidanceData_t>*>(item)->Record();
-        ++reader->deliveries;
-        return 0;
-    }
-    cvnDataCallback GetCallback(uint32_t) override { return &GuidanceReader::OnData; }
-    std::mutex lock;
-    cvnOffRoadGuidanceData_t guidance;
-    int deliveries = 0;
-};
+// The guidance records the point-to-point component publishes.
+using GuidanceReader = LastRecordReader<cvnOffRoadGuidanceData_t>;
 
 // A go-to over the replayed drive: the off-road guidance follows the fixes with the distance and
 // bearing to the point, as the go-to's route object starts it.
@@ -725,7 +715,7 @@ TEST_F(DemoStartup, AGoToIsGuidedOverTheReplayedFixes)
     for (int wait = 0; wait < 300; ++wait) {
         QTest::qWait(50);
         const std::lock_guard<std::mutex> hold(reader.lock);
-        last = reader.guidance;
+        last = reader.record;
         if (reader.deliveries >= 2 && last.valid != 0 && last.distanceToTarget > 0)
             break;
     }
