@@ -527,10 +527,17 @@ std::string PictureName(int number, const char* name)
 // Back to the map as a person gets there: alerts and questions answered, Escape until it shows.
 bool BackToMap()
 {
+    // A question asked again after its No ("Discard route?" on leaving an edit) is what leaving
+    // takes: the second time it is agreed to.
+    QString refused;
     for (int i = 0; i < 10; ++i) {
         Walker::DismissAlerts();
         if (AppScreen* box = ShownScreen("TescaMessageBox")) {
-            for (const char* button : {"btnNo", "btnCancel", "btnClose"}) {
+            const auto* text = box->findChild<QTextEdit*>(QStringLiteral("txtMessage"));
+            const QString asked = text != nullptr ? text->toPlainText() : QString();
+            const bool again = !asked.isEmpty() && asked == refused;
+            refused = asked;
+            for (const char* button : {again ? "btnYes" : "btnNo", "btnNo", "btnCancel", "btnClose"}) {
                 QWidget* answer = box->findChild<QWidget*>(QLatin1String(button));
                 if (answer != nullptr && answer->isVisible()) {
                     Walker::Tap(answer->mapTo(box->window(), answer->rect().center()));
@@ -552,6 +559,23 @@ bool BackToMap()
             Walker::Hold(Qt::Key_Escape);
     }
     return false;
+}
+
+// On the map after the walk's alerts came and went: + and - still zoom it.
+void ZoomKeysStillZoom()
+{
+    const auto scale = [] {
+        AppScreen* map = ShownScreen("MapRegularScreen");
+        const auto* text = map != nullptr ? map->findChild<QLabel*>(QStringLiteral("txtScale")) : nullptr;
+        return text != nullptr ? text->text() : QString();
+    };
+    const QString before = scale();
+    QTest::keyClick(Walker::Window(), Qt::Key_Plus);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scale() != before; }, 4 * Walker::kChangeMs))
+        << "+ leaves the scale at " << before.toStdString();
+    QTest::keyClick(Walker::Window(), Qt::Key_Minus);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scale() == before; }, 4 * Walker::kChangeMs))
+        << "- does not bring back " << before.toStdString();
 }
 
 void Walk()
@@ -585,6 +609,9 @@ void Walk()
             ADD_FAILURE() << "the map does not come back; shown: " << ::testing::PrintToString(ShownNames());
             continue;
         }
+        // Before the demonstration mode, which keeps the map from then on.
+        if (std::string_view(step.name) == "tools-demo")
+            ZoomKeysStillZoom();
         Walker::Run(step.script);
         if (!Walker::WaitFor(step.layout)) {
             // An alert of the drive may have come over the step: tapped away, the step once more.

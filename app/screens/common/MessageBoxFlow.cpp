@@ -3,6 +3,8 @@
 #include "TescaMessageBoxScreen.h"
 #include "UiClock.h"
 
+#include <QApplication>
+
 #include <algorithm>
 #include <limits>
 
@@ -26,6 +28,8 @@ void MessageBoxFlow::Exec(QString text, QString title, ushort buttons, QString i
     request.receiver = receiver;
     if (resultSlot != nullptr)
         request.resultSlot = QByteArray(resultSlot);
+    if (m_queue.empty())
+        m_focusBefore = QApplication::focusWidget();
     m_queue.push_back(std::move(request));
     // The box shown now goes unanswered; its request comes back when this one is answered.
     if (TescaMessageBoxScreen* shown = m_box) {
@@ -81,7 +85,20 @@ void MessageBoxFlow::OnMessageBoxClosed()
     if (remaining > 0)
         ShowLastMessageBox();
     else
-        hide();
+        GiveBackFocus();
+}
+
+void MessageBoxFlow::GiveBackFocus()
+{
+    hide();
+    QPointer<QWidget> before = m_focusBefore;
+    m_focusBefore = nullptr;
+    // A widget hidden or gone meanwhile keeps nothing: the screen shown now takes the keys itself.
+    if (before == nullptr || !before->isVisible())
+        return;
+    if (QWidget* window = before->window(); window != nullptr && !window->isActiveWindow())
+        window->activateWindow();
+    before->setFocus(Qt::OtherFocusReason);
 }
 
 void MessageBoxFlow::OnActiveMessageBox()
@@ -107,6 +124,7 @@ void MessageBoxFlow::CloseAll()
         disconnect(box, nullptr, this, nullptr);
         box->close();
     }
+    GiveBackFocus();
 }
 
 UIFlowMngr* CreateMessageBoxFlow()

@@ -54,12 +54,16 @@ private:
 
     void ShowLastMessageBox();
     void OnTimeout();
+    // With no box left the keys go back to the widget that held them before the first box.
+    void GiveBackFocus();
 
     std::unique_ptr<IUiTimer> m_timer;
     std::vector<Request> m_queue;
     QPointer<TescaMessageBoxScreen> m_box;
     // The box the running time-out closes.
     QPointer<TescaMessageBoxScreen> m_timedBox;
+    // Where the keys were when the first box of a stack came up (the map's zoom keys, a list).
+    QPointer<QWidget> m_focusBefore;
 };
 
 // A new flow under the root frame, and its registration under the type "MessageBoxFlow".

@@ -257,6 +257,56 @@ TEST_F(MessageBoxFlowTest, AReceiverGoneWhileQueuedIsNotCalled)
     RunEvents();
 }
 
+// The keys go back where they were once the last box of a stack is answered: the map's zoom
+// keys must not go dead after an alert. A widget gone meanwhile is simply not given them.
+TEST_F(MessageBoxFlowTest, TheKeysGoBackToWhereTheyWereOnceTheLastBoxIsAnswered)
+{
+    ASSERT_NE(frame_, nullptr);
+    auto* keys = new QWidget(frame_);
+    keys->setObjectName(QStringLiteral("zoomKeys"));
+    keys->setFocusPolicy(Qt::StrongFocus);
+    keys->setGeometry(0, 40, 240, 200);
+    keys->show();
+    keys->setFocus();
+    RunEvents();
+    ASSERT_EQ(QApplication::focusWidget(), keys);
+
+    Ask("A", nullptr, QVariant());
+    Ask("B", nullptr, QVariant());
+    MessageBoxFlow* flow = Flow();
+    ASSERT_NE(flow, nullptr);
+    // The box takes the keys as the program hands them to it when a screen would take them.
+    flow->OnActiveMessageBox();
+    RunEvents();
+    EXPECT_NE(QApplication::focusWidget(), keys);
+    Press(flow->CurrentBox(), "btnYes");
+    RunEvents();
+    // A is back on screen: the keys stay with the boxes.
+    flow->OnActiveMessageBox();
+    EXPECT_NE(QApplication::focusWidget(), keys);
+    Press(flow->CurrentBox(), "btnYes");
+    RunEvents();
+    EXPECT_FALSE(flow->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), keys);
+
+    // Dropped all at once: the same.
+    Ask("C", nullptr, QVariant());
+    flow->OnActiveMessageBox();
+    RunEvents();
+    EXPECT_NE(QApplication::focusWidget(), keys);
+    flow->CloseAll();
+    RunEvents();
+    EXPECT_EQ(QApplication::focusWidget(), keys);
+
+    // The widget goes while its box is up: nothing is handed to it.
+    Ask("D", nullptr, QVariant());
+    RunEvents();
+    delete keys;
+    Press(flow->CurrentBox(), "btnYes");
+    RunEvents();
+    EXPECT_EQ(GetMessageBoxCount(false), 0);
+}
+
 }  // namespace
 }  // namespace cvnCommonScreensTesting
 
