@@ -16,6 +16,7 @@
 #include <QTextEdit>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <QUrl>
 
 namespace {
 
@@ -23,6 +24,8 @@ constexpr uint32_t kCustomEntriesSetting = 0x1B0011A3;
 // The settings file can be edited over USB: a longer phrase text is not read.
 constexpr int kMaxCustomEntriesLength = 8192;
 constexpr int kSymbolKeyIndex = 3;
+// The side of the empty picture that stands for a face the picture set lacks, in pixels.
+constexpr int kMissingFaceSize = 16;
 
 struct Face {
     const char* icon;
@@ -85,10 +88,19 @@ GeocacheFieldNoteInputScreen::GeocacheFieldNoteInputScreen(QObject* owner, QWidg
     ShowEmotionKey(true);
     LoadEmotionSymbols();
     CollectNavigationKeys();
-    for (const Face& face : kFaces)
+    for (const Face& face : kFaces) {
         m_iconToCode.insert(QLatin1String(face.icon), QLatin1String(face.code));
-    if (QTextEdit* field = RichField())
+        QImage image(QLatin1String(face.icon));
+        if (image.isNull()) {
+            image = QImage(kMissingFaceSize, kMissingFaceSize, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+        }
+        m_faceImages.insert(QLatin1String(face.icon), image);
+    }
+    if (QTextEdit* field = RichField()) {
         field->installEventFilter(this);
+        AddFaceResources();
+    }
     if (CvnVirtualList* list = SymbolList()) {
         m_pItemCtrl = new EmotionSymbolsListItem(nullptr);
         m_pItemCtrl->hide();
@@ -136,6 +148,7 @@ void GeocacheFieldNoteInputScreen::SetEditedField(const QString& fieldName, cons
     // The base fills only a one-line field.
     if (QTextEdit* field = RichField()) {
         field->clear();
+        AddFaceResources();
         SetText(text);
         field->setFocus();
     }
@@ -201,6 +214,17 @@ void GeocacheFieldNoteInputScreen::addText(QString text)
 void GeocacheFieldNoteInputScreen::InsertText(const QString& text)
 {
     addText(text);
+}
+
+void GeocacheFieldNoteInputScreen::AddFaceResources() const
+{
+    QTextEdit* field = RichField();
+    if (field == nullptr)
+        return;
+    QTextDocument* document = field->document();
+    // Under the address the picture handler asks for: a ":/" name is taken as "qrc:/".
+    for (auto it = m_faceImages.cbegin(); it != m_faceImages.cend(); ++it)
+        document->addResource(QTextDocument::ImageResource, QUrl(QLatin1String("qrc") + it.key()), it.value());
 }
 
 QTextImageFormat GeocacheFieldNoteInputScreen::FaceFormat(const QString& icon) const

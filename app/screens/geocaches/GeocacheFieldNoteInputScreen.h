@@ -10,6 +10,8 @@
 #include "cvnCListController.h"
 
 #include <QList>
+#include <QHash>
+#include <QImage>
 #include <QMap>
 #include <QModelIndex>
 #include <QTextImageFormat>
@@ -80,6 +82,8 @@ private:
     void MarkKey(int index, bool on);
     // An inline face: a picture named by the face's resource path.
     QTextImageFormat FaceFormat(const QString& icon) const;
+    // Hands every face's picture to the field's document, which forgets them when cleared.
+    void AddFaceResources() const;
 
     QList<EmotionSymbolEntry> m_entries;
     std::unique_ptr<cvnCListController> m_listController;
@@ -88,4 +92,7 @@ private:
     bool m_listFocused = false;
     QModelIndex m_savedListIndex;
     QMap<QString, QString> m_iconToCode;
+    // Each face's picture, read once; one the picture set lacks is an empty picture, so that no
+    // layout pass looks for it in the resources again.
+    QHash<QString, QImage> m_faceImages;
 };
