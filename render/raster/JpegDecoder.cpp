@@ -4,6 +4,10 @@
 #include <cstdio>  // jpeglib.h needs FILE
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <jpeglib.h>
 #include <jerror.h>
 
@@ -12,6 +16,43 @@ namespace {
 // Fills after the block ran out that libjpeg may ask for before the decode is abandoned; each
 // one hands it an end-of-image marker, so a sound decoder stops at the first.
 constexpr int kMaxFillsPastEnd = 16;
+// Red, green, blue and a filler byte, as libjpeg writes JCS_EXT_RGBX.
+constexpr int kOutputBytesPerPixel = 4;
+// Rows asked for in one read: fewer calls into the decoder per tile.
+constexpr JDIMENSION kRowsPerRead = 4;
+
+// One row of RGBX pixels to RGB565, eight at a time in vector registers where the processor
+// has them (as PackRgb565 does each, green held at 251), the rest one by one.
+void PackRow(const JSAMPLE* rgbx, uint32_t width, uint16_t* out)
+{
+    uint32_t x = 0;
+#if defined(__SSE2__)
+    constexpr uint32_t kBatch = 8;
+    const __m128i byte = _mm_set1_epi32(0xFF);
+    const __m128i redBits = _mm_set1_epi16(0xF8);
+    const __m128i greenMost = _mm_set1_epi16(251);
+    // The bytes at a shift of each word, as eight 16-bit lanes (each below 256, so the signed
+    // packing keeps them).
+    const auto lanes = [byte](__m128i low, __m128i high, int shift) {
+        const __m128i shiftBy = _mm_cvtsi32_si128(shift);
+        return _mm_packs_epi32(_mm_and_si128(_mm_srl_epi32(low, shiftBy), byte),
+                               _mm_and_si128(_mm_srl_epi32(high, shiftBy), byte));
+    };
+    for (; x + kBatch <= width; x += kBatch) {
+        const JSAMPLE* p = rgbx + size_t{x} * kOutputBytesPerPixel;
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+        const __m128i red = _mm_slli_epi16(_mm_and_si128(lanes(low, high, 0), redBits), 8);
+        const __m128i green = _mm_slli_epi16(_mm_srli_epi16(_mm_min_epi16(lanes(low, high, 8), greenMost), 2), 5);
+        const __m128i blue = _mm_srli_epi16(lanes(low, high, 16), 3);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_or_si128(_mm_or_si128(red, green), blue));
+    }
+#endif
+    for (; x < width; ++x) {
+        const JSAMPLE* p = rgbx + size_t{x} * kOutputBytesPerPixel;
+        out[x] = PackRgb565(p[0], p[1], p[2]);
+    }
+}
 
 struct JpegErrorJump {
     jpeg_error_mgr manager;
@@ -114,13 +155,15 @@ bool ReadHeader(JpegDecode& d)
 {
     if (jpeg_read_header(&d.info, TRUE) != JPEG_HEADER_OK)
         return false;
-    d.info.out_color_space = JCS_RGB;
+    // Four bytes a pixel: libjpeg-turbo's vector colour conversion writes this form, and a
+    // pixel is then one aligned word to pack.
+    d.info.out_color_space = JCS_EXT_RGBX;
     d.info.dct_method = JDCT_IFAST;
     jpeg_calc_output_dimensions(&d.info);
     const uint64_t pixels = uint64_t{d.info.output_width} * d.info.output_height;
     return d.info.output_width > 0 && d.info.output_width <= 0xFFFF && d.info.output_height > 0 &&
            d.info.output_height <= 0xFFFF && pixels <= kJpegMaxPixels &&
-           d.info.output_components == 3;
+           d.info.output_components == kOutputBytesPerPixel;
 }
 
 // No locals live across the setjmp: everything the error path needs is in d and image.
@@ -149,16 +192,15 @@ bool Decode(JpegDecode& d, const uint8_t* block, int32_t length, MapImage& image
 
     jpeg_start_decompress(&d.info);
     // The row buffer belongs to the decode object's image pool, so an error exit frees it too.
-    JSAMPARRAY row = (*d.info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&d.info),
-                                                 JPOOL_IMAGE, width * 3, 1);
+    JSAMPARRAY rows = (*d.info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&d.info), JPOOL_IMAGE,
+                                                  width * kOutputBytesPerPixel, kRowsPerRead);
     uint16_t* out = image.pixels;
     while (d.info.output_scanline < height) {
-        if (jpeg_read_scanlines(&d.info, row, 1) != 1)
+        const JDIMENSION read = jpeg_read_scanlines(&d.info, rows, kRowsPerRead);
+        if (read == 0)
             return false;
-        const JSAMPLE* rgb = row[0];
-        for (uint32_t x = 0; x < width; ++x, rgb += 3)
-            out[x] = PackRgb565(rgb[0], rgb[1], rgb[2]);
-        out += width;
+        for (JDIMENSION r = 0; r < read; ++r, out += width)
+            PackRow(rows[r], width, out);
     }
     jpeg_finish_decompress(&d.info);
     return d.source.fillsPastEnd == 0 && d.error.warnings == 0;
