@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -799,6 +800,10 @@ TEST_F(Kestra2CoordKeyboard, EveryKeyHasItsKindCodeShiftFontFacesSizeAndTexts)
 
 TEST_F(Kestra2CoordKeyboard, EachPictureIsDecodedOnceAndAMissingOneLeavesAnEmptyFace)
 {
+    // Qt's own cache of loaded files off: every load the build makes is a decode of its own.
+    const int limit = QPixmapCache::cacheLimit();
+    QPixmapCache::clear();
+    QPixmapCache::setCacheLimit(0);
     std::unique_ptr<cvnKBContainer> container = Loaded(false);
     ASSERT_NE(container->keyboard(), nullptr);
     // Copies of one decoded picture share its pixels: one cache key per path.
@@ -829,6 +834,7 @@ TEST_F(Kestra2CoordKeyboard, EachPictureIsDecodedOnceAndAMissingOneLeavesAnEmpty
     for (CvnIcon* icon : container->findChildren<CvnIcon*>())
         EXPECT_TRUE(icon->image().isNull());
     EXPECT_EQ(Key(*container, "OK_23")->text(), QStringLiteral("OK"));
+    QPixmapCache::setCacheLimit(limit);
     ASSERT_TRUE(QResource::registerResource(QString::fromUtf8(kForm.pictures)));
 }
 
