@@ -267,6 +267,8 @@ struct ScreenPicture {
     const char* path;
     const char* sizeOf;
     int side;
+    // Not square: the height, the side being the width.
+    int height = 0;
 };
 constexpr int kMapCursor = 21;
 constexpr int kFieldTypeIcon = 38;
@@ -282,6 +284,18 @@ const ScreenPicture kScreenPictures[] = {
     {":/Buttons/b_KB_Presets.mif", ":/Buttons/b_KB_01.mif", 0},
     {":/Buttons/b_KB_Presets_f.mif", ":/Buttons/b_KB_01.mif", 0},
     {":/Buttons/b_KB_Presets_h.mif", ":/Buttons/b_KB_01.mif", 0},
+    // The coordinate keyboard's faces at a grid-square key's size, and its two pictures.
+    {":/Buttons/b_KB_BackSpace.mif", ":/Buttons/b_KB_02.mif", 0},
+    {":/Buttons/b_KB_BackSpace_f.mif", ":/Buttons/b_KB_02.mif", 0},
+    {":/Buttons/b_KB_BackSpace_h.mif", ":/Buttons/b_KB_02.mif", 0},
+    {":/Buttons/b_KB_Arrow_Left_02.mif", ":/Buttons/b_KB_02.mif", 0},
+    {":/Buttons/b_KB_Arrow_Left_02_f.mif", ":/Buttons/b_KB_02.mif", 0},
+    {":/Buttons/b_KB_Arrow_Left_02_h.mif", ":/Buttons/b_KB_02.mif", 0},
+    {":/Buttons/b_KB_Arrow_Right_02.mif", ":/Buttons/b_KB_02.mif", 0},
+    {":/Buttons/b_KB_Arrow_Right_02_f.mif", ":/Buttons/b_KB_02.mif", 0},
+    {":/Buttons/b_KB_Arrow_Right_02_h.mif", ":/Buttons/b_KB_02.mif", 0},
+    {":/Bkgd/bkgd_KB_Rocker.mif", nullptr, 240, 115},
+    {":/Bkgd/bkgd_Satellite_L.mif", nullptr, 240, 188},
     {":/Buttons/b_screenlock_btn_f.mif", ":/Buttons/b_screenlock_btn.mif", 0},
     {":/Icons/i_DashMenu_Profiles.mif", ":/Icons/i_DashMenu_Compass.mif", 0},
     {":/Icons/i_DashMenu_Barometer.mif", ":/Icons/i_DashMenu_Compass.mif", 0},
@@ -456,7 +470,7 @@ std::vector<Picture> CollectPictures()
                 continue;
             picture = pictures[like->second];
         } else {
-            picture.size = QSize(extra.side, extra.side);
+            picture.size = QSize(extra.side, extra.height != 0 ? extra.height : extra.side);
         }
         picture.path = path;
         picture.index = int(pictures.size()) + 1;

@@ -11,6 +11,7 @@
 #include "cvnHost.h"
 #include "cvnHostProgram.h"
 #include "cvnIpcSupport.h"
+#include "cvnMultiPageKeyboard.h"
 #include "testing/cvnHostTestRoot.h"
 
 #include <QAbstractButton>
@@ -408,6 +409,8 @@ const Step kSteps[] = {
     {"tools-track-summary", TOOLS "PICK Track Summary", "TripSummaryScreen", nullptr, 0},
     {"tools-geocache-summary", TOOLS "PICK Geocache Summary", "GcSummaryScreen", nullptr, 0},
     {"tools-projection", TOOLS "PICK Waypoint Projection", "WptCreateFromProjectionScreen", nullptr, 0},
+    // Its bearing: the coordinate editor on the coordinate keyboard's keypad.
+    {"tools-projection-bearing", TOOLS "PICK Waypoint Projection; T 61 122", "CoordEditor", "Cancel", 0},
     {"tools-fish-hunt", TOOLS "PICK Fish & Hunt", "FishHuntScreen", nullptr, 0},
     {"tools-sun-moon", TOOLS "PICK Sun & Moon", "SunMoonScreen", nullptr, 0},
     {"tools-area", TOOLS "PICK Area Calculation", "AreaCaclulateScreen", "Select Points", 0},
@@ -439,6 +442,9 @@ const Step kSteps[] = {
     {"waypoint-dde", WAYPOINT "T 119 105", "WptDDEScreen", "Bearing:", 0},
     {"waypoint-description", WAYPOINT "T 119 142", "WptDescriptionScreen", "Description", 0},
     {"waypoint-location", WAYPOINT "T 119 179", "WptLocationScreen", "WGS84", 0},
+    // The position: the coordinate entry screen over the coordinate keyboard.
+    {"waypoint-position", WAYPOINT "T 119 179; T 115 212", "CoordEntryScreen", "Coordinate Entry", 0},
+    {"waypoint-hemisphere", WAYPOINT "T 119 179; T 115 212; T 218 76", "CoordEditor", "Cancel", 0},
     // One route and its pages.
     {"route", ROUTE, "RouteDetailsScreen", "Vertical Pro", 0},
     {"route-dde", ROUTE "T 115 99", "RouteDDEScreen", nullptr, 0},
@@ -494,6 +500,17 @@ const Step kSteps[] = {
 #undef GEOCACHE
 
 // What the demo model cannot show yet, and why.
+// The coordinate keyboard's page that a step's screen shows.
+struct KeyboardPageShown {
+    const char* step;
+    const char* page;
+};
+const KeyboardPageShown kKeyboardPages[] = {
+    {"tools-projection-bearing", "Numeric"},
+    {"waypoint-position", "Satellite"},
+    {"waypoint-hemisphere", "Hemisphere"},
+};
+
 struct Unreached {
     const char* screen;
     const char* reason;
@@ -647,6 +664,14 @@ void Walk()
             const QStringList cut = CutTexts(screen);
             EXPECT_TRUE(cut.isEmpty()) << "cut: " << cut.join(QLatin1String(" | ")).toStdString();
         }
+        for (const KeyboardPageShown& shown : kKeyboardPages) {
+            if (std::string_view(step.name) != shown.step)
+                continue;
+            auto* keyboard = screen->findChild<cvnMultiPageKeyboard*>();
+            ASSERT_NE(keyboard, nullptr) << "no keyboard";
+            EXPECT_EQ(keyboard->objectName(), QStringLiteral("Kestra2CoordKeyboard_EN"));
+            EXPECT_EQ(keyboard->currentWidget()->objectName(), QLatin1String(shown.page));
+        }
         if (step.shows != nullptr) {
             EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
                                     [&step](const QString& text) { return text.contains(QLatin1String(step.shows)); }))
@@ -669,7 +694,8 @@ protected:
             {QString::fromStdString(root_), QStringLiteral(LAYOUT_KESTRA), QStringLiteral("--pictures"),
              QStringLiteral(STANDIN_PICTURES), QStringLiteral("--startup"), QStringLiteral(STARTUP_PICTURES),
              QStringLiteral("--language"), QStringLiteral(DEMO_LANGUAGE), QStringLiteral("--keyboard"),
-             QStringLiteral(KESTRA2_KEYBOARD), QStringLiteral("BT_Bold.ttf=" CVN_DEMO_LATIN_FONT)});
+             QStringLiteral(KESTRA2_KEYBOARD), QStringLiteral("--keyboard"),
+             QStringLiteral(KESTRA2_COORD_KEYBOARD), QStringLiteral("BT_Bold.ttf=" CVN_DEMO_LATIN_FONT)});
         ASSERT_EQ(written, 0);
         // A tap the freeze guard takes is written down.
         WriteHost("HDD/FreezeLog.req", "");
