@@ -34,6 +34,17 @@ std::string DeviceScope();
 std::optional<std::string> ResolvePath(std::u16string_view devicePath);
 // Forget cached component matches (after something outside the layer renamed files).
 void FlushPathCache();
+// While one lives on a thread, the folders that thread's paths resolve through are kept, so a
+// scan that reaches many files in few folders resolves each folder once. For a short walk
+// (a map scan): a folder renamed during it is seen only after it ends. Scopes nest; the
+// outermost one drops what was kept.
+class PathScanScope {
+public:
+    PathScanScope();
+    ~PathScanScope();
+    PathScanScope(const PathScanScope&) = delete;
+    PathScanScope& operator=(const PathScanScope&) = delete;
+};
 
 // ---- Text ---------------------------------------------------------------------------
 // Ill-formed input (a lone surrogate, a bad UTF-8 sequence) becomes U+FFFD, one for each

@@ -112,12 +112,16 @@ class Search final : public Object {
 public:
     static constexpr ObjectKind kKind = ObjectKind::Search;
 
-    Search(std::string folder, std::vector<std::string> names);
+    // folderFd: the folder, open, which the search then owns (-1: by path).
+    Search(std::string folder, std::vector<std::string> names, int folderFd = -1);
+    ~Search() override;
     // The next entry; false and kErrorNoMoreFiles when none is left.
     bool Next(FindEntry& entry);
 
 private:
     std::string folder_;
+    // Entries are looked at relative to it: no walk down the whole path for each one.
+    int folderFd_ = -1;
     std::vector<std::string> names_;
     size_t next_ = 0;
 };

@@ -7,13 +7,21 @@
 #include "cvnHostPaths.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 namespace cvnHost {
 
-Search::Search(std::string folder, std::vector<std::string> names)
-    : Object(kKind), folder_(std::move(folder)), names_(std::move(names))
+Search::Search(std::string folder, std::vector<std::string> names, int folderFd)
+    : Object(kKind), folder_(std::move(folder)), folderFd_(folderFd), names_(std::move(names))
 {
+}
+
+Search::~Search()
+{
+    if (folderFd_ >= 0)
+        ::close(folderFd_);
 }
 
 bool Search::Next(FindEntry& entry)
@@ -22,7 +30,9 @@ bool Search::Next(FindEntry& entry)
         const std::string& name = names_[next_++];
         const std::string path = folder_ + '/' + name;
         struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0)
+        const int looked = folderFd_ >= 0 ? ::fstatat(folderFd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW)
+                                          : ::lstat(path.c_str(), &st);
+        if (looked != 0)
             continue;
         entry.link = S_ISLNK(st.st_mode);
         // A link shows its target only when the target lies inside the root.
@@ -67,8 +77,9 @@ Ref<Search> FindFirst(std::u16string_view pattern, FindEntry& first)
         if (name != "." && name != ".." && MatchPattern(folded, FoldName(name)))
             names.emplace_back(name);
     }
+    const int folderFd = ::fcntl(::dirfd(dir), F_DUPFD_CLOEXEC, 0);
     ::closedir(dir);
-    Ref<Search> search = MakeRef<Search>(resolved->hostPath, std::move(names));
+    Ref<Search> search = MakeRef<Search>(resolved->hostPath, std::move(names), folderFd);
     if (!search->Next(first)) {
         SetLastError(kErrorFileNotFound);
         return {};

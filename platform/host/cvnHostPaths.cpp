@@ -141,7 +141,39 @@ bool WellFormed(std::u16string_view text)
     return true;
 }
 
+// The folders resolved inside the thread's scan scope: folded device prefix -> host folder.
+struct ScanFolders {
+    int depth = 0;
+    std::string root;  // the real root they were resolved under
+    std::unordered_map<std::u32string, std::string> folders;
+    // Whole paths found to exist: a scanned file is read by several calls in a row.
+    std::unordered_map<std::u32string, ResolvedPath> existing;
+};
+
+thread_local ScanFolders t_scan;
+
+// Folded components joined by '/', the key of a folder prefix.
+void AppendKey(std::u32string& key, const std::string& component)
+{
+    key += U'/';
+    key += FoldName(component);
+}
+
 }  // namespace
+
+PathScanScope::PathScanScope()
+{
+    ++t_scan.depth;
+}
+
+PathScanScope::~PathScanScope()
+{
+    if (--t_scan.depth == 0) {
+        t_scan.folders.clear();
+        t_scan.existing.clear();
+        t_scan.root.clear();
+    }
+}
 
 void SetDeviceRoot(const std::string& hostFolder)
 {
@@ -230,7 +262,37 @@ std::optional<ResolvedPath> ResolveDevicePath(std::u16string_view devicePath)
     result.exists = true;
     result.parentExists = true;
     bool existing = true;  // every component so far exists as a folder
-    for (size_t i = 0; i < components.size(); ++i) {
+    // Inside a scan scope: start below the longest folder prefix already resolved.
+    const bool scanning = t_scan.depth > 0;
+    std::vector<std::u32string> keys;
+    size_t first = 0;
+    if (scanning) {
+        if (t_scan.root != *root) {
+            t_scan.folders.clear();
+            t_scan.existing.clear();
+            t_scan.root = *root;
+        }
+        keys.resize(components.size());
+        std::u32string key;
+        for (size_t i = 0; i < components.size(); ++i) {
+            AppendKey(key, components[i]);
+            keys[i] = key;
+        }
+        if (!keys.empty()) {
+            const auto it = t_scan.existing.find(keys.back());
+            if (it != t_scan.existing.end())
+                return it->second;
+        }
+        for (size_t i = components.size(); i-- > 1;) {
+            const auto it = t_scan.folders.find(keys[i - 1]);
+            if (it != t_scan.folders.end()) {
+                result.hostPath = it->second;
+                first = i;
+                break;
+            }
+        }
+    }
+    for (size_t i = first; i < components.size(); ++i) {
         const std::string& component = components[i];
         const bool last = i + 1 == components.size();
         std::string name = component;
@@ -261,7 +323,11 @@ std::optional<ResolvedPath> ResolveDevicePath(std::u16string_view devicePath)
         }
         result.hostPath = next;
         existing = existing && found && folder;
+        if (scanning && existing)
+            t_scan.folders.try_emplace(keys[i], result.hostPath);
     }
+    if (scanning && !keys.empty() && result.exists && result.parentExists)
+        t_scan.existing.try_emplace(keys.back(), result);
     return result;
 }
 

@@ -9,6 +9,7 @@
 #include "bvErrorLog.h"
 #include "cvnCIniFile.h"
 #include "cvnCManager.h"
+#include "cvnHost.h"
 #include "cvnSavedSettingsComponent.h"
 #include "cvnSkinNodes.h"
 
@@ -390,6 +391,9 @@ const QList<CMapFileInfo>& MapManager::GetMapFiles()
     if (!scan)
         return m_installed;
     const ShellWaitScreen::Token wait = ShellWaitScreen::Show();
+    // Thousands of files in a few hundred folders, each read for its header: each folder is
+    // resolved once.
+    const cvnHost::PathScanScope folders;
     for (MapRoot& root : m_roots) {
         if (!root.needsScan)
             continue;

@@ -48,12 +48,53 @@ TEST_F(HostPaths, MatchesEachComponentCaseInsensitively)
         {u"\\", ""},
         {u"\\App\\..", ""},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(cvnHost::ToUtf8(c.device));
-        const std::optional<std::string> host = ResolvePath(c.device);
-        ASSERT_TRUE(host.has_value());
-        EXPECT_EQ(*host, Host(c.host));
+    const auto resolveAll = [&cases, this] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(cvnHost::ToUtf8(c.device));
+            const std::optional<std::string> host = ResolvePath(c.device);
+            ASSERT_TRUE(host.has_value());
+            EXPECT_EQ(*host, Host(c.host));
+        }
+    };
+    resolveAll();
+    // A scan's kept folders and files give the same answers, the second time from what it kept.
+    const cvnHost::PathScanScope scan;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        resolveAll();
     }
+}
+
+TEST_F(HostPaths, AScanKeepsItsFoldersUntilItsOutermostScopeEnds)
+{
+    WriteHost("Maps/Europe/a.img", "a");
+    {
+        const cvnHost::PathScanScope scan;
+        ASSERT_EQ(ResolvePath(u"\\maps\\europe\\a.img"), Host("Maps/Europe/a.img"));
+        {
+            const cvnHost::PathScanScope nested;
+            ASSERT_EQ(ResolvePath(u"\\MAPS\\EUROPE\\A.IMG"), Host("Maps/Europe/a.img"));
+        }
+        std::filesystem::rename(Host("Maps/Europe"), Host("Maps/EUROPE2"));
+        std::filesystem::create_directories(Host("Maps/eu"));
+        // Still the scan's: the inner scope's end dropped nothing.
+        EXPECT_EQ(ResolvePath(u"\\maps\\europe\\a.img"), Host("Maps/Europe/a.img"));
+        // What it never saw resolves as ever.
+        EXPECT_EQ(ResolvePath(u"\\maps\\EU"), Host("Maps/eu"));
+        EXPECT_EQ(ResolvePath(u"\\maps\\europe2\\A.img"), Host("Maps/EUROPE2/a.img"));
+    }
+    // The scan is over: the rename is seen.
+    EXPECT_EQ(ResolvePath(u"\\maps\\europe\\a.img"), Host("Maps/europe/a.img"));
+    EXPECT_EQ(ResolvePath(u"\\maps\\europe2\\a.img"), Host("Maps/EUROPE2/a.img"));
+
+    // Another root inside a scan never gets the first root's folders.
+    const cvnHost::PathScanScope scan;
+    ASSERT_EQ(ResolvePath(u"\\maps\\europe2\\a.img"), Host("Maps/EUROPE2/a.img"));
+    const std::string other = root_ + "/other";
+    std::filesystem::create_directories(other + "/Maps");
+    cvnHost::SetDeviceRoot(other);
+    EXPECT_EQ(ResolvePath(u"\\maps\\europe2\\a.img"), other + "/Maps/europe2/a.img");
+    cvnHost::SetDeviceRoot(root_);
 }
 
 TEST_F(HostPaths, RefusesPathsThatLeaveTheRoot)
