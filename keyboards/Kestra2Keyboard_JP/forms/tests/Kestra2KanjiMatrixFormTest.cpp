@@ -113,6 +113,11 @@ TEST_F(KanjiMatrixFormTest, BuildsTheTemplatesIntoAScrollablePanel)
     EXPECT_EQ(caption->geometry(), QRect(0, 0, 44, 27));
     EXPECT_EQ(caption->alignment(), Qt::AlignHCenter | Qt::AlignVCenter);
     EXPECT_EQ(caption->fontPixelSize(), 20);
+    // The panel's contents keep no height of their own until the controller gives them rows;
+    // one row's worth, as it would, to show the templates over one another.
+    contents->setMinimumSize(QSize(242, 33));
+    Settle();
+    EXPECT_EQ(contents->height(), 33);
     cvnWidgetTesting::SaveScreenshot(target, U("Kestra2Keyboard_JP_kanjiMatrix"));
 }
 
