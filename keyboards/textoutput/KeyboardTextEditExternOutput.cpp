@@ -1,5 +1,7 @@
 #include "KeyboardTextEditExternOutput.h"
 
+#include <algorithm>
+
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -58,12 +60,26 @@ QString KeyboardTextEditExternOutput::documentText(const QTextDocument& document
 
 int KeyboardTextEditExternOutput::imageCount(const QTextDocument& document)
 {
+    // Runs on every edit while a composition is pending. A document keeps every format it ever
+    // used: without an image format it holds no image, whatever its length. Else look only where
+    // it holds an object, not through every paragraph.
+    const QList<QTextFormat> formats = document.allFormats();
+    if (std::none_of(formats.begin(), formats.end(), [](const QTextFormat& f) { return f.isImageFormat(); }))
+        return 0;
+    const QString raw = document.toRawText();
     int count = 0;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    for (qsizetype at = raw.indexOf(QChar::ObjectReplacementCharacter); at >= 0;
+         at = raw.indexOf(QChar::ObjectReplacementCharacter, at + 1)) {
+        const int position = int(at);
+        const QTextBlock block = document.findBlock(position);
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            if (fragment.isValid() && fragment.charFormat().isImageFormat())
-                count += fragment.length();
+            if (fragment.isValid() && position >= fragment.position() &&
+                position < fragment.position() + fragment.length()) {
+                if (fragment.charFormat().isImageFormat())
+                    ++count;
+                break;
+            }
         }
     }
     return count;
