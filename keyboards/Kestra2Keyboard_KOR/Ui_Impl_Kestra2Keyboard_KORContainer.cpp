@@ -292,6 +292,17 @@ constexpr std::size_t kSymbolKey = 31;
 constexpr std::size_t kSymbol1Key = 62;
 constexpr std::size_t kAlphaKey = 94;
 
+constexpr bool Named(std::size_t index, const char* name)
+{
+    const char* at = kKeys[index].key.name;
+    while (*at && *at == *name) {
+        ++at;
+        ++name;
+    }
+    return *at == *name;
+}
+static_assert(Named(kSymbolKey, "symbolKey") && Named(kSymbol1Key, "symbol1Key") && Named(kAlphaKey, "alphaKey"));
+
 // Below the target: a pointer to every key in the order built, and to the keyboard that the
 // page keys are wired to. The pointers own nothing (each widget belongs to its Qt parent, the
 // proxy to the target). No meta-object of its own: nothing outside the library reaches it.
