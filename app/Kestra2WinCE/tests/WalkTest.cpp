@@ -323,6 +323,23 @@ public:
             Tap(ok->mapTo(box->window(), ok->rect().center()));
         }
     }
+    // The visible widget of that object name inside the window, tapped at its centre.
+    static void TapNamed(const QString& name)
+    {
+        AppLayout* host = AppLayout::Existing();
+        QWidget* found = nullptr;
+        if (host != nullptr) {
+            for (QWidget* child : host->findChildren<QWidget*>(name)) {
+                if (child->isVisible())
+                    found = child;
+            }
+        }
+        if (found == nullptr) {
+            ADD_FAILURE() << "no widget \"" << name.toStdString() << "\" shows";
+            return;
+        }
+        Tap(found->mapTo(host, found->rect().center()));
+    }
     // "MENU; T 40 160; F1; ESC": the steps of the notation.
     static void Run(const std::string& script)
     {
@@ -341,12 +358,24 @@ public:
             int y = 0;
             int x2 = 0;
             int y2 = 0;
+            if (std::sscanf(word.c_str(), "OPEN %d %d", &x, &y) == 2) {
+                // The tap runs the screen it opens modally: the rest of the script goes on inside.
+                const std::string rest = at < script.size() ? script.substr(at) : std::string();
+                QTimer::singleShot(kChangeMs, [rest] { Run(rest); });
+                Tap(QPoint(x, y));
+                return;
+            }
             if (std::sscanf(word.c_str(), "S %d %d %d %d", &x, &y, &x2, &y2) == 4)
                 Swipe(QPoint(x, y), QPoint(x2, y2));
             else if (std::sscanf(word.c_str(), "T %d %d", &x, &y) == 2)
                 Tap(QPoint(x, y));
             else if (word.rfind("PICK ", 0) == 0)
                 Pick(QString::fromStdString(word.substr(5)));
+            else if (word.rfind("KEY ", 0) == 0)
+                TapNamed(QString::fromStdString(word.substr(4)));
+            else if (word.rfind("SHOT ", 0) == 0)
+                AppLayout::Existing()->grab().save(QString::fromStdString(std::string(CVN_WALK_SCREENSHOTS) + "/" +
+                                                                          word.substr(5) + ".png"));
             else if (word == "MENU")
                 Key(Qt::Key_Escape);
             else if (word == "HOLD")
@@ -369,7 +398,9 @@ public:
 // screen must show (null: any text) and the rows its list must have at least (0: no list).
 // The words: MENU (the map's menu key, a short Escape), HOLD (Escape held), ESC, F1 (the
 // options key), RET, "T x y" (a tap), "S x y x2 y2" (a swipe), "PICK text" (the list drawn up
-// until the entry reading so shows, then a tap on it).
+// until the entry reading so shows, then a tap on it), "KEY name" (a tap on the visible widget of
+// that object name), "OPEN x y" (a tap that opens a modal screen; the words after it act inside
+// it), "SHOT name" (the screen saved as name.png).
 struct Step {
     const char* name;
     const char* script;
@@ -489,6 +520,15 @@ const Step kSteps[] = {
     {"geocaches-delete-all", "MENU; T 121 159; F1; PICK Delete All", "TescaMessageBox", "delete all geocaches", 0},
     {"poi-options", "MENU; T 121 260; F1", "TescaContextMenu", "Select Map", 0},
     {"poi-select-map", "MENU; T 121 260; F1; PICK Select Map", "MapSel_TypeListScreen", nullptr, 0},
+    // Korean chosen (the program's texts have no Korean translation and stay English), the
+    // owner's address typed on the Korean keyboard: ㄱ ㅏ ㄴ compose 간, the screen's Backspace
+    // takes ㄴ off again, ㄴ back; then English again for the steps after.
+    {"settings-language-korean", SETTINGS "PICK Language; PICK 한국어; KEY btnYes", "SettingsScreen", "Power", 0},
+    {"owner-address-korean",
+     TOOLS "PICK Owner Information; OPEN 120 175; KEY Hangul4; KEY Hangul22; KEY Hangul7; KEY btnBackspace; "
+           "KEY Hangul7; SHOT owner-address-korean-typing; KEY okKey",
+     "ToolsOwnerInfoScreen", "간", 0},
+    {"settings-language-english", SETTINGS "PICK Language; PICK English; KEY btnYes", "SettingsScreen", "Power", 0},
     // Last: the demonstration mode, which the program stays in.
     {"tools-demo", TOOLS "PICK Play Product Demo", "TescaMessageBox", "Demo Mode Activated.", 0},
 };
@@ -674,7 +714,7 @@ void Walk()
         }
         if (step.shows != nullptr) {
             EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
-                                    [&step](const QString& text) { return text.contains(QLatin1String(step.shows)); }))
+                                    [&step](const QString& text) { return text.contains(QString::fromUtf8(step.shows)); }))
                 << "no \"" << step.shows << "\" among " << texts.join(QLatin1String(" | ")).toStdString();
         }
     }
@@ -695,7 +735,9 @@ protected:
              QStringLiteral(STANDIN_PICTURES), QStringLiteral("--startup"), QStringLiteral(STARTUP_PICTURES),
              QStringLiteral("--language"), QStringLiteral(DEMO_LANGUAGE), QStringLiteral("--keyboard"),
              QStringLiteral(KESTRA2_KEYBOARD), QStringLiteral("--keyboard"),
-             QStringLiteral(KESTRA2_COORD_KEYBOARD), QStringLiteral("BT_Bold.ttf=" CVN_DEMO_LATIN_FONT)});
+             QStringLiteral(KESTRA2_COORD_KEYBOARD), QStringLiteral("--language"), QStringLiteral(DEMO_KOREAN),
+             QStringLiteral("--keyboard"), QStringLiteral(KESTRA2_KEYBOARD_KOR ",Korean,Hangul,KR"),
+             QStringLiteral("BT_Bold.ttf=" CVN_DEMO_LATIN_FONT)});
         ASSERT_EQ(written, 0);
         // A tap the freeze guard takes is written down.
         WriteHost("HDD/FreezeLog.req", "");

@@ -106,6 +106,35 @@ TEST_F(DemoKeyboardTest, TheRussianKeyboardIsDescribedAsGivenAndItsLanguageNames
     EXPECT_EQ(container->keyboard()->count(), 2);
 }
 
+TEST_F(DemoKeyboardTest, TheKoreanKeyboardIsDescribedAsGivenAndItsLanguageNamesIt)
+{
+    const int result = QProcess::execute(QStringLiteral(CVN_WRITE_DEMO_ROOT),
+        {QString::fromStdString(root_), QStringLiteral(LAYOUT_KESTRA), QStringLiteral("--language"),
+            QStringLiteral(DEMO_KOREAN), QStringLiteral("--keyboard"), QStringLiteral(KESTRA2_KEYBOARD),
+            QStringLiteral("--keyboard"), QStringLiteral(KESTRA2_KEYBOARD_KOR ",Korean,Hangul,KR")});
+    ASSERT_EQ(result, 0);
+    const std::string folder = "HDD/App/Keyboards/240x320/";
+    EXPECT_TRUE(ExistsHost(folder + "Kestra2Keyboard_KOR.so"));
+    const std::map<std::string, std::string> expected = {{"name", "Korean"}, {"type", "Hangul"}, {"langID", "KR"},
+        {"layout", "Kestra2Keyboard_KOR.so"}, {"translation", ""}};
+    const std::map<std::string, std::string> attributes = KeyboardAttributes(folder + "Kestra2Keyboard_KOR.xml");
+    EXPECT_EQ(attributes, expected);
+
+    // The language file: Korean by its Qt 4 number, naming that keyboard file, under its own name.
+    QTranslator language;
+    ASSERT_TRUE(language.load(QString::fromStdString(Host("HDD/App/Lang/Korean.qm"))));
+    EXPECT_EQ(language.translate("ResourceManager", "LANG_QT_LANGID"), QStringLiteral("66"));
+    EXPECT_EQ(language.translate("ResourceManager", "LANG_KEYBOARD"), QStringLiteral("Kestra2Keyboard_KOR.xml"));
+    EXPECT_EQ(language.translate("ResourceManager", "LANG_NAME"), QString::fromUtf8("\xed\x95\x9c\xea\xb5\xad\xec\x96\xb4"));
+
+    const QString device = QStringLiteral("\\HDD\\App\\Keyboards\\240x320\\");
+    auto container = std::make_unique<cvnKBContainer>();
+    container->loadKeyboard(device + QString::fromStdString(attributes.at("layout")), QString());
+    ASSERT_NE(container->keyboard(), nullptr);
+    EXPECT_EQ(container->keyboard()->objectName(), QStringLiteral("Kestra2Keyboard_KOR"));
+    EXPECT_EQ(container->keyboard()->count(), 3);
+}
+
 TEST_F(DemoKeyboardTest, AKeyboardDescriptionItCannotWriteSafelyIsRefused)
 {
     const QString library = QStringLiteral(KESTRA2_KEYBOARD_RU);

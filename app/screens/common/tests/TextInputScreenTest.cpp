@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include <filesystem>
@@ -429,6 +430,42 @@ TEST_F(TextInputScreenTest, ShowTextInputRunsTheScreenThroughItsMaker)
     });
     EXPECT_FALSE(TescaMessageBox::ShowTextInput(&flow, QStringLiteral("Name"), text, 12));
     EXPECT_EQ(text, QStringLiteral("Home 2"));
+}
+
+// The Korean keyboard as the device's text keyboard: its letters compose in the screen's field
+// and the screen's own Backspace key takes them apart again.
+TEST_F(TextInputScreenTest, TheKoreanKeyboardComposesInTheFieldAndTheScreensBackspaceSplits)
+{
+    std::filesystem::remove(Host("HDD/App/Keyboards/Kestra2Keyboard_EN.xml"));
+    std::filesystem::copy_file(KESTRA2_KEYBOARD_KOR, Host("HDD/App/Keyboards/Kestra2Keyboard_KOR.dll"));
+    WriteHost("HDD/App/Keyboards/Kestra2Keyboard_KOR.xml",
+              "<KEYBOARDS_CONFIGURATION><KEYBOARD name=\"Korean\" type=\"Hangul\" langID=\"EN\" "
+              "layout=\"Kestra2Keyboard_KOR.dll\" translation=\"\"/></KEYBOARDS_CONFIGURATION>");
+    ReloadKeyboardCatalogForTest();
+    Open("", 20, false);
+    ASSERT_NE(Container(), nullptr);
+    ASSERT_NE(Container()->keyboard(), nullptr);
+    ASSERT_EQ(Container()->keyboard()->objectName(), QStringLiteral("Kestra2Keyboard_KOR"));
+    RunEvents();
+    const auto tap = [this](const char* name) {
+        auto* key = screen_->findChild<cvnKeyButton*>(QString::fromLatin1(name));
+        ASSERT_NE(key, nullptr) << name;
+        QTest::mouseClick(key, Qt::LeftButton);
+    };
+    for (const char* key : {"Hangul4", "Hangul22", "Hangul7"})  // ㄱ ㅏ ㄴ
+        tap(key);
+    EXPECT_EQ(Text(), "\xea\xb0\x84");  // 간
+    EXPECT_EQ(Edit()->cursorPosition(), 1);
+    SaveScreen(*host_, QStringLiteral("TextInputScreen_korean"));
+    tap("btnBackspace");
+    EXPECT_EQ(Text(), "\xea\xb0\x80");  // 가
+    tap("Hangul23");  // ㅣ: 개
+    EXPECT_EQ(Text(), "\xea\xb0\x9c");
+    // Held, the Backspace key empties the field.
+    auto* backspace = screen_->findChild<cvnKeyButton*>(QStringLiteral("btnBackspace"));
+    QTest::mousePress(backspace, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Text().empty(); }, 10000));
+    QTest::mouseRelease(backspace, Qt::LeftButton);
 }
 
 }  // namespace
