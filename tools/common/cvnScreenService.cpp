@@ -126,6 +126,12 @@ void Close(WindowId window)
     Pump();
 }
 
+void Shutdown()
+{
+    g_windows.clear();
+    g_application.reset();
+}
+
 void Pump()
 {
     if (qGuiApp)
