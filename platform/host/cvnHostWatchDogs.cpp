@@ -38,7 +38,7 @@ struct DeviceWatchDog {
     uint32_t reload = 0;
     uint32_t countAtWrite = 0;
     uint32_t countWritten = 0;  // tick of the last count write
-    uint32_t rate = 15;
+    uint32_t rate = 1526;  // counts per second
     bool checker = false;
 };
 
@@ -55,7 +55,7 @@ uint32_t CountLocked(const DeviceWatchDog& d)
 {
     if (!(d.control & kTimerBit))
         return d.countAtWrite;
-    const uint64_t passed = uint64_t(uint32_t(TickCount() - d.countWritten)) * d.rate / 10;
+    const uint64_t passed = uint64_t(uint32_t(TickCount() - d.countWritten)) * d.rate / 1000;
     return passed >= d.countAtWrite ? 0 : d.countAtWrite - uint32_t(passed);
 }
 
@@ -290,11 +290,11 @@ void WriteDeviceRegister(uint32_t offset, uint32_t value)
     }
 }
 
-void SetWatchDogCountRate(uint32_t countsPer10Ms)
+void SetWatchDogCountRate(uint32_t countsPerSecond)
 {
     DeviceWatchDog& d = Device();
     std::lock_guard<std::mutex> lock(d.mutex);
-    d.rate = countsPer10Ms;
+    d.rate = countsPerSecond;
 }
 
 }  // namespace cvnHost

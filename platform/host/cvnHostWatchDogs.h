@@ -81,7 +81,8 @@ void UnmapDeviceRegisters();
 bool DeviceRegistersMapped();
 uint32_t ReadDeviceRegister(uint32_t offset);
 void WriteDeviceRegister(uint32_t offset, uint32_t value);
-// Counts per 10 ms of the tick count: 15 at the start (PCLK 50 MHz, prescaler 255, division 128).
-void SetWatchDogCountRate(uint32_t countsPer10Ms);
+// Counts per second of the tick count: 1526 at the start (PCLK 50 MHz, prescaler 255, division
+// 128), about 15 in 10 ms.
+void SetWatchDogCountRate(uint32_t countsPerSecond);
 
 }  // namespace cvnHost
