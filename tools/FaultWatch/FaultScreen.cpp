@@ -52,7 +52,7 @@ protected:
         painter.fillRect(0, 0, w, h, colours.color(QPalette::Highlight));
         painter.fillRect(2, 2, w - 4, h - 4, colours.color(QPalette::Button));
         painter.setPen(colours.color(QPalette::ButtonText));
-        QRect line(2, 2 - h / 4, w - 4, h - 4);
+        QRect line(2, 2 - h / 4, w - 4, h - 4 + h / 4);
         painter.drawText(line, Qt::AlignCenter | Qt::TextSingleLine, QStringLiteral("Restarting device to"));
         line.translate(0, h / 8);
         painter.drawText(line, Qt::AlignCenter | Qt::TextSingleLine, QStringLiteral("improve performance."));
