@@ -14,8 +14,9 @@ namespace cvnScreenService {
 
 namespace {
 
-// The application the service made, for a program that has none of its own.
-std::unique_ptr<QApplication> g_application;
+// The application the service made, for a program that has none of its own. Only Shutdown
+// deletes it: left to the exit handlers, Qt's own globals may already be gone.
+QApplication* g_application = nullptr;
 int g_argc = 1;
 char g_name[] = "cvnScreenService";
 char* g_argv[] = {g_name, nullptr};
@@ -45,7 +46,7 @@ WindowId Keep(std::unique_ptr<QWidget> widget)
 bool Open()
 {
     if (!qGuiApp)
-        g_application = std::make_unique<QApplication>(g_argc, g_argv);
+        g_application = new QApplication(g_argc, g_argv);
     return Screen() != nullptr;
 }
 
@@ -129,7 +130,8 @@ void Close(WindowId window)
 void Shutdown()
 {
     g_windows.clear();
-    g_application.reset();
+    delete g_application;
+    g_application = nullptr;
 }
 
 void Pump()

@@ -51,6 +51,7 @@ TEST(ScreenService, CaptureIsTheComposedScreenAndPicturesStayOnTop)
     cvnScreenService::Close(text);
     const cvnShotPixels after = cvnScreenService::Capture(20, 20);
     EXPECT_NE(At(after, 5, 7), qRgb(255, 0, 0));
+    cvnScreenService::Shutdown();
 }
 
 TEST(ScreenService, NoCaptureForAnEmptySize)
@@ -58,6 +59,8 @@ TEST(ScreenService, NoCaptureForAnEmptySize)
     ASSERT_TRUE(cvnScreenService::Open());
     EXPECT_EQ(cvnScreenService::Capture(0, 10).bgr.size(), 0u);
     EXPECT_EQ(cvnScreenService::ShowText(10, 10, 10, 20, u"x"), 0u);
+    cvnScreenService::Shutdown();
+    EXPECT_EQ(cvnScreenService::Size().width, 0);  // no application, no screen
 }
 
 }  // namespace
