@@ -21,7 +21,8 @@ int g_argc = 1;
 char g_name[] = "cvnScreenService";
 char* g_argv[] = {g_name, nullptr};
 
-std::map<WindowId, std::unique_ptr<QWidget>> g_windows;
+// Held for the same reason past the exit handlers; Shutdown and Close delete them.
+std::map<WindowId, std::unique_ptr<QWidget>>& g_windows = *new std::map<WindowId, std::unique_ptr<QWidget>>;
 WindowId g_lastId = 0;
 
 QScreen* Screen()

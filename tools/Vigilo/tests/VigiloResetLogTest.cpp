@@ -176,6 +176,12 @@ TEST_F(ResetLog, SummaryRowsDurationsAndRotation)
 TEST_F(ResetLog, ShotIsTheScreenAsQtCapturesIt)
 {
     ASSERT_TRUE(cvnScreenService::Open());
+    // A background over the whole shot: the offscreen screen leaves what no window covers undefined.
+    cvnShotPixels background {241, 320, {}};
+    for (int i = 0; i < 241 * 320; ++i)
+        background.bgr.insert(background.bgr.end(), {uint8_t(i / 241), uint8_t(i % 241), 90});
+    const auto under = cvnScreenService::ShowPicture(0, 0, background);
+    ASSERT_NE(under, 0u);
     cvnShotPixels square {30, 20, {}};
     for (int i = 0; i < 600; ++i)
         square.bgr.insert(square.bgr.end(), {uint8_t(i), 200, 40});
@@ -191,7 +197,9 @@ TEST_F(ResetLog, ShotIsTheScreenAsQtCapturesIt)
         for (int x = 0; x < 241; x += 5)
             ASSERT_EQ(shot.pixel(x, y), grab.pixel(x, y) | 0xFF000000u) << x << "," << y;
     EXPECT_EQ(shot.pixel(12, 14), qRgb(40, 200, 31));
+    EXPECT_EQ(shot.pixel(240, 319), qRgb(90, 240, 319 & 0xFF));
     cvnScreenService::Close(window);
+    cvnScreenService::Close(under);
     cvnScreenService::Shutdown();
 }
 
