@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <mutex>
@@ -51,6 +52,8 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
+        // The copies' guard is named device-wide: each test program gets a device of its own.
+        ::setenv(cvnHost::kDeviceScopeVariable, ("fw" + std::to_string(::getpid())).c_str(), 1);
         SetDebugPrintPause(0);
         cvnHost::ClearHardwareRequests();
     }
@@ -59,6 +62,7 @@ protected:
         cvnHost::SetTickSource(nullptr);
         SetDebugPrintPause(10);
         cvnHost::NamedMutex::Unlink(u"Event_FLTActivityInSystem");
+        ::unsetenv(cvnHost::kDeviceScopeVariable);
         cvnScreenService::Shutdown();
         WindowTest::TearDown();
     }
