@@ -12,6 +12,12 @@
 #include "cvnHostProgram.h"
 #include "cvnIpcSupport.h"
 #include "testing/cvnHostTestRoot.h"
+#include "cvnHostInputHooks.h"
+#include "cvnHostPrograms.h"
+#include "cvnHostWindows.h"
+#include "testing/cvnHostPeerProcess.h"
+
+#include <signal.h>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -699,6 +705,40 @@ TEST_F(WalkTest, APersonReachesEveryScreenOfTheTable)
     // The program leaves its common pictures registered for the process's end; the test's
     // process goes on, so they go here.
     QResource::unregisterResource(QString::fromStdString(Host("HDD/App/ImagesCommon.bin")));
+}
+
+// The health monitor of the demo device, as the run command starts it: F3, F4, F3 from the
+// device's keys ask for a report and a screen shot below \HDD\DumpFiles\, and a stop request
+// ends it as a close of its window does, with its reset log closed and the fault watch started.
+TEST_F(WalkTest, TheHealthMonitorAnswersTheDeviceKeys)
+{
+    const int written = QProcess::execute(
+        QStringLiteral(CVN_WRITE_DEMO_ROOT), {QString::fromStdString(root_), QStringLiteral(LAYOUT_KESTRA),
+                                              QStringLiteral("--program"), QStringLiteral(VIGILO_PROGRAM),
+                                              QStringLiteral("--program"), QStringLiteral(FAULTWATCH_PROGRAM)});
+    ASSERT_EQ(written, 0);
+    const std::string windows = cvnHost::WindowRuntimeFolder();
+    std::shared_ptr<cvnHost::Program> vigilo = cvnHost::StartProgram(u"\\HDD\\APP\\System\\Vigilo", u"");
+    ASSERT_TRUE(vigilo);
+    ASSERT_TRUE(cvnHostTesting::Eventually([] { return cvnHost::FindWindow(u"VIGILO") != 0; }));
+    for (const uint32_t key : {0x72u, 0x73u, 0x72u}) {  // as scripts/device.sh key F3, F4, F3
+        cvnHost::NotifyInputHooks(cvnHost::kKeyboardHook, cvnHost::kKeyDownMessage, key);
+        cvnHost::NotifyInputHooks(cvnHost::kKeyboardHook, cvnHost::kKeyUpMessage, key);
+    }
+    EXPECT_TRUE(cvnHostTesting::Eventually([&] {
+        return ReadHost("HDD/DumpFiles/ScreenShot.bmp").size() == 230454u &&
+               ReadHost("HDD/DumpFiles/VGReport.txt").find("Total Starts:") != std::string::npos;
+    }));
+    ::kill(pid_t(vigilo->ProcessId()), SIGTERM);
+    ASSERT_TRUE(vigilo->Wait(20000));
+    EXPECT_EQ(vigilo->ExitCode(), 0);
+    const std::string log = ReadHost("HDD/App/System/VGLog.txt");
+    EXPECT_NE(log.find("CreateSystemReport done.\r\n"), std::string::npos);
+    EXPECT_NE(log.find("DUMP_CREATOR started."), std::string::npos);
+    EXPECT_NE(log.find("Vigilo exit.\r\n"), std::string::npos);
+    EXPECT_EQ(ReadHost("HDD/App/System/ResetLog.bin").substr(12, 4), std::string(4, '\0'));  // closed
+    std::error_code ignored;
+    std::filesystem::remove_all(windows, ignored);
 }
 
 }  // namespace
