@@ -708,7 +708,8 @@ TEST_F(WalkTest, APersonReachesEveryScreenOfTheTable)
 }
 
 // The health monitor of the demo device, as the run command starts it: F3, F4, F3 from the
-// device's keys ask for a report and a screen shot below \HDD\DumpFiles\, and a stop request
+// device's keys ask for a report and a screen shot below \HDD\DumpFiles\, so do the report's
+// taps, and a stop request
 // ends it as a close of its window does, with its reset log closed and the fault watch started.
 TEST_F(WalkTest, TheHealthMonitorAnswersTheDeviceKeys)
 {
@@ -728,6 +729,15 @@ TEST_F(WalkTest, TheHealthMonitorAnswersTheDeviceKeys)
     EXPECT_TRUE(cvnHostTesting::Eventually([&] {
         return ReadHost("HDD/DumpFiles/ScreenShot.bmp").size() == 230454u &&
                ReadHost("HDD/DumpFiles/VGReport.txt").find("Total Starts:") != std::string::npos;
+    }));
+    // The report's taps, as scripts/device.sh tap gives them: a second report, the first kept.
+    for (const auto& [x, y] : {std::pair {10, 10}, {12, 9}, {240, 10}, {238, 12}, {10, 10}, {240, 10}})
+        cvnHost::SimulateTap(x, y);
+    EXPECT_TRUE(cvnHostTesting::Eventually([&] {
+        return ReadHost("HDD/DumpFiles/VGReport0.txt").find("Total Starts:") != std::string::npos &&
+               ReadHost("HDD/DumpFiles/VGReport.txt").find("Total Work Time:") != std::string::npos &&
+               ReadHost("HDD/App/System/VGLog.txt").rfind("CreateSystemReport done.") !=
+                   ReadHost("HDD/App/System/VGLog.txt").find("CreateSystemReport done.");
     }));
     ::kill(pid_t(vigilo->ProcessId()), SIGTERM);
     ASSERT_TRUE(vigilo->Wait(20000));

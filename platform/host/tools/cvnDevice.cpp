@@ -2,7 +2,7 @@
 // cable, the USB cable, the SD card, the power button and the hardware keys. The device root
 // comes from CVN_DEVICE_ROOT; the running shell watches the state file there.
 //   cvnDevice battery <percent> | ac on|off | usb plug|unplug | sd insert|remove
-//           | button [long] | key F3|F4|APP4 | key F3 hold|release | status
+//           | button [long] | key F3|F4|APP4 | key F3 hold|release | tap <x> <y> | status
 #include "cvnHost.h"
 #include "cvnHostDevice.h"
 #include "cvnHostDeviceState.h"
@@ -34,7 +34,7 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: cvnDevice battery <percent> | ac on|off | usb plug|unplug | sd insert|remove |\n"
-                 "                 button [long] | key F3|F4|APP4 | key F3 hold|release | status\n");
+                 "                 button [long] | key F3|F4|APP4 | key F3 hold|release | tap <x> <y> | status\n");
     return 2;
 }
 
@@ -93,6 +93,18 @@ int main(int argc, char** argv)
     if (command == "status" && argc == 2) {
         std::fputs(cvnHost::FormatDeviceStateFile(state).c_str(), stdout);
         std::printf("sd %s\n", cvnHost::StatPath(SdFolder()).has_value() ? "inserted" : "removed");
+        return 0;
+    }
+    if (command == "tap" && argc == 4) {
+        // A tap of the touch screen as its low-level hooks see it (the health monitor's sequences).
+        int x = 0, y = 0;
+        const std::string_view second = argv[3];
+        const auto [xEnd, xError] = std::from_chars(argument.data(), argument.data() + argument.size(), x);
+        const auto [yEnd, yError] = std::from_chars(second.data(), second.data() + second.size(), y);
+        if (xError != std::errc() || yError != std::errc() || xEnd != argument.data() + argument.size() ||
+            yEnd != second.data() + second.size())
+            return Usage();
+        cvnHost::SimulateTap(x, y);
         return 0;
     }
     if (command == "battery" && argc == 3) {
