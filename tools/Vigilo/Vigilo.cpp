@@ -556,29 +556,31 @@ int Init(const VigiloOptions& options)
     return 0;
 }
 
-bool CreateVigiloWindow()
+int CreateVigiloWindow()
 {
     State& s = S();
     s.window = cvnHost::Window::Create(kVigiloWindowClass, WindowProc);
     if (!s.window)
-        return false;
+        return -99;
     if (!s.config.reportChain.Empty() || !s.config.shotChain.Empty()) {
         LogPrintf("Set Keyboard hook...\r\n");
         s.keyHook = InstallKeyHook();
-        if (!s.keyHook)
+        if (!s.keyHook) {
             LogPrintf("Error: %i.\r\n", int(cvnHost::LastError()));
-        else
-            LogPrintf("Result = %i.\r\n", int(s.keyHook & 0x7FFFFFFF));
+            return -11;
+        }
+        LogPrintf("Result = %i.\r\n", int(s.keyHook & 0x7FFFFFFF));
     }
     if (s.config.touchApproximate > 0) {
         LogPrintf("Set TouchScreen hook...\r\n");
         s.touchHook = cvnHost::SetInputHook(cvnHost::kTouchHook, s.window->Handle());
-        if (!s.touchHook)
+        if (!s.touchHook) {
             LogPrintf("Error: %i.\r\n", int(cvnHost::LastError()));
-        else
-            LogPrintf("Result = %i.\r\n", int(s.touchHook & 0x7FFFFFFF));
+            return -12;
+        }
+        LogPrintf("Result = %i.\r\n", int(s.touchHook & 0x7FFFFFFF));
     }
-    return true;
+    return 0;
 }
 
 uint32_t RunMessageLoop()
@@ -646,17 +648,18 @@ int VigiloMain(const VigiloOptions& options)
 {
     SendToDebugWindow(u"VG started.");
     int code = Init(options);
-    if (code == 0 && !CreateVigiloWindow())
-        code = -99;
+    if (code == 0)
+        code = CreateVigiloWindow();
     uint32_t end = 0;
     if (code != 0) {
         UnInit(uint32_t(code));
         if (S().config.fltOnVigiloErrors) {
+            // The error's text (a message box only when boxes are not suppressed; this device
+            // has none to show, so the text goes to the log alone), the failure sound, the fault.
             LogPrintf("%s", Narrow(StartErrorText(code)).c_str());
             PlayFailSound(S().config);
             GenerateFault();
         }
-        LogPrintf("%s", Narrow(StartErrorText(code)).c_str());
         end = uint32_t(code);
     } else {
         end = RunMessageLoop();

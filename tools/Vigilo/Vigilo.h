@@ -30,8 +30,9 @@ int VigiloMain(const VigiloOptions& options = {});
 
 // The parts, for the program and its tests.
 int Init(const VigiloOptions& options);
-// Creates the window; false when it cannot be made.
-bool CreateVigiloWindow();
+// Creates the window and installs the hooks on it: 0, -11 or -12 when a hook cannot be
+// installed, -99 when the window cannot be made.
+int CreateVigiloWindow();
 // The loop; its code: 0, or a watchdog's event code.
 uint32_t RunMessageLoop();
 void UnInit(uint32_t code);

@@ -230,13 +230,27 @@ INSTANTIATE_TEST_SUITE_P(Counts, Calibration,
                          ::testing::Values(CalibrationCase {1500, 15000}, CalibrationCase {7000, 0xFFFF},
                                            CalibrationCase {100, 1000}));
 
-TEST_F(VigiloServer, StartUpCodes)
+TEST_F(VigiloServer, StartUpFailures)
 {
-    // No ini file: -7.
+    // No ini file: -7, un-initialised, no window, no fault watch.
     EXPECT_EQ(VigiloMain({kFolder}), -7);
-    EXPECT_NE(Log().find("Can't open ini-file.\r\n"), std::string::npos);
+    EXPECT_NE(Log().find("UnInit done.\r\n"), std::string::npos);
+    EXPECT_EQ(Log().find("Can't open ini-file."), std::string::npos);  // reported only when asked to
+    EXPECT_FALSE(ExistsHost("HDD/APP/System/started.txt"));
     EXPECT_EQ(StartErrorText(-15), u"Error during arranging CrashDumps.\r\n");
     EXPECT_EQ(StartErrorText(-999), u"Unknown error: -999.\r\n");
+}
+
+// Asked to, a failed start is reported and ends with the fault: a counter that does not move.
+TEST_F(VigiloServer, StartUpFailureEndsWithTheFaultWhenAskedTo)
+{
+    WriteIni("FLTOnVigiloErrors=true\r\nInternalWathDogType=SC3244x\r\n");
+    cvnHost::SetWatchDogCountRate(0);
+    EXPECT_DEATH(VigiloMain({kFolder}), "");
+    cvnHost::SetWatchDogCountRate(1526);
+    const std::string log = Log();
+    EXPECT_NE(log.find("Error during direct start WD.\r\n"), std::string::npos);
+    EXPECT_NE(log.find("Generate FLT.\r\n"), std::string::npos);
 }
 
 }  // namespace
