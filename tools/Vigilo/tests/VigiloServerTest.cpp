@@ -4,6 +4,7 @@
 #include "VigiloResetLog.h"
 
 #include "cvnHost.h"
+#include "cvnHostHardware.h"
 #include "cvnHostInputHooks.h"
 #include "cvnHostWatchDogs.h"
 #include "cvnWatchDog.h"
@@ -13,10 +14,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -200,6 +203,57 @@ TEST_F(VigiloServer, KeyChainMatchesAfterTheHookIsRegenerated)
         Close(server);
     });
     EXPECT_EQ(code, 0);
+}
+
+std::vector<uint32_t> KernelValues(uint32_t code)
+{
+    std::vector<uint32_t> values;
+    for (const cvnHost::HardwareRequest& request : cvnHost::HardwareRequests())
+        if (request.kind == cvnHost::HardwareRequest::Kind::KernelControl && request.code == code)
+            values.push_back(request.value);
+    return values;
+}
+
+// The board's watchdog: started, refreshed every cycle, stopped by a pause, started again by the
+// wake-up or by the fourth cycle after it; the reset log's state follows pause and wake-up.
+TEST_F(VigiloServer, PauseAndWakeUpOfTheBoardsWatchDog)
+{
+    WriteIni("InternalWathDogType=HW_KLO\r\n");
+    cvnHost::ClearHardwareRequests();
+    auto state = [this] { return ReadHost("HDD/APP/System/ResetLog.bin").substr(12, 1); };
+    const int code = Serve([&](cvnHost::WindowHandle server) {
+        EXPECT_TRUE(cvnHostTesting::Eventually([] { return KernelValues(0x80002EBC).size() >= 3; }));
+        EXPECT_EQ(KernelValues(0x80002EBC).front(), 2u);
+        EXPECT_EQ(KernelValues(0x80002EBC)[1], 3u);
+        const std::size_t before = KernelValues(0x80002EBC).size();
+        EXPECT_EQ(cvnHost::SendMessage(server, kPowerMessage, 0, kPowerPause), 0);
+        EXPECT_EQ(state(), std::string(1, '\2'));
+        std::vector<uint32_t> values = KernelValues(0x80002EBC);
+        const auto stop = std::find(values.begin() + std::ptrdiff_t(before), values.end(), 4u);
+        ASSERT_NE(stop, values.end());
+        const std::size_t paused = std::size_t(stop - values.begin()) + 1;
+        // Without a suspend the fourth cycle starts it again.
+        EXPECT_TRUE(cvnHostTesting::Eventually([&] {
+            const std::vector<uint32_t> values = KernelValues(0x80002EBC);
+            return std::find(values.begin() + std::ptrdiff_t(paused), values.end(), 2u) != values.end();
+        }));
+        EXPECT_EQ(cvnHost::SendMessage(server, kPowerMessage, 0, kPowerWakeUp), 0);
+        EXPECT_EQ(state(), std::string(1, '\1'));
+        EXPECT_EQ(cvnHost::SendMessage(server, kPowerMessage, 0, 12), 0);  // nothing
+        Close(server);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(KernelValues(0x80002EBC).back(), 4u);  // stopped by the clean end
+    EXPECT_NE(Log().find("VGWD_HW_KLO stopped.\r\n"), std::string::npos);
+}
+
+TEST_F(VigiloServer, PowerDriverIsArmedInWholeSeconds)
+{
+    WriteIni("InternalWathDogType=PWR_KLO\r\nInternalWathDogTimeOut=2500\r\n");
+    cvnHost::ClearHardwareRequests();
+    const int code = Serve([](cvnHost::WindowHandle server) { Close(server); });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(KernelValues(0x800621B8), (std::vector<uint32_t> {2, 0}));
 }
 
 struct CalibrationCase {
