@@ -2,6 +2,7 @@
 #include "VigiloMemoryLog.h"
 
 #include "cvnHost.h"
+#include "cvnHostFile.h"
 #include "testing/cvnHostPeerProcess.h"
 #include "testing/cvnHostTestRoot.h"
 #include "testing/cvnHostWindowTesting.h"
@@ -60,6 +61,29 @@ TEST_F(RoundRobin, SubFoldersKeepTheirPlaceAndNothingIsLost)
     EXPECT_EQ(ReadHost(Entry(1, "dump.kdmp")), "top");
     EXPECT_FALSE(ExistsHost("HDD/DumpFiles/a"));
     EXPECT_FALSE(ExistsHost("HDD/DumpFiles/b"));
+}
+
+// A dump that cannot be moved (held open) stays where it is, with its folder; the rest moves.
+TEST_F(RoundRobin, WhatCannotBeMovedStaysInPlace)
+{
+    WriteHost("HDD/DumpFiles/a/held.kdmp", "held");
+    WriteHost("HDD/DumpFiles/a/free.kdmp", "free");
+    WriteHost("HDD/DumpFiles/loose.kdmp", "loose");
+    {
+        cvnHost::Ref<cvnHost::File> held = cvnHost::OpenFile(u"\\HDD\\DumpFiles\\a\\held.kdmp", cvnHost::kAccessRead,
+                                                             cvnHost::Disposition::OpenExisting, cvnHost::Sharing::None);
+        ASSERT_TRUE(held);
+        ASSERT_TRUE(Arrange(5242880));
+    }
+    EXPECT_EQ(ReadHost("HDD/DumpFiles/a/held.kdmp"), "held");
+    EXPECT_EQ(ReadHost(Entry(1, "loose.kdmp")), "loose");
+    EXPECT_TRUE(ExistsHost(Entry(1, "a")));
+    // Moved at the next start, into the next entry.
+    ASSERT_TRUE(Arrange(5242880));
+    EXPECT_FALSE(ExistsHost("HDD/DumpFiles/a"));
+    const bool moved = ReadHost(Entry(2, "a/held.kdmp")) == "held";
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(ReadHost(Entry(1, "a/free.kdmp")) + ReadHost(Entry(2, "a/free.kdmp")), "free");
 }
 
 TEST_F(RoundRobin, OldestEntriesGoFirstToTheLimit)
