@@ -66,8 +66,10 @@ if [[ -z "${QT_QPA_PLATFORM:-}" && -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}
 fi
 # Nothing in the system starts the health monitor: the device's start-up does, before the shell.
 # It writes \HDD\APP\System\VGLog.txt; the key chains of its Vigilo.ini answer scripts/device.sh
-# key F3, F4, F3 (a report) and F4, F4, F4 (a screen shot), written below \HDD\DumpFiles\. It ends
-# with the run (SIGTERM, as a close of its window) and starts the fault watch as it goes.
+# key F3, F4, F3 (a report) and F4, F4, F4 (a screen shot), written below \HDD\DumpFiles\ (each
+# start moves earlier ones into \HDD\DumpFiles.RoundRobin\). The application's watchdog left for
+# 120 s (kill -STOP) ends it with a report. It ends with the run (SIGTERM, as a close of its
+# window) and starts the fault watch as it goes.
 "$CVN_DEVICE_ROOT/HDD/App/System/Vigilo" &
 helpers+=($!)
 # Outside the device root the shell counts as "\HDD\APP\cvnShell", so its base folder is "\HDD".

@@ -31,7 +31,9 @@
 namespace {
 
 // The ini files of the device utility programs: the health monitor asks for a report with F3,
-// F4, F3 and for a screen shot with F4, F4, F4, and writes both below "\HDD\DumpFiles\"; the
+// F4, F3 and for a screen shot with F4, F4, F4, and writes both into the platform's dump folder
+// "\HDD\DumpFiles\" (its error-reporting settings, below), whose earlier contents each start
+// moves into "\HDD\DumpFiles.RoundRobin\"; the
 // fault watch closes the navigation application and starts it again. An ini file the user
 // changed is kept.
 const std::string* UtilityIni(const std::string& program)
@@ -43,9 +45,6 @@ const std::string* UtilityIni(const std::string& program)
         "ScreenShotKeyChain=115,115,115,\r\n"
         "TouchScreenApproximate=10\r\n"
         "ScreenShotWidth=240\r\nScreenShotHeight=320\r\n"
-        "SystemReportTextFileName=\\HDD\\DumpFiles\\VGReport.txt\r\n"
-        "ScreenShotFileName=\\HDD\\DumpFiles\\ScreenShot.bmp\r\n"
-        "SystemReportsRoundRobinFolderName=\\HDD\\DumpFiles.RoundRobin\\\r\n"
         "MemoryMonitorLogType=DETAILED\r\nMemoryMonitorTimeDivisionFactor=60\r\n";
     static const std::string faultWatch =
         "; The fault watch's settings.\r\n[FaultWatch]\r\n"
@@ -227,9 +226,19 @@ int main(int argc, char** argv)
             target = app / source.filename();
             if (const std::string* ini = UtilityIni(source.filename().string())) {
                 std::filesystem::create_directories(app / "System", error);
-                // The platform's dump folder, where the reports and shots go.
+                // The platform's dump folder, where the reports and shots go, and its error-reporting
+                // settings (a key file of the device's registry) naming it.
                 if (!error)
                     std::filesystem::create_directories(app.parent_path() / "DumpFiles", error);
+                const std::filesystem::path settings = root / "Registry" / "HKEY_LOCAL_MACHINE" / "System" /
+                                                       "ErrorReporting" / "DumpSettings";
+                if (!error && source.filename() == "Vigilo" && !std::filesystem::exists(settings / ".values", error)) {
+                    std::filesystem::create_directories(settings, error);
+                    std::ofstream out(settings / ".values", std::ios::binary);
+                    out << "CVNREG 1\nd @DumpEnabled 1\nd @DumpType 2\ns @DumpDirectory @\\HDD\\DumpFiles\n";
+                    if (!out)
+                        error = std::make_error_code(std::errc::io_error);
+                }
                 target = app / "System" / source.filename();
                 const std::filesystem::path iniFile = app / "System" / (source.filename().string() + ".ini");
                 if (!error && !std::filesystem::exists(iniFile, error)) {

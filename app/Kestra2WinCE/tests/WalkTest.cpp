@@ -709,8 +709,8 @@ TEST_F(WalkTest, APersonReachesEveryScreenOfTheTable)
 
 // The health monitor of the demo device, as the run command starts it: F3, F4, F3 from the
 // device's keys ask for a report and a screen shot below \HDD\DumpFiles\, so do the report's
-// taps, and a stop request
-// ends it as a close of its window does, with its reset log closed and the fault watch started.
+// taps; a stop request ends it as a close of its window does, with its reset log closed and the
+// fault watch started; and the next start keeps the captures in the round-robin folder.
 TEST_F(WalkTest, TheHealthMonitorAnswersTheDeviceKeys)
 {
     const int written = QProcess::execute(
@@ -747,6 +747,15 @@ TEST_F(WalkTest, TheHealthMonitorAnswersTheDeviceKeys)
     EXPECT_NE(log.find("DUMP_CREATOR started."), std::string::npos);
     EXPECT_NE(log.find("Vigilo exit.\r\n"), std::string::npos);
     EXPECT_EQ(ReadHost("HDD/App/System/ResetLog.bin").substr(12, 4), std::string(4, '\0'));  // closed
+    // The next start moves the captures into the round-robin folder's first entry.
+    vigilo = cvnHost::StartProgram(u"\\HDD\\APP\\System\\Vigilo", u"");
+    ASSERT_TRUE(vigilo);
+    EXPECT_TRUE(cvnHostTesting::Eventually([&] {
+        return ReadHost("HDD/DumpFiles.RoundRobin/00000001/ScreenShot.bmp").size() == 230454u &&
+               ExistsHost("HDD/DumpFiles.RoundRobin/00000001/VGReport0.txt") && !ExistsHost("HDD/DumpFiles/VGReport.txt");
+    }));
+    ::kill(pid_t(vigilo->ProcessId()), SIGTERM);
+    ASSERT_TRUE(vigilo->Wait(20000));
     std::error_code ignored;
     std::filesystem::remove_all(windows, ignored);
 }
