@@ -96,6 +96,9 @@ bool MoveFile(std::u16string_view from, std::u16string_view to);
 bool CopyFile(std::u16string_view from, std::u16string_view to, bool failIfExists);
 // One level; kErrorAlreadyExists when it exists.
 bool CreateDirectory(std::u16string_view path);
+// Removes an empty folder: kErrorDirNotEmpty while it holds anything, kErrorPathNotFound when
+// it is not a folder.
+bool RemoveDirectory(std::u16string_view path);
 bool DeleteFile(std::u16string_view path);
 // A run-time library stream; mode as on the device: r, w or a, then any of "+", "b", "t".
 FILE* OpenStream(std::u16string_view path, std::u16string_view mode);

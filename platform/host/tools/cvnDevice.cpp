@@ -2,11 +2,12 @@
 // cable, the USB cable, the SD card, the power button and the hardware keys. The device root
 // comes from CVN_DEVICE_ROOT; the running shell watches the state file there.
 //   cvnDevice battery <percent> | ac on|off | usb plug|unplug | sd insert|remove
-//           | button [long] | key F3|F4|APP4 | key F3 hold|release | status
+//           | button [long] | key F3|F4|APP4 | key F3 hold|release | tap <x> <y> | status
 #include "cvnHost.h"
 #include "cvnHostDevice.h"
 #include "cvnHostDeviceState.h"
 #include "cvnHostFile.h"
+#include "cvnHostInputHooks.h"
 #include "cvnHostWindows.h"
 
 #include <charconv>
@@ -33,7 +34,7 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: cvnDevice battery <percent> | ac on|off | usb plug|unplug | sd insert|remove |\n"
-                 "                 button [long] | key F3|F4|APP4 | key F3 hold|release | status\n");
+                 "                 button [long] | key F3|F4|APP4 | key F3 hold|release | tap <x> <y> | status\n");
     return 2;
 }
 
@@ -94,6 +95,18 @@ int main(int argc, char** argv)
         std::printf("sd %s\n", cvnHost::StatPath(SdFolder()).has_value() ? "inserted" : "removed");
         return 0;
     }
+    if (command == "tap" && argc == 4) {
+        // A tap of the touch screen as its low-level hooks see it (the health monitor's sequences).
+        int x = 0, y = 0;
+        const std::string_view second = argv[3];
+        const auto [xEnd, xError] = std::from_chars(argument.data(), argument.data() + argument.size(), x);
+        const auto [yEnd, yError] = std::from_chars(second.data(), second.data() + second.size(), y);
+        if (xError != std::errc() || yError != std::errc() || xEnd != argument.data() + argument.size() ||
+            yEnd != second.data() + second.size())
+            return Usage();
+        cvnHost::SimulateTap(x, y);
+        return 0;
+    }
     if (command == "battery" && argc == 3) {
         unsigned percent = 0;
         const auto [end, error] = std::from_chars(argument.data(), argument.data() + argument.size(), percent);
@@ -129,7 +142,11 @@ int main(int argc, char** argv)
         const cvnHost::WParam id = argument == "F3" ? 1 : argument == "F4" ? 2 : argument == "APP4" ? 3 : 0;
         if (id == 0)
             return Usage();
-        return PostToShell(kHotKeyMessage, id) ? 0 : 1;
+        // The low-level keyboard hooks (the health monitor's key chains) see the key first.
+        const uint32_t virtualKey = id == 1 ? 0x72 : id == 2 ? 0x73 : 0xC4;
+        const std::size_t hooked = cvnHost::NotifyInputHooks(cvnHost::kKeyboardHook, cvnHost::kKeyDownMessage, virtualKey);
+        cvnHost::NotifyInputHooks(cvnHost::kKeyboardHook, cvnHost::kKeyUpMessage, virtualKey);
+        return PostToShell(kHotKeyMessage, id) || hooked ? 0 : 1;
     } else {
         return Usage();
     }
