@@ -177,6 +177,8 @@ void Dump()
     std::fflush(stdout);
 }
 
+int ListRows(const QWidget* screen);
+
 // The person: keys and taps on the one window, each followed by a wait for the screens to
 // change (bounded; a tap that changes nothing waits out the bound).
 class Walker {
@@ -312,6 +314,19 @@ public:
         QTest::keyRelease(Window(), key);
         WaitForChange(before);
     }
+    // A list filled from a worker (the places nearest first) has its rows some time after it
+    // shows: a person waits for them before tapping one.
+    static void WaitForRows()
+    {
+        const bool filled = QTest::qWaitFor(
+            [] {
+                const std::vector<AppScreen*> screens = ShownScreens();
+                return std::any_of(screens.begin(), screens.end(), [](AppScreen* screen) { return ListRows(screen) > 0; });
+            },
+            4 * kChangeMs);
+        if (!filled)
+            ADD_FAILURE() << "no list rows come; shown: " << ::testing::PrintToString(ShownNames());
+    }
     // An alert of the drive (a fix, off course, proximity) is tapped away at its OK button.
     static void DismissAlerts()
     {
@@ -394,6 +409,8 @@ public:
                 Key(Qt::Key_Return);
             else if (word == "OK")
                 DismissAlerts();
+            else if (word == "ROWS")
+                WaitForRows();
             else
                 ADD_FAILURE() << "unknown step word " << word;
         }
@@ -406,7 +423,7 @@ public:
 // options key), RET, "T x y" (a tap), "S x y x2 y2" (a swipe), "PICK text" (the list drawn up
 // until the entry reading so shows, then a tap on it), "KEY name" (a tap on the visible widget of
 // that object name), "OPEN x y" (a tap that opens a modal screen; the words after it act inside
-// it), "SHOT name" (the screen saved as name.png).
+// it), "SHOT name" (the screen saved as name.png), ROWS (until a shown list has rows).
 struct Step {
     const char* name;
     const char* script;
@@ -438,7 +455,7 @@ const Step kSteps[] = {
     {"menu-poi", "MENU; T 121 260", "POICategoryListScreen", "Points of interest", 6},
     // FUEL, the second row: its four places nearest first (painted rows); the nearest one's details.
     {"poi-fuel", "MENU; T 121 260; T 120 158", "POIListScreen", "FUEL", 0},
-    {"poi-fuel-place", "MENU; T 121 260; T 120 158; T 120 105", "POIDetailScreen", nullptr, 0},
+    {"poi-fuel-place", "MENU; T 121 260; T 120 158; ROWS; T 120 105", "POIDetailScreen", nullptr, 0},
     {"menu-tools", "MENU; T 201 260", "ToolsScreen", "Settings", 0},
     {"menu-map", "MENU; T 41 60", "MapRegularScreen", "Current Speed", 0},
     // The tools menu (the product demonstration comes last: it changes the program's mode).
