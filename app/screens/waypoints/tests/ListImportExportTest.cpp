@@ -14,6 +14,7 @@
 #include "ImportListScreen.h"
 #include "ManualUiClock.h"
 #include "ProgressScreen.h"
+#include "SystemManager.h"
 #include "CvnVirtualList.h"
 #include "UIFlowMngr.h"
 #include "cvnRecordingScreenFlows.h"
@@ -79,6 +80,8 @@ protected:
         if (HasFatalFailure())
             return;
         CorvanaControls::SetKeypadNavigation(false);
+        // The lists' flows take the program's system manager for the card's removal.
+        systemBefore_ = SystemManager::Exists();
         std::string error;
         ASSERT_TRUE(cvnDemoRoot::WriteDemoImportFile(Host(""), kLatitude, kLongitude, error)) << error;
         store_ = std::make_unique<cvnScreensTesting::TestUserStore>(Host(""));
@@ -108,6 +111,8 @@ protected:
         ns_Export::SetExportTargetScreenMaker({});
         ns_Export::SetExportServices({});
         store_.reset();
+        if (!systemBefore_)
+            SystemManager::Destroy();
         MainFramePopupTest::TearDown();
         SetModelKind(ProductConfig::kSelectedModelKind);
     }
@@ -239,6 +244,7 @@ protected:
     }
 
     Log log_;
+    bool systemBefore_ = false;
     std::unique_ptr<cvnScreensTesting::TestUserStore> store_;
     cvnUICoreTesting::ManualUiClock clock_;
     cvnScreensTesting::ImportExportEntries importExport_;
