@@ -351,7 +351,9 @@ Glyph ButtonGlyph(const QString& base)
         return Glyph::Stop;
     if (has("record") || has("shot"))
         return Glyph::Record;
-    if (b.startsWith(QLatin1String("b_menu")) || has("keypadtext_menu"))
+    // "b_Menu" is the face of labelled buttons (a message box's Yes and No, Save, Next): a glyph
+    // on it would run into their texts.
+    if (has("keypadtext_menu"))
         return Glyph::Menu;
     return Glyph::None;
 }

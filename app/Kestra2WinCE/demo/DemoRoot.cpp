@@ -10,6 +10,7 @@
 #include "CPlaceMapWriter.h"
 #include "DemoSkin.h"
 #include "DemoGeocaches.h"
+#include "DemoImports.h"
 #include "DemoRoutes.h"
 #include "DemoTracks.h"
 #include "DemoWaypoints.h"
@@ -422,8 +423,9 @@ bool WriteDemoUserData(const std::filesystem::path& root, std::string& error)
            WriteDemoRoutes(root, kCentreLatitude, kCentreLongitude, error) &&
            WriteDemoTracks(root, kCentreLatitude, kCentreLongitude, error) &&
            WriteDemoGeocaches(root, kCentreLatitude, kCentreLongitude, error) &&
+           WriteDemoImportFile(root, kCentreLatitude, kCentreLongitude, error) &&
            WriteFile(marker,
-                     "The demo's waypoints, routes, tracks, geocaches and pictures were written into this "
+                     "The demo's waypoints, routes, tracks, geocaches, pictures and GPX file were written into this "
                      "device once; they are the user's now. scripts/run.sh --reset-demo writes a new device.\n",
                      error);
 }

@@ -512,6 +512,8 @@ const Step kSteps[] = {
     {"track-description", TRACK "T 118 142", "TrackDescriptionScreen", nullptr, 0},
     {"track-profile", TRACK "T 118 188", "TrackVPScreen", nullptr, 0},
     {"track-area", TRACK "T 118 234", "AreaCalculationScreen", nullptr, 0},
+    // Its replay over the map, at the recorded pace.
+    {"track-playback", TRACK "F1; PICK Playback", "PlayTrackScreen", "1x", 0},
     // One geocache (the nearest) and its pages.
     {"geocache", GEOCACHE, "GeocacheDetailsScreen", "Recent Logs", 0},
     {"geocache-dde", GEOCACHE "T 114 145", "GeocacheDDEScreen", nullptr, 0},

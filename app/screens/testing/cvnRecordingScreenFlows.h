@@ -156,8 +156,9 @@ public:
     RecordingMapEntries& operator=(const RecordingMapEntries&) = delete;
 
     UIFlowMngr* StartPlayTrack(QWidget*, const char* cancelSlot, TMapRect, UserDataObjects::UdoID_t track,
-                               IPlayTrackManager*) override
+                               IPlayTrackManager* manager) override
     {
+        lastReplay = manager;
         Note("StartPlayTrack " + std::to_string(track) + " " + Text(cancelSlot));
         return nullptr;
     }
@@ -209,6 +210,8 @@ public:
     }
 
     TMapRect lastRect;
+    // The replay the last StartPlayTrack handed over (not owned).
+    IPlayTrackManager* lastReplay = nullptr;
 
 private:
     void Note(const std::string& line) { m_log->push_back("map: " + line); }

@@ -1,5 +1,6 @@
 #include "TrackDetailsFlowMngr.h"
 
+#include "CPlayTrackProvider.h"
 #include "CTrackVerticalProfile.h"
 #include "CorvanaControls.h"
 #include "ExecMessageBoxFlow.h"
@@ -17,6 +18,7 @@
 #include "TrackPageBase.h"
 #include "TrackSortScreen.h"
 #include "TrackVPScreen.h"
+#include "UgdsManager.h"
 #include "UiHelpers.h"
 
 #include <QCoreApplication>
@@ -44,15 +46,22 @@ void RegisterTypes()
 
 TrackDetailsFlowServices Completed(TrackDetailsFlowServices s)
 {
-    // The replay manager belongs to the replay screens; until they land no replay is made.
+    // The replay reads the track's points from the store; without a store there is none.
     if (!s.createReplay)
-        s.createReplay = [](Tracks::UdoID_t) -> IPlayTrackManager* { return nullptr; };
+        s.createReplay = [](Tracks::UdoID_t id) -> IPlayTrackManager* {
+            UserDataObjects::UgdsManager* manager = UserDataObjects::UgdsManager::Instance();
+            if (manager == nullptr || manager->Store() == nullptr)
+                return nullptr;
+            PlayTrackObject track;
+            track.id = id;
+            return new CPlayTrackProvider(manager->Store(), track);
+        };
     if (!s.askModal)
         s.askModal = [](QWidget* parent, const QString& text, unsigned flags, int timeoutMs) {
             return ShowMessage(parent, text, flags, timeoutMs);
         };
     if (!s.destroyReplay)
-        s.destroyReplay = [](IPlayTrackManager*) {};
+        s.destroyReplay = [](IPlayTrackManager* replay) { delete replay; };
     return s;
 }
 
@@ -489,9 +498,13 @@ void TrackDetailsFlowMngr::OnMapCanceledAfterAreaShow()
 
 void TrackDetailsFlowMngr::DestroyReplay()
 {
-    if (m_replay != nullptr)
-        m_services.destroyReplay(m_replay);
+    if (m_replay == nullptr)
+        return;
+    // The map view reads the replay's position: it stops before the replay goes.
+    TrackFlowLinks::StopPlayTrack();
+    IPlayTrackManager* replay = m_replay;
     m_replay = nullptr;
+    m_services.destroyReplay(replay);
 }
 
 void TrackDetailsFlowMngr::OnPlayTrack()

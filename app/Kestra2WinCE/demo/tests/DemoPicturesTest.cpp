@@ -200,4 +200,22 @@ TEST_F(DemoPicturesTest, ANameTheTableDoesNotMapGetsANeutralGlyphAndIsReported)
     EXPECT_TRUE(cvnDemoPictures::Draw(picture, Theme()).mapped);
 }
 
+// The face of the labelled buttons (a message box's Yes and No, Save, Next) is bare: each row
+// of its middle, where the label sits, has one colour.
+TEST_F(DemoPicturesTest, TheLabelledButtonsFaceCarriesNoGlyphUnderItsText)
+{
+    for (const char* path : {"Buttons/b_Menu.mif", "Buttons/b_Menu_h.mif"}) {
+        SCOPED_TRACE(path);
+        Picture picture;
+        picture.path = path;
+        picture.size = QSize(94, 51);
+        const QImage face = cvnDemoPictures::Draw(picture, Theme()).image.convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(face.size(), picture.size);
+        for (int y = 12; y < 40; ++y) {
+            for (int x = 15; x < 80; ++x)
+                ASSERT_EQ(face.pixel(x, y), face.pixel(15, y)) << x << "," << y;
+        }
+    }
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "CRasterSetList.h"
 #include "DemoDrawResources.h"
 #include "DemoDrive.h"
+#include "DemoImports.h"
 #include "DrawResourceTable.h"
 #include "DemoRoot.h"
 #include "DemoTracks.h"
@@ -194,21 +195,27 @@ TEST_F(DemoRootTest, AWrittenDeviceKeepsTheUsersDataUntilItIsReset)
     const std::string demoWaypoints = ReadHost(waypoints);
     ASSERT_NE(demoWaypoints.find("<name>Car Park</name>"), std::string::npos);
     ASSERT_TRUE(ExistsHost(track));
+    // The file to import, outside the store's folders, is the user's too.
+    const std::string import = cvnDemoRoot::kDemoImportFile;
+    ASSERT_NE(ReadHost(import).find("<name>Hill Walk</name>"), std::string::npos);
     ASSERT_TRUE(ExistsHost(cvnDemoRoot::kDemoUserDataMarker));
 
     std::string edited = demoWaypoints;
     edited.replace(edited.find("Car Park"), 8, "Garage");
     WriteHost(waypoints, edited);
     std::filesystem::remove(std::filesystem::path(root_) / track);
+    std::filesystem::remove(std::filesystem::path(root_) / import);
     std::string error;
     ASSERT_TRUE(cvnDemoRoot::WriteDemoDevice(root_, error)) << error;
     EXPECT_EQ(ReadHost(waypoints), edited);
     EXPECT_FALSE(ExistsHost(track));
+    EXPECT_FALSE(ExistsHost(import));
 
     std::filesystem::remove(std::filesystem::path(root_) / cvnDemoRoot::kDemoUserDataMarker);
     ASSERT_TRUE(cvnDemoRoot::WriteDemoDevice(root_, error)) << error;
     EXPECT_EQ(ReadHost(waypoints), demoWaypoints);
     EXPECT_TRUE(ExistsHost(track));
+    EXPECT_TRUE(ExistsHost(import));
 }
 
 TEST_F(DemoRootTest, TheIniFileNamesTheDemoDevice)

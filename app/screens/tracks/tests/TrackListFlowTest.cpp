@@ -5,6 +5,7 @@
 // stores, "Save Active Track" with its symbol, question, saving notice and a refused save, the
 // details flow's editing, toggles, delete questions, attach outcomes, the card removed while
 // the list is hidden; screenshots.
+#include "CPlayTrackProvider.h"
 #include "CTracksDataProvider.h"
 #include "CTrackObjects.h"
 #include "CorvanaControls.h"
@@ -886,6 +887,16 @@ TEST_F(TrackDetailsFlowTest, PlaybackIsOfferedForStoredTracksExceptOnModelKindTw
             ASSERT_NO_FATAL_FAILURE(Choose("Playback"));
             EXPECT_TRUE(Logged("map: StartPlayTrack " + std::to_string(birch_) + " 1OnMapCanceledAfterPlayTrack()"))
                 << ::testing::PrintToString(log_);
+            // The map gets a replay of the stored track's points, which stops before it goes.
+            auto* replay = dynamic_cast<CPlayTrackProvider*>(map_->lastReplay);
+            ASSERT_NE(replay, nullptr);
+            std::vector<TrackPoint> points;
+            data_->GetObject(birch_)->GetPoints(points);
+            ASSERT_GE(points.size(), 2u);
+            EXPECT_EQ(replay->LastIndex(), int(points.size()) - 1);
+            log_.clear();
+            details->OnMapCanceledAfterPlayTrack();
+            EXPECT_TRUE(Logged("map: StopPlayTrack")) << ::testing::PrintToString(log_);
         } else {
             CloseMenu();
         }
