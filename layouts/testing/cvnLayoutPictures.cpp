@@ -262,14 +262,26 @@ QSize NamedSize(const std::string& path)
 
 // Pictures that no row names but that screens show: in place of a layout's picture (the lock
 // knob while armed, the main menu's dashboard pages, the keyboards' key faces), at its size; or over the map (the map
-// cursors, the field type icons), as icons of the size given.
+// cursors, the field type icons), as icons of the size given. The program's code names the rest
+// by their paths (menus, lists, the keyboards' own faces), each at a sibling's size or its own.
 struct ScreenPicture {
     const char* path;
     const char* sizeOf;
     int side;
+    int height = 0;  // an oblong picture's height; 0: square
 };
 constexpr int kMapCursor = 21;
 constexpr int kFieldTypeIcon = 38;
+// The icons of list rows and of the one-touch functions' rows.
+constexpr int kRowIcon = 38;
+// A keyboard's key of its four-column grid (220 pixels wide, 27 high) and its page key.
+constexpr int kGridKeyWidth = 55;
+constexpr int kGridKeyHeight = 27;
+constexpr int kPageKeyWidth = 109;
+constexpr int kPageKeyHeight = 28;
+// The extended characters' pop-up: a row over the keyboard, at most the screen's width.
+constexpr int kKeypadPopupWidth = 240;
+constexpr int kKeypadPopupHeight = 46;
 const ScreenPicture kScreenPictures[] = {
     // The keyboards' own key faces, at a letter key's size (keys stretch their faces).
     {":/Buttons/b_KB_01_f.mif", ":/Buttons/b_KB_01.mif", 0},
@@ -338,6 +350,202 @@ const ScreenPicture kScreenPictures[] = {
     {":/Icons/i_GettingStarted.mif", nullptr, kFieldTypeIcon},
     {":/Icons/i_GlossaryOfTerms.mif", nullptr, kFieldTypeIcon},
     {":/Icons/i_GeocacheIcons.mif", nullptr, kFieldTypeIcon},
+    // The option menus' icons, at a menu row's.
+    {":/Icons/i_MenuIcon_ActiveSuspend.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_AddRoute.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_AddWaypoint.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_AlarmClockOFF.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_AlarmClockON.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_Altimeter.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_ApplyToAllProfiles.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_AreaCalculation.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_AttachToGeocache.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_AttachToRoute.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_AttachToTrack.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_AttachToWaypoint.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_Backlight.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_Calibrate_Barometer_Altimeter.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_Cancel.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_CancelRoute.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_Compass.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_CreateGeocache.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_CurrentLocation.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_Delete.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_DeleteAll.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_DeletePicture.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_Desciption.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_DisableSBAS.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_Edit Na Fields.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_Edit.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_EditOfFields.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_Favorites.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_Favorites_Checked.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_Geocache.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_Go.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_Hide.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_Hints.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_LockKeypad.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_Multi_Media.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_Next.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_OFF.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_POI.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_PauseTrip.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_PlaySlideShow.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_Prev.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_PreviewOnMap.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_PreviewRoute.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_RecentLogs.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_Reset All.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_Reset-TripOdometer.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_ResetLifeTimeCount.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_ResetOdometer.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_ResumeTrip.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_Route_Options.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_SaveAsBackground.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_SearchByName.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_SetAccuratePosition.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_Show.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_Sort&Search.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_SortbyDistance.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_SortbyName.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_Stop&Save_Trip2.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_TurnList.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_View-Dashboard.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_ViewDetails.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_ViewNearbyCaches.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_ViewOnMap.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_ViewWaypoints.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_View_media_photo.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuIcon_View_media_video.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuItem_Export.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuItem_GeocacheSummary.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuItem_Import.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    {":/Icons/i_MenuItem_TakePicture.mif", ":/Icons/i_MenuIcon_Save.mif", 0},
+    // The map preview's pane switches, beside its dashboard switch.
+    {":/Icons/i_Map_Altimeter.mif", ":/Icons/i_Map_Dashboard.mif", 0},
+    {":/Icons/i_Map_Altimeter_h.mif", ":/Icons/i_Map_Dashboard.mif", 0},
+    {":/Icons/i_Map_Barometer.mif", ":/Icons/i_Map_Dashboard.mif", 0},
+    {":/Icons/i_Map_Barometer_h.mif", ":/Icons/i_Map_Dashboard.mif", 0},
+    {":/Icons/i_Map_Compass.mif", ":/Icons/i_Map_Dashboard.mif", 0},
+    {":/Icons/i_Map_Compass_h.mif", ":/Icons/i_Map_Dashboard.mif", 0},
+    {":/Icons/i_Map_DataFieldsOnly.mif", ":/Icons/i_Map_Dashboard.mif", 0},
+    {":/Icons/i_Map_DataFieldsOnly_h.mif", ":/Icons/i_Map_Dashboard.mif", 0},
+    {":/Icons/i_Map_Profiles.mif", ":/Icons/i_Map_Dashboard.mif", 0},
+    {":/Icons/i_Map_Profiles_h.mif", ":/Icons/i_Map_Dashboard.mif", 0},
+    {":/Icons/i_Map_RoadCompass.mif", ":/Icons/i_Map_Dashboard.mif", 0},
+    {":/Icons/i_Map_RoadCompass_h.mif", ":/Icons/i_Map_Dashboard.mif", 0},
+    {":/Icons/i_Map_Satellite.mif", ":/Icons/i_Map_Dashboard.mif", 0},
+    {":/Icons/i_Map_Satellite_h.mif", ":/Icons/i_Map_Dashboard.mif", 0},
+    {":/Icons/i_Map_StripCompass.mif", ":/Icons/i_Map_Dashboard.mif", 0},
+    {":/Icons/i_Map_StripCompass_h.mif", ":/Icons/i_Map_Dashboard.mif", 0},
+    // The field notes' faces, beside the smiling one.
+    {":/Icons/i_face_angry.mif", ":/Icons/i_face_smile.mif", 0},
+    {":/Icons/i_face_approve.mif", ":/Icons/i_face_smile.mif", 0},
+    {":/Icons/i_face_big smile.mif", ":/Icons/i_face_smile.mif", 0},
+    {":/Icons/i_face_black eye.mif", ":/Icons/i_face_smile.mif", 0},
+    {":/Icons/i_face_blush.mif", ":/Icons/i_face_smile.mif", 0},
+    {":/Icons/i_face_clown.mif", ":/Icons/i_face_smile.mif", 0},
+    {":/Icons/i_face_cool.mif", ":/Icons/i_face_smile.mif", 0},
+    {":/Icons/i_face_dead.mif", ":/Icons/i_face_smile.mif", 0},
+    {":/Icons/i_face_disapprove.mif", ":/Icons/i_face_smile.mif", 0},
+    {":/Icons/i_face_eightball.mif", ":/Icons/i_face_smile.mif", 0},
+    {":/Icons/i_face_evil.mif", ":/Icons/i_face_smile.mif", 0},
+    {":/Icons/i_face_frown.mif", ":/Icons/i_face_smile.mif", 0},
+    {":/Icons/i_face_kisses.mif", ":/Icons/i_face_smile.mif", 0},
+    {":/Icons/i_face_question.mif", ":/Icons/i_face_smile.mif", 0},
+    {":/Icons/i_face_shocked.mif", ":/Icons/i_face_smile.mif", 0},
+    {":/Icons/i_face_shy.mif", ":/Icons/i_face_smile.mif", 0},
+    {":/Icons/i_face_tongue.mif", ":/Icons/i_face_smile.mif", 0},
+    {":/Icons/i_face_wink.mif", ":/Icons/i_face_smile.mif", 0},
+    // The one-touch functions' and the address book's row icons.
+    {":/Icons/i_function_ManOverboard.mif", ":/Icons/i_function_MarkWaypoint.mif", 0},
+    {":/Icons/i_function_NavigationFields.mif", ":/Icons/i_function_MarkWaypoint.mif", 0},
+    {":/Icons/i_function_RoadCompass.mif", ":/Icons/i_function_MarkWaypoint.mif", 0},
+    {":/Icons/i_function_StripCompass.mif", ":/Icons/i_function_MarkWaypoint.mif", 0},
+    {":/Icons/i_function_VideoCamera.mif", ":/Icons/i_function_MarkWaypoint.mif", 0},
+    {":/Icons/i_function_ZoomIn.mif", ":/Icons/i_function_MarkWaypoint.mif", 0},
+    {":/Icons/i_function_ZoomOut.mif", ":/Icons/i_function_MarkWaypoint.mif", 0},
+    {":/Icons/i_function_altimeter.mif", ":/Icons/i_function_MarkWaypoint.mif", 0},
+    {":/Icons/i_function_barometer.mif", ":/Icons/i_function_MarkWaypoint.mif", 0},
+    {":/Icons/i_function_compass.mif", ":/Icons/i_function_MarkWaypoint.mif", 0},
+    {":/Icons/i_function_dashboard.mif", ":/Icons/i_function_MarkWaypoint.mif", 0},
+    {":/Icons/i_assignlocation_Address.mif", ":/Icons/i_function_MarkWaypoint.mif", 0},
+    {":/Icons/i_assignlocation_Previous.mif", ":/Icons/i_function_MarkWaypoint.mif", 0},
+    {":/Icons/i_assignlocation_Waypoints.mif", ":/Icons/i_function_MarkWaypoint.mif", 0},
+    {":/Icons/i_assigntype_Location.mif", ":/Icons/i_function_MarkWaypoint.mif", 0},
+    {":/Icons/i_assigntype_Search.mif", ":/Icons/i_function_MarkWaypoint.mif", 0},
+    {":/Icons/i_media_ViewVideo.mif", ":/Icons/i_function_MarkWaypoint.mif", 0},
+    {":/Icons/i_media_photos.mif", ":/Icons/i_function_MarkWaypoint.mif", 0},
+    // The voice recorder's and player's faces while recording or playing; the spin keys' up faces.
+    {":/Buttons/b_media_pause.mif", ":/Buttons/b_media_record.mif", 0},
+    {":/Buttons/b_media_pause_h.mif", ":/Buttons/b_media_record.mif", 0},
+    {":/Buttons/b_media_pause_f.mif", ":/Buttons/b_media_record.mif", 0},
+    {":/Buttons/b_media_record_f.mif", ":/Buttons/b_media_record.mif", 0},
+    {":/Buttons/b_media_recordpause_h.mif", ":/Buttons/b_media_recordpause.mif", 0},
+    {":/Buttons/b_KB_AdjustUp_off.mif", ":/Buttons/b_KB_AdjustDown_off.mif", 0},
+    {":/Buttons/b_KB_AdjustUp_on.mif", ":/Buttons/b_KB_AdjustDown_on.mif", 0},
+    // The map preview's bottom bar without its right-hand button, the coordinate editor's field (its focused
+    // face's size) and the extended characters' pop-up.
+    {":/Bkgd/bkgd_Map_Control_BottomLeftOnly2.mif", ":/Bkgd/bkgd_Map_Control_Bottom.mif", 0},
+    {":/Bkgd/bkgd_KB_EntryField_01.mif", ":/Bkgd/bkgd_Dashboard_Field_113x45.mif", 0},
+    {":/Bkgd/bkgd_KB_ExtendedCharacters.mif", nullptr, kKeypadPopupWidth, kKeypadPopupHeight},
+    // The English keyboard's own key faces: its grid's corner, inner, shift and space keys and its page key.
+    {":/Buttons/Keyboard_Kestra0/left_top.mif", nullptr, kGridKeyWidth, kGridKeyHeight},
+    {":/Buttons/Keyboard_Kestra0/left_top_f.mif", nullptr, kGridKeyWidth, kGridKeyHeight},
+    {":/Buttons/Keyboard_Kestra0/left_top_h.mif", nullptr, kGridKeyWidth, kGridKeyHeight},
+    {":/Buttons/Keyboard_Kestra0/right_top.mif", nullptr, kGridKeyWidth, kGridKeyHeight},
+    {":/Buttons/Keyboard_Kestra0/right_top_f.mif", nullptr, kGridKeyWidth, kGridKeyHeight},
+    {":/Buttons/Keyboard_Kestra0/right_top_h.mif", nullptr, kGridKeyWidth, kGridKeyHeight},
+    {":/Buttons/Keyboard_Kestra0/left_bottom.mif", nullptr, kGridKeyWidth, kGridKeyHeight},
+    {":/Buttons/Keyboard_Kestra0/left_bottom_f.mif", nullptr, kGridKeyWidth, kGridKeyHeight},
+    {":/Buttons/Keyboard_Kestra0/left_bottom_h.mif", nullptr, kGridKeyWidth, kGridKeyHeight},
+    {":/Buttons/Keyboard_Kestra0/right_bottom.mif", nullptr, kGridKeyWidth, kGridKeyHeight},
+    {":/Buttons/Keyboard_Kestra0/right_bottom_f.mif", nullptr, kGridKeyWidth, kGridKeyHeight},
+    {":/Buttons/Keyboard_Kestra0/right_bottom_h.mif", nullptr, kGridKeyWidth, kGridKeyHeight},
+    {":/Buttons/Keyboard_Kestra0/CenterKey.mif", nullptr, kGridKeyWidth, kGridKeyHeight},
+    {":/Buttons/Keyboard_Kestra0/CenterKey_f.mif", nullptr, kGridKeyWidth, kGridKeyHeight},
+    {":/Buttons/Keyboard_Kestra0/CenterKey_h.mif", nullptr, kGridKeyWidth, kGridKeyHeight},
+    {":/Buttons/Keyboard_Kestra0/shift_key.mif", nullptr, kGridKeyWidth, kGridKeyHeight},
+    {":/Buttons/Keyboard_Kestra0/shift_key_f.mif", nullptr, kGridKeyWidth, kGridKeyHeight},
+    {":/Buttons/Keyboard_Kestra0/shift_key_h.mif", nullptr, kGridKeyWidth, kGridKeyHeight},
+    {":/Buttons/Keyboard_Kestra0/space_key.mif", nullptr, kGridKeyWidth, kGridKeyHeight},
+    {":/Buttons/Keyboard_Kestra0/space_key_f.mif", nullptr, kGridKeyWidth, kGridKeyHeight},
+    {":/Buttons/Keyboard_Kestra0/space_key_h.mif", nullptr, kGridKeyWidth, kGridKeyHeight},
+    {":/Buttons/Keyboard_Kestra0/KB_Selector.mif", nullptr, kPageKeyWidth, kPageKeyHeight},
+    {":/Buttons/Keyboard_Kestra0/KB_selector_H.mif", nullptr, kPageKeyWidth, kPageKeyHeight},
+    {":/Buttons/Keyboard_Kestra0/KB_selector_S.mif", nullptr, kPageKeyWidth, kPageKeyHeight},
+    // Message boxes' and list rows' icons: the profiles, settings, file list, place search, trip summary,
+    // awards and address book rows; the brightness and volume pop-up's off faces.
+    {":/Icons/i_PopUpWarning.mif", ":/Icons/i_PopUpInfo.mif", 0},
+    {":/Icons/i_Bookmarked.mif", ":/Icons/i_HasTrackables.mif", 0},
+    {":/Icons/i_AveragetimetoFind25x21.mif", nullptr, 25, 21},
+    {":/Icons/i_AlarmClock.png", ":/Icons/i_PopUpInfo.mif", 0},
+    {":/Icons/i_Hike.mif", nullptr, kRowIcon},
+    {":/Icons/i_Geocaching.mif", nullptr, kRowIcon},
+    {":/Icons/i_wp_boat ramp.mif", nullptr, kRowIcon},
+    {":/Icons/i_Pedestrian.mif", nullptr, kRowIcon},
+    {":/Icons/i_Bike.mif", nullptr, kRowIcon},
+    {":/Icons/i_Custom Profile.mif", nullptr, kRowIcon},
+    {":/Icons/i_Assign Button Function.mif", nullptr, kRowIcon},
+    {":/Icons/i_Background.mif", nullptr, kRowIcon},
+    {":/Icons/i_Date & Time.mif", nullptr, kRowIcon},
+    {":/Icons/i_Folder.mif", nullptr, kRowIcon},
+    {":/Icons/i_File.mif", nullptr, kRowIcon},
+    {":/Icons/i_SearchByName.mif", nullptr, kRowIcon},
+    {":/Icons/i_travelagent.mif", nullptr, kRowIcon},
+    {":/Icons/i_AAA.mif", nullptr, kRowIcon},
+    {":/Icons/i_DistanceTravelled.mif", nullptr, kRowIcon},
+    {":/Icons/i_TotalDescent.mif", nullptr, kRowIcon},
+    {":/Icons/i_TotalAscent.mif", nullptr, kRowIcon},
+    {":/Icons/i_TotalDescent_TotalAscent.mif", nullptr, kRowIcon},
+    {":/Icons/i_LifeTimeFound.mif", nullptr, kRowIcon},
+    {":/Icons/i_WP_Home.mif", nullptr, kRowIcon},
+    {":/Icons/i_awardWaypoint_Dinosaurs1.mif", nullptr, kRowIcon},
+    {":/Icons/i_awardWaypoint_sport.mif", nullptr, kRowIcon},
+    {":/Icons/i_awardWaypoint_Insects1.mif", nullptr, kRowIcon},
+    {":/Icons/i_awardWaypoint_Tree.mif", nullptr, kRowIcon},
+    {":/Icons/i_brightness_gray.mif", ":/Icons/i_Brightness.mif", 0},
+    {":/Icons/i_Mute.mif", ":/Icons/i_Volume.mif", 0},
 };
 
 // Pictures whose size the layouts imply but no single row gives: the panel face is the height
@@ -456,7 +664,7 @@ std::vector<Picture> CollectPictures()
                 continue;
             picture = pictures[like->second];
         } else {
-            picture.size = QSize(extra.side, extra.side);
+            picture.size = QSize(extra.side, extra.height > 0 ? extra.height : extra.side);
         }
         picture.path = path;
         picture.index = int(pictures.size()) + 1;

@@ -2,6 +2,7 @@
 
 #include "CMifTestWriter.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,6 +47,18 @@ bool WriteMifPicture(const QString& folder, const std::string& path, const QImag
         rows.append(reinterpret_cast<const char*>(image.constScanLine(y)), stride);
     const std::string bytes = CMifTestWriter::Compressed(code, width, uint32_t(image.height()), rows).Build();
     return WriteFile(folder + QLatin1Char('/') + QString::fromStdString(path), bytes);
+}
+
+bool WritePicture(const QString& folder, const std::string& path, const QImage& image)
+{
+    const std::string png = ".png";
+    if (path.size() < png.size() || path.compare(path.size() - png.size(), png.size(), png) != 0)
+        return WriteMifPicture(folder, path, image);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return false;
+    return WriteFile(folder + QLatin1Char('/') + QString::fromStdString(path), bytes.toStdString());
 }
 
 std::string QrcHead()

@@ -16,6 +16,10 @@ bool WriteFile(const QString& path, const std::string& bytes);
 // The image as a compressed MIF picture at folder/path: RGB16 when the image is, else ARGB8565.
 bool WriteMifPicture(const QString& folder, const std::string& path, const QImage& image);
 
+// The picture at folder/path in the format its name gives: a PNG file where the path ends in
+// ".png" (the image reader goes by that extension), else a MIF picture.
+bool WritePicture(const QString& folder, const std::string& path, const QImage& image);
+
 // A resource list: its head, one line a file of absoluteFolder packed under its path, its tail.
 std::string QrcHead();
 std::string QrcLine(const std::string& absoluteFolder, const std::string& path);

@@ -203,7 +203,7 @@ QImage Draw(const Picture& picture)
 
 bool WritePicture(const QString& folder, const Picture& picture)
 {
-    return WriteMifPicture(folder, picture.path, Draw(picture));
+    return cvnLayoutPictures::WritePicture(folder, picture.path, Draw(picture));
 }
 
 bool WriteQrc(const QString& qrc, const QString& folder, const std::vector<Picture>& pictures,
