@@ -1137,6 +1137,18 @@ void GridKey(QPainter& p, const QString& base, const QSize& size)
     p.setPen(QPen(state == State::Focused ? P.focusEdge : P.edgeDark, 1));
     p.drawPath(path);
     p.setPen(Qt::NoPen);
+    // The shift and space keys carry their signs; the letter keys' letters are the key's text.
+    const QColor sign = state == State::Disabled ? P.dim : P.glyph;
+    if (base.startsWith(QLatin1String("shift_key"))) {
+        DrawGlyph(p, face, Glyph::Up, sign);
+    } else if (base.startsWith(QLatin1String("space_key"))) {
+        const QPointF c = face.center();
+        const qreal half = face.width() / 4, rise = face.height() / 6;
+        p.setPen(QPen(sign, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.drawPolyline(QPolygonF({c + QPointF(-half, -rise), c + QPointF(-half, rise), c + QPointF(half, rise),
+            c + QPointF(half, -rise)}));
+        p.setPen(Qt::NoPen);
+    }
 }
 
 void Button(QPainter& p, const QString& base, const QSize& size)

@@ -2,7 +2,11 @@
 // picture there, at its size and format, none equal to its stand-in, none carrying text, and
 // the direction family pointing where its names say.
 #include "DemoPictures.h"
+#include "cvnKBContainer.h"
+#include "cvnKeyButton.h"
+#include "cvnKeyExtWidget.h"
 #include "cvnMifFile.h"
+#include "cvnMultiPageKeyboard.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -197,6 +201,30 @@ TEST_F(DemoPicturesTest, EveryPictureTheCodeNamesIsInItsSet)
         const QImage picture(QStringLiteral(":/demo/") + named.path.mid(2));
         EXPECT_FALSE(picture.isNull());
     }
+}
+
+TEST_F(DemoPicturesTest, TheEnglishKeyboardShowsItsOwnKeyFacesFromTheSet)
+{
+    // The keyboard reads its faces at the resources' root, where the program registers the set.
+    ASSERT_TRUE(QResource::registerResource(QStringLiteral(DEMO_PICTURES)));
+    {
+        cvnKBContainer container;
+        container.resize(240, 234);
+        container.loadKeyboard(QStringLiteral(KESTRA2_KEYBOARD), QString());
+        ASSERT_NE(container.keyboard(), nullptr);
+        container.show();
+        const QList<cvnKeyButton*> keys = container.findChildren<cvnKeyButton*>();
+        ASSERT_GT(keys.size(), 30);
+        // No key falls back to its drawn gradient: each face is a picture of the set.
+        for (const cvnKeyButton* key : keys) {
+            SCOPED_TRACE(key->objectName().toStdString());
+            EXPECT_FALSE(key->normalBmp().isNull());
+            EXPECT_FALSE(key->focusedBmp().isNull());
+            EXPECT_FALSE(key->pressedBmp().isNull());
+        }
+        EXPECT_TRUE(container.grab().save(QStringLiteral(DEMO_PICTURE_DIR "/demo_keyboard_en.png")));
+    }
+    QResource::unregisterResource(QStringLiteral(DEMO_PICTURES));
 }
 
 TEST_F(DemoPicturesTest, NoPictureButTheStartUpPictureDependsOnTheFont)
