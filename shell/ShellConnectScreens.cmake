@@ -25,6 +25,8 @@ add_custom_command(
   COMMENT "Compiling in the shell's connection pictures"
   VERBATIM)
 target_sources(cvnShellCore PRIVATE ${cvn_connect_pictures_cpp})
+# The list of those pictures, for tests that check what the shell's screens name is among them.
+set_target_properties(cvnShellCore PROPERTIES CVN_CONNECT_PICTURES ${cvn_connect_pictures_qrc})
 set_source_files_properties(${cvn_connect_pictures_cpp} PROPERTIES SKIP_AUTOGEN ON SKIP_PRECOMPILE_HEADERS ON)
 
 if(CVN_BUILD_TESTS)

@@ -4,6 +4,7 @@
 #include "CvnPushButton.h"
 #include "CvnTextBox.h"
 #include "cvnCShell.h"
+#include "cvnShellConnectedScreen.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -183,6 +184,8 @@ void Ui_LowBatteryScreen::retranslateUi(CvnPopup* popup)
 
 LowBatteryScreen::LowBatteryScreen()
 {
+    // Its icon and OK key are among the shell's compiled-in pictures.
+    cvnShellUseConnectPictures();
     setWindowFlags(kPopupFlags);
     m_count = kCountdownSeconds;
     m_ui.setupUi(this);

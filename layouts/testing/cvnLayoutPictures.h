@@ -55,8 +55,8 @@ struct Picture {
     bool shared = false;    // sized by a share of a box layout: a later use with a size of its own wins
 };
 
-// Every picture of every layout with a row table and those screens show in their place, in the
-// order of first use.
+// Every picture of every layout with a row table, those screens show in their place and those
+// the program's code names by their paths (sub-folders too), in the order of first use.
 std::vector<Picture> CollectPictures();
 
 // Backgrounds, buttons and pop-up panels are opaque (RGB16); icons and marks have a transparent

@@ -1,6 +1,6 @@
-// Writes the stand-in pictures of the layouts at build time: one MIF picture for every resource
-// path that a layout's row table names, sized to the widget showing it, and the resource lists
-// that rcc packs them from.
+// Writes the stand-in pictures of the layouts at build time: one MIF picture (a PNG file where
+// the path ends in ".png") for every resource path that a layout's row table or the program's
+// code names, sized to the widget showing it, and the resource lists that rcc packs them from.
 //   cvnStandInPictures <output folder> <qrc file> [<qrc file>=<left-out path>[,<left-out path>...]...]
 // Each picture goes below the folder by its resource path (":/Icons/i_Go_Map.mif" to
 // "Icons/i_Go_Map.mif"); each qrc file lists them under the prefix "/" by that path, the

@@ -1,6 +1,6 @@
-// Draws the pictures of the connected-to-PC screen and the connection pop-up at build time,
-// MIF-encoded at the sizes the screens are laid out for, and the resource list that compiles
-// them in under their resource folders.
+// Draws the pictures of the connected-to-PC screen, the connection pop-up and the low-battery
+// pop-up at build time, MIF-encoded at the sizes the screens are laid out for, and the resource
+// list that compiles them in under their resource folders.
 //   cvnShellConnectPictures <output folder> <qrc file>
 #include "cvnArtwork.h"
 #include "cvnCMifEncoder.h"
@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 
 #include <cstdio>
 #include <functional>
@@ -146,6 +147,53 @@ QImage CloseButton(bool pressed)
     return WithAlpha(image);
 }
 
+// The low-battery pop-up's icon: a battery with one red cell left.
+QImage LowBatteryIcon()
+{
+    QImage image = Canvas(38, 38);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(cvnArtwork::kDay.glyph, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(4, 11, 27, 16), 2, 2);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(cvnArtwork::kDay.glyph);
+    painter.drawRect(QRectF(31, 15, 3, 8));
+    painter.fillRect(QRectF(7, 14, 5, 10), QColor(225, 50, 40));
+    painter.end();
+    return WithAlpha(image);
+}
+
+enum class Face { Normal, Pressed, Focused, Disabled };
+
+// The pop-up's OK key: a rounded panel of the palette with a tick, its state's colours.
+QImage OkButton(Face face)
+{
+    const cvnArtwork::Palette& palette = cvnArtwork::kDay;
+    QImage image = Canvas(55, 41);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area(0.5, 0.5, 54, 40);
+    QLinearGradient shade(area.topLeft(), area.bottomLeft());
+    shade.setColorAt(0.0, face == Face::Pressed    ? palette.pressedTop
+                          : face == Face::Focused  ? palette.focusTop
+                          : face == Face::Disabled ? palette.disabledTop
+                                                   : palette.panelTop);
+    shade.setColorAt(1.0, face == Face::Pressed    ? palette.pressedBottom
+                          : face == Face::Focused  ? palette.focusBottom
+                          : face == Face::Disabled ? palette.disabledBottom
+                                                   : palette.panelBottom);
+    painter.setPen(QPen(face == Face::Focused ? palette.focusEdge : palette.edgeLight, 1));
+    painter.setBrush(shade);
+    painter.drawRoundedRect(area, 6, 6);
+    painter.setPen(QPen(face == Face::Disabled ? palette.dim : palette.glyph, 3, Qt::SolidLine, Qt::RoundCap,
+        Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolyline(QPolygonF({QPointF(19, 21), QPointF(25, 27), QPointF(36, 14)}));
+    painter.end();
+    return WithAlpha(image);
+}
+
 bool Write(const QString& path, const QImage& image)
 {
     const uint8_t code = image.format() == QImage::Format_RGB16 ? kMifCodeRgb16 : kMifCodeArgb8565;
@@ -202,6 +250,11 @@ int main(int argc, char** argv)
         {buttons, "b_list_f.mif", [] { return ListButton(QColor(250, 200, 110), QColor(230, 150, 20)); }},
         {buttons, "b_ContextualMenu_Close.mif", [] { return CloseButton(false); }},
         {buttons, "b_ContextualMenu_Close_h.mif", [] { return CloseButton(true); }},
+        {buttons, "b_KB_OK.mif", [] { return OkButton(Face::Normal); }},
+        {buttons, "b_KB_OK_h.mif", [] { return OkButton(Face::Pressed); }},
+        {buttons, "b_KB_OK_f.mif", [] { return OkButton(Face::Focused); }},
+        {buttons, "b_KB_OK_x.mif", [] { return OkButton(Face::Disabled); }},
+        {"/Icons/Images/Icons", "i_OFF.mif", LowBatteryIcon},
         {"/Icons/Images/Icons", "barpcconnect.mif", PcConnectIcon},
         {"/Brushs/Images/Brushs", "shadow_brush.mif", ShadowBrush},
         {frames, "connectanim1.mif", [] { return ConnectFrame(1); }},

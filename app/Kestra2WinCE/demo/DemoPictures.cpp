@@ -360,7 +360,7 @@ Glyph ButtonGlyph(const QString& base)
 
 // ---- Icons from the theme ------------------------------------------------------------------
 
-enum class Tint { Light, Accent, Green, Red, Blue, Yellow, Own };
+enum class Tint { Light, Accent, Green, Red, Blue, Yellow, Dim, Own };
 
 QColor ColourOf(Tint tint)
 {
@@ -371,6 +371,7 @@ QColor ColourOf(Tint tint)
     case Tint::Red: return QColor(235, 70, 55);
     case Tint::Blue: return QColor(90, 170, 240);
     case Tint::Yellow: return QColor(250, 215, 70);
+    case Tint::Dim: return P.dim;
     case Tint::Own: return {};
     }
     return {};
@@ -610,6 +611,154 @@ const IconEntry kIcons[] = {
     {"i_StripCcompass_Object", "mark-location", Tint::Accent},
     {"i_StripCompassEast", "go-next", Tint::Light},
     {"i_StripcompassWest", "go-previous", Tint::Light},
+    // The option menus.
+    {"i_MenuIcon_ActiveSuspend", "system-suspend", Tint::Light},
+    {"i_MenuIcon_AddRoute", "routeplanning", Tint::Light},
+    {"i_MenuIcon_AddWaypoint", "flag", Tint::Light},
+    {"i_MenuIcon_AlarmClockOFF", "chronometer", Tint::Dim},
+    {"i_MenuIcon_AlarmClockON", "chronometer", Tint::Accent},
+    {"i_MenuIcon_Altimeter", "kt-speed-limits", Tint::Light},
+    {"i_MenuIcon_ApplyToAllProfiles", "im-user", Tint::Light},
+    {"i_MenuIcon_AreaCalculation", "measure", Tint::Light},
+    {"i_MenuIcon_AttachToGeocache", "package", Tint::Light},
+    {"i_MenuIcon_AttachToRoute", "routeplanning", Tint::Light},
+    {"i_MenuIcon_AttachToTrack", "draw-path", Tint::Light},
+    {"i_MenuIcon_AttachToWaypoint", "flag", Tint::Light},
+    {"i_MenuIcon_Backlight", "brightness-high", Tint::Light},
+    {"i_MenuIcon_Calibrate_Barometer_Altimeter", "kt-speed-limits", Tint::Light},
+    {"i_MenuIcon_Cancel", "dialog-cancel", Tint::Red},
+    {"i_MenuIcon_CancelRoute", "dialog-cancel", Tint::Red},
+    {"i_MenuIcon_Compass", "compass", Tint::Light},
+    {"i_MenuIcon_CreateGeocache", "package", Tint::Green},
+    {"i_MenuIcon_CurrentLocation", "find-location", Tint::Light},
+    {"i_MenuIcon_Delete", "edit-delete", Tint::Light},
+    {"i_MenuIcon_DeleteAll", "edit-clear-all", Tint::Light},
+    {"i_MenuIcon_DeletePicture", "edit-delete", Tint::Light},
+    {"i_MenuIcon_Desciption", "document-preview", Tint::Light},
+    {"i_MenuIcon_DisableSBAS", "gps", Tint::Red},
+    {"i_MenuIcon_Edit Na Fields", "document-edit", Tint::Light},
+    {"i_MenuIcon_Edit", "document-edit", Tint::Light},
+    {"i_MenuIcon_EditOfFields", "view-list-details", Tint::Light},
+    {"i_MenuIcon_Favorites", "emblem-favorite", Tint::Accent},
+    {"i_MenuIcon_Favorites_Checked", "emblem-favorite", Tint::Yellow},
+    {"i_MenuIcon_Geocache", "package", Tint::Light},
+    {"i_MenuIcon_Go", "go-next", Tint::Green},
+    {"i_MenuIcon_Hide", "view-hidden", Tint::Light},
+    {"i_MenuIcon_Hints", "help-hint", Tint::Accent},
+    {"i_MenuIcon_LockKeypad", "object-locked", Tint::Light},
+    {"i_MenuIcon_Multi_Media", "camera-photo", Tint::Light},
+    {"i_MenuIcon_Next", "go-next", Tint::Light},
+    {"i_MenuIcon_OFF", "system-shutdown", Tint::Light},
+    {"i_MenuIcon_POI", "mark-location", Tint::Red},
+    {"i_MenuIcon_PauseTrip", "media-playback-pause", Tint::Light},
+    {"i_MenuIcon_PlaySlideShow", "media-playback-start", Tint::Light},
+    {"i_MenuIcon_Prev", "go-previous", Tint::Light},
+    {"i_MenuIcon_PreviewOnMap", "view-preview", Tint::Light},
+    {"i_MenuIcon_PreviewRoute", "view-preview", Tint::Light},
+    {"i_MenuIcon_RecentLogs", "view-history", Tint::Light},
+    {"i_MenuIcon_Reset All", "view-refresh", Tint::Light},
+    {"i_MenuIcon_Reset-TripOdometer", "view-refresh", Tint::Light},
+    {"i_MenuIcon_ResetLifeTimeCount", "view-refresh", Tint::Light},
+    {"i_MenuIcon_ResetOdometer", "view-refresh", Tint::Light},
+    {"i_MenuIcon_ResumeTrip", "media-playback-start", Tint::Green},
+    {"i_MenuIcon_Route_Options", "configure", Tint::Light},
+    {"i_MenuIcon_SaveAsBackground", "preferences-desktop-wallpaper", Tint::Light},
+    {"i_MenuIcon_SearchByName", "edit-find", Tint::Light},
+    {"i_MenuIcon_SetAccuratePosition", "crosshairs", Tint::Light},
+    {"i_MenuIcon_Show", "view-visible", Tint::Light},
+    {"i_MenuIcon_Sort&Search", "view-sort-ascending", Tint::Light},
+    {"i_MenuIcon_SortbyDistance", "view-sort-ascending", Tint::Light},
+    {"i_MenuIcon_SortbyName", "view-sort-ascending", Tint::Light},
+    {"i_MenuIcon_Stop&Save_Trip2", "document-save", Tint::Red},
+    {"i_MenuIcon_TurnList", "format-list-unordered", Tint::Light},
+    {"i_MenuIcon_View-Dashboard", "speedometer", Tint::Light},
+    {"i_MenuIcon_ViewDetails", "view-list-details", Tint::Light},
+    {"i_MenuIcon_ViewNearbyCaches", "package", Tint::Light},
+    {"i_MenuIcon_ViewOnMap", "map-flat", Tint::Light},
+    {"i_MenuIcon_ViewWaypoints", "flag", Tint::Light},
+    {"i_MenuIcon_View_media_photo", "image-x-generic", Tint::Light},
+    {"i_MenuIcon_View_media_video", "video-x-generic", Tint::Light},
+    {"i_MenuItem_Export", "document-export", Tint::Light},
+    {"i_MenuItem_GeocacheSummary", "view-statistics", Tint::Light},
+    {"i_MenuItem_Import", "document-import", Tint::Light},
+    {"i_MenuItem_TakePicture", "camera-photo", Tint::Light},
+    // The map preview's pane switches.
+    {"i_Map_Altimeter", "kt-speed-limits", Tint::Light},
+    {"i_Map_Barometer", "weather-clouds", Tint::Light},
+    {"i_Map_Compass", "compass", Tint::Light},
+    {"i_Map_DataFieldsOnly", "view-list-details", Tint::Light},
+    {"i_Map_Profiles", "im-user", Tint::Light},
+    {"i_Map_RoadCompass", "compass", Tint::Light},
+    {"i_Map_Satellite", "gps", Tint::Light},
+    {"i_Map_StripCompass", "compass", Tint::Light},
+    // The field notes' faces, in their own colours.
+    {"i_face_angry", "face-angry", Tint::Own},
+    {"i_face_approve", "dialog-ok-apply", Tint::Own},
+    {"i_face_big smile", "face-laughing", Tint::Own},
+    {"i_face_black eye", "face-sick", Tint::Own},
+    {"i_face_blush", "face-embarrassed", Tint::Own},
+    {"i_face_clown", "face-clown", Tint::Own},
+    {"i_face_cool", "face-cool", Tint::Own},
+    {"i_face_dead", "face-sick", Tint::Own},
+    {"i_face_disapprove", "dialog-cancel", Tint::Own},
+    {"i_face_eightball", "face-uncertain", Tint::Own},
+    {"i_face_evil", "face-devilish", Tint::Own},
+    {"i_face_frown", "face-sad", Tint::Own},
+    {"i_face_kisses", "face-kiss", Tint::Own},
+    {"i_face_question", "face-uncertain", Tint::Own},
+    {"i_face_shocked", "face-surprise", Tint::Own},
+    {"i_face_shy", "face-quiet", Tint::Own},
+    {"i_face_tongue", "face-raspberry", Tint::Own},
+    {"i_face_wink", "face-wink", Tint::Own},
+    // One-touch functions and locations.
+    {"i_function_ManOverboard", "emblem-important", Tint::Red},
+    {"i_function_NavigationFields", "view-list-details", Tint::Light},
+    {"i_function_RoadCompass", "compass", Tint::Light},
+    {"i_function_StripCompass", "compass", Tint::Light},
+    {"i_function_VideoCamera", "camera-video", Tint::Light},
+    {"i_function_ZoomIn", "zoom-in", Tint::Light},
+    {"i_function_ZoomOut", "zoom-out", Tint::Light},
+    {"i_function_altimeter", "kt-speed-limits", Tint::Light},
+    {"i_function_barometer", "weather-clouds", Tint::Light},
+    {"i_function_compass", "compass", Tint::Light},
+    {"i_function_dashboard", "speedometer", Tint::Light},
+    {"i_assignlocation_Address", "user-home", Tint::Light},
+    {"i_assignlocation_Previous", "view-history", Tint::Light},
+    {"i_assignlocation_Waypoints", "flag", Tint::Light},
+    {"i_assigntype_Location", "mark-location", Tint::Light},
+    {"i_assigntype_Search", "edit-find", Tint::Light},
+    {"i_media_ViewVideo", "video-x-generic", Tint::Light},
+    {"i_media_photos", "folder-pictures", Tint::Light},
+    // Message boxes, profiles, settings, files, places, trip summary, awards and the address book.
+    {"i_PopUpWarning", "dialog-warning", Tint::Own},
+    {"i_AlarmClock", "chronometer", Tint::Accent},
+    {"i_Bookmarked", "bookmarks", Tint::Accent},
+    {"i_AveragetimetoFind25x21", "chronometer", Tint::Light},
+    {"i_Hike", "im-user", Tint::Light},
+    {"i_Geocaching", "package", Tint::Light},
+    {"i_wp_boat ramp", "anchor", Tint::Light},
+    {"i_Pedestrian", "im-user", Tint::Light},
+    {"i_Bike", "speedometer", Tint::Light},
+    {"i_Custom Profile", "preferences-system", Tint::Light},
+    {"i_Assign Button Function", "configure", Tint::Light},
+    {"i_Background", "preferences-desktop-wallpaper", Tint::Light},
+    {"i_Folder", "folder", Tint::Own},
+    {"i_File", "text-x-generic", Tint::Own},
+    {"i_SearchByName", "edit-find", Tint::Light},
+    {"i_travelagent", "globe", Tint::Light},
+    {"i_AAA", "help-about", Tint::Light},
+    {"i_DistanceTravelled", "measure", Tint::Light},
+    {"i_TotalDescent", "go-down", Tint::Light},
+    {"i_TotalAscent", "go-up", Tint::Light},
+    {"i_TotalDescent_TotalAscent", "office-chart-line", Tint::Light},
+    {"i_LifeTimeFound", "games-highscores", Tint::Accent},
+    {"i_WP_Home", "user-home", Tint::Light},
+    {"i_awardWaypoint_Dinosaurs1", "games-highscores", Tint::Green},
+    {"i_awardWaypoint_sport", "games-highscores", Tint::Blue},
+    {"i_awardWaypoint_Insects1", "tools-report-bug", Tint::Yellow},
+    {"i_awardWaypoint_Tree", "games-highscores", Tint::Green},
+    {"i_brightness_gray", "brightness-high", Tint::Dim},
+    {"i_Mute", "audio-volume-muted", Tint::Light},
 };
 
 const IconEntry* EntryOf(const QString& base)
@@ -953,10 +1102,61 @@ void Background(QPainter& p, const QString& base, const QSize& size)
     Band(p, all, top, bottom);
 }
 
+// The keyboard's page key names its focused face "_H" and its pressed one "_S".
+State KeyStateOf(const QString& base)
+{
+    if (base.endsWith(QLatin1String("selector_H")))
+        return State::Focused;
+    if (base.endsWith(QLatin1String("selector_S")))
+        return State::Pressed;
+    return StateOf(base);
+}
+
+// A key of the keyboard's grid: a corner key rounds its outer corner more, so that the grid
+// reads as one block.
+void GridKey(QPainter& p, const QString& base, const QSize& size)
+{
+    const QRectF face = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5);
+    const State state = KeyStateOf(base);
+    QColor top, bottom;
+    Faces(state, top, bottom);
+    const qreal small = 2;
+    const qreal large = std::clamp(std::min(face.width(), face.height()) / 3, 2.0, 9.0);
+    const bool left = base.startsWith(QLatin1String("left_")), right = base.startsWith(QLatin1String("right_"));
+    const bool upper = base.contains(QLatin1String("_top")), lower = base.contains(QLatin1String("_bottom"));
+    const qreal tl = left && upper ? large : small, tr = right && upper ? large : small;
+    const qreal bl = left && lower ? large : small, br = right && lower ? large : small;
+    QPainterPath path;
+    path.moveTo(face.left() + tl, face.top());
+    path.arcTo(QRectF(face.right() - 2 * tr, face.top(), 2 * tr, 2 * tr), 90, -90);
+    path.arcTo(QRectF(face.right() - 2 * br, face.bottom() - 2 * br, 2 * br, 2 * br), 0, -90);
+    path.arcTo(QRectF(face.left(), face.bottom() - 2 * bl, 2 * bl, 2 * bl), 270, -90);
+    path.arcTo(QRectF(face.left(), face.top(), 2 * tl, 2 * tl), 180, -90);
+    path.closeSubpath();
+    p.fillRect(QRect(QPoint(0, 0), size), P.ground);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Vertical(face, top, bottom));
+    p.setPen(QPen(state == State::Focused ? P.focusEdge : P.edgeDark, 1));
+    p.drawPath(path);
+    p.setPen(Qt::NoPen);
+    // The shift and space keys carry their signs; the letter keys' letters are the key's text.
+    const QColor sign = state == State::Disabled ? P.dim : P.glyph;
+    if (base.startsWith(QLatin1String("shift_key"))) {
+        DrawGlyph(p, face, Glyph::Up, sign);
+    } else if (base.startsWith(QLatin1String("space_key"))) {
+        const QPointF c = face.center();
+        const qreal half = face.width() / 4, rise = face.height() / 6;
+        p.setPen(QPen(sign, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.drawPolyline(QPolygonF({c + QPointF(-half, -rise), c + QPointF(-half, rise), c + QPointF(half, rise),
+            c + QPointF(half, -rise)}));
+        p.setPen(Qt::NoPen);
+    }
+}
+
 void Button(QPainter& p, const QString& base, const QSize& size)
 {
     const QRect all(QPoint(0, 0), size);
-    const State state = StateOf(base);
+    const State state = KeyStateOf(base);
     if (Has(base, "b_list") || Has(base, "DropDown_Item") || Has(base, "Panel_0")) {
         // A list row: a light band with its one-pixel edge.
         QColor top = P.rowTop, bottom = P.rowBottom;
@@ -1119,7 +1319,9 @@ DrawResult Draw(const Picture& picture, const IconTheme& theme)
         if (base == QLatin1String("bkgd_Splash")) {
             cvnArtwork::DrawSplash(p, size);
         } else if (opaque) {
-            if (picture.path.rfind("Buttons/", 0) == 0)
+            if (picture.path.rfind("Buttons/Keyboard_", 0) == 0 && !Has(base, "selector"))
+                GridKey(p, base, size);
+            else if (picture.path.rfind("Buttons/", 0) == 0)
                 Button(p, base, size);
             else
                 Background(p, base, size);

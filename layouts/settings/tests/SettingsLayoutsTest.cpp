@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -502,7 +503,11 @@ TEST_F(SettingsLayoutsTest, TheCoordinateEditorSplitsItsFieldAndEmptyKeyboardOne
     EXPECT_EQ(input->y(), 30);
     EXPECT_EQ(keyboard->y(), input->geometry().bottom() + 1 + 3);
     EXPECT_EQ(keyboard->geometry().bottom(), 319);
-    EXPECT_NEAR(keyboard->height(), 4 * input->height(), 4);
+    // The field's share is a fifth of what the margin and spacing leave, or its minimum height
+    // where that is more (its entry field picture draws a 10-pixel border round the 28-point
+    // line); the keyboard takes the rest.
+    const int share = (320 - 30 - 3) / 5;
+    EXPECT_NEAR(input->height(), std::max(share, input->minimumSizeHint().height()), 1);
     EXPECT_EQ(keyboard->maximumSize(), QSize(240, 320));
     EXPECT_EQ(keyboard->keyboard(), nullptr);
     EXPECT_TRUE(input->text().isEmpty());

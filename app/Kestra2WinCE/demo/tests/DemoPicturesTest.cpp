@@ -2,20 +2,28 @@
 // picture there, at its size and format, none equal to its stand-in, none carrying text, and
 // the direction family pointing where its names say.
 #include "DemoPictures.h"
+#include "cvnKBContainer.h"
+#include "cvnKeyButton.h"
+#include "cvnKeyExtWidget.h"
 #include "cvnMifFile.h"
+#include "cvnMultiPageKeyboard.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QResource>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -76,10 +84,11 @@ TEST_F(DemoPicturesTest, TheSetHoldsEveryListedPictureAtItsSizeAndFormatAndNoneI
         ASSERT_FALSE(demo.isNull());
         EXPECT_EQ(demo.size(), picture.size);
         const bool opaque = cvnLayoutPictures::Opaque(picture);
-        // A PNG picture is read by Qt's own reader, in its formats.
-        if (!path.endsWith(QLatin1String(".png"))) {
+        // A picture the code names as a PNG file is one; the rest are MIF pictures.
+        if (path.endsWith(QLatin1String(".png")))
+            EXPECT_EQ(demo.hasAlphaChannel(), !opaque);
+        else
             EXPECT_EQ(demo.format(), opaque ? QImage::Format_RGB16 : QImage::Format_ARGB8565_Premultiplied);
-        }
         const QImage standIn(QStringLiteral(":/standin/") + path);
         ASSERT_FALSE(standIn.isNull());
         EXPECT_NE(demo, standIn);
@@ -98,6 +107,124 @@ TEST_F(DemoPicturesTest, TheSetHoldsEveryListedPictureAtItsSizeAndFormatAndNoneI
     }
     painter.end();
     sheet.save(QStringLiteral(DEMO_PICTURE_DIR "/demo_pictures_sheet.png"));
+}
+
+// A picture path the program's code names, and where.
+struct NamedPath {
+    QString path;   // as written, ":/Icons/i_Folder.mif"
+    QString where;  // "app/screens/routes/ImportListScreen.h"
+};
+
+// Every ":/Icons/...", ":/Buttons/...", ":/Bkgd/..." (and the shell's folders') path of the
+// program's sources, sub-folders included, in the forms the code writes them (":Icons/...",
+// ":\\Icons\\..." as the resource path helper turns them); tests and test writers left out. A
+// path built at run time ("...%1.mif") or a folder alone is no picture's.
+std::vector<NamedPath> PathsTheCodeNames()
+{
+    // A literal that starts with ':', up to its closing quote (an escaped one inside a text
+    // that holds XML ends it too).
+    static const QRegularExpression literal(QStringLiteral("\"(:[^\"%\\n]+?)\\\\?\""));
+    static const QRegularExpression folder(QStringLiteral("^:/(Icons|Buttons|Bkgd|Shell|Backgrounds|Brushs|Animations)/."));
+    std::vector<NamedPath> paths;
+    const QString root = QStringLiteral(CVN_SOURCE_DIR);
+    for (const char* top : {"app", "widgets", "keyboards", "shell", "layouts", "platform", "render", "components"}) {
+        QDirIterator it(root + QLatin1Char('/') + QLatin1String(top), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+            QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QString where = file.mid(root.size() + 1);
+            if (where.contains(QLatin1String("/tests/")) || where.contains(QLatin1String("/testing/")))
+                continue;
+            QFile source(file);
+            if (!source.open(QIODevice::ReadOnly))
+                continue;
+            const QString text = QString::fromUtf8(source.readAll());
+            for (auto match = literal.globalMatch(text); match.hasNext();) {
+                QString path = match.next().captured(1);
+                path.replace(QLatin1String("\\\\"), QLatin1String("/"));
+                path = QStringLiteral(":/") + path.mid(1).remove(QRegularExpression(QStringLiteral("^/+")));
+                if (folder.match(path).hasMatch() && !path.endsWith(QLatin1Char('/')))
+                    paths.push_back({path, where});
+            }
+        }
+    }
+    return paths;
+}
+
+// The resource paths of a resource list ("<qresource prefix=...>" and its files' aliases).
+std::set<QString> ListedPaths(const QString& qrc)
+{
+    std::set<QString> listed;
+    QFile file(qrc);
+    if (!file.open(QIODevice::ReadOnly))
+        return listed;
+    static const QRegularExpression entry(
+        QStringLiteral("<qresource prefix=\"([^\"]*)\">|<file alias=\"([^\"]*)\">"));
+    QString prefix;
+    for (auto match = entry.globalMatch(QString::fromUtf8(file.readAll())); match.hasNext();) {
+        const QRegularExpressionMatch m = match.next();
+        if (!m.captured(1).isEmpty())
+            prefix = m.captured(1);
+        else
+            listed.insert(QLatin1Char(':') + prefix + (prefix.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) +
+                m.captured(2));
+    }
+    return listed;
+}
+
+TEST_F(DemoPicturesTest, EveryPictureTheCodeNamesIsInItsSet)
+{
+    const std::vector<NamedPath> paths = PathsTheCodeNames();
+    // The reader finds the code's paths: the keyboards' sub-folder, the ":Icons/" form, a name
+    // without its extension.
+    std::set<QString> seen;
+    for (const NamedPath& named : paths)
+        seen.insert(named.path);
+    for (const char* known : {":/Buttons/Keyboard_Kestra0/CenterKey.mif", ":/Icons/i_PopUpWarning.mif",
+             ":/Buttons/b_KB_MoveLeft", ":/Icons/i_Date & Time.mif", ":/Buttons/Images/Buttons/b_KB_OK_x.mif"})
+        EXPECT_EQ(seen.count(QLatin1String(known)), 1u) << known;
+    ASSERT_GT(seen.size(), 700u);
+
+    // The shell's screens show the pictures compiled into it; the program's come from the set.
+    const std::set<QString> shell = ListedPaths(QStringLiteral(SHELL_CONNECT_PICTURES));
+    ASSERT_FALSE(shell.empty());
+    std::set<QString> told;
+    for (const NamedPath& named : paths) {
+        if (!told.insert(named.path).second)
+            continue;
+        SCOPED_TRACE((named.where + QStringLiteral(": ") + named.path).toStdString());
+        if (named.where.startsWith(QLatin1String("shell/")) && !named.path.startsWith(QLatin1String(":/Shell/"))) {
+            EXPECT_EQ(shell.count(named.path), 1u);
+            continue;
+        }
+        // Read as the program reads it: the image reader adds the extension a name lacks.
+        const QImage picture(QStringLiteral(":/demo/") + named.path.mid(2));
+        EXPECT_FALSE(picture.isNull());
+    }
+}
+
+TEST_F(DemoPicturesTest, TheEnglishKeyboardShowsItsOwnKeyFacesFromTheSet)
+{
+    // The keyboard reads its faces at the resources' root, where the program registers the set.
+    ASSERT_TRUE(QResource::registerResource(QStringLiteral(DEMO_PICTURES)));
+    {
+        cvnKBContainer container;
+        container.resize(240, 234);
+        container.loadKeyboard(QStringLiteral(KESTRA2_KEYBOARD), QString());
+        ASSERT_NE(container.keyboard(), nullptr);
+        container.show();
+        const QList<cvnKeyButton*> keys = container.findChildren<cvnKeyButton*>();
+        ASSERT_GT(keys.size(), 30);
+        // No key falls back to its drawn gradient: each face is a picture of the set.
+        for (const cvnKeyButton* key : keys) {
+            SCOPED_TRACE(key->objectName().toStdString());
+            EXPECT_FALSE(key->normalBmp().isNull());
+            EXPECT_FALSE(key->focusedBmp().isNull());
+            EXPECT_FALSE(key->pressedBmp().isNull());
+        }
+        EXPECT_TRUE(container.grab().save(QStringLiteral(DEMO_PICTURE_DIR "/demo_keyboard_en.png")));
+    }
+    QResource::unregisterResource(QStringLiteral(DEMO_PICTURES));
 }
 
 TEST_F(DemoPicturesTest, NoPictureButTheStartUpPictureDependsOnTheFont)

@@ -898,31 +898,37 @@ TEST_F(MapFlowLinksTest, TheFieldListMenuSortsTheListByGroupOrByName)
 
 TEST_F(MapFlowLinksTest, EachMenuIconIsItsPathAsWrittenAndAPathWithoutAPictureIsEmpty)
 {
-    // The stand-in pictures hold some of the menu's names, not others.
-    struct Case {
-        const char* entry;
-        const char* path;
-        bool picture;
-    };
-    const Case cases[] = {
-        {"Start New Track", ":/Icons/i_MenuIcon_Start_Trip2.mif", true},
-        {"Track Summary", ":/Icons/i_TripSummary.mif", true},
-        {"Map Options", ":/Icons/i_MenuIcon_Maps.mif", true},
-        {"Search Nearby", ":/Icons/i_MenuIcon_Sort&Search.mif", false},
-        {"Reset Trip Odometer", ":Icons/i_MenuIcon_Reset-TripOdometer.mif", false},
-        {"Lock Screen", ":/Icons/i_MenuIcon_LockKeypad.mif", false},
+    // The paths as the menu writes them, the ":Icons/" form among them.
+    const std::pair<const char*, const char*> cases[] = {
+        {"Start New Track", ":/Icons/i_MenuIcon_Start_Trip2.mif"},
+        {"Track Summary", ":/Icons/i_TripSummary.mif"},
+        {"Map Options", ":/Icons/i_MenuIcon_Maps.mif"},
+        {"Search Nearby", ":/Icons/i_MenuIcon_Sort&Search.mif"},
+        {"Reset Trip Odometer", ":Icons/i_MenuIcon_Reset-TripOdometer.mif"},
+        {"Lock Screen", ":/Icons/i_MenuIcon_LockKeypad.mif"},
     };
     OpenMenu();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.entry);
-        ContextMenuItem* item = MenuItem(QString::fromLatin1(c.entry));
+    for (const auto& [entry, path] : cases) {
+        SCOPED_TRACE(entry);
+        ContextMenuItem* item = MenuItem(QString::fromLatin1(entry));
         ASSERT_NE(item, nullptr);
         auto* icon = item->findChild<CvnIcon*>(QStringLiteral("iconMenu"));
         ASSERT_NE(icon, nullptr);
-        const QPixmap expected(QString::fromLatin1(c.path));
-        ASSERT_EQ(!expected.isNull(), c.picture) << "the stand-ins changed";
-        EXPECT_EQ(icon->image().isNull(), !c.picture);
+        const QPixmap expected(QString::fromLatin1(path));
+        ASSERT_FALSE(expected.isNull()) << "the stand-ins changed";
+        EXPECT_FALSE(icon->image().isNull());
     }
+    // A row whose path no set holds shows no icon, not another row's.
+    auto* menu = qobject_cast<TescaContextMenu*>(OpenContextMenu());
+    ASSERT_NE(menu, nullptr);
+    menu->AddItem(QPixmap(QStringLiteral(":/Icons/i_MenuIcon_NoSuchPicture.mif")), QStringLiteral("No Picture"), nullptr,
+        nullptr, 99);
+    menu->UpdateGeometry();
+    ContextMenuItem* bare = MenuItem(QStringLiteral("No Picture"));
+    ASSERT_NE(bare, nullptr);
+    auto* icon = bare->findChild<CvnIcon*>(QStringLiteral("iconMenu"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->image().isNull());
 }
 
 }  // namespace
