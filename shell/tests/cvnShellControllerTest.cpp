@@ -377,10 +377,11 @@ TEST_F(ShellControllerTest, KnownSdCardIsAnnouncedAfterTheStartAndAnsweredIn32By
     // Listening before the shell is up: the broadcasts after the start reach it.
     ConnectClient({CVN_SHELL_MSG_SD_CARD_INSERTED, CVN_SHELL_MSG_USB_DISCONNECTED});
     Shell()->start();
-    // The card and the cable are told by different monitors: in either order.
+    // The card and the cable are told by different monitors: in either order, the cable's
+    // state perhaps more than once (at the start and at its monitor's first look).
     Recorder::Message announced;
     std::set<uint32_t> told;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 8 && told.size() < 2; ++i) {
         Recorder::Message message;
         ASSERT_TRUE(m_recorder->Next(message));
         EXPECT_EQ(message.sender, cvnCShell::kShellAddress);
@@ -396,7 +397,16 @@ TEST_F(ShellControllerTest, KnownSdCardIsAnnouncedAfterTheStartAndAnsweredIn32By
     EXPECT_EQ(announced.payload, expected);
 
     ASSERT_TRUE(m_client.SendRequest(CVN_SHELL_MSG_SD_CARD_INSERTED));
-    EXPECT_EQ(Expect(*m_recorder, CVN_SHELL_MSG_SD_CARD_INSERTED).payload, expected);
+    // The answer, past any later word of the cable's.
+    Recorder::Message answer;
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_TRUE(m_recorder->Next(answer));
+        if (answer.code != CVN_SHELL_MSG_USB_DISCONNECTED)
+            break;
+    }
+    EXPECT_EQ(answer.code, CVN_SHELL_MSG_SD_CARD_INSERTED);
+    EXPECT_EQ(answer.sender, cvnCShell::kShellAddress);
+    EXPECT_EQ(answer.payload, expected);
     cvnHost::SetSdCardFolder(u"");
 }
 
