@@ -23,6 +23,15 @@ int ComparePrefix(const std::u16string& key, const std::array<char16_t, 4>& entr
 
 }  // namespace
 
+std::u16string CJapaneseDictionary::PathBeside(const std::u16string& programPath)
+{
+    // The program's path as the device gives it: at most 260 units.
+    const std::u16string path = programPath.substr(0, 260);
+    const std::size_t app = path.find(u"\\APP\\");
+    const std::u16string root = app == std::u16string::npos ? u"HDD" : path.substr(0, app);
+    return root + u"\\APP\\jdic.mkd";
+}
+
 std::unique_ptr<CJapaneseDictionary> CJapaneseDictionary::Open(std::u16string path)
 {
     std::unique_ptr<CJapaneseDictionary> reader(new CJapaneseDictionary());

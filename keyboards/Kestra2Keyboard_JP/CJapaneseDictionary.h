@@ -18,6 +18,10 @@ public:
     static constexpr std::size_t kHeaderBytes = 32;
     static constexpr std::size_t kEntryBytes = 12;
 
+    // The dictionary beside a program: the part of the program's path before "\APP\" (else
+    // "HDD"), then "\APP\jdic.mkd".
+    static std::u16string PathBeside(const std::u16string& programPath);
+
     // Null when the file cannot be opened or breaks the layout.
     static std::unique_ptr<CJapaneseDictionary> Open(std::u16string path);
     ~CJapaneseDictionary();

@@ -176,6 +176,19 @@ TEST_F(JapaneseDictionaryTest, FixturesFindWhatTheyHoldAndRefuseWhatIsBroken)
     }
 }
 
+TEST(JapaneseDictionaryPath, LiesInTheProgramsAppFolder)
+{
+    const std::pair<std::u16string, std::u16string> cases[] = {
+        {u"\\HDD\\APP\\Main.exe", u"\\HDD\\APP\\jdic.mkd"},
+        {u"\\Windows\\main.exe", u"HDD\\APP\\jdic.mkd"},
+        {u"\\App\\Main.exe", u"HDD\\APP\\jdic.mkd"},  // the folder's name is matched exactly
+        {u"\\SD\\APP\\x\\APP\\y.exe", u"\\SD\\APP\\jdic.mkd"},
+        {u"", u"HDD\\APP\\jdic.mkd"},
+    };
+    for (const auto& [program, dictionary] : cases)
+        EXPECT_EQ(CJapaneseDictionary::PathBeside(program), dictionary);
+}
+
 TEST_F(JapaneseDictionaryTest, MissingFileOpensNothing)
 {
     EXPECT_EQ(CJapaneseDictionary::Open(u"\\APP\\jdic.mkd"), nullptr);
