@@ -354,6 +354,21 @@ const FixedSize kFixedSizes[] = {
     {":/Buttons/b_Panel_02_f.mif", 230, 31},
 };
 
+// Pictures that no row names, drawn at a size of their own: the Japanese keyboard's candidate
+// templates, one to five 44-pixel cells wide, which the keyboard sizes its candidates by.
+const FixedSize kSizedScreenPictures[] = {
+    {":/Buttons/Keyboard_Kestra0/kanji_list_button.png", 44, 27},
+    {":/Buttons/Keyboard_Kestra0/kanji_list_button_h.png", 44, 27},
+    {":/Buttons/Keyboard_Kestra0/kanji_list_double_button.png", 88, 27},
+    {":/Buttons/Keyboard_Kestra0/kanji_list_double_button_h.png", 88, 27},
+    {":/Buttons/Keyboard_Kestra0/kanji_list_triple_button.png", 132, 27},
+    {":/Buttons/Keyboard_Kestra0/kanji_list_triple_button_h.png", 132, 27},
+    {":/Buttons/Keyboard_Kestra0/kanji_list_quad_button.png", 176, 27},
+    {":/Buttons/Keyboard_Kestra0/kanji_list_quad_button_h.png", 176, 27},
+    {":/Buttons/Keyboard_Kestra0/kanji_list_fifth_button.png", 220, 27},
+    {":/Buttons/Keyboard_Kestra0/kanji_list_fifth_button_h.png", 220, 27},
+};
+
 }  // namespace
 
 std::string BelowRoot(const char* path)
@@ -459,6 +474,17 @@ std::vector<Picture> CollectPictures()
             picture.size = QSize(extra.side, extra.side);
         }
         picture.path = path;
+        picture.index = int(pictures.size()) + 1;
+        known[path] = pictures.size();
+        pictures.push_back(picture);
+    }
+    for (const FixedSize& extra : kSizedScreenPictures) {
+        const std::string path = BelowRoot(extra.path);
+        if (path.empty() || known.count(path) != 0)
+            continue;
+        Picture picture;
+        picture.path = path;
+        picture.size = QSize(extra.width, extra.height);
         picture.index = int(pictures.size()) + 1;
         known[path] = pictures.size();
         pictures.push_back(picture);

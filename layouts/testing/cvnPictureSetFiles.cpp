@@ -48,6 +48,15 @@ bool WriteMifPicture(const QString& folder, const std::string& path, const QImag
     return WriteFile(folder + QLatin1Char('/') + QString::fromStdString(path), bytes);
 }
 
+bool WriteSetPicture(const QString& folder, const std::string& path, const QImage& image)
+{
+    const std::string png = ".png";
+    if (path.size() <= png.size() || path.compare(path.size() - png.size(), png.size(), png) != 0)
+        return WriteMifPicture(folder, path, image);
+    const QString file = folder + QLatin1Char('/') + QString::fromStdString(path);
+    return QDir().mkpath(QFileInfo(file).path()) && image.save(file, "PNG");
+}
+
 std::string QrcHead()
 {
     return "<!DOCTYPE RCC><RCC version=\"1.0\">\n<qresource prefix=\"/\">\n";

@@ -203,7 +203,7 @@ QImage Draw(const Picture& picture)
 
 bool WritePicture(const QString& folder, const Picture& picture)
 {
-    return WriteMifPicture(folder, picture.path, Draw(picture));
+    return WriteSetPicture(folder, picture.path, Draw(picture));
 }
 
 bool WriteQrc(const QString& qrc, const QString& folder, const std::vector<Picture>& pictures,
@@ -235,7 +235,7 @@ int main(int argc, char** argv)
     QGuiApplication application(argc, argv);
 
     const QString folder = QString::fromLocal8Bit(argv[1]);
-    const QRegularExpression listed(QStringLiteral("^(.+\\.mif):(\\d+)x(\\d+)$"));
+    const QRegularExpression listed(QStringLiteral("^(.+\\.(?:mif|png)):(\\d+)x(\\d+)$"));
     if (listed.match(QString::fromLocal8Bit(argv[2])).hasMatch()) {
         for (int i = 2; i < argc; ++i) {
             const QRegularExpressionMatch match = listed.match(QString::fromLocal8Bit(argv[i]));

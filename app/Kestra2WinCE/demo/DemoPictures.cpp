@@ -1164,7 +1164,7 @@ bool WriteSet(const QString& folder, const QString& qrc, const QString& startupQ
             if (unmapped != nullptr)
                 unmapped->insert(picture.path);
         }
-        if (!cvnLayoutPictures::WriteMifPicture(folder, picture.path, drawn.image)) {
+        if (!cvnLayoutPictures::WriteSetPicture(folder, picture.path, drawn.image)) {
             failure = "cannot write " + picture.path;
             return false;
         }

@@ -2,6 +2,7 @@
 // a recording message-box flow and a hand-stepped interface clock: the length rule, the ways
 // out (Escape, Back, Enter, OK) in both modes, review mode, the held Return, the keypad walk
 // over the keys, and ShowTextInput running the screen through its maker.
+#include "IKeyboardExternOutput.h"
 #include "ITextInputScreen.h"
 #include "KeyboardCatalog.h"
 #include "ManualUiClock.h"
@@ -121,6 +122,19 @@ TEST_F(TextInputScreenTest, LoadsTheCatalogsKeyboardAndShowsTheField)
     EXPECT_EQ(Container()->keyboard()->currentWidget()->objectName(), QStringLiteral("page"));
     screen_->SetKeyboardPage(QStringLiteral("NoSuchPage"));
     EXPECT_EQ(Container()->keyboard()->currentWidget()->objectName(), QStringLiteral("page"));
+}
+
+// A keyboard that writes through an output finds the screen's field from its container.
+TEST_F(TextInputScreenTest, AKeyboardOutputFindsTheEditField)
+{
+    Open("abc", 0, false);
+    std::unique_ptr<IKeyboardExternOutput> output(CreateKeyboardExternOutput(Container()));
+    ASSERT_NE(output, nullptr);
+    EXPECT_EQ(output->widget(), Edit());
+    Edit()->setCursorPosition(3);
+    output->setPendingText(QString::fromUtf8("か"));
+    output->insertText(QString::fromUtf8("日"));
+    EXPECT_EQ(Text(), "abc日");
 }
 
 TEST_F(TextInputScreenTest, TheLimitLooksAtTheLengthBeforeTheKey)
