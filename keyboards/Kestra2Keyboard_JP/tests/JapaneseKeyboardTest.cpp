@@ -6,6 +6,9 @@
 #include "cvnHost.h"
 #include "cvnKBContainer.h"
 #include "cvnKeyExtWidget.h"
+#include "cvnKeyboardTesting.h"
+#include "cvnILayoutFactory.h"
+#include "cvnLayoutEntryPoints.h"
 #include "cvnKeyButton.h"
 #include "cvnMultiPageKeyboard.h"
 #include "cvnScreenTest.h"
@@ -20,6 +23,7 @@
 #include <QTextEdit>
 
 #include <climits>
+#include <dlfcn.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -224,6 +228,36 @@ protected:
     std::filesystem::path m_root;
     std::vector<std::unique_ptr<TestScreen>> m_screens;
 };
+
+TEST_F(JapaneseKeyboard, RegistersOneFactoryOnTheRegistryHandedOverAndUnloads)
+{
+    const std::string library = (m_root / "App" / "Keyboards" / "240x320" / "Kestra2Keyboard_JP.so").string();
+    void* module = dlopen(library.c_str(), RTLD_NOW);
+    ASSERT_NE(module, nullptr) << dlerror();
+    auto registerLayout = reinterpret_cast<cvnLayoutRegisterEntry>(dlsym(module, kRegisterLayoutEntryName));
+    auto unregisterLayout = reinterpret_cast<cvnLayoutUnregisterEntry>(dlsym(module, kUnregisterLayoutEntryName));
+    ASSERT_TRUE(registerLayout && unregisterLayout);
+    {
+        cvnKeyboardTesting::RecordingRegistry registry;
+        EXPECT_EQ(registerLayout(&registry), 1);
+        EXPECT_EQ(registerLayout(&registry), 1);
+        ASSERT_EQ(registry.calls.size(), 2u);
+        EXPECT_EQ(registry.calls[0].name, "Kestra2Keyboard_JPContainer");
+        ASSERT_NE(registry.calls[0].factory, nullptr);
+        EXPECT_EQ(registry.calls[1].factory, registry.calls[0].factory);
+        // The factory builds a keyboard that the controller has hooked.
+        QWidget target;
+        registry.calls[0].factory->Create(0, &target);
+        EXPECT_NE(target.findChild<cvnMultiPageKeyboard*>(QStringLiteral("Kestra2Keyboard_JP")), nullptr);
+        EXPECT_EQ(unregisterLayout(&registry), 1);
+        EXPECT_EQ(unregisterLayout(&registry), 1);
+        EXPECT_EQ(registry.FindLayout("Kestra2Keyboard_JPContainer"), nullptr);
+    }
+    EXPECT_EQ(registerLayout(nullptr), 1);
+    dlclose(module);
+    // Nothing of it pins the library: the host can let it go.
+    EXPECT_FALSE(cvnKeyboardTesting::IsResident(library));
+}
 
 TEST_F(JapaneseKeyboard, ComposesKanaInTheFieldAsSelectedText)
 {
