@@ -195,7 +195,7 @@ bool Kestra2Keyboard_JP::connectDeleteKeys()
 
 void Kestra2Keyboard_JP::disconnectDeleteKeys()
 {
-    for (const QPointer<cvnKeyButton>& key : std::as_const(m_deleteKeys)) {
+    for (const QPointer<QObject>& key : std::as_const(m_deleteKeys)) {
         if (key)
             disconnect(key, SIGNAL(clicked(int)), this, SLOT(deleteHandler(int)));
     }

@@ -104,8 +104,9 @@ private:
     QStringList m_okuriKeys;
     QStringList m_candidates;
     bool m_matrixStale = false;
-    QList<QPointer<cvnKeyButton>> m_deleteKeys;
+    // Held as what they are at every stage of their destruction: they are compared while it runs.
+    QList<QPointer<QObject>> m_deleteKeys;
     QList<int> m_smallKana;
-    QPointer<cvnKeyButton> m_alphaPageKey;
-    QPointer<cvnKeyButton> m_digitPageKey;
+    QPointer<QWidget> m_alphaPageKey;
+    QPointer<QWidget> m_digitPageKey;
 };
