@@ -315,6 +315,31 @@ TEST_F(JapaneseKeyboard, ModeKeyNamesTheNextMode)
     }
 }
 
+TEST_F(JapaneseKeyboard, BarShowsOverTheLetterAndDigitPages)
+{
+    TestScreen& s = MakeScreen();
+    QWidget* backing = s.container->findChild<QWidget*>(QStringLiteral("kanjiList"))->findChild<QWidget*>(QStringLiteral("backing"));
+    ASSERT_NE(backing, nullptr);
+    const struct {
+        const char* pageKey;
+        const char* page;
+        bool barShown;
+    } steps[] = {{"symbolKey", "page", true}, {"symbol1Key", "page_2", true}, {"alphaKey", "Alpha", true}};
+    EXPECT_TRUE(backing->isVisible());
+    for (const auto& step : steps) {
+        Tap(KeyNamed(s, step.pageKey));
+        EXPECT_EQ(s.container->keyboard()->currentWidget()->objectName(), QLatin1String(step.page));
+        EXPECT_EQ(backing->isVisible(), step.barShown) << step.page;
+    }
+    // The letter page hidden under the matrix takes the backing with it; shown again, it brings
+    // it back.
+    Type(s, "ki");
+    Tap(KeyNamed(s, "openKanjiMatrixButton"));
+    EXPECT_TRUE(backing->isHidden());
+    QTest::keyClick(s.line, Qt::Key_Escape);
+    EXPECT_TRUE(backing->isVisible());
+}
+
 TEST_F(JapaneseKeyboard, CandidatesFillTheBarAndATapCommitsOne)
 {
     TestScreen& s = MakeScreen(true);
