@@ -385,7 +385,8 @@ void Kestra2Keyboard_JP::lookupCandidates(const QString& reading)
     if (!m_matrixCanvas)
         return;
     m_matrixPainter = std::make_unique<QPainter>();
-    if (!connect(this, SIGNAL(kanjiSelected(QString)), this, SLOT(processKanji(QString))))
+    if (!connect(this, SIGNAL(kanjiSelected(QString)), this, SLOT(processKanji(QString)), Qt::UniqueConnection)
+        && !receivers(SIGNAL(kanjiSelected(QString))))
         return;
     m_matrixCanvas->installEventFilter(this);
 }

@@ -108,6 +108,13 @@ TEST_F(JapaneseDictionaryTest, FixturesFindWhatTheyHoldAndRefuseWhatIsBroken)
          true,
          {{u"かん", u"缶"}, {u"かんい", u"簡易"}, {u"かんじ", u"漢字 感じ"}, {u"かんじょう", u"感情 勘定"},
           {u"かんたん", u"簡単"}, {u"きって", u"切手"}, {u"きっぷ", u"切符"}, {u"かんぱ", u""}}},
+        {"an index-1 entry of zero units: an empty key is searched for and not found",
+         [] {
+             std::string file = WriteDictionary({{u"あ", u"亜"}}, 4096);
+             SetFieldAt(file, 32, 0);
+             return file;
+         },
+         true, {{u"", u""}, {u"あ", u""}}},
         {"bad magic", [] { std::string file = WriteDictionary(OneBlock(), 4096); file[3] = 'X'; return file; }, false, {}},
         {"a 3-byte file", [] { return std::string("#MK"); }, false, {}},
         {"an empty file", [] { return std::string(); }, false, {}},
