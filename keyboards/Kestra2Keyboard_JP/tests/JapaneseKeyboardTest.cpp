@@ -204,6 +204,14 @@ protected:
         }
     }
 
+    // The mode outlives the keyboard's trees while the library stays loaded: back to hiragana,
+    // whose mode key names katakana.
+    void HiraganaMode(const TestScreen& s)
+    {
+        for (int i = 0; i < 3 && KeyNamed(s, "hiraganaKatakana")->text() != QStringLiteral("カ"); ++i)
+            Tap(KeyNamed(s, "hiraganaKatakana"));
+    }
+
     // The candidate keys the bar shows, in order.
     static QList<cvnKeyButton*> BarKeys(const TestScreen& s)
     {
@@ -287,6 +295,7 @@ TEST_F(JapaneseKeyboard, ComposesKanaInTheFieldAsSelectedText)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
         TestScreen& s = MakeScreen();
+        HiraganaMode(s);
         // The digits page for the "2": its key sits behind "symbolKey".
         for (const char* at = c.keys; *at; ++at) {
             if (*at == '2') {
