@@ -11,6 +11,8 @@
 #                                 tracks, geocaches, settings and device state come back as written
 # Without it the device root of the last run is kept: the user's data, settings and device state
 # (DeviceState.txt: battery, cables, held keys) are the user's, as on a device.
+# Japanese text entry: Tools > Settings > Language > 日本語 (Yes), then a text field (Tools > Owner
+# Information > Full Name): the keys K A N N J I show かんじ selected, with 漢字 first in the bar.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 reset_demo=0

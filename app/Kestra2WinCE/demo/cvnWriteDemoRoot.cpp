@@ -8,7 +8,7 @@
 //   cvnWriteDemoRoot <device root> <layout library> [--pictures <resource file>]
 //                    [--startup <resource file>] [--language <translation file>]...
 //                    [--keyboard <keyboard library>[,<name>,<type>,<langID>]]...
-//                    [--program <program file>]... [--document <file>,<name>]...
+//                    [--program <program file>]... [--document <file>,<name>]... [--data <file>]...
 //                    [<device font name>=<system font file>...]
 // A program is hard-linked into "\HDD\APP\" with its ".version" file (the health monitor Vigilo and the
 // fault watch FaultWatch into "\HDD\APP\System\" with their ini files) (not the shell: its file would
@@ -187,6 +187,9 @@ int main(int argc, char** argv)
                 return 1;
             }
             continue;
+        } else if (option == "--data") {
+            // A data file the program reads beside itself ("\HDD\APP\<name>").
+            target = app / source.filename();
         } else if (option == "--language") {
             std::filesystem::create_directories(app / "Lang", error);
             target = app / "Lang" / source.filename();

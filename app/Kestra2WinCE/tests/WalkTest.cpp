@@ -361,6 +361,37 @@ public:
         }
         Tap(found->mapTo(host, found->rect().center()));
     }
+    // "KEYS kanji": each letter a tap on the on-screen key captioned with it (upper case).
+    static void TypeKeys(const std::string& letters)
+    {
+        for (char letter : letters) {
+            QAbstractButton* key = nullptr;
+            for (QAbstractButton* button : AppLayout::Existing()->findChildren<QAbstractButton*>()) {
+                if (button->isVisible() && button->text() == QString(QChar(letter).toUpper()))
+                    key = button;
+            }
+            if (key == nullptr) {
+                ADD_FAILURE() << "no key " << letter << " shows";
+                return;
+            }
+            Tap(key->mapTo(AppLayout::Existing(), key->rect().center()));
+        }
+    }
+    // Out of the screen a MODAL word opened: its back button or its keyboard's OK key, else Escape.
+    static void LeaveModal()
+    {
+        for (const char* name : {"btnBack", "okKey"}) {
+            for (QWidget* key : AppLayout::Existing()->findChildren<QWidget*>(QLatin1String(name))) {
+                if (key->isVisible()) {
+                    Tap(key->mapTo(AppLayout::Existing(), key->rect().center()));
+                    return;
+                }
+            }
+        }
+        Key(Qt::Key_Escape);
+    }
+    // What a step checks, run where a MODAL word leaves the screen it opened.
+    static inline std::function<void()> insideModal;
     // "MENU; T 40 160; F1; ESC": the steps of the notation.
     static void Run(const std::string& script)
     {
@@ -411,6 +442,21 @@ public:
                 DismissAlerts();
             else if (word == "ROWS")
                 WaitForRows();
+            else if (word.rfind("KEYS ", 0) == 0)
+                TypeKeys(word.substr(5));
+            else if (std::sscanf(word.c_str(), "MODAL %d %d", &x, &y) == 2) {
+                // The tap opens a screen that runs its own event loop until it closes: the rest
+                // of the script, and what the step checks, run inside it; then it is left.
+                const std::string rest = at < script.size() ? script.substr(at) : std::string();
+                QTimer::singleShot(0, [rest] {
+                    Run(rest);
+                    if (insideModal)
+                        insideModal();
+                    LeaveModal();
+                });
+                Tap(QPoint(x, y));
+                return;
+            }
             else
                 ADD_FAILURE() << "unknown step word " << word;
         }
@@ -423,7 +469,9 @@ public:
 // options key), RET, "T x y" (a tap), "S x y x2 y2" (a swipe), "PICK text" (the list drawn up
 // until the entry reading so shows, then a tap on it), "KEY name" (a tap on the visible widget of
 // that object name), "OPEN x y" (a tap that opens a modal screen; the words after it act inside
-// it), "SHOT name" (the screen saved as name.png), ROWS (until a shown list has rows).
+// it), "SHOT name" (the screen saved as name.png), ROWS (until a shown list has rows), "KEYS letters"
+// (on-screen key taps), "MODAL x y" (a tap that opens a screen with its own event loop: the rest
+// runs inside it, and the step's checks too).
 struct Step {
     const char* name;
     const char* script;
@@ -553,6 +601,9 @@ const Step kSteps[] = {
      TOOLS "PICK Owner Information; OPEN 120 175; KEY Hangul4; KEY Hangul22; KEY Hangul7; KEY btnBackspace; "
            "KEY Hangul7; SHOT owner-address-korean-typing; KEY okKey",
      "ToolsOwnerInfoScreen", "간", 0},
+    // In Japanese: the language chosen (Yes to the question), then a text entry composing kanji.
+    {"settings-language-japanese", SETTINGS "PICK Language; PICK 日本語; T 75 245", "SettingsScreen", nullptr, 0},
+    {"owner-name-japanese", TOOLS "PICK Owner Information; MODAL 119 115; KEYS kannji", "TextInputScreen", "漢字", 0},
     {"settings-language-english", SETTINGS "PICK Language; PICK English; KEY btnYes", "SettingsScreen", "Power", 0},
     // Last: the demonstration mode, which the program stays in.
     {"tools-demo", TOOLS "PICK Play Product Demo", "TescaMessageBox", "Demo Mode Activated.", 0},
@@ -676,6 +727,7 @@ void Walk()
         for (const QString& one : scripts) {
             BackToMap();
             std::printf("=== %s\n", qPrintable(one));
+            Walker::insideModal = Dump;
             Walker::Run(one.toStdString());
             Dump();
         }
@@ -694,6 +746,58 @@ void Walk()
         // Before the demonstration mode, which keeps the map from then on.
         if (std::string_view(step.name) == "tools-demo")
             ZoomKeysStillZoom();
+        // What is checked of the screen the step brings; a step that opens a screen with its own
+        // event loop checks it from inside.
+        const auto check = [&] {
+            AppScreen* screen = ShownScreen(step.layout);
+            if (std::getenv("CVN_WALK_TIMES") != nullptr)
+                std::printf("step %s at %lld ms\n", step.name, static_cast<long long>(clock.elapsed()));
+            const std::string picture = PictureName(number, step.name);
+            const QImage shot = AppLayout::Existing()->grab().toImage();
+            shot.save(QString::fromStdString(picture));
+            // The data fields over the strip compass: their panels, not the bare black ground.
+            if (std::string_view(step.name) == "menu-dashboard") {
+                EXPECT_GT(LitShare(shot, QRect(6, 25, 231, 80)), 0.5) << "no data field panels";
+            }
+            if (screen == nullptr) {
+                ADD_FAILURE() << step.layout << " does not show; shown: " << ::testing::PrintToString(ShownNames());
+                return;
+            }
+            const QStringList texts = VisibleTexts(screen);
+            EXPECT_FALSE(texts.isEmpty()) << "an empty screen";
+            for (const QString& text : texts)
+                EXPECT_FALSE(text.contains(QLatin1String("not available"), Qt::CaseInsensitive)) << text.toStdString();
+            if (step.rows > 0) {
+                EXPECT_GE(ListRows(screen), step.rows) << "too few rows";
+            }
+            if (std::string_view(step.name).starts_with("waypoint-") || std::string_view(step.name) == "waypoint" || std::string_view(step.name) == "route" ||
+                std::string_view(step.name) == "track") {
+                const QStringList cut = CutTexts(screen);
+                EXPECT_TRUE(cut.isEmpty()) << "cut: " << cut.join(QLatin1String(" | ")).toStdString();
+            }
+            for (const KeyboardPageShown& shown : kKeyboardPages) {
+                if (std::string_view(step.name) != shown.step)
+                    continue;
+                auto* keyboard = screen->findChild<cvnMultiPageKeyboard*>();
+                ASSERT_NE(keyboard, nullptr) << "no keyboard";
+                EXPECT_EQ(keyboard->objectName(), QStringLiteral("Kestra2CoordKeyboard_EN"));
+                EXPECT_EQ(keyboard->currentWidget()->objectName(), QLatin1String(shown.page));
+            }
+            if (step.shows != nullptr) {
+                EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                                        [&step](const QString& text) { return text.contains(QString::fromUtf8(step.shows)); }))
+                    << "no \"" << step.shows << "\" among " << texts.join(QLatin1String(" | ")).toStdString();
+            }
+        };
+        if (std::string_view(step.script).find("MODAL ") != std::string_view::npos) {
+            Walker::insideModal = [&] {
+                Walker::WaitFor(step.layout);
+                check();
+            };
+            Walker::Run(step.script);
+            Walker::insideModal = nullptr;
+            continue;
+        }
         Walker::Run(step.script);
         if (!Walker::WaitFor(step.layout)) {
             // An alert of the drive may have come over the step: tapped away, the step once more.
@@ -703,45 +807,7 @@ void Walk()
                 Walker::Run(step.script);
             }
         }
-        AppScreen* screen = ShownScreen(step.layout);
-        if (std::getenv("CVN_WALK_TIMES") != nullptr)
-            std::printf("step %s at %lld ms\n", step.name, static_cast<long long>(clock.elapsed()));
-        const std::string picture = PictureName(number, step.name);
-        const QImage shot = AppLayout::Existing()->grab().toImage();
-        shot.save(QString::fromStdString(picture));
-        // The data fields over the strip compass: their panels, not the bare black ground.
-        if (std::string_view(step.name) == "menu-dashboard") {
-            EXPECT_GT(LitShare(shot, QRect(6, 25, 231, 80)), 0.5) << "no data field panels";
-        }
-        if (screen == nullptr) {
-            ADD_FAILURE() << step.layout << " does not show; shown: " << ::testing::PrintToString(ShownNames());
-            continue;
-        }
-        const QStringList texts = VisibleTexts(screen);
-        EXPECT_FALSE(texts.isEmpty()) << "an empty screen";
-        for (const QString& text : texts)
-            EXPECT_FALSE(text.contains(QLatin1String("not available"), Qt::CaseInsensitive)) << text.toStdString();
-        if (step.rows > 0) {
-            EXPECT_GE(ListRows(screen), step.rows) << "too few rows";
-        }
-        if (std::string_view(step.name).starts_with("waypoint-") || std::string_view(step.name) == "waypoint" || std::string_view(step.name) == "route" ||
-            std::string_view(step.name) == "track") {
-            const QStringList cut = CutTexts(screen);
-            EXPECT_TRUE(cut.isEmpty()) << "cut: " << cut.join(QLatin1String(" | ")).toStdString();
-        }
-        for (const KeyboardPageShown& shown : kKeyboardPages) {
-            if (std::string_view(step.name) != shown.step)
-                continue;
-            auto* keyboard = screen->findChild<cvnMultiPageKeyboard*>();
-            ASSERT_NE(keyboard, nullptr) << "no keyboard";
-            EXPECT_EQ(keyboard->objectName(), QStringLiteral("Kestra2CoordKeyboard_EN"));
-            EXPECT_EQ(keyboard->currentWidget()->objectName(), QLatin1String(shown.page));
-        }
-        if (step.shows != nullptr) {
-            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
-                                    [&step](const QString& text) { return text.contains(QString::fromUtf8(step.shows)); }))
-                << "no \"" << step.shows << "\" among " << texts.join(QLatin1String(" | ")).toStdString();
-        }
+        check();
     }
     for (const Unreached& unreached : kUnreached)
         ::testing::Test::RecordProperty(unreached.screen, unreached.reason);
@@ -762,6 +828,8 @@ protected:
              QStringLiteral(KESTRA2_KEYBOARD), QStringLiteral("--keyboard"),
              QStringLiteral(KESTRA2_COORD_KEYBOARD), QStringLiteral("--language"), QStringLiteral(DEMO_KOREAN),
              QStringLiteral("--keyboard"), QStringLiteral(KESTRA2_KEYBOARD_KOR ",Korean,Hangul,KR"),
+             QStringLiteral("--language"), QStringLiteral(JAPANESE_LANGUAGE), QStringLiteral("--keyboard"),
+             QStringLiteral(JAPANESE_KEYBOARD), QStringLiteral("--data"), QStringLiteral(JAPANESE_DICTIONARY),
              QStringLiteral("BT_Bold.ttf=" CVN_DEMO_LATIN_FONT)});
         ASSERT_EQ(written, 0);
         // A tap the freeze guard takes is written down.
