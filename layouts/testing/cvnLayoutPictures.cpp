@@ -588,6 +588,10 @@ const FixedSize kSizedScreenPictures[] = {
     {":/Buttons/Keyboard_Kestra0/kanji_list_quad_button_h.png", 176, 27},
     {":/Buttons/Keyboard_Kestra0/kanji_list_fifth_button.png", 220, 27},
     {":/Buttons/Keyboard_Kestra0/kanji_list_fifth_button_h.png", 220, 27},
+    // The key beside the candidates that opens the kanji matrix.
+    {":/Buttons/Keyboard_Kestra0/b_KB_OpenKanjiList.mif", 25, 33},
+    {":/Buttons/Keyboard_Kestra0/b_KB_OpenKanjiList_f.mif", 25, 33},
+    {":/Buttons/Keyboard_Kestra0/b_KB_OpenKanjiList_h.mif", 25, 33},
 };
 
 }  // namespace

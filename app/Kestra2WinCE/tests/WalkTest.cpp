@@ -44,6 +44,7 @@
 #include <filesystem>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -845,10 +846,30 @@ TEST_F(WalkTest, APersonReachesEveryScreenOfTheTable)
     QDir shots(QStringLiteral(CVN_WALK_SCREENSHOTS));
     shots.removeRecursively();
     QDir().mkpath(shots.path());
-    ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + Host("screen.json")).c_str(), 1);
-    ::setenv("QT_PLUGIN_PATH", CVN_PLUGIN_DIR, 1);
-    ::setenv("FONTCONFIG_FILE", CVN_FONTS_CONF, 1);
-    ::setenv(cvnHost::kDeviceSerialVariable, "0151DEMO0001", 1);
+    // The device's environment for this walk only: the programs a later test starts must not
+    // get a screen file inside this test's root, which goes with it.
+    struct Environment {
+        std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+        void Set(const char* name, const std::string& value)
+        {
+            const char* was = std::getenv(name);
+            saved.emplace_back(name, was != nullptr ? std::optional<std::string>(was) : std::nullopt);
+            ::setenv(name, value.c_str(), 1);
+        }
+        ~Environment()
+        {
+            for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
+                if (it->second)
+                    ::setenv(it->first.c_str(), it->second->c_str(), 1);
+                else
+                    ::unsetenv(it->first.c_str());
+            }
+        }
+    } environment;
+    environment.Set("QT_QPA_PLATFORM", "offscreen:configfile=" + Host("screen.json"));
+    environment.Set("QT_PLUGIN_PATH", CVN_PLUGIN_DIR);
+    environment.Set("FONTCONFIG_FILE", CVN_FONTS_CONF);
+    environment.Set(cvnHost::kDeviceSerialVariable, "0151DEMO0001");
     // The shell's side: messages of this process only, every request to the shell taken.
     cvnIpcSetNamePrefix(cvnHost::ToUtf16("cvnWalk" + std::to_string(::getpid()) + "_"));
     ShellManager::singleton_t::Instance()->SetSender([](uint32_t, const void*, uint32_t) { return true; });

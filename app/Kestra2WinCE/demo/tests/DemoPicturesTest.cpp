@@ -118,7 +118,7 @@ struct NamedPath {
 // Every ":/Icons/...", ":/Buttons/...", ":/Bkgd/..." (and the shell's folders') path of the
 // program's sources, sub-folders included, in the forms the code writes them (":Icons/...",
 // ":\\Icons\\..." as the resource path helper turns them); tests and test writers left out. A
-// path built at run time ("...%1.mif") or a folder alone is no picture's.
+// path built at run time ("...%1.mif"), a folder alone or a name's first part is no picture's.
 std::vector<NamedPath> PathsTheCodeNames()
 {
     // A literal that starts with ':', up to its closing quote (an escaped one inside a text
@@ -143,7 +143,8 @@ std::vector<NamedPath> PathsTheCodeNames()
                 QString path = match.next().captured(1);
                 path.replace(QLatin1String("\\\\"), QLatin1String("/"));
                 path = QStringLiteral(":/") + path.mid(1).remove(QRegularExpression(QStringLiteral("^/+")));
-                if (folder.match(path).hasMatch() && !path.endsWith(QLatin1Char('/')))
+                // A name's first part that a macro completes ("b_KB_" base ".mif") names none.
+                if (folder.match(path).hasMatch() && !path.endsWith(QLatin1Char('/')) && !path.endsWith(QLatin1Char('_')))
                     paths.push_back({path, where});
             }
         }
