@@ -411,10 +411,21 @@ public:
             int y = 0;
             int x2 = 0;
             int y2 = 0;
-            if (std::sscanf(word.c_str(), "OPEN %d %d", &x, &y) == 2) {
-                // The tap runs the screen it opens modally: the rest of the script goes on inside.
+            // The tap runs the screen it opens in an event loop of its own: the rest of the script
+            // goes on inside. After MODAL what the step checks runs there too, and the screen is
+            // left; after OPEN the script leaves it itself.
+            const bool open = std::sscanf(word.c_str(), "OPEN %d %d", &x, &y) == 2;
+            const bool modal = !open && std::sscanf(word.c_str(), "MODAL %d %d", &x, &y) == 2;
+            if (open || modal) {
                 const std::string rest = at < script.size() ? script.substr(at) : std::string();
-                QTimer::singleShot(kChangeMs, [rest] { Run(rest); });
+                QTimer::singleShot(open ? kChangeMs : 0, [rest, modal] {
+                    Run(rest);
+                    if (!modal)
+                        return;
+                    if (insideModal)
+                        insideModal();
+                    LeaveModal();
+                });
                 Tap(QPoint(x, y));
                 return;
             }
@@ -445,19 +456,6 @@ public:
                 WaitForRows();
             else if (word.rfind("KEYS ", 0) == 0)
                 TypeKeys(word.substr(5));
-            else if (std::sscanf(word.c_str(), "MODAL %d %d", &x, &y) == 2) {
-                // The tap opens a screen that runs its own event loop until it closes: the rest
-                // of the script, and what the step checks, run inside it; then it is left.
-                const std::string rest = at < script.size() ? script.substr(at) : std::string();
-                QTimer::singleShot(0, [rest] {
-                    Run(rest);
-                    if (insideModal)
-                        insideModal();
-                    LeaveModal();
-                });
-                Tap(QPoint(x, y));
-                return;
-            }
             else
                 ADD_FAILURE() << "unknown step word " << word;
         }
