@@ -1,8 +1,7 @@
 # The USB link, the PC connection with the mass-storage hand-over, and the SD card's identity.
 target_sources(cvnShellCore PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/cvnCShellUsb.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/cvnCShellSdCard.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/cvnUnitIdFile.h)
+  ${CMAKE_CURRENT_LIST_DIR}/cvnCShellSdCard.cpp)
 
 if(CVN_BUILD_TESTS)
   # The light shell and the track saver of the USB flow: stub programs the shell starts by

@@ -97,6 +97,9 @@ bool CopyFile(std::u16string_view from, std::u16string_view to, bool failIfExist
 // One level; kErrorAlreadyExists when it exists.
 bool CreateDirectory(std::u16string_view path);
 bool DeleteFile(std::u16string_view path);
+// Sets or clears the read-only attribute (the owner's write permission); the other
+// permissions stay. False and the last error when the path does not resolve or is missing.
+bool SetFileReadOnly(std::u16string_view path, bool readOnly);
 // A run-time library stream; mode as on the device: r, w or a, then any of "+", "b", "t".
 FILE* OpenStream(std::u16string_view path, std::u16string_view mode);
 
