@@ -1,9 +1,9 @@
 // The track saver's program: no arguments, no window; its lines go to the debugging window.
 #include "cvnTrackSaver.h"
 
-#include "cvnHost.h"
+#include "cvnDebugWindow.h"
 
 int main()
 {
-    return TrackSaver::Convert([](std::u16string_view line) { cvnHost::DebugOutput(line); });
+    return TrackSaver::Convert([](std::u16string_view line) { SendToDebugWindow(line); });
 }
