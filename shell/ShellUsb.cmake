@@ -8,7 +8,7 @@ if(CVN_BUILD_TESTS)
   # their device paths, logging what they found to the device root.
   add_executable(cvnShellLiteStub ${CMAKE_CURRENT_LIST_DIR}/tests/cvnShellLiteStub.cpp)
   target_include_directories(cvnShellLiteStub PRIVATE ${CMAKE_CURRENT_LIST_DIR})
-  target_link_libraries(cvnShellLiteStub PRIVATE cvnHost cvnMifCodec cvnPlatform cvn_warnings)
+  target_link_libraries(cvnShellLiteStub PRIVATE cvnHost cvnKestraHW cvnMifCodec cvnPlatform cvn_warnings)
   add_executable(cvnTrackSaverStub ${CMAKE_CURRENT_LIST_DIR}/tests/cvnTrackSaverStub.cpp)
   target_link_libraries(cvnTrackSaverStub PRIVATE cvnHost cvn_warnings)
 

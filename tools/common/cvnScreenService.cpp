@@ -15,7 +15,9 @@ namespace cvnScreenService {
 namespace {
 
 // The application the service made, for a program that has none of its own.
-std::unique_ptr<QApplication> g_application;
+// Never deleted: destroyed among the static objects at exit, after Qt's own, it would crash the
+// program on its way out; the process's end releases it.
+QApplication* g_application = nullptr;
 int g_argc = 1;
 char g_name[] = "cvnScreenService";
 char* g_argv[] = {g_name, nullptr};
@@ -45,7 +47,7 @@ WindowId Keep(std::unique_ptr<QWidget> widget)
 bool Open()
 {
     if (!qGuiApp)
-        g_application = std::make_unique<QApplication>(g_argc, g_argv);
+        g_application = new QApplication(g_argc, g_argv);
     return Screen() != nullptr;
 }
 
