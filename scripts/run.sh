@@ -7,6 +7,9 @@
 # localhost:5900. Ctrl-C stops the shell with its normal shutdown, which closes the application.
 # The application's power-off ends the shell once the application has closed ("power off
 # (recorded)"); its restart request (factory defaults, clearing) closes it and starts it again.
+# A PC connection (scripts/device.sh usb plug, then "Connect to PC") runs the track saver and
+# hands the screen to the light shell until scripts/device.sh usb unplug ends it ("reset
+# (recorded)"); scripts/device.sh alarm runs the alarm notifier.
 #   scripts/run.sh --reset-demo   starts on a new demo device: the demo's waypoints, routes,
 #                                 tracks, geocaches, settings and device state come back as written
 # Without it the device root of the last run is kept: the user's data, settings and device state
@@ -67,4 +70,9 @@ fi
 # Outside the device root the shell counts as "\HDD\APP\cvnShell", so its base folder is "\HDD".
 status=0
 build/default/bin/cvnShell || status=$?
+# After a hand-over to the PC the light shell owns the screen: the display stays until it ends
+# (scripts/device.sh usb unplug, a reset).
+while pgrep -f -- "$CVN_DEVICE_ROOT/cvnShellLite" >/dev/null; do
+  sleep 0.5
+done
 exit "$status"

@@ -8,7 +8,8 @@
 //   cvnWriteDemoRoot <device root> <layout library> [--pictures <resource file>]
 //                    [--startup <resource file>] [--language <translation file>]...
 //                    [--keyboard <keyboard library>[,<name>,<type>,<langID>]]...
-//                    [--program <program file>]... [--document <file>,<name>]...
+//                    [--program <program file>]... [--system-program <program file>]...
+//                    [--document <file>,<name>]...
 //                    [<device font name>=<system font file>...]
 // A program is hard-linked into "\HDD\APP\" with its ".version" file (not the shell: its file would
 // stand where its folder "\HDD\APP\cvnShell\" is); with any program given the
@@ -187,9 +188,12 @@ int main(int argc, char** argv)
                 return 1;
             }
             continue;
-        } else if (option == "--program") {
+        } else if (option == "--program" || option == "--system-program") {
             // Hard links, so that a rebuilt program is what the device runs; its version beside it.
-            target = app / source.filename();
+            // The service programs lie in "\HDD\APP\System\".
+            if (option == "--system-program" && !std::filesystem::is_directory(app / "System"))
+                std::filesystem::create_directories(app / "System", error);
+            target = (option == "--system-program" ? app / "System" : app) / source.filename();
             std::filesystem::remove(target, error);
             if (!error)
                 std::filesystem::create_hard_link(source, target, error);

@@ -10,6 +10,8 @@
 #include "TescaBaseScreen.h"
 #include "cvnHost.h"
 #include "cvnHostProgram.h"
+#include "cvnHostPrograms.h"
+#include "cvnHostTasks.h"
 #include "cvnIpcSupport.h"
 #include "testing/cvnHostTestRoot.h"
 
@@ -36,6 +38,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -201,6 +204,20 @@ public:
         QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier, at);
         WaitForChange(before);
     }
+    // Three quick taps at one place (a service menu's door), then the wait for a change.
+    static void TripleTap(QPoint at)
+    {
+        if (Window() == nullptr) {
+            ADD_FAILURE() << "the program has no window";
+            return;
+        }
+        const std::set<std::string> before = ShownNames();
+        for (int i = 0; i < 3; ++i) {
+            QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier, at);
+            QTest::qWait(60);
+        }
+        WaitForChange(before);
+    }
     static void Key(Qt::Key key, int ms = kChangeMs)
     {
         if (Window() == nullptr) {
@@ -342,6 +359,8 @@ public:
             int y2 = 0;
             if (std::sscanf(word.c_str(), "S %d %d %d %d", &x, &y, &x2, &y2) == 4)
                 Swipe(QPoint(x, y), QPoint(x2, y2));
+            else if (std::sscanf(word.c_str(), "TT %d %d", &x, &y) == 2)
+                TripleTap(QPoint(x, y));
             else if (std::sscanf(word.c_str(), "T %d %d", &x, &y) == 2)
                 Tap(QPoint(x, y));
             else if (word.rfind("PICK ", 0) == 0)
@@ -367,7 +386,7 @@ public:
 // A step of the walk: from the map, what a person does, the screen it brings, a text that
 // screen must show (null: any text) and the rows its list must have at least (0: no list).
 // The words: MENU (the map's menu key, a short Escape), HOLD (Escape held), ESC, F1 (the
-// options key), RET, "T x y" (a tap), "S x y x2 y2" (a swipe), "PICK text" (the list drawn up
+// options key), RET, "T x y" (a tap), "TT x y" (three quick taps), "S x y x2 y2" (a swipe), "PICK text" (the list drawn up
 // until the entry reading so shows, then a tap on it).
 struct Step {
     const char* name;
@@ -414,6 +433,10 @@ const Step kSteps[] = {
     {"tools-help", TOOLS "PICK Help", "ToolsHelpScreen", nullptr, 0},
     {"tools-screen-capture", TOOLS "PICK Screen Capture", "ScreenCapture", nullptr, 0},
     {"tools-owner", TOOLS "PICK Owner Information", "ToolsOwnerInfoScreen", nullptr, 0},
+    // Three quick taps on the tools menu's title: the service menu; its process manager is a
+    // program of its own (checked below).
+    {"tools-hidden-menu", TOOLS "TT 131 36", "HiddenMenuScreen", "Process Manager", 0},
+    {"tools-process-manager", TOOLS "TT 131 36; PICK Process Manager", "HiddenMenuScreen", nullptr, 0},
     // The settings menu: the entries of this model.
     {"settings-brightness", SETTINGS "PICK Brightness & Volume", "SettingsBrightnessVolumeScreen", nullptr, 0},
     {"settings-power", SETTINGS "PICK Power", "SettingsPowerScreen", nullptr, 0},
@@ -620,11 +643,44 @@ void Walk()
             const QStringList cut = CutTexts(screen);
             EXPECT_TRUE(cut.isEmpty()) << "cut: " << cut.join(QLatin1String(" | ")).toStdString();
         }
+        if (std::string_view(step.name) == "tools-process-manager") {
+            // The process manager runs as a program of this device; it is ended again here.
+            std::optional<cvnHost::TaskEntry> lister;
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&lister] {
+                    for (const cvnHost::TaskEntry& task : cvnHost::ListTasks())
+                        if (task.name == u"TaskLister")
+                            lister = task;
+                    return lister.has_value();
+                },
+                20000))
+                << "no TaskLister runs";
+            if (lister) {
+                EXPECT_TRUE(cvnHost::EndTask(*lister, 5000));
+            }
+        }
         if (step.shows != nullptr) {
             EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
                                     [&step](const QString& text) { return text.contains(QLatin1String(step.shows)); }))
                 << "no \"" << step.shows << "\" among " << texts.join(QLatin1String(" | ")).toStdString();
         }
+    }
+    // An alarm of the alarm clock falls due: the device runs the alarm notifier, whose message
+    // the program takes.
+    {
+        std::shared_ptr<cvnHost::Program> notifier = cvnHost::StartProgram(u"\\HDD\\APP\\WakeAlert.exe", u"");
+        ASSERT_NE(notifier, nullptr);
+        EXPECT_TRUE(notifier->Wait(20000));
+        EXPECT_EQ(notifier->ExitCode(), 0);
+        // The program's trace lines go to its debug log.
+        const std::string log = cvnHost::DeviceRoot() + "/HDD/App/Log/bvDebuglog1.txt";
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&log] {
+                std::ifstream in(log, std::ios::binary);
+                const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+                return text.find("uiAlarmClockMsg received") != std::string::npos;
+            },
+            20000));
     }
     for (const Unreached& unreached : kUnreached)
         ::testing::Test::RecordProperty(unreached.screen, unreached.reason);
@@ -642,7 +698,9 @@ protected:
             {QString::fromStdString(root_), QStringLiteral(LAYOUT_KESTRA), QStringLiteral("--pictures"),
              QStringLiteral(STANDIN_PICTURES), QStringLiteral("--startup"), QStringLiteral(STARTUP_PICTURES),
              QStringLiteral("--language"), QStringLiteral(DEMO_LANGUAGE), QStringLiteral("--keyboard"),
-             QStringLiteral(KESTRA2_KEYBOARD), QStringLiteral("BT_Bold.ttf=" CVN_DEMO_LATIN_FONT)});
+             QStringLiteral(KESTRA2_KEYBOARD), QStringLiteral("--program"), QStringLiteral(CVN_WAKE_ALERT),
+             QStringLiteral("--system-program"), QStringLiteral(CVN_TASK_LISTER),
+             QStringLiteral("BT_Bold.ttf=" CVN_DEMO_LATIN_FONT)});
         ASSERT_EQ(written, 0);
         // A tap the freeze guard takes is written down.
         WriteHost("HDD/FreezeLog.req", "");
@@ -661,6 +719,8 @@ TEST_F(WalkTest, APersonReachesEveryScreenOfTheTable)
     ::setenv("QT_PLUGIN_PATH", CVN_PLUGIN_DIR, 1);
     ::setenv("FONTCONFIG_FILE", CVN_FONTS_CONF, 1);
     ::setenv(cvnHost::kDeviceSerialVariable, "0151DEMO0001", 1);
+    // The programs the walk starts belong to this device.
+    ::setenv(cvnHost::kDeviceRootVariable, root_.c_str(), 1);
     // The shell's side: messages of this process only, every request to the shell taken.
     cvnIpcSetNamePrefix(cvnHost::ToUtf16("cvnWalk" + std::to_string(::getpid()) + "_"));
     ShellManager::singleton_t::Instance()->SetSender([](uint32_t, const void*, uint32_t) { return true; });

@@ -2,11 +2,12 @@
 // cable, the USB cable, the SD card, the power button and the hardware keys. The device root
 // comes from CVN_DEVICE_ROOT; the running shell watches the state file there.
 //   cvnDevice battery <percent> | ac on|off | usb plug|unplug | sd insert|remove
-//           | button [long] | key F3|F4|APP4 | key F3 hold|release | status
+//           | button [long] | key F3|F4|APP4 | key F3 hold|release | alarm | status
 #include "cvnHost.h"
 #include "cvnHostDevice.h"
 #include "cvnHostDeviceState.h"
 #include "cvnHostFile.h"
+#include "cvnHostPrograms.h"
 #include "cvnHostWindows.h"
 
 #include <charconv>
@@ -33,7 +34,7 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: cvnDevice battery <percent> | ac on|off | usb plug|unplug | sd insert|remove |\n"
-                 "                 button [long] | key F3|F4|APP4 | key F3 hold|release | status\n");
+                 "                 button [long] | key F3|F4|APP4 | key F3 hold|release | alarm | status\n");
     return 2;
 }
 
@@ -114,6 +115,14 @@ int main(int argc, char** argv)
             cvnHost::PostMessage(cvnHost::kBroadcastWindow, kDeviceChangeMessage,
                                  insert ? kDeviceArrival : kDeviceRemoveComplete, kDeviceTypePort);
         return result;
+    } else if (command == "alarm" && argc == 2) {
+        // An alarm of the alarm clock falls due: the device runs its alarm notifier.
+        std::shared_ptr<cvnHost::Program> notifier = cvnHost::StartProgram(u"\\HDD\\APP\\WakeAlert.exe", u"");
+        if (!notifier) {
+            std::fprintf(stderr, "cvnDevice: no alarm notifier in \\HDD\\APP\\\n");
+            return 1;
+        }
+        return notifier->Wait(10000) && notifier->ExitCode() == 0 ? 0 : 1;
     } else if (command == "button" && (argc == 2 || (argc == 3 && argument == "long"))) {
         // The button wakes a suspended device; awake, the shell hears the press.
         if (state.suspended) {
