@@ -699,6 +699,7 @@ protected:
              QStringLiteral(STANDIN_PICTURES), QStringLiteral("--startup"), QStringLiteral(STARTUP_PICTURES),
              QStringLiteral("--language"), QStringLiteral(DEMO_LANGUAGE), QStringLiteral("--keyboard"),
              QStringLiteral(KESTRA2_KEYBOARD), QStringLiteral("--program"), QStringLiteral(CVN_WAKE_ALERT),
+             QStringLiteral("--program"), QStringLiteral(CVN_TRACK_SAVER),
              QStringLiteral("--system-program"), QStringLiteral(CVN_TASK_LISTER),
              QStringLiteral("BT_Bold.ttf=" CVN_DEMO_LATIN_FONT)});
         ASSERT_EQ(written, 0);
@@ -750,6 +751,17 @@ TEST_F(WalkTest, APersonReachesEveryScreenOfTheTable)
     char* argv[] = {name, nullptr};
     EXPECT_EQ(RunKestra2WinCEProgram(1, argv), 0);
     qInstallMessageHandler(before);
+    // Before a PC connection the shell closes the program and runs the track saver: the active
+    // track of the program's store, as GPX (the walk's replayed drive is not recorded into it).
+    {
+        std::shared_ptr<cvnHost::Program> saver = cvnHost::StartProgram(u"\\HDD\\APP\\TrackSaver.exe", u"");
+        ASSERT_NE(saver, nullptr);
+        EXPECT_TRUE(saver->Wait(20000));
+        EXPECT_EQ(saver->ExitCode(), 0);
+        const std::string gpx = ReadHost("HDD/Tracks/Corvana_ActiveTrack.gpx");
+        EXPECT_NE(gpx.find("<name>Corvana_ActiveTrack</name>"), std::string::npos) << gpx.substr(0, 1500);
+        EXPECT_TRUE(gpx.ends_with("</gpx>\r\n"));
+    }
     EXPECT_TRUE(console.filter(QStringLiteral("keyPressEvent")).isEmpty()) << console.join(u'\n').toStdString();
     EXPECT_TRUE(console.filter(QStringLiteral("obsolete")).isEmpty()) << console.join(u'\n').toStdString();
     // They are in the error log's debug file instead; its ring holds failures only.
