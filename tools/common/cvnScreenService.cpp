@@ -15,8 +15,9 @@ namespace cvnScreenService {
 namespace {
 
 // The application the service made, for a program that has none of its own.
-// Never deleted: destroyed among the static objects at exit, after Qt's own, it would crash the
-// program on its way out; the process's end releases it.
+// Never deleted: at exit Qt's own global objects (the input devices among them) are gone
+// before it, and its destructor would crash the program on its way out; the process's end
+// releases it.
 QApplication* g_application = nullptr;
 int g_argc = 1;
 char g_name[] = "cvnScreenService";
