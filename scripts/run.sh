@@ -35,6 +35,9 @@ export CVN_DEVICE_ROOT="$PWD/build/default/demo-root"
 export CVN_DEVICE_SCOPE="$(printf %s "$CVN_DEVICE_ROOT" | sha1sum | cut -c1-16)"
 # A unit of the listed model 0151: the shell starts the applications of its start-up file.
 export CVN_DEVICE_SERIAL="${CVN_DEVICE_SERIAL:-0151DEMO0001}"
+# The SD card: the folder scripts/device.sh sd insert|remove makes and takes away, for every
+# program of the device (the light shell writes the card's description files there).
+export CVN_SD_CARD_FOLDER="${CVN_SD_CARD_FOLDER:-\\SDMMC}"
 # The MIF image plug-in, in the build's plug-in folder (imageformats/cvnQtImages.so).
 export QT_PLUGIN_PATH="$PWD/build/default/plugins${QT_PLUGIN_PATH:+:$QT_PLUGIN_PATH}"
 # The device's font families (Arial, MS UI Gothic, ...) through the system's fonts.

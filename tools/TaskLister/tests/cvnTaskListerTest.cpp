@@ -302,6 +302,9 @@ TEST_F(TaskListerTest, PagesOverPeersAndTerminateEndsOnlyTheCheckedOne)
 
 int main(int argc, char** argv)
 {
+    // Listing the tests runs this main too, without the test run's environment.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
