@@ -5,6 +5,7 @@
 #include "cvnFlashUpdaterDialog.h"
 
 #include "cvnHost.h"
+#include "cvnHostPrograms.h"
 #include "testing/cvnHostTestRoot.h"
 
 #include <QApplication>
@@ -99,6 +100,22 @@ TEST_F(FlashUpdaterTest, ChecksFlashesAndDeletesInOrder)
         for (const auto& [path, bytes] : c.files)
             EXPECT_FALSE(ExistsHost(path)) << c.name << ": " << path;
     }
+}
+
+// The program as the device starts it after the reset the navigation application prepared:
+// "\HDD\FlashUpdater.exe" without arguments; it flashes, deletes and ends by itself.
+TEST_F(FlashUpdaterTest, TheProgramUpdatesAndEndsByItself)
+{
+    std::filesystem::create_directories(Host("HDD"));
+    std::filesystem::copy_file(CVN_FLASH_UPDATER, Host("HDD/FlashUpdater"));
+    WriteHost("HDD/gps.bin", "receiver firmware");
+    WriteHost("HDD/nk.nb0", Image("kernel"));
+    std::shared_ptr<cvnHost::Program> updater = cvnHost::StartProgram(u"\\HDD\\FlashUpdater.exe", u"");
+    ASSERT_NE(updater, nullptr);
+    ASSERT_TRUE(updater->Wait(60000));
+    EXPECT_EQ(updater->ExitCode(), 0);
+    EXPECT_FALSE(ExistsHost("HDD/gps.bin"));
+    EXPECT_FALSE(ExistsHost("HDD/nk.nb0"));
 }
 
 }  // namespace
