@@ -29,7 +29,7 @@ if [[ "$reset_demo" == 1 ]]; then
 fi
 scripts/setup.sh
 cmake --preset default
-cmake --build --preset default -j "$(nproc)" --target cvnShell Kestra2WinCE cvnQtImages cvn_demo_root
+cmake --build --preset default -j "$(nproc)" --target cvnShell Kestra2WinCE Vigilo FaultWatch cvnQtImages cvn_demo_root
 export CVN_DEVICE_ROOT="$PWD/build/default/demo-root"
 # Named objects of this device root stay apart from those of another run on the same machine.
 export CVN_DEVICE_SCOPE="$(printf %s "$CVN_DEVICE_ROOT" | sha1sum | cut -c1-16)"
@@ -70,6 +70,12 @@ if [[ -z "${QT_QPA_PLATFORM:-}" && -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}
   export QT_QPA_PLATFORM=xcb
   echo "run: no display; connect a VNC viewer to localhost:5900 (X display ${DISPLAY})"
 fi
+# Nothing in the system starts the health monitor: the device's start-up does, before the shell.
+# It writes \HDD\APP\System\VGLog.txt; the key chains of its Vigilo.ini answer scripts/device.sh
+# key F3, F4, F3 (a report) and F4, F4, F4 (a screen shot), written below \HDD\DumpFiles\. It ends
+# with the run (SIGTERM, as a close of its window) and starts the fault watch as it goes.
+"$CVN_DEVICE_ROOT/HDD/App/System/Vigilo" &
+helpers+=($!)
 # Outside the device root the shell counts as "\HDD\APP\cvnShell", so its base folder is "\HDD".
 status=0
 build/default/bin/cvnShell || status=$?

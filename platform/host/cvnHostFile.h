@@ -96,6 +96,9 @@ bool MoveFile(std::u16string_view from, std::u16string_view to);
 bool CopyFile(std::u16string_view from, std::u16string_view to, bool failIfExists);
 // One level; kErrorAlreadyExists when it exists.
 bool CreateDirectory(std::u16string_view path);
+// Removes an empty folder: kErrorDirNotEmpty while it holds anything, kErrorPathNotFound when
+// it is not a folder.
+bool RemoveDirectory(std::u16string_view path);
 bool DeleteFile(std::u16string_view path);
 // Sets or clears the read-only attribute (the owner's write permission); the other
 // permissions stay. False and the last error when the path does not resolve or is missing.

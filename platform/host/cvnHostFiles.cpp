@@ -483,6 +483,26 @@ bool CreateDirectory(std::u16string_view path)
     return true;
 }
 
+bool RemoveDirectory(std::u16string_view path)
+{
+    const std::optional<ResolvedPath> resolved = ResolveDevicePath(path);
+    if (!resolved)
+        return false;
+    struct stat st {};
+    if (::lstat(resolved->hostPath.c_str(), &st) != 0)
+        return FailPath(errno, *resolved);
+    if (!S_ISDIR(st.st_mode)) {
+        SetLastError(kErrorPathNotFound);
+        return false;
+    }
+    if (::rmdir(resolved->hostPath.c_str()) != 0) {
+        SetLastError(errno == ENOTEMPTY || errno == EEXIST ? kErrorDirNotEmpty : ErrorFromErrno(errno));
+        return false;
+    }
+    FlushPathCache();
+    return true;
+}
+
 bool DeleteFile(std::u16string_view path)
 {
     const std::optional<ResolvedPath> resolved = ResolveDevicePath(path);

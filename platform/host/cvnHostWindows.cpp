@@ -10,6 +10,7 @@
 #include "cvnHost.h"
 #include "cvnHostFold.h"
 #include "cvnHostHotKeys.h"
+#include "cvnHostInputHooks.h"
 #include "cvnHostWindowWire.h"
 
 #include <dirent.h>
@@ -986,6 +987,8 @@ bool SendKeyMessage(uint32_t message, uint32_t virtualKey, bool repeat)
         SetLastError(kErrorInvalidParameter);
         return false;
     }
+    // The low-level hooks see every key first, whoever gets it afterwards.
+    NotifyInputHooks(kKeyboardHook, message, LParam(virtualKey));
     if (const std::optional<HotKeyHolder> holder = HotKeyHolderOf(virtualKey)) {
         if (up)
             return true;

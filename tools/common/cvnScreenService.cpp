@@ -14,16 +14,15 @@ namespace cvnScreenService {
 
 namespace {
 
-// The application the service made, for a program that has none of its own.
-// Never deleted: at exit Qt's own global objects (the input devices among them) are gone
-// before it, and its destructor would crash the program on its way out; the process's end
-// releases it.
+// The application the service made, for a program that has none of its own. Only Shutdown
+// deletes it: left to the exit handlers, Qt's own globals may already be gone.
 QApplication* g_application = nullptr;
 int g_argc = 1;
 char g_name[] = "cvnScreenService";
 char* g_argv[] = {g_name, nullptr};
 
-std::map<WindowId, std::unique_ptr<QWidget>> g_windows;
+// Held for the same reason past the exit handlers; Shutdown and Close delete them.
+std::map<WindowId, std::unique_ptr<QWidget>>& g_windows = *new std::map<WindowId, std::unique_ptr<QWidget>>;
 WindowId g_lastId = 0;
 
 QScreen* Screen()
@@ -127,6 +126,13 @@ void Close(WindowId window)
 {
     g_windows.erase(window);
     Pump();
+}
+
+void Shutdown()
+{
+    g_windows.clear();
+    delete g_application;
+    g_application = nullptr;
 }
 
 void Pump()

@@ -17,6 +17,7 @@ int main(int argc, char** argv)
         cvnLightShell shell;
         code = shell.Run(argc > 1 ? cvnHost::ToUtf16(argv[1]) : std::u16string());
     }
+    cvnScreenService::Shutdown();
     cvnHost::CloseDeviceStateFile();
     return code;
 }

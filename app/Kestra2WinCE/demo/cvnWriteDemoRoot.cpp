@@ -11,7 +11,8 @@
 //                    [--program <program file>]... [--system-program <program file>]...
 //                    [--document <file>,<name>]...
 //                    [<device font name>=<system font file>...]
-// A program is hard-linked into "\HDD\APP\" with its ".version" file (not the shell: its file would
+// A program is hard-linked into "\HDD\APP\" with its ".version" file (the health monitor Vigilo and the
+// fault watch FaultWatch into "\HDD\APP\System\" with their ini files) (not the shell: its file would
 // stand where its folder "\HDD\APP\cvnShell\" is); with any program given the
 // shell's device file "\HDD\App\Info.xml" (the navigation application, ID 1, on a unit of model
 // 0151, firmware 1.05) and its start-up file "\HDD\App\cvnShell\StartUp.xml", which marks the
@@ -29,6 +30,39 @@
 #endif
 
 namespace {
+
+// The ini files of the device utility programs: the health monitor asks for a report with F3,
+// F4, F3 and for a screen shot with F4, F4, F4, and writes both below "\HDD\DumpFiles\"; the
+// fault watch closes the navigation application and starts it again. An ini file the user
+// changed is kept.
+const std::string* UtilityIni(const std::string& program)
+{
+    static const std::string vigilo =
+        "; The health monitor's settings.\r\n[VIGILO]\r\n"
+        "InternalWathDogType=NO\r\n"
+        "SystemReportKeyChain=114,115,114,\r\n"
+        "ScreenShotKeyChain=115,115,115,\r\n"
+        "TouchScreenApproximate=10\r\n"
+        "ScreenShotWidth=240\r\nScreenShotHeight=320\r\n"
+        "SystemReportTextFileName=\\HDD\\DumpFiles\\VGReport.txt\r\n"
+        "ScreenShotFileName=\\HDD\\DumpFiles\\ScreenShot.bmp\r\n"
+        "SystemReportsRoundRobinFolderName=\\HDD\\DumpFiles.RoundRobin\\\r\n"
+        "MemoryMonitorLogType=DETAILED\r\nMemoryMonitorTimeDivisionFactor=60\r\n";
+    static const std::string faultWatch =
+        "; The fault watch's settings.\r\n[FaultWatch]\r\n"
+        "ActionType=CloseAndRestartNavigation\r\n"
+        "MessageShowTimeOut=5000\r\n"
+        "ClosingTimeOut=1\r\nTerminateTimeOut=3000\r\n"
+        "FLTRepName=\\HDD\\App\\System\\FLTCause.log\r\n"
+        "ScreenShotFileName=\\HDD\\DumpFiles\\FaultShot.bmp\r\n"
+        "pAppListToClose=Kestra2WinCE.exe\r\n"
+        "pAppListToStart=\\HDD\\APP\\Kestra2WinCE\r\n";
+    if (program == "Vigilo")
+        return &vigilo;
+    if (program == "FaultWatch")
+        return &faultWatch;
+    return nullptr;
+}
 
 // Beside a font "X.ttf" the shell's font-description file "X.ini": the font's family, as
 // fontconfig names it, as 8-bit text without a line end. Nothing when it cannot be asked.
@@ -190,10 +224,25 @@ int main(int argc, char** argv)
             continue;
         } else if (option == "--program" || option == "--system-program") {
             // Hard links, so that a rebuilt program is what the device runs; its version beside it.
-            // The service programs lie in "\HDD\APP\System\".
+            // The device utility programs live in "\HDD\APP\System\" beside their ini files; a
+            // service program given as such lies there too.
+            target = (option == "--system-program" ? app / "System" : app) / source.filename();
             if (option == "--system-program" && !std::filesystem::is_directory(app / "System"))
                 std::filesystem::create_directories(app / "System", error);
-            target = (option == "--system-program" ? app / "System" : app) / source.filename();
+            if (const std::string* ini = UtilityIni(source.filename().string())) {
+                std::filesystem::create_directories(app / "System", error);
+                // The platform's dump folder, where the reports and shots go.
+                if (!error)
+                    std::filesystem::create_directories(app.parent_path() / "DumpFiles", error);
+                target = app / "System" / source.filename();
+                const std::filesystem::path iniFile = app / "System" / (source.filename().string() + ".ini");
+                if (!error && !std::filesystem::exists(iniFile, error)) {
+                    std::ofstream out(iniFile, std::ios::binary);
+                    out << *ini;
+                    if (!out)
+                        error = std::make_error_code(std::errc::io_error);
+                }
+            }
             std::filesystem::remove(target, error);
             if (!error)
                 std::filesystem::create_hard_link(source, target, error);

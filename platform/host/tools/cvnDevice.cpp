@@ -7,6 +7,7 @@
 #include "cvnHostDevice.h"
 #include "cvnHostDeviceState.h"
 #include "cvnHostFile.h"
+#include "cvnHostInputHooks.h"
 #include "cvnHostPrograms.h"
 #include "cvnHostWindows.h"
 
@@ -138,7 +139,11 @@ int main(int argc, char** argv)
         const cvnHost::WParam id = argument == "F3" ? 1 : argument == "F4" ? 2 : argument == "APP4" ? 3 : 0;
         if (id == 0)
             return Usage();
-        return PostToShell(kHotKeyMessage, id) ? 0 : 1;
+        // The low-level keyboard hooks (the health monitor's key chains) see the key first.
+        const uint32_t virtualKey = id == 1 ? 0x72 : id == 2 ? 0x73 : 0xC4;
+        const std::size_t hooked = cvnHost::NotifyInputHooks(cvnHost::kKeyboardHook, cvnHost::kKeyDownMessage, virtualKey);
+        cvnHost::NotifyInputHooks(cvnHost::kKeyboardHook, cvnHost::kKeyUpMessage, virtualKey);
+        return PostToShell(kHotKeyMessage, id) || hooked ? 0 : 1;
     } else {
         return Usage();
     }

@@ -36,10 +36,12 @@ TEST(ScreenService, CaptureIsTheComposedScreenAndPicturesStayOnTop)
     EXPECT_EQ(At(shot, 5, 7), qRgb(255, 0, 0));
     EXPECT_EQ(At(shot, 14, 16), qRgb(255, 0, 0));
     EXPECT_EQ(At(shot, size.width + 1, 3), qRgb(0, 0, 0));  // beyond the screen
-    // The same as the screen's own grab.
+    // The same as the screen's own grab, where windows cover it (the offscreen screen leaves the
+    // rest undefined).
     const QImage grab = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    for (int y : {8, 45, 50})
-        for (int x : {6, 100, 190})
+    EXPECT_EQ(At(shot, 6, 8), grab.pixel(6, 8) | 0xFF000000u);
+    for (int y : {41, 45, 50, 58})
+        for (int x : {0, 6, 100, 190, 199})
             EXPECT_EQ(At(shot, x, y), grab.pixel(x, y) | 0xFF000000u) << x << "," << y;
     // The text window is drawn: its band is not all white.
     bool ink = false;
@@ -50,7 +52,8 @@ TEST(ScreenService, CaptureIsTheComposedScreenAndPicturesStayOnTop)
     cvnScreenService::Close(picture);
     cvnScreenService::Close(text);
     const cvnShotPixels after = cvnScreenService::Capture(20, 20);
-    EXPECT_NE(At(after, 5, 7), qRgb(255, 0, 0));
+    EXPECT_NE(At(after, 5, 7), qRgb(255, 0, 0));  // undefined, but not the closed picture's
+    cvnScreenService::Shutdown();
 }
 
 TEST(ScreenService, NoCaptureForAnEmptySize)
@@ -58,6 +61,8 @@ TEST(ScreenService, NoCaptureForAnEmptySize)
     ASSERT_TRUE(cvnScreenService::Open());
     EXPECT_EQ(cvnScreenService::Capture(0, 10).bgr.size(), 0u);
     EXPECT_EQ(cvnScreenService::ShowText(10, 10, 10, 20, u"x"), 0u);
+    cvnScreenService::Shutdown();
+    EXPECT_EQ(cvnScreenService::Size().width, 0);  // no application, no screen
 }
 
 }  // namespace

@@ -1,0 +1,7 @@
+// The health monitor's program entry.
+#include "Vigilo.h"
+
+int main()
+{
+    return VigiloMain();
+}

@@ -1,0 +1,161 @@
+#include "VigiloCapture.h"
+#include "VigiloMemoryLog.h"
+
+#include "cvnHost.h"
+#include "testing/cvnHostPeerProcess.h"
+#include "testing/cvnHostTestRoot.h"
+#include "testing/cvnHostWindowTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+class RoundRobin : public cvnHostTesting::DeviceRootTest {
+protected:
+    bool Arrange(int32_t limit)
+    {
+        return ArrangeCrashDumps("\\HDD\\DumpFiles.RoundRobin\\", "\\HDD\\DumpFiles\\", limit);
+    }
+    std::string Entry(int number, const std::string& name) const
+    {
+        char folder[16];
+        std::snprintf(folder, sizeof folder, "%08i", number);
+        return "HDD/DumpFiles.RoundRobin/" + std::string(folder) + "/" + name;
+    }
+};
+
+TEST_F(RoundRobin, EachStartMovesTheDumpsIntoTheNextEntry)
+{
+    WriteHost("HDD/DumpFiles/.none", "");
+    std::filesystem::remove(Host("HDD/DumpFiles/.none"));
+    ASSERT_TRUE(Arrange(5242880));
+    EXPECT_TRUE(ExistsHost("HDD/DumpFiles.RoundRobin"));
+    EXPECT_FALSE(ExistsHost(Entry(1, "")));  // nothing to move, no entry
+
+    WriteHost("HDD/DumpFiles/VGReport.txt", "report");
+    WriteHost("HDD/DumpFiles.RoundRobin/stray.txt", "x");
+    WriteHost("HDD/DumpFiles.RoundRobin/00000007/old.txt", "old");
+    ASSERT_TRUE(Arrange(5242880));
+    EXPECT_EQ(ReadHost(Entry(8, "VGReport.txt")), "report");
+    EXPECT_FALSE(ExistsHost("HDD/DumpFiles/VGReport.txt"));
+    EXPECT_FALSE(ExistsHost("HDD/DumpFiles.RoundRobin/stray.txt"));
+    EXPECT_TRUE(ExistsHost(Entry(7, "old.txt")));
+}
+
+// Two dump folders holding files of the same name: both arrive, each in its own sub-folder.
+TEST_F(RoundRobin, SubFoldersKeepTheirPlaceAndNothingIsLost)
+{
+    WriteHost("HDD/DumpFiles/a/dump.kdmp", "first");
+    WriteHost("HDD/DumpFiles/b/dump.kdmp", "second");
+    WriteHost("HDD/DumpFiles/b/deeper/c.txt", "third");
+    WriteHost("HDD/DumpFiles/dump.kdmp", "top");
+    ASSERT_TRUE(Arrange(5242880));
+    EXPECT_EQ(ReadHost(Entry(1, "a/dump.kdmp")), "first");
+    EXPECT_EQ(ReadHost(Entry(1, "b/dump.kdmp")), "second");
+    EXPECT_EQ(ReadHost(Entry(1, "b/deeper/c.txt")), "third");
+    EXPECT_EQ(ReadHost(Entry(1, "dump.kdmp")), "top");
+    EXPECT_FALSE(ExistsHost("HDD/DumpFiles/a"));
+    EXPECT_FALSE(ExistsHost("HDD/DumpFiles/b"));
+}
+
+TEST_F(RoundRobin, OldestEntriesGoFirstToTheLimit)
+{
+    WriteHost("HDD/DumpFiles.RoundRobin/00000002/f", std::string(100, 'b'));
+    WriteHost("HDD/DumpFiles.RoundRobin/00000001/f", std::string(100, 'a'));
+    WriteHost("HDD/DumpFiles.RoundRobin/notes/f", std::string(100, 'n'));  // counts as number 0
+    WriteHost("HDD/DumpFiles/new", std::string(100, 'c'));
+    ASSERT_TRUE(Arrange(250));
+    EXPECT_FALSE(ExistsHost("HDD/DumpFiles.RoundRobin/notes"));
+    EXPECT_FALSE(ExistsHost(Entry(1, "")));
+    EXPECT_TRUE(ExistsHost(Entry(2, "f")));
+    EXPECT_TRUE(ExistsHost(Entry(3, "new")));
+
+    // The new entry alone over the limit: every old one goes, the new one stays.
+    WriteHost("HDD/DumpFiles/big", std::string(400, 'd'));
+    ASSERT_TRUE(Arrange(250));
+    EXPECT_FALSE(ExistsHost(Entry(2, "")));
+    EXPECT_FALSE(ExistsHost(Entry(3, "")));
+    EXPECT_TRUE(ExistsHost(Entry(4, "big")));
+}
+
+TEST_F(RoundRobin, FolderRoutines)
+{
+    WriteHost("t/a/1", "12345");
+    WriteHost("t/a/b/2", "123");
+    EXPECT_EQ(GetFolderSize(u"\\t\\"), 8);
+    EXPECT_TRUE(DeleteFolderTree(u"\\t\\a\\"));
+    EXPECT_FALSE(ExistsHost("t/a"));
+    EXPECT_EQ(GetFolderSize(u"\\t\\"), 0);
+}
+
+class MemoryLog : public cvnHostTesting::WindowTest {};
+
+uint32_t Word(const std::string& bytes, std::size_t offset)
+{
+    uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + offset, 4);
+    return value;
+}
+
+// Two programs of this device: each has a record in every sample, and its path once.
+TEST_F(MemoryLog, ProcessesOfThisDeviceWithTheirPathsOnce)
+{
+    ::setenv(cvnHost::kDeviceRootVariable, root_.c_str(), 1);
+    cvnHostTesting::PeerProcess first(CVN_HOST_PEER, {"window", root_, "PEERA", Host("a.log"), "1", "1"});
+    cvnHostTesting::PeerProcess second(CVN_HOST_PEER, {"window", root_, "PEERB", Host("b.log"), "1", "1"});
+    ::unsetenv(cvnHost::kDeviceRootVariable);
+    ASSERT_NE(AwaitWindow(u"PEERA"), 0u);
+    ASSERT_NE(AwaitWindow(u"PEERB"), 0u);
+    ASSERT_EQ(StartMemoryMonitor(MemoryMonitorType::Detailed, "\\MMLog.bin", 1), 0);
+    MemoryMonitorStep();
+    CloseMemoryMonitor();
+    const std::string bytes = ReadHost("MMLog.bin");
+    ASSERT_GE(bytes.size(), 64u);
+    EXPECT_EQ(bytes.substr(0, 8), "CVN_MMON");
+    EXPECT_EQ(Word(bytes, 8), 1u | 3u << 16);
+    std::size_t at = 32;
+    std::vector<uint32_t> counts;
+    std::vector<std::vector<uint32_t>> offsets;
+    while (at + 32 <= bytes.size()) {
+        const uint32_t size = Word(bytes, at);
+        const uint32_t count = Word(bytes, at + 4);
+        ASSERT_GE(size, 32u + 24u * count);
+        counts.push_back(count);
+        std::vector<uint32_t> sample;
+        for (uint32_t i = 0; i < count; ++i)
+            sample.push_back(Word(bytes, at + 32 + 24 * i));
+        offsets.push_back(sample);
+        at += size;
+    }
+    EXPECT_EQ(at, bytes.size());
+    ASSERT_EQ(counts.size(), 2u);
+    EXPECT_GE(counts[0], 3u);  // this test and its two peers
+    EXPECT_EQ(counts[0], counts[1]);
+    EXPECT_EQ(offsets[0], offsets[1]);  // paths written once, pointed at again
+    // The second sample is only header and records: no path again.
+    EXPECT_EQ(Word(bytes, 32 + Word(bytes, 32)), 32u + 24u * counts[1]);
+    int peers = 0;
+    for (const uint32_t offset : offsets[0]) {
+        std::u16string path;
+        for (std::size_t i = offset; i + 1 < bytes.size() && (bytes[i] || bytes[i + 1]); i += 2)
+            path.push_back(char16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8));
+        peers += cvnHost::ToUtf8(path).find("cvnHostPeer") != std::string::npos;
+    }
+    EXPECT_EQ(peers, 2);
+}
+
+TEST_F(MemoryLog, ShortWritesTheHeaderAlone)
+{
+    ASSERT_EQ(StartMemoryMonitor(MemoryMonitorType::Short, "\\MMLog.bin", 1), 0);
+    MemoryMonitorStep();
+    MemoryMonitorStep();
+    CloseMemoryMonitor();
+    EXPECT_EQ(ReadHost("MMLog.bin").size(), 32u);
+    EXPECT_EQ(StartMemoryMonitor(MemoryMonitorType::Detailed, "\\no\\such\\MMLog.bin", 1), -13);
+}
+
+}  // namespace
