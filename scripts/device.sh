@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Changes the simulated device the shell runs on: battery <percent>, ac on|off, usb plug|unplug,
-# sd insert|remove, button [long], key F3|F4|APP4, key F3 hold|release, tap <x> <y>, status. The device root
+# sd insert|remove, button [long], key F3|F4|APP4, key F3 hold|release, tap <x> <y>, alarm (the
+# alarm clock's alarm falls due: the alarm notifier runs), status. The device root
 # is CVN_DEVICE_ROOT, else the demo root of the build tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -7,6 +7,9 @@
 # localhost:5900. Ctrl-C stops the shell with its normal shutdown, which closes the application.
 # The application's power-off ends the shell once the application has closed ("power off
 # (recorded)"); its restart request (factory defaults, clearing) closes it and starts it again.
+# A PC connection (scripts/device.sh usb plug, then "Connect to PC") runs the track saver and
+# hands the screen to the light shell until scripts/device.sh usb unplug ends it ("reset
+# (recorded)"); scripts/device.sh alarm runs the alarm notifier.
 #   scripts/run.sh --reset-demo   starts on a new demo device: the demo's waypoints, routes,
 #                                 tracks, geocaches, settings and device state come back as written
 # Without it the device root of the last run is kept: the user's data, settings and device state
@@ -34,6 +37,9 @@ export CVN_DEVICE_ROOT="$PWD/build/default/demo-root"
 export CVN_DEVICE_SCOPE="$(printf %s "$CVN_DEVICE_ROOT" | sha1sum | cut -c1-16)"
 # A unit of the listed model 0151: the shell starts the applications of its start-up file.
 export CVN_DEVICE_SERIAL="${CVN_DEVICE_SERIAL:-0151DEMO0001}"
+# The SD card: the folder scripts/device.sh sd insert|remove makes and takes away, for every
+# program of the device (the light shell writes the card's description files there).
+export CVN_SD_CARD_FOLDER="${CVN_SD_CARD_FOLDER:-\\SDMMC}"
 # The MIF image plug-in, in the build's plug-in folder (imageformats/cvnQtImages.so).
 export QT_PLUGIN_PATH="$PWD/build/default/plugins${QT_PLUGIN_PATH:+:$QT_PLUGIN_PATH}"
 # The device's font families (Arial, MS UI Gothic, ...) through the system's fonts.
@@ -77,4 +83,9 @@ helpers+=($!)
 # Outside the device root the shell counts as "\HDD\APP\cvnShell", so its base folder is "\HDD".
 status=0
 build/default/bin/cvnShell || status=$?
+# After a hand-over to the PC the light shell owns the screen: the display stays until it ends
+# (scripts/device.sh usb unplug, a reset).
+while pgrep -f -- "$CVN_DEVICE_ROOT/cvnShellLite" >/dev/null; do
+  sleep 0.5
+done
 exit "$status"

@@ -1,15 +1,14 @@
 # The USB link, the PC connection with the mass-storage hand-over, and the SD card's identity.
 target_sources(cvnShellCore PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/cvnCShellUsb.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/cvnCShellSdCard.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/cvnUnitIdFile.h)
+  ${CMAKE_CURRENT_LIST_DIR}/cvnCShellSdCard.cpp)
 
 if(CVN_BUILD_TESTS)
   # The light shell and the track saver of the USB flow: stub programs the shell starts by
   # their device paths, logging what they found to the device root.
   add_executable(cvnShellLiteStub ${CMAKE_CURRENT_LIST_DIR}/tests/cvnShellLiteStub.cpp)
   target_include_directories(cvnShellLiteStub PRIVATE ${CMAKE_CURRENT_LIST_DIR})
-  target_link_libraries(cvnShellLiteStub PRIVATE cvnHost cvnMifCodec cvnPlatform cvn_warnings)
+  target_link_libraries(cvnShellLiteStub PRIVATE cvnHost cvnKestraHW cvnMifCodec cvnPlatform cvn_warnings)
   add_executable(cvnTrackSaverStub ${CMAKE_CURRENT_LIST_DIR}/tests/cvnTrackSaverStub.cpp)
   target_link_libraries(cvnTrackSaverStub PRIVATE cvnHost cvn_warnings)
 

@@ -12,16 +12,12 @@
 #include "cvnHostPaths.h"
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 namespace {
 
 constexpr int kCardFolderChars = 260;
-constexpr char kNoKernelVersion[] = "00.00.00.0000";
 
 std::u16string_view Wide(const QString& text)
 {
@@ -44,77 +40,13 @@ bool EnsureFolder(const QString& path)
     return cvnHost::CreateDirectory(Wide(path));
 }
 
-std::string Line(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Line(const char* format, ...)
-{
-    char buffer[512];
-    va_list arguments;
-    va_start(arguments, format);
-    const int n = std::vsnprintf(buffer, sizeof buffer, format, arguments);
-    va_end(arguments);
-    if (n < 0)
-        return {};
-    return std::string(buffer, static_cast<std::size_t>(std::min<int>(n, sizeof buffer - 1)));
-}
-
-std::string Text(const char* field, std::size_t size)
-{
-    return std::string(field, strnlen(field, size));
-}
-
 }  // namespace
-
-std::string cvnUnitIdText(const cvnUnitInfo_t& info, const char* kernelVersion, const cvnFileVersion_t& shell,
-                          const cvnFileVersion_t& navigator)
-{
-    std::string text;
-    text += Line("Model name=%s\n", Text(info.ModelName, sizeof info.ModelName).c_str());
-    text += Line("Model number=%s\n", Text(info.ModelNumber, sizeof info.ModelNumber).c_str());
-    text += Line("ID=%04d\n", info.ID);
-    text += Line("Serial number=%s\n", Text(info.SerialNumber, sizeof info.SerialNumber).c_str());
-    text += Line("SD Serial Number=%s\n", Text(info.SDSerialNumber, sizeof info.SDSerialNumber).c_str());
-    text += Line("Code Flash size(MB)=%i\n", static_cast<int>(info.CodeFlashSize));
-    text += Line("Nand Flash size(MB)=%i\n", static_cast<int>(info.NandFlashSize));
-    text += Line("Program RAM size(MB)=%i\n", static_cast<int>(info.ProgramRAMSize));
-    text += Line("OS version=%s\n",
-                 kernelVersion ? Text(kernelVersion, CVN_HW_KERNEL_VERSION_BYTES - 1).c_str() : kNoKernelVersion);
-    text += Line("SH version=%02d.%02d.%02d.%04d \n", shell.Major, shell.Minor, shell.Internal, shell.Build);
-    text += Line("Navigator version=%02d.%02d.%02d.%04d \n", navigator.Major, navigator.Minor, navigator.Internal,
-                 navigator.Build);
-    for (const char* empty : {"MP3 Player version=%s\n", "Picture Viewer version=%s\n", "BVCommander version=%s\n",
-                              "Keyboard version=%s\n"})
-        text += Line(empty, "");
-    text += Line("Region=%s\n", "1");
-    text += Line("Firmware version=%02d.%02d.%02d.%04d\n", info.Major, info.Minor, info.Internal, info.Build);
-    text += Line("Hardware version=%d\n", static_cast<int>(info.HardwareVersion));
-    return text;
-}
 
 bool cvnCAppManager::WriteUnitId(const char* path)
 {
     if (path == nullptr || *path == '\0')
         return false;
-    const QString file = QString::fromLocal8Bit(path);
-    if (const std::optional<cvnHost::FileStat> stat = cvnHost::StatPath(Wide(file)); stat && stat->readOnly) {
-        if (const std::optional<cvnHost::ResolvedPath> resolved = cvnHost::ResolveDevicePath(Wide(file))) {
-            std::error_code ignored;
-            std::filesystem::permissions(resolved->hostPath, std::filesystem::perms::owner_write,
-                                         std::filesystem::perm_options::add, ignored);
-        }
-    }
-    FILE* stream = cvnHost::OpenStream(Wide(file), u"wt");
-    if (!stream)
-        return false;
-    char kernel[CVN_HW_KERNEL_VERSION_BYTES] = {};
-    const bool kernelRead = cvnHW_GetKernelVersion(kernel, sizeof kernel) != 0;
-    cvnFileVersion_t shell;
-    cvnFileVersion_t navigator;
-    cvnGetFileVersion(u"\\HDD\\App\\KestraShell.exe", &shell);
-    cvnGetFileVersion(u"\\HDD\\App\\Kestra2WinCE.exe", &navigator);
-    const std::string text = cvnUnitIdText(UnitInfo(), kernelRead ? kernel : nullptr, shell, navigator);
-    std::fwrite(text.data(), 1, text.size(), stream);
-    std::fclose(stream);
-    return true;
+    return cvnWriteUnitIdFile(UnitInfo(), Wide(QString::fromLocal8Bit(path)));
 }
 
 // ---- The controller's side ----------------------------------------------------------------

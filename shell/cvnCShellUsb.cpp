@@ -330,13 +330,16 @@ void cvnCShell::HandOverToLightShell()
         m_connectedScreen->showConnected();
         m_connectedScreen->repaint();
         ProcessPending();
-        m_connectedScreen->hide();
     }
+    // The picture the light shell shows is taken while the connected screen is still up: a
+    // display without a compositor shows at once what lies below a hidden window.
+    std::unique_ptr<cvnHost::SharedSegment> screen = PublishScreenImage();
+    if (m_connectedScreen)
+        m_connectedScreen->hide();
 
     if (!cvnHW_InstallLightShell())
         cvnHW_ForceReset();
 
-    std::unique_ptr<cvnHost::SharedSegment> screen = PublishScreenImage();
     if (!screen) {
         cvnHW_ForceReset();
         return;

@@ -100,6 +100,9 @@ bool CreateDirectory(std::u16string_view path);
 // it is not a folder.
 bool RemoveDirectory(std::u16string_view path);
 bool DeleteFile(std::u16string_view path);
+// Sets or clears the read-only attribute (the owner's write permission); the other
+// permissions stay. False and the last error when the path does not resolve or is missing.
+bool SetFileReadOnly(std::u16string_view path, bool readOnly);
 // A run-time library stream; mode as on the device: r, w or a, then any of "+", "b", "t".
 FILE* OpenStream(std::u16string_view path, std::u16string_view mode);
 

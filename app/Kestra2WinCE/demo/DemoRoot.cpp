@@ -173,9 +173,10 @@ bool WriteDemoIni(const std::filesystem::path& root, std::string& error)
             "HddPath=HDD\\USR\r\n"
             "SdPath=SD Card\\USR\r\n"
             "BinFile=UGDS.BIN\r\n"
-            "ActiveTrackFile=TRK\\ActiveTrack.bin\r\n"
-            "ActiveTrackMediaListFile=TRK\\ActiveTrackMedia.gpx\r\n"
-            "ActiveTrackTemporaryFile=TRK\\ActiveTrack.tmp\r\n"
+            // The active track where the track saver reads it, "\\HDD\\Tracks\\".
+            "ActiveTrackFile=..\\Tracks\\Corvana_ActiveTrack.dat\r\n"
+            "ActiveTrackMediaListFile=..\\Tracks\\ActiveTrackMediaList.xml\r\n"
+            "ActiveTrackTemporaryFile=..\\Tracks\\Corvana_ActiveTrack.tmp\r\n"
             "GcExtensionsFile=GC\\Extensions.bin\r\n"
             "GcLogsFile=GC\\Logs.bin\r\n"
             "AddressBookFile=AB\\AddressBook.abx\r\n"
@@ -198,7 +199,7 @@ bool WriteDemoIni(const std::filesystem::path& root, std::string& error)
 
     for (const char* folder : {"HDD/Media", "HDD/App/Log", "HDD/App/Skins", "HDD/Maps/Skins", "HDD/USR/WP", "HDD/USR/GC",
                                "HDD/USR/TRK", "HDD/USR/RTE", "HDD/USR/IMG", "HDD/USR/SND", "HDD/USR/VID", "HDD/USR/ST", "HDD/USR/AB",
-                               "HDD/USR/POI"}) {
+                               "HDD/USR/POI", "HDD/Tracks"}) {
         if (!MakeFolder(root / folder, error))
             return false;
     }

@@ -8,7 +8,8 @@
 //   cvnWriteDemoRoot <device root> <layout library> [--pictures <resource file>]
 //                    [--startup <resource file>] [--language <translation file>]...
 //                    [--keyboard <keyboard library>[,<name>,<type>,<langID>]]...
-//                    [--program <program file>]... [--document <file>,<name>]... [--data <file>]...
+//                    [--program <program file>]... [--system-program <program file>]...
+//                    [--document <file>,<name>]... [--data <file>]...
 //                    [<device font name>=<system font file>...]
 // A program is hard-linked into "\HDD\APP\" with its ".version" file (the health monitor Vigilo and the
 // fault watch FaultWatch into "\HDD\APP\System\" with their ini files) (not the shell: its file would
@@ -223,10 +224,13 @@ int main(int argc, char** argv)
                 return 1;
             }
             continue;
-        } else if (option == "--program") {
+        } else if (option == "--program" || option == "--system-program") {
             // Hard links, so that a rebuilt program is what the device runs; its version beside it.
-            // The device utility programs live in "\HDD\APP\System\" beside their ini files.
-            target = app / source.filename();
+            // The device utility programs live in "\HDD\APP\System\" beside their ini files; a
+            // service program given as such lies there too.
+            target = (option == "--system-program" ? app / "System" : app) / source.filename();
+            if (option == "--system-program" && !std::filesystem::is_directory(app / "System"))
+                std::filesystem::create_directories(app / "System", error);
             if (const std::string* ini = UtilityIni(source.filename().string())) {
                 std::filesystem::create_directories(app / "System", error);
                 // The platform's dump folder, where the reports and shots go, and its error-reporting

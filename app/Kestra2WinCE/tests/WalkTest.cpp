@@ -10,6 +10,8 @@
 #include "TescaBaseScreen.h"
 #include "cvnHost.h"
 #include "cvnHostProgram.h"
+#include "cvnHostPrograms.h"
+#include "cvnHostTasks.h"
 #include "cvnIpcSupport.h"
 #include "cvnMultiPageKeyboard.h"
 #include "testing/cvnHostTestRoot.h"
@@ -43,6 +45,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <set>
@@ -209,6 +212,20 @@ public:
         }
         const std::set<std::string> before = ShownNames();
         QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier, at);
+        WaitForChange(before);
+    }
+    // Three quick taps at one place (a service menu's door), then the wait for a change.
+    static void TripleTap(QPoint at)
+    {
+        if (Window() == nullptr) {
+            ADD_FAILURE() << "the program has no window";
+            return;
+        }
+        const std::set<std::string> before = ShownNames();
+        for (int i = 0; i < 3; ++i) {
+            QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier, at);
+            QTest::qWait(60);
+        }
         WaitForChange(before);
     }
     static void Key(Qt::Key key, int ms = kChangeMs)
@@ -431,6 +448,8 @@ public:
             }
             if (std::sscanf(word.c_str(), "S %d %d %d %d", &x, &y, &x2, &y2) == 4)
                 Swipe(QPoint(x, y), QPoint(x2, y2));
+            else if (std::sscanf(word.c_str(), "TT %d %d", &x, &y) == 2)
+                TripleTap(QPoint(x, y));
             else if (std::sscanf(word.c_str(), "T %d %d", &x, &y) == 2)
                 Tap(QPoint(x, y));
             else if (word.rfind("PICK ", 0) == 0)
@@ -465,7 +484,7 @@ public:
 // A step of the walk: from the map, what a person does, the screen it brings, a text that
 // screen must show (null: any text) and the rows its list must have at least (0: no list).
 // The words: MENU (the map's menu key, a short Escape), HOLD (Escape held), ESC, F1 (the
-// options key), RET, "T x y" (a tap), "S x y x2 y2" (a swipe), "PICK text" (the list drawn up
+// options key), RET, "T x y" (a tap), "TT x y" (three quick taps), "S x y x2 y2" (a swipe), "PICK text" (the list drawn up
 // until the entry reading so shows, then a tap on it), "KEY name" (a tap on the visible widget of
 // that object name), "OPEN x y" (a tap that opens a modal screen; the words after it act inside
 // it), "SHOT name" (the screen saved as name.png), ROWS (until a shown list has rows), "KEYS letters"
@@ -518,6 +537,10 @@ const Step kSteps[] = {
     {"tools-help", TOOLS "PICK Help", "ToolsHelpScreen", nullptr, 0},
     {"tools-screen-capture", TOOLS "PICK Screen Capture", "ScreenCapture", nullptr, 0},
     {"tools-owner", TOOLS "PICK Owner Information", "ToolsOwnerInfoScreen", nullptr, 0},
+    // Three quick taps on the tools menu's title: the service menu; its process manager is a
+    // program of its own (checked below).
+    {"tools-hidden-menu", TOOLS "TT 131 36", "HiddenMenuScreen", "Process Manager", 0},
+    {"tools-process-manager", TOOLS "TT 131 36; PICK Process Manager", "HiddenMenuScreen", nullptr, 0},
     // The settings menu: the entries of this model.
     {"settings-brightness", SETTINGS "PICK Brightness & Volume", "SettingsBrightnessVolumeScreen", nullptr, 0},
     {"settings-power", SETTINGS "PICK Power", "SettingsPowerScreen", nullptr, 0},
@@ -774,6 +797,22 @@ void Walk()
                 const QStringList cut = CutTexts(screen);
                 EXPECT_TRUE(cut.isEmpty()) << "cut: " << cut.join(QLatin1String(" | ")).toStdString();
             }
+            if (std::string_view(step.name) == "tools-process-manager") {
+                // The process manager runs as a program of this device; it is ended again here.
+                std::optional<cvnHost::TaskEntry> lister;
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&lister] {
+                        for (const cvnHost::TaskEntry& task : cvnHost::ListTasks())
+                            if (task.name == u"TaskLister")
+                                lister = task;
+                        return lister.has_value();
+                    },
+                    20000))
+                    << "no TaskLister runs";
+                if (lister) {
+                    EXPECT_TRUE(cvnHost::EndTask(*lister, 5000));
+                }
+            }
             for (const KeyboardPageShown& shown : kKeyboardPages) {
                 if (std::string_view(step.name) != shown.step)
                     continue;
@@ -808,6 +847,23 @@ void Walk()
         }
         check();
     }
+    // An alarm of the alarm clock falls due: the device runs the alarm notifier, whose message
+    // the program takes.
+    {
+        std::shared_ptr<cvnHost::Program> notifier = cvnHost::StartProgram(u"\\HDD\\APP\\WakeAlert.exe", u"");
+        ASSERT_NE(notifier, nullptr);
+        EXPECT_TRUE(notifier->Wait(20000));
+        EXPECT_EQ(notifier->ExitCode(), 0);
+        // The program's trace lines go to its debug log.
+        const std::string log = cvnHost::DeviceRoot() + "/HDD/App/Log/bvDebuglog1.txt";
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&log] {
+                std::ifstream in(log, std::ios::binary);
+                const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+                return text.find("uiAlarmClockMsg received") != std::string::npos;
+            },
+            20000));
+    }
     for (const Unreached& unreached : kUnreached)
         ::testing::Test::RecordProperty(unreached.screen, unreached.reason);
     // No tap of the walk met the freeze guard.
@@ -829,6 +885,9 @@ protected:
              QStringLiteral("--keyboard"), QStringLiteral(KESTRA2_KEYBOARD_KOR ",Korean,Hangul,KR"),
              QStringLiteral("--language"), QStringLiteral(JAPANESE_LANGUAGE), QStringLiteral("--keyboard"),
              QStringLiteral(JAPANESE_KEYBOARD), QStringLiteral("--data"), QStringLiteral(JAPANESE_DICTIONARY),
+             QStringLiteral("--program"), QStringLiteral(CVN_WAKE_ALERT),
+             QStringLiteral("--program"), QStringLiteral(CVN_TRACK_SAVER),
+             QStringLiteral("--system-program"), QStringLiteral(CVN_TASK_LISTER),
              QStringLiteral("BT_Bold.ttf=" CVN_DEMO_LATIN_FONT)});
         ASSERT_EQ(written, 0);
         // A tap the freeze guard takes is written down.
@@ -868,6 +927,8 @@ TEST_F(WalkTest, APersonReachesEveryScreenOfTheTable)
     environment.Set("QT_PLUGIN_PATH", CVN_PLUGIN_DIR);
     environment.Set("FONTCONFIG_FILE", CVN_FONTS_CONF);
     environment.Set(cvnHost::kDeviceSerialVariable, "0151DEMO0001");
+    // The programs the walk starts belong to this device.
+    environment.Set(cvnHost::kDeviceRootVariable, root_);
     // The shell's side: messages of this process only, every request to the shell taken.
     cvnIpcSetNamePrefix(cvnHost::ToUtf16("cvnWalk" + std::to_string(::getpid()) + "_"));
     ShellManager::singleton_t::Instance()->SetSender([](uint32_t, const void*, uint32_t) { return true; });
@@ -897,6 +958,17 @@ TEST_F(WalkTest, APersonReachesEveryScreenOfTheTable)
     char* argv[] = {name, nullptr};
     EXPECT_EQ(RunKestra2WinCEProgram(1, argv), 0);
     qInstallMessageHandler(before);
+    // Before a PC connection the shell closes the program and runs the track saver: the active
+    // track of the program's store, as GPX (the walk's replayed drive is not recorded into it).
+    {
+        std::shared_ptr<cvnHost::Program> saver = cvnHost::StartProgram(u"\\HDD\\APP\\TrackSaver.exe", u"");
+        ASSERT_NE(saver, nullptr);
+        EXPECT_TRUE(saver->Wait(20000));
+        EXPECT_EQ(saver->ExitCode(), 0);
+        const std::string gpx = ReadHost("HDD/Tracks/Corvana_ActiveTrack.gpx");
+        EXPECT_NE(gpx.find("<name>Corvana_ActiveTrack</name>"), std::string::npos) << gpx.substr(0, 1500);
+        EXPECT_TRUE(gpx.ends_with("</gpx>\r\n"));
+    }
     EXPECT_TRUE(console.filter(QStringLiteral("keyPressEvent")).isEmpty()) << console.join(u'\n').toStdString();
     EXPECT_TRUE(console.filter(QStringLiteral("obsolete")).isEmpty()) << console.join(u'\n').toStdString();
     // They are in the error log's debug file instead; its ring holds failures only.

@@ -2,12 +2,13 @@
 // cable, the USB cable, the SD card, the power button and the hardware keys. The device root
 // comes from CVN_DEVICE_ROOT; the running shell watches the state file there.
 //   cvnDevice battery <percent> | ac on|off | usb plug|unplug | sd insert|remove
-//           | button [long] | key F3|F4|APP4 | key F3 hold|release | tap <x> <y> | status
+//           | button [long] | key F3|F4|APP4 | key F3 hold|release | tap <x> <y> | alarm | status
 #include "cvnHost.h"
 #include "cvnHostDevice.h"
 #include "cvnHostDeviceState.h"
 #include "cvnHostFile.h"
 #include "cvnHostInputHooks.h"
+#include "cvnHostPrograms.h"
 #include "cvnHostWindows.h"
 
 #include <charconv>
@@ -34,7 +35,7 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: cvnDevice battery <percent> | ac on|off | usb plug|unplug | sd insert|remove |\n"
-                 "                 button [long] | key F3|F4|APP4 | key F3 hold|release | tap <x> <y> | status\n");
+                 "                 button [long] | key F3|F4|APP4 | key F3 hold|release | tap <x> <y> | alarm | status\n");
     return 2;
 }
 
@@ -127,6 +128,14 @@ int main(int argc, char** argv)
             cvnHost::PostMessage(cvnHost::kBroadcastWindow, kDeviceChangeMessage,
                                  insert ? kDeviceArrival : kDeviceRemoveComplete, kDeviceTypePort);
         return result;
+    } else if (command == "alarm" && argc == 2) {
+        // An alarm of the alarm clock falls due: the device runs its alarm notifier.
+        std::shared_ptr<cvnHost::Program> notifier = cvnHost::StartProgram(u"\\HDD\\APP\\WakeAlert.exe", u"");
+        if (!notifier) {
+            std::fprintf(stderr, "cvnDevice: no alarm notifier in \\HDD\\APP\\\n");
+            return 1;
+        }
+        return notifier->Wait(10000) && notifier->ExitCode() == 0 ? 0 : 1;
     } else if (command == "button" && (argc == 2 || (argc == 3 && argument == "long"))) {
         // The button wakes a suspended device; awake, the shell hears the press.
         if (state.suspended) {

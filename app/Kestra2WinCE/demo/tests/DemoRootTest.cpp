@@ -62,6 +62,7 @@
 #include "UgdsManager.h"
 #include "UgdsObjects.h"
 #include "UgdsTrackFormat.h"
+#include "cvnTrackSaver.h"
 
 #include <QApplication>
 #include <QImage>
@@ -282,6 +283,11 @@ TEST_F(DemoRootTest, TheUserDataStoreStartsFromTheIniFile)
     EXPECT_EQ(manager.Store()->Engine()->ClusterSymbol(), 5);
     EXPECT_EQ(manager.FindSymbolByName(5, "ROUTE_START", nullptr), 147);
     EXPECT_TRUE(std::filesystem::exists(Host("HDD/USR/UGDS.BIN")));
+    // The active track and its media list are the files the track saver reads.
+    const UGDS& engine = *manager.Store()->Engine();
+    EXPECT_EQ(cvnHost::ResolvePath(engine.Path(22)), cvnHost::ResolvePath(TrackSaver::kSourcePath));
+    EXPECT_EQ(cvnHost::ResolvePath(engine.Path(23)), cvnHost::ResolvePath(TrackSaver::kMediaListPath));
+    EXPECT_TRUE(std::filesystem::exists(Host("HDD/Tracks/Corvana_ActiveTrack.dat")));
     UserDataObjects::UgdsManager::SetInstance(nullptr);
 }
 

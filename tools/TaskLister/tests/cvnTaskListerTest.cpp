@@ -1,0 +1,311 @@
+// The process manager: its sampling over a scripted source (shares, loads, figures), the
+// gauges' segments, and the dialog over real programs of a test device, driven by its tabs
+// and menu, each page written as a PNG.
+#include "cvnTaskListerDialog.h"
+
+#include "cvnHost.h"
+#include "cvnHostHardware.h"
+#include "cvnHostShared.h"
+#include "testing/cvnHostPeerProcess.h"
+#include "testing/cvnHostTestRoot.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTabBar>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <map>
+
+namespace {
+
+using cvnHostTesting::Eventually;
+
+// A source whose figures a test sets between samples.
+class ScriptedSource final : public cvnITaskSource {
+public:
+    std::vector<Task> tasks;
+    std::map<uint32_t, std::vector<ThreadTime>> threads;
+    uint32_t tick = 0;
+    uint32_t idle = 0;
+    Space memory, storage;
+    std::vector<uint32_t> ended;
+
+    std::vector<Task> Tasks() override { return tasks; }
+    std::vector<ThreadTime> Threads(uint32_t id) override { return threads[id]; }
+    std::vector<Module> Modules(uint32_t id) override { return {{u"lib" + cvnHost::ToUtf16(std::to_string(id)), 0x1000, 8192}}; }
+    uint32_t TickCount() override { return tick; }
+    uint32_t IdleTime() override { return idle; }
+    Space Memory() override { return memory; }
+    Space Storage() override { return storage; }
+    bool End(const Task& task) override
+    {
+        ended.push_back(task.processId);
+        return true;
+    }
+};
+
+TEST(TaskSampler, SharesLoadsAndFigures)
+{
+    ScriptedSource source;
+    cvnTaskSampler sampler(source);
+    source.tasks = {{10, u"a", 1}, {20, u"b", 2}};
+    source.threads[10] = {{100, 500}, {101, 40}};
+    source.threads[20] = {{200, 7}};
+    source.tick = 1000;
+    sampler.SampleProcesses();
+    ASSERT_EQ(sampler.ProcessCount(), 2u);
+    // Every thread is new: nothing counts yet.
+    EXPECT_EQ(sampler.ProcessCpuPercent(0), 0u);
+    EXPECT_EQ(sampler.ProcessCpuPercent(1), 0u);
+
+    // 100 ms later: a's threads used 30 ms, b's 400 ms (more than the interval), and a new
+    // thread of b adds nothing in its first sample.
+    source.tick = 1100;
+    source.threads[10] = {{100, 520}, {101, 50}};
+    source.threads[20] = {{200, 407}, {201, 9000}};
+    sampler.SampleProcesses();
+    EXPECT_EQ(sampler.ProcessCpuPercent(0), 30u);
+    EXPECT_EQ(sampler.ProcessCpuPercent(1), 100u);
+    EXPECT_EQ(sampler.ThreadRecords(), 4u);
+
+    // A sample in the same millisecond: the last shares stay.
+    source.threads[10] = {{100, 530}, {101, 50}};
+    sampler.SampleProcesses();
+    EXPECT_EQ(sampler.ProcessCpuPercent(0), 30u);
+    EXPECT_EQ(sampler.ProcessCpuPercent(1), 100u);
+
+    // b ends: its row goes, its threads' records with it.
+    source.tick = 1300;
+    source.tasks = {{10, u"a", 1}};
+    source.threads[10] = {{100, 550}, {101, 50}};
+    sampler.SampleProcesses();
+    EXPECT_EQ(sampler.ProcessCount(), 1u);
+    EXPECT_EQ(sampler.ThreadRecords(), 2u);
+    EXPECT_EQ(sampler.ProcessCpuPercent(0), 10u) << "30 ms since the shown stamp at 1100";
+
+    // Modules of a row, none for a row past the count; Terminate refuses such a row.
+    sampler.SampleModules(0);
+    ASSERT_EQ(sampler.ModuleCount(), 1u);
+    EXPECT_EQ(sampler.Module(0).name, u"lib10");
+    sampler.SampleModules(1);
+    EXPECT_EQ(sampler.ModuleCount(), 0u);
+    EXPECT_FALSE(sampler.Terminate(1));
+    EXPECT_TRUE(sampler.Terminate(0));
+    EXPECT_EQ(source.ended, std::vector<uint32_t>{10});
+    EXPECT_FALSE(sampler.SampleSections());
+    EXPECT_EQ(sampler.SectionCount(), 0u);
+
+    // Load: idle as fast as the clock is 0 %, no idle 100 %.
+    source.tick = 5000;
+    source.idle = 2000;
+    sampler.StartCpuLoad();
+    source.tick = 6000;
+    source.idle = 3000;
+    sampler.ReadCpuLoad();
+    EXPECT_EQ(sampler.SystemFigures().cpuLoad, 0);
+    source.tick = 7000;
+    sampler.ReadCpuLoad();
+    EXPECT_EQ(sampler.SystemFigures().cpuLoad, 100);
+    source.idle = 3250;
+    source.tick = 8000;
+    sampler.ReadCpuLoad();
+    EXPECT_EQ(sampler.SystemFigures().cpuLoad, 75);
+
+    source.memory = {16u << 20, 5u << 20};
+    sampler.ReadMemoryFigures();
+    EXPECT_EQ(sampler.SystemFigures().used, 11u << 20);
+    source.storage = {100, 250};
+    sampler.ReadStorageFigures();
+    EXPECT_EQ(sampler.SystemFigures().used, 0u) << "more free than total reads as all free";
+}
+
+TEST(PerformanceGauge, SegmentsLitByTheShare)
+{
+    const struct {
+        int percent;
+        int lit;
+    } table[] = {{0, 0}, {5, 0}, {6, 1}, {15, 1}, {16, 2}, {50, 5}, {95, 9}, {96, 10}, {100, 10}};
+    for (const auto& row : table)
+        EXPECT_EQ(cvnPerformanceGauge::LitSegments(row.percent), row.lit) << row.percent;
+
+    ScriptedSource source;
+    cvnTaskSampler sampler(source);
+    for (const auto& row : table) {
+        source.memory = {1000, static_cast<uint64_t>(1000 - row.percent * 10)};
+        cvnPerformanceGauge gauge(cvnPerformanceGauge::Kind::Memory, sampler, [] { return true; }, nullptr);
+        gauge.setGeometry(0, 0, 97, 139);
+        gauge.show();
+        ASSERT_TRUE(gauge.Prepared());
+        const QImage picture = gauge.Picture().toImage();
+        const QColor blue(0, 0, 255);
+        // The lowest segment (5, 106)-(49, 114), the highest (5, 16)-(49, 24).
+        EXPECT_EQ(picture.pixelColor(20, 110) == blue, row.lit >= 1) << row.percent;
+        EXPECT_EQ(picture.pixelColor(20, 20) == blue, row.lit == 10) << row.percent;
+        EXPECT_EQ(picture.pixelColor(20, 20) == QColor(Qt::white), row.lit < 10) << row.percent;
+        // The segment n from the bottom is lit exactly when n <= lit.
+        for (int n = 1; n <= 10; ++n)
+            EXPECT_EQ(picture.pixelColor(20, 116 - 10 * n + 4) == blue, n <= row.lit) << row.percent << " " << n;
+    }
+}
+
+class TaskListerTest : public cvnHostTesting::DeviceRootTest {
+protected:
+    void SetUp() override
+    {
+        DeviceRootTest::SetUp();
+        ::setenv(cvnHost::kDeviceRootVariable, root_.c_str(), 1);
+        ::setenv("CVN_DEVICE_SCOPE", ("tl" + std::to_string(::getpid())).c_str(), 1);
+        counters_ = cvnHost::SharedSegment::OpenOrCreate(u"tl.counters", 8);
+        ASSERT_NE(counters_, nullptr);
+        cvnHost::ResetSimulatedDevice();
+    }
+    void TearDown() override
+    {
+        cvnHost::SharedSegment::Unlink(u"tl.counters");
+        cvnHost::NamedEvent::Unlink(u"tl.never");
+        ::unsetenv("CVN_DEVICE_SCOPE");
+        ::unsetenv(cvnHost::kDeviceRootVariable);
+        DeviceRootTest::TearDown();
+    }
+    static int RowOf(QTreeWidget* list, uint32_t processId)
+    {
+        const QString id = QString::asprintf("0x%x", processId);
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->text(1) == id)
+                return i;
+        return -1;
+    }
+    static void Shot(QWidget* widget, const char* name)
+    {
+        widget->grab().save(QStringLiteral(SCREENSHOT_DIR "/tasklister_%1.png").arg(QLatin1String(name)));
+    }
+    static void Click(QTreeWidget* list, int row)
+    {
+        const QRect cell = list->visualItemRect(list->topLevelItem(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    std::unique_ptr<cvnHost::SharedSegment> counters_;
+};
+
+TEST_F(TaskListerTest, PagesOverPeersAndTerminateEndsOnlyTheCheckedOne)
+{
+    cvnHostTesting::PeerProcess first(CVN_HOST_PEER, {"event-wait", "tl.never", "tl.counters"});
+    cvnHostTesting::PeerProcess second(CVN_HOST_PEER, {"event-wait", "tl.never", "tl.counters"});
+    ASSERT_TRUE(first.Started() && second.Started());
+    ASSERT_TRUE(Eventually([&] { return static_cast<std::atomic<uint32_t>*>(counters_->Data())[0].load() == 2; }));
+
+    std::unique_ptr<cvnITaskSource> source = cvnMakeHostTaskSource();
+    cvnTaskListerDialog dialog(*source);
+    dialog.show();
+    QTreeWidget* list = dialog.List();
+    EXPECT_EQ(dialog.size(), QSize(280, 220));
+    EXPECT_EQ(dialog.windowTitle(), "TaskLister");
+    EXPECT_EQ(list->headerItem()->text(0), "name");
+    EXPECT_EQ(list->headerItem()->text(2), "CPU");
+    // This program and both peers; every share of the first fill 0.
+    const int a = RowOf(list, static_cast<uint32_t>(first.Pid()));
+    const int b = RowOf(list, static_cast<uint32_t>(second.Pid()));
+    const int self = RowOf(list, static_cast<uint32_t>(::getpid()));
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    ASSERT_GE(self, 0);
+    EXPECT_EQ(list->topLevelItem(a)->text(0), "cvnHostPeer");
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        EXPECT_EQ(list->topLevelItem(i)->text(2), "0") << i;
+    Shot(&dialog, "process");
+    // Shares stay within 0 to 100 on the timer's updates.
+    for (int i = 0; i < 3; ++i) {
+        dialog.RefreshPage(true);
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            const int share = list->topLevelItem(row)->text(2).toInt();
+            EXPECT_TRUE(share >= 0 && share <= 100) << share;
+        }
+    }
+
+    // The module page lists the modules of the row that had the focus.
+    Click(list, self);
+    EXPECT_EQ(dialog.SelectedRow(), static_cast<std::size_t>(self));
+    dialog.Tabs()->setCurrentIndex(1);
+    EXPECT_EQ(dialog.CurrentPage(), cvnTaskListerDialog::Page::Module);
+    EXPECT_EQ(list->headerItem()->text(1), "adress");
+    bool ownProgram = false;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        ownProgram = ownProgram || list->topLevelItem(i)->text(0) == "cvnTaskListerTests";
+    EXPECT_TRUE(ownProgram);
+    Shot(&dialog, "module");
+    // Terminate does nothing off the process page.
+    dialog.Action(cvnTaskListerDialog::kTerminate)->trigger();
+    EXPECT_TRUE(first.Running() && second.Running());
+
+    dialog.Tabs()->setCurrentIndex(2);
+    EXPECT_EQ(list->topLevelItemCount(), 0) << "no kernel tables to count here";
+    EXPECT_EQ(list->headerItem()->text(2), "memory");
+    Shot(&dialog, "section");
+    dialog.Tabs()->setCurrentIndex(3);
+    EXPECT_FALSE(list->isVisible());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(dialog.Gauge(i)->isVisible());
+    dialog.Gauge(0)->Tick();
+    QApplication::processEvents();
+    Shot(&dialog, "performance");
+
+    // Speed Low: one speed checked, the list and the gauges on 3 s.
+    dialog.Action(cvnTaskListerDialog::kSpeedLow)->trigger();
+    EXPECT_EQ(dialog.RefreshPeriod(), 3000);
+    EXPECT_EQ(dialog.Gauge(2)->Period(), 3000);
+    EXPECT_TRUE(dialog.Action(cvnTaskListerDialog::kSpeedLow)->isChecked());
+    EXPECT_FALSE(dialog.Action(cvnTaskListerDialog::kSpeedNormal)->isChecked());
+    EXPECT_FALSE(dialog.Action(cvnTaskListerDialog::kSpeedHigh)->isChecked());
+
+    // Back on the process page: check the first peer and end it.
+    dialog.Tabs()->setCurrentIndex(0);
+    const int row = RowOf(list, static_cast<uint32_t>(first.Pid()));
+    ASSERT_GE(row, 0);
+    Click(list, row);
+    dialog.Action(cvnTaskListerDialog::kTerminate)->trigger();
+    EXPECT_EQ(first.Wait(std::chrono::seconds(20)), -1) << "ended by the manager";
+    EXPECT_TRUE(second.Running());
+    EXPECT_EQ(dialog.findChildren<QMessageBox*>().size(), 0);
+
+    // The same row again: the program there now is gone, and the box says so.
+    dialog.Action(cvnTaskListerDialog::kTerminate)->trigger();
+    QMessageBox* box = dialog.findChild<QMessageBox*>("message");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), "Terminate cvnHostPeer fail!!");
+    Shot(box, "terminate_failed");
+    box->close();
+
+    // Detail: the totals line of the page.
+    dialog.Action(cvnTaskListerDialog::kDetail)->trigger();
+    QDialog* detail = dialog.findChild<QDialog*>("Detail");
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->findChild<QLabel*>("line")->text(),
+              QString("Total Process %1").arg(dialog.Sampler().ProcessCount()));
+    Shot(detail, "detail");
+    detail->close();
+
+    // Create: the simulated division and an empty box.
+    dialog.Action(cvnTaskListerDialog::kCreate)->trigger();
+    EXPECT_EQ(cvnHost::GetMemoryDivision()->storePages, 64u);
+    QApplication::processEvents();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Listing the tests runs this main too, without the test run's environment.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
