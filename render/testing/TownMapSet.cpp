@@ -143,8 +143,10 @@ std::string NameOf(Stage stage, size_t index)
         const size_t n = index % (kStreetCount * kKindCount);
         return std::string(kStreets[n % kStreetCount]) + kKinds[n / kStreetCount];
     }
+    static const char* const kQuarters[] = {"", "North ", "South ", "East ", "West ", "Upper ", "Lower "};
+    const size_t round = index / kPlaceCount;
     const std::string place = kPlaces[index % kPlaceCount];
-    return index < kPlaceCount ? place : place + " " + std::to_string(index / kPlaceCount + 1);
+    return round < std::size(kQuarters) ? kQuarters[round] + place : place + " " + std::to_string(round + 1);
 }
 
 MapPoint ToMap(Point p)

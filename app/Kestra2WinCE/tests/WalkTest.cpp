@@ -6,6 +6,7 @@
 // row's positions, CVN_WALK_SCRIPT="MENU; T 41 159|MENU; F1" runs those scripts instead and
 // prints the screens they reach with their widgets.
 #include "AppScreen.h"
+#include "DemoSkin.h"
 #include "ShellManager.h"
 #include "TescaBaseScreen.h"
 #include "cvnHost.h"
@@ -132,6 +133,19 @@ double LitShare(const QImage& image, const QRect& rect)
         }
     }
     return all == 0 ? 0.0 : double(lit) / all;
+}
+
+// Pixels of the shot in the RGB 565 colour, inside rect.
+int InkPixels(const QImage& image, const QRect& rect, uint16_t ink)
+{
+    int found = 0;
+    for (int y = rect.top(); y <= rect.bottom() && y < image.height(); ++y) {
+        for (int x = rect.left(); x <= rect.right() && x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            found += ((qRed(p) >> 3) << 11 | (qGreen(p) >> 2) << 5 | qBlue(p) >> 3) == ink ? 1 : 0;
+        }
+    }
+    return found;
 }
 
 void Dump()
@@ -647,6 +661,13 @@ void Walk()
         // The data fields over the strip compass: their panels, not the bare black ground.
         if (std::string_view(step.name) == "menu-dashboard") {
             EXPECT_GT(LitShare(shot, QRect(6, 25, 231, 80)), 0.5) << "no data field panels";
+        }
+        // The map names its streets and places: the names' inks over the map, between the
+        // status bar and the data fields.
+        if (std::string_view(step.layout) == "MapRegularScreen") {
+            const QRect map(0, 25, 240, 240);
+            EXPECT_GT(InkPixels(shot, map, cvnDemoRoot::kStreetNameInk), 40) << "no street names";
+            EXPECT_GT(InkPixels(shot, map, cvnDemoRoot::kPlaceNameInk), 40) << "no place names";
         }
         if (screen == nullptr) {
             ADD_FAILURE() << step.layout << " does not show; shown: " << ::testing::PrintToString(ShownNames());
