@@ -609,6 +609,44 @@ void ZoomKeysStillZoom()
         << "- does not bring back " << before.toStdString();
 }
 
+// Zoomed in three steps from the walk's scale: the map still names its streets at each scale
+// (the places, farther apart, leave the view), and - brings the scale back. The closest view
+// is written as its own picture.
+void NamesShowZoomedIn(int number)
+{
+    const auto scale = [] {
+        AppScreen* map = ShownScreen("MapRegularScreen");
+        const auto* text = map != nullptr ? map->findChild<QLabel*>(QStringLiteral("txtScale")) : nullptr;
+        return text != nullptr ? text->text() : QString();
+    };
+    const QString start = scale();
+    int steps = 0;
+    QImage shot;
+    for (; steps < 3; ++steps) {
+        const QString before = scale();
+        QTest::keyClick(Walker::Window(), Qt::Key_Plus);
+        if (!QTest::qWaitFor([&] { return scale() != before; }, 4 * Walker::kChangeMs))
+            break;
+        // The new scale's frame may come after its scale text.
+        const bool named = QTest::qWaitFor(
+            [&] {
+                shot = AppLayout::Existing()->grab().toImage();
+                return InkPixels(shot, QRect(0, 25, 240, 240), cvnDemoRoot::kStreetNameInk) > 20;
+            },
+            4 * Walker::kChangeMs);
+        EXPECT_TRUE(named) << "no street names at " << scale().toStdString();
+    }
+    EXPECT_GT(steps, 0) << "+ does not zoom in from " << start.toStdString();
+    if (!shot.isNull())
+        shot.save(QString::fromStdString(PictureName(number, "map-zoomed-in")));
+    for (int i = 0; i < steps; ++i) {
+        const QString before = scale();
+        QTest::keyClick(Walker::Window(), Qt::Key_Minus);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return scale() != before; }, 4 * Walker::kChangeMs));
+    }
+    EXPECT_EQ(scale(), start);
+}
+
 void Walk()
 {
     ASSERT_TRUE(QTest::qWaitFor(
@@ -641,8 +679,10 @@ void Walk()
             continue;
         }
         // Before the demonstration mode, which keeps the map from then on.
-        if (std::string_view(step.name) == "tools-demo")
+        if (std::string_view(step.name) == "tools-demo") {
             ZoomKeysStillZoom();
+            NamesShowZoomedIn(number);
+        }
         Walker::Run(step.script);
         if (!Walker::WaitFor(step.layout)) {
             // An alert of the drive may have come over the step: tapped away, the step once more.
