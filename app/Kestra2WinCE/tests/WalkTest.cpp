@@ -703,11 +703,23 @@ void Walk()
             EXPECT_GT(LitShare(shot, QRect(6, 25, 231, 80)), 0.5) << "no data field panels";
         }
         // The map names its streets and places: the names' inks over the map, between the
-        // status bar and the data fields.
+        // status bar and the data fields. The quick first frame of a view has no labels: the
+        // names come with the frame after it.
         if (std::string_view(step.layout) == "MapRegularScreen") {
             const QRect map(0, 25, 240, 240);
-            EXPECT_GT(InkPixels(shot, map, cvnDemoRoot::kStreetNameInk), 40) << "no street names";
-            EXPECT_GT(InkPixels(shot, map, cvnDemoRoot::kPlaceNameInk), 40) << "no place names";
+            QImage named = shot;
+            const auto inks = [&] {
+                return std::pair{InkPixels(named, map, cvnDemoRoot::kStreetNameInk),
+                                 InkPixels(named, map, cvnDemoRoot::kPlaceNameInk)};
+            };
+            const bool shown = QTest::qWaitFor(
+                [&] {
+                    named = AppLayout::Existing()->grab().toImage();
+                    return inks().first > 40 && inks().second > 40;
+                },
+                4 * Walker::kChangeMs);
+            EXPECT_TRUE(shown) << "street and place name pixels: " << inks().first << ", " << inks().second;
+            named.save(QString::fromStdString(picture));
         }
         if (screen == nullptr) {
             ADD_FAILURE() << step.layout << " does not show; shown: " << ::testing::PrintToString(ShownNames());
