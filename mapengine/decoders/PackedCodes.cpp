@@ -5,6 +5,9 @@
 
 namespace {
 
+// Attribute mask bit: the record has a flag byte.
+constexpr uint8_t kAttrFlagPresent = 0x02;
+
 uint16_t U16(const uint8_t* p)
 {
     return static_cast<uint16_t>(p[0] | p[1] << 8);
@@ -95,6 +98,16 @@ void ReadFeatureCode(CRecordDecoder* d, uint8_t marker, CAttributeBlock* block, 
         const uint16_t used =
             ReadAttributeBlock(p, left, marker, block, code, static_cast<int16_t>(d->key.recordIndex));
         d->readOffset = static_cast<uint16_t>(d->readOffset + used);
+        // The record's attributes as its readers take them: an extended pair's second byte is
+        // the flag byte (label bit, offset of a value in the text), the text its area.
+        if ((block->pairMode & 3) == CAttributeBlock::kPairExtended) {
+            d->attributes.mask |= kAttrFlagPresent;
+            d->attributes.flags = block->second;
+        }
+        if (block->textPresent != 0) {
+            const size_t n = std::min<size_t>(block->textLength, sizeof d->attributes.area);
+            std::memcpy(d->attributes.area, block->text, n);
+        }
         return;
     }
     const uint32_t high = static_cast<uint32_t>(marker) << 24;

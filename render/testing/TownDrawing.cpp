@@ -11,7 +11,15 @@ constexpr double kNorth = kSouth + kHeight * kUnitsPerPixel * kDegreesPerUnit;
 
 }  // namespace
 
-TownDrawing::TownDrawing(TownMapView& map) : m_opener(map.SessionSet(), MapViewSources{})
+MapViewSources TownDrawing::Sources(CMapNameTables& names)
+{
+    MapViewSources sources;
+    sources.places = &names;
+    return sources;
+}
+
+TownDrawing::TownDrawing(TownMapView& map)
+    : m_names(CMapNameTables::ForSessionSet(map.SessionSet())), m_opener(map.SessionSet(), Sources(*m_names))
 {
     if (!map.IsOpen())
         return;

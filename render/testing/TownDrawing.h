@@ -4,6 +4,7 @@
 // the set's own, the facade's session works on its own copy of the layer data.
 #pragma once
 
+#include "CMapNameTables.h"
 #include "DualCanvas.h"
 #include "MapDrawInterface.h"
 #include "MapDrawServices.h"
@@ -36,6 +37,10 @@ public:
     DualCanvas& Canvas() { return *m_facade->Engine()->Canvas(); }
 
 private:
+    // The town's names as the view's place tables, as the product's renderer reads them.
+    static MapViewSources Sources(CMapNameTables& names);
+
+    std::unique_ptr<CMapNameTables> m_names;
     MapServiceOpener m_opener;
     MapDrawServices m_services;
     std::unique_ptr<MapDrawInterface> m_facade;

@@ -11,6 +11,7 @@
 #include "KindDecoder.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -51,15 +52,34 @@ std::vector<MapPoint> ToMap(const std::vector<Point>& points)
     return out;
 }
 
+// The bytes behind a named feature's geometry: its code, then the extended pair whose second
+// byte is the record's flag byte with the label bit.
+std::string NamedCode(uint32_t code)
+{
+    std::string bytes;
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes += static_cast<char>(code >> shift & 0xFF);
+    bytes += static_cast<char>(0xFF);
+    bytes += static_cast<char>(kLabelFlagByte);
+    return bytes;
+}
+
 // The record's payload by its kind; the style index is the type byte the layer's name group
 // maps to the class. A point's record is its two type bytes, the style index and 0, with no
-// feature code after them (the point decoder reads no type byte from a shorter one). Steps
-// too long for a byte escape to 16-bit or absolute form, which the layers allow
-// (kCoordEscapes); a record whose box is a point has no escapes.
-std::string Payload(uint8_t kind, const Feature& feature, const std::vector<MapPoint>& points, const RecordBox& box)
+// feature code after them (the point decoder reads no type byte from a shorter one); a named
+// point's first type byte is the marker of its code and pair instead. A named road's type
+// byte is that of its named class. Steps too long for a byte escape to 16-bit or absolute
+// form, which the layers allow (kCoordEscapes); a record whose box is a point has no escapes.
+std::string Payload(Stage stage, size_t index, const Feature& feature, const std::vector<MapPoint>& points,
+                    const RecordBox& box)
 {
-    if (kind == kPointRecord)
+    const uint8_t kind = kLayers[stage].recordKind;
+    const bool named = IsNamed(stage, feature);
+    if (kind == kPointRecord) {
+        if (named)
+            return std::string{static_cast<char>(kNamedMarker), '\0'} + NamedCode(FeatureCode(index));
         return std::string{static_cast<char>(feature.style), '\0'};
+    }
     const bool escapes = box[0] != box[2] || box[1] != box[3];
     if (kind == kAreaRecord) {
         Writer::Area area;
@@ -69,9 +89,13 @@ std::string Payload(uint8_t kind, const Feature& feature, const std::vector<MapP
         return Writer::AreaPayload(area, box);
     }
     Writer::Line line;
-    line.classByte = static_cast<uint8_t>(feature.style);
+    line.classByte = static_cast<uint8_t>(named ? NamedTypeByte(stage, feature.style) : feature.style);
     line.points = points;
     line.escapes = escapes;
+    if (named) {
+        line.marker = kNamedMarker;
+        line.code = NamedCode(FeatureCode(index));
+    }
     return Writer::LinePayload(line, box);
 }
 
@@ -92,6 +116,37 @@ const MapLayerFacts& LayerOf(Stage stage)
 uint16_t ClassOf(Stage stage, int32_t style)
 {
     return kClasses[stage].at(static_cast<size_t>(style));
+}
+
+bool IsNamed(Stage stage, const Feature& feature)
+{
+    return (stage == kRoads && (feature.style == kCasedRoad || feature.style == kWideRoad)) ||
+           (stage == kIcons && feature.style == kCentredIcon);
+}
+
+uint8_t NamedTypeByte(Stage stage, int32_t style)
+{
+    return stage == kRoads && style == kWideRoad ? kNamedWideRoad : kNamedCasedRoad;
+}
+
+std::string NameOf(Stage stage, size_t index)
+{
+    static const char* const kStreets[] = {"Mill",   "Church", "Station", "Market", "Bridge", "Castle", "Meadow",
+                                           "Harbour", "Oak",   "Elm",     "Linden", "School", "Garden", "Hill",
+                                           "Lake",   "Forge",  "Abbey"};
+    static const char* const kKinds[] = {" Street", " Road", " Lane", " Avenue"};
+    static const char* const kPlaces[] = {"Town Hall", "Old Mill", "Clock Tower", "Museum", "Lookout Tower",
+                                          "Chapel",    "Library",  "Watermill",   "Theatre", "Fountain"};
+    constexpr size_t kStreetCount = std::size(kStreets), kKindCount = std::size(kKinds);
+    constexpr size_t kPlaceCount = std::size(kPlaces);
+    if (stage == kRoads) {
+        const size_t n = index % (kStreetCount * kKindCount);
+        return std::string(kStreets[n % kStreetCount]) + kKinds[n / kStreetCount];
+    }
+    static const char* const kQuarters[] = {"", "North ", "South ", "East ", "West ", "Upper ", "Lower "};
+    const size_t round = index / kPlaceCount;
+    const std::string place = kPlaces[index % kPlaceCount];
+    return round < std::size(kQuarters) ? kQuarters[round] + place : place + " " + std::to_string(round + 1);
 }
 
 MapPoint ToMap(Point p)
@@ -158,7 +213,6 @@ namespace {
 std::map<uint32_t, BlockContent> CellsOf(const Scene& scene, Stage stage, const RecordBox& extent,
                                          const std::vector<std::vector<MapPoint>>* shapes)
 {
-    const uint8_t kind = kLayers[stage].recordKind;
     std::map<uint32_t, BlockContent> cells;
     for (size_t f = 0; f < scene.stages[stage].size(); ++f) {
         const Feature& feature = scene.stages[stage][f];
@@ -169,8 +223,8 @@ std::map<uint32_t, BlockContent> CellsOf(const Scene& scene, Stage stage, const 
         BlockContent& content = cells[cell];
         if (content.items.size() >= 0xFFFF)
             throw std::invalid_argument("more features in a cell than a block numbers");
-        content.items.push_back(
-            BlockItem{{box[0] - o[0], box[1] - o[1], box[2] - o[0], box[3] - o[1]}, Payload(kind, feature, points, box), -1});
+        content.items.push_back(BlockItem{
+            {box[0] - o[0], box[1] - o[1], box[2] - o[0], box[3] - o[1]}, Payload(stage, f, feature, points, box), -1});
         content.itemCount = static_cast<uint16_t>(content.items.size());
     }
     return cells;
@@ -302,6 +356,25 @@ std::string SearchAreaCfg()
           {{"INITIAL_RADIUS", "20000"}, {"INCREASE_VAL", "10000"}, {"MAX_SIZE", "100000"}, {"MAX_CONNECTS_QTY", "10"}}}}});
 }
 
+// The classes by type byte of a layer's name group: the styles' own, then, for the layers with
+// names, the classes of the named type bytes (a named road's, a named point's marker).
+std::vector<uint16_t> NamedClassList(Stage stage)
+{
+    std::vector<uint16_t> classes = kClasses[stage];
+    const auto place = [&](uint8_t typeByte, uint16_t value) {
+        if (classes.size() <= typeByte)
+            classes.resize(typeByte + 1u, kClasses[stage][0]);
+        classes[typeByte] = value;
+    };
+    if (stage == kRoads) {
+        place(kNamedCasedRoad, ClassOf(kRoads, kCasedRoad));
+        place(kNamedWideRoad, ClassOf(kRoads, kWideRoad));
+    } else if (stage == kIcons) {
+        place(kNamedMarker, ClassOf(kIcons, kCentredIcon));
+    }
+    return classes;
+}
+
 cvnMapTesting::MapSet MapSetOf(const Scene& scene, const Streets* streets)
 {
     const int32_t layerCount = streets != nullptr ? kArcLayer + 1 : kStages;
@@ -314,7 +387,7 @@ cvnMapTesting::MapSet MapSetOf(const Scene& scene, const Streets* streets)
     cvnMapTesting::IniSection groups{"GROUPS", {{"NUMBER", std::to_string(kStages)}}};
     for (int32_t s = 0; s < kStages; ++s) {
         std::string text = std::string(kLayers[s].name) + " 1 " + std::to_string(s) + " (";
-        for (const uint16_t c : kClasses[s])
+        for (const uint16_t c : NamedClassList(static_cast<Stage>(s)))
             text += " " + std::to_string(c);
         groups.keys.push_back({std::to_string(s), text + " )"});
     }
@@ -326,6 +399,15 @@ cvnMapTesting::MapSet MapSetOf(const Scene& scene, const Streets* streets)
                                    {"TRANSFORMCOORD", {{"MINMAXNATIVEZOOM", "500000 100"}}},
                                    {"COPYRIGHT", {{"1", "town"}}},
                                    groups}};
+    // The names by feature code, a section a named layer.
+    for (const Stage stage : {kRoads, kIcons}) {
+        cvnMapTesting::IniSection names{"NAMES_L" + std::to_string(static_cast<int>(stage)), {}};
+        for (size_t f = 0; f < scene.stages[stage].size(); ++f)
+            if (IsNamed(stage, scene.stages[stage][f]))
+                names.keys.push_back({std::to_string(FeatureCode(f)), NameOf(stage, f)});
+        if (!names.keys.empty())
+            ini.sections.push_back(names);
+    }
     if (streets != nullptr) {
         // The roads layer is the one group of the one routing set, the arcs its road links;
         // the arcs cover it whole.

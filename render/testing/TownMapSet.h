@@ -44,6 +44,21 @@ const MapLayerFacts& LayerOf(Stage stage);
 // since lines of every layer share one symbol table.
 uint16_t ClassOf(Stage stage, int32_t style);
 
+// Names. The cased and wide roads and the centred icons (the town's places) are named: their
+// records carry a feature code (the feature's index in its stage plus 1) and a flag byte with
+// the label bit, and the map's configuration their names by code ("NAMES_L<layer>"). A named
+// road's type byte is 5 or 6, the label kinds of names along a line, which the name group maps
+// to the road's class; a named point's first type byte is the marker of its code and pair.
+constexpr uint8_t kNamedMarker = 250;      // code and byte pair follow the geometry
+constexpr uint8_t kLabelFlagByte = 0x40;   // the flag byte's label bit
+constexpr uint8_t kNamedCasedRoad = 5;
+constexpr uint8_t kNamedWideRoad = 6;
+bool IsNamed(Stage stage, const Feature& feature);
+uint8_t NamedTypeByte(Stage stage, int32_t style);
+inline uint32_t FeatureCode(size_t index) { return static_cast<uint32_t>(index + 1); }
+// The name of a stage's feature by its index (streets and places).
+std::string NameOf(Stage stage, size_t index);
+
 cvnMapTesting::MapPoint ToMap(Point p);
 // A feature's box in map units.
 cvnMapTesting::RecordBox BoxOf(const Feature& feature);

@@ -62,6 +62,8 @@ constexpr uint32_t kPoiVisibility = CurrentSettingId(Key::POI_VISIBILITY);
 // The view option of the points of interest and of the topographic lines.
 constexpr int32_t kPoiOption = 3;
 constexpr int32_t kTopoOption = 5;
+// The renderer's option of line labels that follow their lines (set by value 0).
+constexpr int32_t kLineLabelOption = 2;
 constexpr int kOverlaySwitches = 8;
 
 QList<cvnData*> ProviderItems()
@@ -584,6 +586,8 @@ void CvnMapViewProvider::SetAttributes()
         return;
     if (ResourceManager* resources = m_services.resources())
         HandOverSkin(resources->MapSkin(), *draw);
+    // Street names follow their lines.
+    draw->ClassifyLayers(kLineLabelOption, 0);
     m_geofences->SetAreaStyle(MapGeofenceAreas::FindAreaStyle());
     OnGeofencingSettingsUpdated();
 }

@@ -1,12 +1,23 @@
 #include "MapViewRenderer.h"
 
 #include "CLentMapSessionSet.h"
+#include "CMapNameTables.h"
 #include "MapDrawServices.h"
 #include "MapServiceView.h"
 #include "cvnZephraManager.h"
 
 struct SessionSetRenderer::Parts {
-    explicit Parts(const MapSessionSet& set) : opener(set, MapViewSources{}) {}
+    explicit Parts(const MapSessionSet& set) : names(CMapNameTables::ForSessionSet(set)), opener(set, Sources(*names))
+    {
+    }
+    // The labels read the features' names through the view's place tables.
+    static MapViewSources Sources(CMapNameTables& names)
+    {
+        MapViewSources sources;
+        sources.places = &names;
+        return sources;
+    }
+    std::unique_ptr<CMapNameTables> names;   // outlives the opener's views
     MapServiceOpener opener;
     MapDrawServices services;
 };

@@ -23,12 +23,14 @@ constexpr int32_t kStamp = 1;
 // Symbol tables, as the skin's categories give them to the drawing.
 constexpr int kAreaTable = 0;
 constexpr int kLineTable = 1;
+constexpr int kLabelTable = 2;
 constexpr int kPointTable = 4;
 
 // Style kinds and the painter types used here.
 constexpr uint8_t kLineKind = 0;
 constexpr uint8_t kAreaKind = 1;
 constexpr uint8_t kSymbolKind = 2;
+constexpr uint8_t kTextKind = 3;
 constexpr int32_t kPatternLine = 1;  // a dashed line of a width when that is 2 or more
 constexpr int32_t kRailLine = 2;
 constexpr int32_t kSmoothLine = 4;
@@ -38,6 +40,10 @@ constexpr int32_t kOutlineArea = 1;
 constexpr int32_t kFillArea = 5;
 constexpr int32_t kLayeredArea = 8;
 constexpr int32_t kCentredSymbol = 1;
+// The font engine's texts on a halo: along the label's box (names of lines), beside the
+// anchor (names of points).
+constexpr int32_t kHaloText = 6;
+constexpr int32_t kHaloBesideText = 7;
 
 // Road cores wait in queue level 1, drawn after every casing, so that crossings stay open; a
 // building's outline goes on at once, over its own fill.
@@ -89,6 +95,18 @@ constexpr int32_t kRoutePreview = Rgb(0x80, 0xA0, 0xF0);
 constexpr int32_t kIconRed = Rgb(0xC0, 0x39, 0x2B);
 constexpr int32_t kIconBlue = Rgb(0x2E, 0x6E, 0xB0);
 constexpr int32_t kIconRim = Rgb(0xFF, 0xFF, 0xFF);
+constexpr int32_t kStreetName = kStreetNameInk;
+constexpr int32_t kPlaceName = kPlaceNameInk;
+constexpr int32_t kNameHalo = Rgb(0xFF, 0xFF, 0xFF);
+// The label kinds (also the label table's numbers): places beside their points, names along
+// main and other streets, and the symbol of every text that follows its line.
+constexpr int32_t kPointLabel = 15;
+constexpr int32_t kMainStreetLabel = 10;
+constexpr int32_t kStreetLabel = 14;
+constexpr int32_t kAlongLineLabel = 21;
+// The font engine's slots: 12 pixels for streets, 16 for places.
+constexpr int16_t kSmallFont = 2;
+constexpr int16_t kMiddleFont = 1;
 constexpr uint16_t kIconKey = 0xF81F;  // the icons' clear pixels
 constexpr int16_t kIconSide = 11;
 
@@ -223,6 +241,32 @@ W::Node Points()
                                 Icon(town::ClassOf(kIcons, town::kOffsetIcon), 1)}));
 }
 
+// A name along its line: the text on a halo (palette colour 1), one font slot whatever the
+// perspective.
+W::Node LineName(int32_t number, int32_t colour, int16_t slot)
+{
+    W::Node style = Coloured(kHaloText, kTextKind, 0);
+    style.Int32(1).Int32(0).Int32(0).Int32(0).Int16(slot).Int16(slot).Int16(slot);
+    return Symbol(number, {colour, kNameHalo}, {style});
+}
+
+// A name beside its point, on a halo, without the anchor's cross.
+W::Node PointName(int32_t number, int32_t colour, int16_t slot)
+{
+    W::Node style = Coloured(kHaloBesideText, kTextKind, 0);
+    style.Int32(1).Int32(0).Int32(0).Int32(0).Int32(0).Int16(slot).Int16(slot).Int16(slot).UInt8(0);
+    return Symbol(number, {colour, kNameHalo}, {style});
+}
+
+W::Node Labels()
+{
+    return W::Category(kLabelTable, W::List({}),
+                       W::List({LineName(kMainStreetLabel, kStreetName, kSmallFont),
+                                LineName(kStreetLabel, kStreetName, kSmallFont),
+                                PointName(kPointLabel, kPlaceName, kMiddleFont),
+                                LineName(kAlongLineLabel, kStreetName, kSmallFont)}));
+}
+
 // The colour table of both skins.
 std::vector<W::Node> Colours()
 {
@@ -259,6 +303,7 @@ std::string DaySkin()
     categories[kAreaTable] = Areas();
     categories[kLineTable] = Lines();
     categories[kPointTable] = Points();
+    categories[kLabelTable] = Labels();
     return W::Bytes(W::Skin(kVersion, kStamp, W::List(Colours()), std::move(categories)));
 }
 

@@ -2,9 +2,15 @@
 // draws in its own colour, so the map does not depend on the colours a map set brings.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace cvnDemoRoot {
+
+// The names' ink (RGB 565): streets along their lines, places beside their points, each on a
+// white halo.
+constexpr uint16_t kStreetNameInk = (0x40 >> 3) << 11 | (0x38 >> 2) << 5 | 0x30 >> 3;
+constexpr uint16_t kPlaceNameInk = (0x80 >> 3) << 11 | (0x20 >> 2) << 5 | 0x18 >> 3;
 
 // The bytes of the skin file, as the resource manager loads it.
 std::string DaySkin();

@@ -6,6 +6,7 @@
 // row's positions, CVN_WALK_SCRIPT="MENU; T 41 159|MENU; F1" runs those scripts instead and
 // prints the screens they reach with their widgets.
 #include "AppScreen.h"
+#include "DemoSkin.h"
 #include "ShellManager.h"
 #include "TescaBaseScreen.h"
 #include "cvnHost.h"
@@ -142,6 +143,19 @@ double LitShare(const QImage& image, const QRect& rect)
         }
     }
     return all == 0 ? 0.0 : double(lit) / all;
+}
+
+// Pixels of the shot in the RGB 565 colour, inside rect.
+int InkPixels(const QImage& image, const QRect& rect, uint16_t ink)
+{
+    int found = 0;
+    for (int y = rect.top(); y <= rect.bottom() && y < image.height(); ++y) {
+        for (int x = rect.left(); x <= rect.right() && x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            found += ((qRed(p) >> 3) << 11 | (qGreen(p) >> 2) << 5 | qBlue(p) >> 3) == ink ? 1 : 0;
+        }
+    }
+    return found;
 }
 
 void Dump()
@@ -733,6 +747,44 @@ void ZoomKeysStillZoom()
         << "- does not bring back " << before.toStdString();
 }
 
+// Zoomed in three steps from the walk's scale: the map still names its streets at each scale
+// (the places, farther apart, leave the view), and - brings the scale back. The closest view
+// is written as its own picture.
+void NamesShowZoomedIn(int number)
+{
+    const auto scale = [] {
+        AppScreen* map = ShownScreen("MapRegularScreen");
+        const auto* text = map != nullptr ? map->findChild<QLabel*>(QStringLiteral("txtScale")) : nullptr;
+        return text != nullptr ? text->text() : QString();
+    };
+    const QString start = scale();
+    int steps = 0;
+    QImage shot;
+    for (; steps < 3; ++steps) {
+        const QString before = scale();
+        QTest::keyClick(Walker::Window(), Qt::Key_Plus);
+        if (!QTest::qWaitFor([&] { return scale() != before; }, 4 * Walker::kChangeMs))
+            break;
+        // The new scale's frame may come after its scale text.
+        const bool named = QTest::qWaitFor(
+            [&] {
+                shot = AppLayout::Existing()->grab().toImage();
+                return InkPixels(shot, QRect(0, 25, 240, 240), cvnDemoRoot::kStreetNameInk) > 20;
+            },
+            4 * Walker::kChangeMs);
+        EXPECT_TRUE(named) << "no street names at " << scale().toStdString();
+    }
+    EXPECT_GT(steps, 0) << "+ does not zoom in from " << start.toStdString();
+    if (!shot.isNull())
+        shot.save(QString::fromStdString(PictureName(number, "map-zoomed-in")));
+    for (int i = 0; i < steps; ++i) {
+        const QString before = scale();
+        QTest::keyClick(Walker::Window(), Qt::Key_Minus);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return scale() != before; }, 4 * Walker::kChangeMs));
+    }
+    EXPECT_EQ(scale(), start);
+}
+
 void Walk()
 {
     ASSERT_TRUE(QTest::qWaitFor(
@@ -766,8 +818,10 @@ void Walk()
             continue;
         }
         // Before the demonstration mode, which keeps the map from then on.
-        if (std::string_view(step.name) == "tools-demo")
+        if (std::string_view(step.name) == "tools-demo") {
             ZoomKeysStillZoom();
+            NamesShowZoomedIn(number);
+        }
         // What is checked of the screen the step brings; a step that opens a screen with its own
         // event loop checks it from inside.
         const auto check = [&] {
@@ -780,6 +834,25 @@ void Walk()
             // The data fields over the strip compass: their panels, not the bare black ground.
             if (std::string_view(step.name) == "menu-dashboard") {
                 EXPECT_GT(LitShare(shot, QRect(6, 25, 231, 80)), 0.5) << "no data field panels";
+            }
+            // The map names its streets and places: the names' inks over the map, between the
+            // status bar and the data fields. The quick first frame of a view has no labels: the
+            // names come with the frame after it.
+            if (std::string_view(step.layout) == "MapRegularScreen") {
+                const QRect map(0, 25, 240, 240);
+                QImage named = shot;
+                const auto inks = [&] {
+                    return std::pair{InkPixels(named, map, cvnDemoRoot::kStreetNameInk),
+                                     InkPixels(named, map, cvnDemoRoot::kPlaceNameInk)};
+                };
+                const bool shown = QTest::qWaitFor(
+                    [&] {
+                        named = AppLayout::Existing()->grab().toImage();
+                        return inks().first > 40 && inks().second > 40;
+                    },
+                    4 * Walker::kChangeMs);
+                EXPECT_TRUE(shown) << "street and place name pixels: " << inks().first << ", " << inks().second;
+                named.save(QString::fromStdString(picture));
             }
             if (screen == nullptr) {
                 ADD_FAILURE() << step.layout << " does not show; shown: " << ::testing::PrintToString(ShownNames());

@@ -136,6 +136,40 @@ TEST(FeatureCodeTest, PlainMarkersTakeWhatRemains)
     }
 }
 
+// What the record's readers see of a block: an extended pair's second byte as the flag byte
+// (label bit 6, value offset bits 0-4 with bit 5), the text as the attribute area; an ordinary
+// pair, a plain code or no pair leaves the record without a flag byte.
+TEST(FeatureCodeTest, AnExtendedPairIsTheRecordsFlagByte)
+{
+    struct Case {
+        const char* name;
+        uint8_t marker;
+        std::vector<int> rest;
+        bool flagPresent;
+        uint8_t flags;
+        std::string area;   // the area's first bytes
+    };
+    const Case cases[] = {
+        {"code and label pair", 250, {9, 0, 0, 0, 0xFF, 0x40}, true, 0x40, ""},
+        {"pair of a high second byte", 249, {5, 200}, true, 200, ""},
+        {"ordinary pair", 249, {5, 10}, false, 0, ""},
+        {"equal pair", 250, {9, 0, 0, 0, 7, 7}, false, 0, ""},
+        {"pair cut off", 250, {9, 0, 0, 0, 0xFF}, false, 0, ""},
+        {"plain code", 7, {0x34, 0x12, 0x56, 0x00}, false, 0, ""},
+        {"value in the text", 254, Join({1, 0, 0, 0, 0xFF, 0x21}, {0x00, 0x2A, 0x00}), true, 0x21, std::string("\0*\0", 3)},
+        {"text without pair", 251, Text("Main St"), false, 0, "Main St"},
+    };
+    for (const Case& c : cases) {
+        Record r(c.rest);
+        CAttributeBlock block{};
+        uint32_t code = 0;
+        ReadFeatureCode(&r.d, c.marker, &block, &code);
+        EXPECT_EQ((r.d.attributes.mask & 0x02) != 0, c.flagPresent) << c.name;
+        EXPECT_EQ(r.d.attributes.flags, c.flags) << c.name;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.d.attributes.area), c.area.size()), c.area) << c.name;
+    }
+}
+
 TEST(CoordinateStreamTest, FirstPointModes)
 {
     struct Case {

@@ -9,9 +9,11 @@
 #include "CFeatureRecords.h"
 #include "CFeatureShapes.h"
 #include "CLayerState.h"
+#include "CMapNameTables.h"
 #include "CMapItemList.h"
 #include "CMapItemQueries.h"
 #include "DrawStepHook.h"
+#include "LabelDrawerFixture.h"
 #include "MapViewDrawer.h"
 #include "TownDrawing.h"
 #include "TownMapView.h"
@@ -371,6 +373,128 @@ void TownDrawingTest::ExpectEveryFeatureDrawn()
         }
     }
     drawing_->Facade().SetDrawCallback(nullptr);
+}
+
+
+// The town's names as the map's configuration carries them, read through the session set's
+// engine: every named feature's name under its code in its layer's table, nothing for the
+// unnamed ones or the layers without names, cut to the reader's room.
+TEST_F(TownMapViewTest, TheNameTablesHoldEachNamedFeatureUnderItsCode)
+{
+    const std::unique_ptr<CMapNameTables> tables = CMapNameTables::ForSessionSet(view_->SessionSet());
+    size_t named = 0;
+    for (const town::Stage stage : {town::kRoads, town::kIcons}) {
+        IPlaceTable* table = tables->GetTable(static_cast<uint16_t>(stage));
+        ASSERT_NE(table, nullptr) << stage;
+        char text[64];
+        for (size_t f = 0; f < scene_.stages[stage].size(); ++f) {
+            const bool isNamed = town::IsNamed(stage, scene_.stages[stage][f]);
+            named += isNamed ? 1 : 0;
+            const int read = table->ReadField(town::FeatureCode(f), text, sizeof text);
+            EXPECT_EQ(read, isNamed ? 1 : 0) << stage << " " << f;
+            EXPECT_EQ(std::string(text), isNamed ? town::NameOf(stage, f) : "") << stage << " " << f;
+        }
+    }
+    EXPECT_GT(named, 100u);
+    EXPECT_EQ(tables->NameCount(), named);
+    for (const town::Stage stage : {town::kAreas, town::kLines, town::kTrack, town::kRoute})
+        EXPECT_EQ(tables->GetTable(static_cast<uint16_t>(stage)), nullptr) << stage;
+    EXPECT_EQ(tables->GetTable(0xFFFF), nullptr);
+
+    // A short buffer takes the name's start; none takes nothing.
+    IPlaceTable* roads = tables->GetTable(town::kRoads);
+    size_t first = 0;
+    while (!town::IsNamed(town::kRoads, scene_.stages[town::kRoads][first]))
+        ++first;
+    char shortText[5] = "????";
+    EXPECT_EQ(roads->ReadField(town::FeatureCode(first), shortText, sizeof shortText), 1);
+    EXPECT_EQ(std::string(shortText), town::NameOf(town::kRoads, first).substr(0, 4));
+    EXPECT_EQ(roads->ReadField(town::FeatureCode(first), nullptr, 0), 0);
+    EXPECT_EQ(roads->ReadField(0, shortText, sizeof shortText), 0);
+    EXPECT_EQ(std::string(shortText), "");
+}
+
+// A session set without an engine has no names.
+TEST(MapNameTablesTest, ASessionSetWithoutMapsHasNoNames)
+{
+    const std::unique_ptr<CMapNameTables> tables = CMapNameTables::ForSessionSet(MapSessionSet{});
+    EXPECT_EQ(tables->NameCount(), 0u);
+    EXPECT_EQ(tables->GetTable(1), nullptr);
+}
+
+// Drawn with a text style for every label kind: the named streets carry their names along
+// their lines and the named places beside their symbols, in the text's own colour; with the
+// labels switched off no text pixel is left.
+TEST_F(TownDrawingTest, NamedStreetsAndPlacesShowTheirNamesAndNoneWithLabelsOff)
+{
+    constexpr uint16_t kBackground = 0xFFFF, kLine = 0xF800, kIcon = 0x001F, kText = 0x07E0;
+    cvnSkin::LineStyle3 line;
+    line.painterType = 3;
+    line.colour = kLine;
+    line.useStyleColour = 1;
+    std::vector<uint16_t> iconPixels(16, kIcon);
+    MapImage image;
+    image.width = image.height = 4;
+    image.pixels = iconPixels.data();
+    cvnSkin::SymbolStyle1 icon;
+    icon.painterType = 1;
+    icon.image = &image;
+    labeltest::BlockFont font(6);
+    cvnSkin::TextStyle3 text;
+    text.painterType = 3;
+    text.font = &font.font;
+    text.colour = kText;
+    text.useStyleColour = 1;
+    const cvnSkin::StyleRecord* lineLevels[1] = {&line};
+    const cvnSkin::StyleRecord* iconLevels[1] = {&icon};
+    const cvnSkin::StyleRecord* textLevels[1] = {&text};
+    const SymbolVariants lineSymbol{lineLevels, 1}, iconSymbol{iconLevels, 1}, textSymbol{textLevels, 1};
+    MapSymbolSet& symbols = drawing_->Symbols();
+    symbols.AllocSymbolTable(MapSymbolSet::kLine, 64);
+    symbols.AllocSymbolTable(MapSymbolSet::kPoint, 64);
+    symbols.AllocSymbolTable(MapSymbolSet::kLabel, 32);
+    // Only the roads and the places, so that text pixels are told from the rest.
+    for (int32_t style = 0; style < town::kRoadStyles; ++style)
+        symbols.SetSymbol(MapSymbolSet::kLine, town::ClassOf(town::kRoads, style), &lineSymbol);
+    for (int32_t style = 0; style < town::kIconStyles; ++style)
+        symbols.SetSymbol(MapSymbolSet::kPoint, town::ClassOf(town::kIcons, style), &iconSymbol);
+    for (int32_t kind = 0; kind < 32; ++kind)
+        symbols.SetSymbol(MapSymbolSet::kLabel, kind, &textSymbol);
+    drawing_->Facade().SetMapColor(262, kBackground);
+    drawing_->Facade().SetMapColor(263, kBackground);
+    drawing_->Facade().ClassifyLayers(2, 0);   // names follow their lines
+
+    const auto textPixels = [&](bool labels) {
+        drawing_->Facade().SetViewOption(4, labels ? 1 : 0);
+        EXPECT_TRUE(drawing_->Show(0.0));
+        drawing_->Adapter().DrawFrame(1, labels ? 1 : 0, 0, 0, 0);
+        const uint16_t* pixels = drawing_->Canvas().GetPixels();
+        std::vector<bool> mask(size_t{town::kWidth} * town::kHeight);
+        for (size_t i = 0; i < mask.size(); ++i)
+            mask[i] = pixels[i] == kText;
+        return mask;
+    };
+    const std::vector<bool> shown = textPixels(true);
+    const size_t count = static_cast<size_t>(std::count(shown.begin(), shown.end(), true));
+    EXPECT_GT(count, 500u) << "the names are drawn";
+    // Some text stands right of a named place's symbol, on its row.
+    int besidePlaces = 0;
+    for (const town::Feature& f : scene_.stages[town::kIcons]) {
+        if (!town::IsNamed(town::kIcons, f))
+            continue;
+        const town::Point p = f.points.at(0);
+        bool found = false;
+        for (int32_t dy = -8; dy <= 8 && !found; ++dy)
+            for (int32_t dx = 2; dx <= 14 && !found; ++dx) {
+                const int32_t x = p.x + dx, y = p.y + dy;
+                found = x >= 0 && y >= 0 && x < town::kWidth && y < town::kHeight &&
+                        shown[size_t(y) * town::kWidth + size_t(x)];
+            }
+        besidePlaces += found ? 1 : 0;
+    }
+    EXPECT_GT(besidePlaces, 5) << "names beside the places";
+    const std::vector<bool> hidden = textPixels(false);
+    EXPECT_EQ(std::count(hidden.begin(), hidden.end(), true), 0) << "no text with labels off";
 }
 
 }  // namespace
