@@ -174,19 +174,19 @@ public:
         const uint32_t count = head & 0xFFF;
         uint32_t offset = 4;
         bool ok = true;
-        // A block holds at most a record per head's room; a damaged count is not trusted further.
-        out.reserve(out.size() + std::min<uint32_t>(count, size_ / (kUgdsCpHeadBytes + 2)));
+        // A block holds at most a record per head's room (a damaged count is not trusted further),
+        // and one more: a placement adds its point to the list.
+        out.reserve(out.size() + std::min<uint32_t>(count, size_ / (kUgdsCpHeadBytes + 2)) + 1);
         for (uint32_t i = 0; i < count; ++i) {
             const uint32_t size = SizeAt(data + offset, size_ - offset);
             if (size == 0) {
                 ok = false;
                 break;
             }
-            Record r;
+            Record& r = out.emplace_back();
             std::memcpy(r.bytes.data(), data + offset, size);
             r.size = size;
             r.position = block * size_ + offset;
-            out.push_back(r);
             offset += size;
         }
         blocks_.BlockRelease(data);
