@@ -220,11 +220,14 @@ std::string CopyableEntry(cvnHANDLE file, std::string entry)
 }
 
 // The data files a run of selections reads, each opened once: with readWhole, read whole when
-// no larger than kWholeFileBytes, else read entry by entry through the kept handle. A run holds
-// the store's lock, so no file changes under it.
+// no larger than kWholeFileBytes and while the run holds less than kHeldBytes, else read entry
+// by entry through the kept handle. At most kOpenFiles stay open; the oldest goes first. A run
+// holds the store's lock, so no file changes under it.
 class SelectionFiles {
 public:
     static constexpr uint32_t kWholeFileBytes = 16u << 20;
+    static constexpr size_t kHeldBytes = 32u << 20;
+    static constexpr size_t kOpenFiles = 16;
 
     explicit SelectionFiles(bool readWhole) : m_readWhole(readWhole) {}
 
@@ -265,12 +268,18 @@ public:
         source->file.file = cvnOS_CreateFile(path.c_str(), CVN_OPEN_READ);
         if (!Valid(source->file.file))
             return nullptr;
+        if (m_sources.size() >= kOpenFiles) {
+            m_held -= m_sources.front().second->bytes.size();
+            m_sources.erase(m_sources.begin());
+        }
         uint32_t size = 0;
-        if (m_readWhole && cvnOS_GetFileSize(source->file.file, &size) == 1 && size <= kWholeFileBytes) {
+        if (m_readWhole && cvnOS_GetFileSize(source->file.file, &size) == 1 && size <= kWholeFileBytes &&
+            m_held + size <= kHeldBytes) {
             source->bytes.resize(size);
             source->whole = ReadChecked(source->file.file, 0, size, source->bytes.data());
             if (!source->whole)
                 source->bytes = {};
+            m_held += source->bytes.size();
         }
         m_sources.emplace_back(path, std::move(source));
         return m_sources.back().second.get();
@@ -278,6 +287,7 @@ public:
 
 private:
     bool m_readWhole;
+    size_t m_held = 0;
     std::vector<std::pair<std::u16string, std::unique_ptr<Source>>> m_sources;
 };
 

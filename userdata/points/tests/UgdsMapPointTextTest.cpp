@@ -344,6 +344,29 @@ TEST_F(MapPointTextTest, ARunOfSelectionsGivesEachPointsOwnText)
     EXPECT_EQ(afterCut.texts[0], expected[0]);
     EXPECT_EQ(afterCut.texts[1], "null");
     EXPECT_EQ(afterCut.texts[2], expected[1]);
+
+    // More files than a run keeps open: visited back and forth, each point still its own text.
+    std::vector<UgdsID_t> many;
+    for (int f = 0; f < 20; ++f) {
+        const std::string name = "many" + std::to_string(f) + ".gpx";
+        WriteHost("HDD/USR/WP/" + name, std::string(kDocHead) + "<wpt lat=\"2\" lon=\"" + std::to_string(f) +
+                                              "\"><name>M" + std::to_string(f) + "</name></wpt>\r\n</gpx>");
+        std::u16string device = u"\\HDD\\USR\\WP\\";
+        for (char ch : name)
+            device += static_cast<char16_t>(ch);
+        ASSERT_EQ(Point_SwallowXmlFile(Engine(), device.c_str(), 0), 1);
+    }
+    for (uint32_t k = 0; k < 20; ++k)
+        many.push_back(UgdsIds::Make(UGDS_Object_e::Waypoint, 6 + k));
+    for (int k = 19; k >= 0; --k)
+        many.push_back(many[static_cast<size_t>(k)]);
+    Run manyRun;
+    EXPECT_EQ(CP_SelectEach(Engine(), many.data(), many.size(), visit, &manyRun), many.size());
+    ASSERT_EQ(manyRun.texts.size(), many.size());
+    for (size_t k = 0; k < many.size(); ++k) {
+        EXPECT_EQ(manyRun.texts[k], Select(many[k])) << k;
+        EXPECT_NE(manyRun.texts[k], "null") << k;
+    }
 }
 
 TEST_F(MapPointTextTest, SpeedTrapLinesAreBlankedAndAppended)
