@@ -1,6 +1,8 @@
 // The export into GPX files on a real store: 10 000 waypoints into one file, and a 50 000-point
 // track copied from its 8-bit and from a UTF-16 form, each against a plain loop that copies the
-// same bytes in the same 10 000-byte blocks from file to file. The ratios are printed at the end.
+// same bytes in the same 10 000-byte blocks from file to file. The waypoints are also set against
+// gpsbabel converting their exported file from GPX to GPX (its process time, user and system)
+// and against one buffered write of the exported bytes. The ratios are printed at the end.
 #include "ExportManager.h"
 #include "UgdsManager.h"
 #include "UgdsRecords.h"
@@ -13,6 +15,10 @@
 #include <QString>
 
 #include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -179,8 +185,8 @@ void BM_ExportWaypoints(benchmark::State& state)
     RunExport(state, UGDS_Object_e::Waypoint, QVector<uint>(ids.begin(), ids.end()));
 }
 
-// The baseline of the waypoints: one file of the same size as their export.
-void BM_CopyWaypointBytes(benchmark::State& state)
+// One export of the waypoints, kept as the peers' input: the same bytes.
+const std::string& WaypointExportFile()
 {
     Fixture& data = Data();
     static const std::string source = [&data] {
@@ -196,7 +202,65 @@ void BM_CopyWaypointBytes(benchmark::State& state)
         std::filesystem::rename(data.Host(written), path, error);
         return error ? std::string() : path;
     }();
-    CopyLoop(state, source);
+    return source;
+}
+
+// The baseline of the waypoints: one file of the same size as their export.
+void BM_CopyWaypointBytes(benchmark::State& state) { CopyLoop(state, WaypointExportFile()); }
+
+// The exported bytes, held in memory, written to a new file with one buffered write.
+void BM_WriteWaypointBytesOnce(benchmark::State& state)
+{
+    const std::string& source = WaypointExportFile();
+    if (source.empty()) {
+        state.SkipWithError("no source file");
+        return;
+    }
+    const std::string bytes = ReadAll(source);
+    const std::string target = Data().root + "/HDD/once.gpx";
+    for (auto _ : state) {
+        FILE* out = std::fopen(target.c_str(), "wb");
+        if (out == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size())
+            state.SkipWithError("cannot write");
+        if (out != nullptr)
+            std::fclose(out);
+        state.PauseTiming();
+        std::remove(target.c_str());
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+
+// gpsbabel -i gpx -f <the export> -o gpx -F <out>; the time is the child's user and system time.
+void BM_GpsbabelWaypoints(benchmark::State& state)
+{
+    const std::string& source = WaypointExportFile();
+    if (source.empty()) {
+        state.SkipWithError("no source file");
+        return;
+    }
+    const std::string target = Data().root + "/HDD/babel.gpx";
+    std::vector<std::string> words = {"gpsbabel", "-i", "gpx", "-f", source, "-o", "gpx", "-F", target};
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    for (auto _ : state) {
+        pid_t child = 0;
+        if (posix_spawnp(&child, "gpsbabel", nullptr, nullptr, argv.data(), environ) != 0) {
+            state.SkipWithError("gpsbabel does not start");
+            break;
+        }
+        int status = 0;
+        struct rusage usage {};
+        if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("gpsbabel failed");
+            break;
+        }
+        state.SetIterationTime(static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                               static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6);
+    }
+    std::remove(target.c_str());
 }
 
 void BM_ExportTrack8Bit(benchmark::State& state) { RunExport(state, UGDS_Object_e::Track, {Data().narrowTrack}); }
@@ -215,6 +279,8 @@ void BM_CopyTrackUtf16(benchmark::State& state)
 
 BENCHMARK(BM_ExportWaypoints)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyWaypointBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteWaypointBytesOnce)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GpsbabelWaypoints)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportTrack8Bit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyTrack8Bit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportTrackUtf16)->Unit(benchmark::kMillisecond);
@@ -229,6 +295,10 @@ int main(int argc, char** argv)
     QGuiApplication application(argc, argv);
     return cvnRunBenchmarksWithRatios(argc, argv,
                                       {{"export / copy, 10 000 waypoints", "BM_ExportWaypoints", "BM_CopyWaypointBytes"},
+                                       {"export / one buffered write, 10 000 waypoints", "BM_ExportWaypoints",
+                                        "BM_WriteWaypointBytesOnce"},
+                                       {"gpsbabel (process time) / export, 10 000 waypoints", "BM_GpsbabelWaypoints",
+                                        "BM_ExportWaypoints"},
                                        {"export / copy, 50 000-point track, 8-bit", "BM_ExportTrack8Bit",
                                         "BM_CopyTrack8Bit"},
                                        {"export / copy, 50 000-point track, UTF-16", "BM_ExportTrackUtf16",

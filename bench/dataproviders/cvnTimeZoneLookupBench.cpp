@@ -1,6 +1,9 @@
 // The time-zone lookup: lookups per second on 400 zones with rings of 100 to 50,000 points,
 // against Shapely on the same rings (figures stored by time_zone_shapely.py, which makes the
-// same zones and positions with the same generator; keep the two in step).
+// same zones and positions with the same generator; keep the two in step), and in the same run
+// against GEOS, the engine under Shapely, doing Shapely's lookup through its C API: the boxes,
+// then contains on each candidate, plain and prepared (points and preparations made before the
+// clock). The time ratios against GEOS come from this run; the Shapely ones from its figures.
 //
 // A lookup is one position set and its offset asked: the boxes of all records, then the
 // crossing test and the nearest vertex over each candidate's points, read in place from the
@@ -15,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 #include "cvnBenchRatios.h"
+
+#include <geos_c.h>
 
 #include <algorithm>
 #include <cmath>
@@ -60,6 +65,7 @@ struct Fixture {
     std::vector<Position> largest;
     size_t fileBytes = 0;
     size_t largestRingBytes = 0;
+    std::vector<TimeZoneRecord> zones;
 };
 
 Fixture* g_fixture = nullptr;
@@ -110,6 +116,7 @@ Fixture& Data()
         f->fileBytes = file.size();
         if (!CTimeZoneFileWriter::Write(f->root + "/zones.dat", file))
             std::abort();
+        f->zones = std::move(zones);
         g_fixture = f;
         return f;
     }();
@@ -156,9 +163,106 @@ void BM_TimeZoneLookupLargestRings(benchmark::State& state)
 }
 BENCHMARK(BM_TimeZoneLookupLargestRings);
 
-// Prints, after the table, each set's lookups per second against Shapely's.
-class ShapelyRatioReporter : public benchmark::ConsoleReporter {
+// The same zones as GEOS polygons (x longitude, y latitude), with their boxes and preparations.
+struct GeosZones {
+    struct Box {
+        float minLat, maxLat, minLon, maxLon;
+    };
+    GEOSContextHandle_t context = GEOS_init_r();
+    std::vector<GEOSGeometry*> polygons;
+    std::vector<const GEOSPreparedGeometry*> prepared;
+    std::vector<Box> boxes;
+
+    GeosZones()
+    {
+        for (const TimeZoneRecord& zone : Data().zones) {
+            const auto n = static_cast<unsigned>(zone.ring.size());
+            GEOSCoordSequence* ring = GEOSCoordSeq_create_r(context, n + 1, 2);
+            Box box{zone.ring[0].latitude, zone.ring[0].latitude, zone.ring[0].longitude, zone.ring[0].longitude};
+            for (unsigned k = 0; k <= n; ++k) {
+                const TimeZonePoint& p = zone.ring[k % n];
+                GEOSCoordSeq_setXY_r(context, ring, k, p.longitude, p.latitude);
+                box = {std::min(box.minLat, p.latitude), std::max(box.maxLat, p.latitude),
+                       std::min(box.minLon, p.longitude), std::max(box.maxLon, p.longitude)};
+            }
+            GEOSGeometry* polygon =
+                GEOSGeom_createPolygon_r(context, GEOSGeom_createLinearRing_r(context, ring), nullptr, 0);
+            polygons.push_back(polygon);
+            prepared.push_back(GEOSPrepare_r(context, polygon));
+            boxes.push_back(box);
+        }
+    }
+};
+
+GeosZones& Geos()
+{
+    static GeosZones* zones = new GeosZones;
+    return *zones;
+}
+
+void GeosLookups(benchmark::State& state, const std::vector<Position>& positions, bool prepared)
+{
+    GeosZones& geos = Geos();
+    struct Query {
+        GEOSGeometry* point;
+        float lat, lon;
+    };
+    std::vector<Query> queries;
+    for (const Position& p : positions) {
+        const auto lat = static_cast<float>(p.latitude / 1e5);
+        const auto lon = static_cast<float>(p.longitude / 1e5);
+        queries.push_back({GEOSGeom_createPointFromXY_r(geos.context, lon, lat), lat, lon});
+    }
+    size_t next = 0;
+    int found = 0;
+    for (auto _ : state) {
+        const Query& q = queries[next];
+        next = next + 1 == queries.size() ? 0 : next + 1;
+        int zone = -1;
+        for (size_t i = 0; i < geos.boxes.size(); ++i) {
+            const GeosZones::Box& b = geos.boxes[i];
+            if (b.minLat <= q.lat && q.lat <= b.maxLat && b.minLon <= q.lon && q.lon <= b.maxLon) {
+                const char in = prepared ? GEOSPreparedContains_r(geos.context, geos.prepared[i], q.point)
+                                         : GEOSContains_r(geos.context, geos.polygons[i], q.point);
+                if (in == 1 && zone < 0)
+                    zone = static_cast<int>(i);
+            }
+        }
+        found += zone >= 0;
+        benchmark::DoNotOptimize(zone);
+    }
+    for (const Query& q : queries)
+        GEOSGeom_destroy_r(geos.context, q.point);
+    state.counters["lookups/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["in_a_zone"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+}
+
+// Plain contains builds the ring's graph on every call: about a second a lookup on the largest
+// rings, so few iterations.
+void BM_GeosContainsUniform(benchmark::State& state) { GeosLookups(state, Data().uniform, false); }
+BENCHMARK(BM_GeosContainsUniform)->Iterations(40);
+void BM_GeosContainsLargestRings(benchmark::State& state) { GeosLookups(state, Data().largest, false); }
+BENCHMARK(BM_GeosContainsLargestRings)->Iterations(3);
+void BM_GeosPreparedUniform(benchmark::State& state) { GeosLookups(state, Data().uniform, true); }
+BENCHMARK(BM_GeosPreparedUniform);
+void BM_GeosPreparedLargestRings(benchmark::State& state) { GeosLookups(state, Data().largest, true); }
+BENCHMARK(BM_GeosPreparedLargestRings);
+
+// The time ratios against GEOS in this run (plain contains over ours, ours over prepared), then each set's lookups per second against
+// Shapely's stored figures.
+class ShapelyRatioReporter : public cvnBenchRatioReporter {
 public:
+    ShapelyRatioReporter()
+        : cvnBenchRatioReporter({{"whole grid: GEOS contains / ours", "BM_GeosContainsUniform", "BM_TimeZoneLookupUniform"},
+                                 {"whole grid: ours / GEOS prepared contains", "BM_TimeZoneLookupUniform",
+                                  "BM_GeosPreparedUniform"},
+                                 {"50,000-point rings: GEOS contains / ours", "BM_GeosContainsLargestRings",
+                                  "BM_TimeZoneLookupLargestRings"},
+                                 {"50,000-point rings: ours / GEOS prepared contains", "BM_TimeZoneLookupLargestRings",
+                                  "BM_GeosPreparedLargestRings"}})
+    {
+    }
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
@@ -166,11 +270,11 @@ public:
             if (ns > 0 && cvnBenchIsFigureRun(run))
                 m_rates[run.run_name.str()] = 1e9 / ns;
         }
-        ConsoleReporter::ReportRuns(runs);
+        cvnBenchRatioReporter::ReportRuns(runs);
     }
     void Finalize() override
     {
-        ConsoleReporter::Finalize();
+        cvnBenchRatioReporter::Finalize();
         struct Line {
             const char* set;
             const char* name;

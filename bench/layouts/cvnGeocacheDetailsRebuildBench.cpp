@@ -4,6 +4,8 @@
 // picture is read and decoded again, once with the pictures in the cache from the rebuild before.
 // Each run times 100 rebuilds one by one and reports their median, and counts the pictures each
 // rebuild decoded: a picture loaded from the cache shares the pixmap of the rebuild before.
+// The peer is the same tree (names, geometry, texts, pictures) made by a loop of plain widgets
+// and shown, with the pictures in the cache; the warm rebuild's ratio against it is printed.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -25,6 +27,7 @@
 #include "LayoutKestraTable.h"
 #include "cvnILayoutFactory.h"
 #include "cvnLayoutBenchLibrary.h"
+#include "cvnPlainTreeLoop.h"
 #include "cvnWidgetBenchMain.h"
 
 namespace {
@@ -46,6 +49,25 @@ struct Host : LayoutBenchLibrary {
                 [&](const cvnLayoutKestra::PictureUse& use) { unique.insert(use.path); });
             paths.assign(unique.begin(), unique.end());
         }
+    }
+
+    // The tree one rebuild makes, as the plain loop's description.
+    cvnPlainTreeLoop::Tree Capture()
+    {
+        std::map<QString, QString> pictures;
+        if (const auto* record = cvnLayoutKestra::FindLayoutRecord("GeocacheDetailsScreen"); record && record->table)
+            cvnLayoutKestra::ForEachPicture(*record->table, record->width, record->height,
+                [&](const cvnLayoutKestra::PictureUse& use) {
+                    pictures[QString::fromLatin1(use.object)] = QString::fromStdString(use.path);
+                });
+        layout->Create(0, &target);
+        auto* proxy = target.findChild<QWidget*>(QStringLiteral("GeocacheDetailsScreen240x320_proxy"),
+            Qt::FindDirectChildrenOnly);
+        proxy->show();
+        QCoreApplication::processEvents();
+        cvnPlainTreeLoop::Tree tree = cvnPlainTreeLoop::Tree::Capture(proxy, pictures);
+        delete proxy;
+        return tree;
     }
 
     // setupUi and the show, as the screen loads its layout; then the unload.
@@ -109,18 +131,52 @@ void RunRebuilds(benchmark::State& state, bool cold)
     state.counters["standin"] = host.pictures ? 1 : 0;
 }
 
+// The same tree by a loop of plain widgets, shown and deleted, timed and reported as the
+// rebuilds are.
+void BM_PlainTreeLoop(benchmark::State& state)
+{
+    Host host;
+    if (!host.layout) {
+        state.SkipWithError("layout not registered");
+        return;
+    }
+    const cvnPlainTreeLoop::Tree tree = host.Capture();
+    delete tree.Build(&host.target);
+    std::vector<double> samples;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        delete tree.Build(&host.target);
+        const auto end = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(end - start).count();
+        state.SetIterationTime(seconds);
+        samples.push_back(seconds * 1e6);
+    }
+    std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
+    state.counters["median_us"] = samples.empty() ? 0 : samples[samples.size() / 2];
+    state.counters["widgets"] = tree.Size();
+    state.counters["labels"] = tree.Labels();
+}
+
 void BM_RebuildColdPixmapCache(benchmark::State& state) { RunRebuilds(state, true); }
 void BM_RebuildWarmPixmapCache(benchmark::State& state) { RunRebuilds(state, false); }
 
 BENCHMARK(BM_RebuildColdPixmapCache)->Iterations(kRebuilds)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RebuildWarmPixmapCache)->Iterations(kRebuilds)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainTreeLoop)->Iterations(kRebuilds)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The ratio of the medians of the rebuilds, with the decodes of each.
-class RatioReporter : public TimingReporter {
+// The ratio of the medians of the rebuilds, with the decodes of each; then, through the shared
+// printer, the warm rebuild against the plain loop (real time per rebuild).
+class RatioReporter : public cvnBenchRatioReporter {
 public:
+    RatioReporter()
+        : cvnBenchRatioReporter(
+              {{"warm rebuild / plain widget tree by a loop", "BM_RebuildWarmPixmapCache", "BM_PlainTreeLoop"}})
+    {
+    }
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        TimingReporter::ReportRuns(runs);
+        cvnBenchRatioReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (!cvnBenchIsFigureRun(run))
                 continue;
@@ -132,7 +188,7 @@ public:
     }
     void Finalize() override
     {
-        ConsoleReporter::Finalize();
+        cvnBenchRatioReporter::Finalize();
         const auto cold = m_figures.find("BM_RebuildColdPixmapCache");
         const auto warm = m_figures.find("BM_RebuildWarmPixmapCache");
         if (cold == m_figures.end() || warm == m_figures.end() || warm->second.first <= 0)

@@ -516,6 +516,13 @@ const uint8_t* UgdsApi::CP_Select(UgdsManager::UgdsID_t id, bool extension, bool
     return engine_ ? ::CP_Select(*engine_, id, extension, skipDetails, length) : nullptr;
 }
 
+size_t UgdsApi::CP_SelectEach(const UgdsManager::UgdsID_t* ids, size_t count,
+                              bool (*visit)(void* context, size_t index, const uint8_t* text, uint32_t length),
+                              void* context)
+{
+    return engine_ ? ::CP_SelectEach(*engine_, ids, count, visit, context) : 0;
+}
+
 UgdsManager::UgdsID_t UgdsApi::CP_Update(UgdsManager::UgdsID_t id, const char* text)
 {
     return engine_ ? ::CP_Update(*engine_, id, text) : 0;

@@ -257,17 +257,25 @@ int UgdsStrips::StripLoad(int strip, int extra)
         s.data = data;
         s.capacity = std::max<size_t>(want, 1);
     } else if (s.capacity < want) {
-        // Kind Parts raise shared length words; the room always covers the length.
-        uint8_t* grown = static_cast<uint8_t*>(UgdsHeap::Alloc(info.entry * want));
+        // Kind Parts raise shared length words; the room always covers the length. A strip
+        // that grows by an entry an add grows by half, so that a run of adds does not copy it
+        // each time; where the store's heap has no room for that, by what is asked.
+        const size_t roomy = std::min<size_t>(std::max(want, s.capacity + s.capacity / 2), MaxEntries(strip) + size_t{1});
+        size_t room = std::max(want, roomy);
+        uint8_t* grown = static_cast<uint8_t*>(UgdsHeap::Alloc(info.entry * room));
+        if (grown == nullptr && room > want) {
+            room = want;
+            grown = static_cast<uint8_t*>(UgdsHeap::Alloc(info.entry * room));
+        }
         if (grown == nullptr) {
             UGDS_Trace("Can't find place for strip %i.", strip);
             engine_.SetError(UGDS_ERR_MEMORY2, strip);
             return 0;
         }
         std::memcpy(grown, s.data, info.entry * s.capacity);
-        std::memset(grown + info.entry * s.capacity, 0, info.entry * (want - s.capacity));
+        std::memset(grown + info.entry * s.capacity, 0, info.entry * (room - s.capacity));
         // The old buffer may be queued from an earlier session: the queue moves with it.
-        Replace(strip, grown, want);
+        Replace(strip, grown, room);
     }
     if (info.stamp != 0 && engine_.AddU32(info.stamp) != engine_.SortingStamp())
         engine_.SetAddU32(info.stamp, engine_.SortingStamp());

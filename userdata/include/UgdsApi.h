@@ -242,6 +242,12 @@ public:
     // short record of a point; the data file of an object (waypoint, geocache, child waypoint,
     // track, route) into out (260 units).
     const uint8_t* CP_Select(UgdsManager::UgdsID_t id, bool extension, bool skipDetails, uint32_t* length);
+    // CP_Select(id, false, false) of each id, each data file opened and read once for the run:
+    // visit(context, index, text, length), text null where CP_Select gives none, valid until
+    // visit returns; false ends the run. The number of ids visited.
+    size_t CP_SelectEach(const UgdsManager::UgdsID_t* ids, size_t count,
+                         bool (*visit)(void* context, size_t index, const uint8_t* text, uint32_t length),
+                         void* context);
     UgdsManager::UgdsID_t CP_Update(UgdsManager::UgdsID_t id, const char* text);
     int CP_Delete(const UgdsManager::UgdsID_t* ids, int count);
     int CP_GetShortInfo(UgdsManager::UgdsID_t id, UgdsCellPoint& out);

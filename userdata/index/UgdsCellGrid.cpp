@@ -174,17 +174,19 @@ public:
         const uint32_t count = head & 0xFFF;
         uint32_t offset = 4;
         bool ok = true;
+        // A block holds at most a record per head's room (a damaged count is not trusted further),
+        // and one more: a placement adds its point to the list.
+        out.reserve(out.size() + std::min<uint32_t>(count, size_ / (kUgdsCpHeadBytes + 2)) + 1);
         for (uint32_t i = 0; i < count; ++i) {
             const uint32_t size = SizeAt(data + offset, size_ - offset);
             if (size == 0) {
                 ok = false;
                 break;
             }
-            Record r;
+            Record& r = out.emplace_back();
             std::memcpy(r.bytes.data(), data + offset, size);
             r.size = size;
             r.position = block * size_ + offset;
-            out.push_back(r);
             offset += size;
         }
         blocks_.BlockRelease(data);
@@ -545,11 +547,14 @@ int CPI_PlaceNewCPToCell(UGDS& engine, uint32_t& reference, const UgdsCellPoint&
         lastUsed += records[i].size;
     const bool fits = lastUsed + fresh.size <= size && (records.size() + 1) <= kMaxPerCell;
 
+    // The cell's records with the new one last; the old list is not needed apart.
+    const size_t freshAt = records.size();
+    std::vector<Record>& all = records;
+    all.push_back(fresh);
+
     std::vector<Cell> cells;
     if (!fits && chain.size() <= 1 && cell.level < 31) {
         // Narrow the cell while its points lie in one quadrant, then split it.
-        std::vector<Record> all = records;
-        all.push_back(fresh);
         Cell narrowed = cell;
         for (;;) {
             if (narrowed.level == 31)
@@ -599,10 +604,8 @@ int CPI_PlaceNewCPToCell(UGDS& engine, uint32_t& reference, const UgdsCellPoint&
         }
     }
     if (cells.empty()) {
-        std::vector<Record> all = records;
-        all.push_back(fresh);
         if (!fits)
-            breaks.push_back(records.size());
+            breaks.push_back(freshAt);
         Cell c = cell;
         c.flags = 0;
         c.count = static_cast<uint32_t>(all.size());

@@ -22,8 +22,11 @@
 #include <array>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -189,25 +192,104 @@ void DeclareVersionTen(uint8_t* text, uint32_t length, bool utf16)
 
 // The head copy declares no namespace and no document type: an entry copied out of a file
 // carries the declarations of the file's gpx start tag that it uses, and its references to
-// entities the file's document type defines are expanded (the others dropped).
+// entities the file's document type defines are expanded (the others dropped). start: the
+// file's first bytes (up to kCopyableScan).
+constexpr uint32_t kCopyableScan = 4096;
+
+std::string CopyableEntryFrom(std::string_view start, std::string entry)
+{
+    if (entry.find('&') != std::string::npos)
+        entry = XML_ResolveEntities(std::string(start), entry);
+    const size_t gpx = start.find("<gpx");
+    if (gpx == std::string::npos)
+        return entry;
+    return XML_CarryNamespaces(start.substr(gpx), entry);
+}
+
 std::string CopyableEntry(cvnHANDLE file, std::string entry)
 {
     if (entry.find_first_of(":&") == std::string::npos)
         return entry;
-    constexpr uint32_t kScan = 4096;
     uint32_t size = 0;
     if (cvnOS_GetFileSize(file, &size) != 1 || size == 0)
         return entry;
-    std::string start(std::min(size, kScan), '\0');
+    std::string start(std::min(size, kCopyableScan), '\0');
     if (!ReadChecked(file, 0, static_cast<uint32_t>(start.size()), reinterpret_cast<uint8_t*>(start.data())))
         return entry;
-    if (entry.find('&') != std::string::npos)
-        entry = XML_ResolveEntities(start, entry);
-    const size_t gpx = start.find("<gpx");
-    if (gpx == std::string::npos)
-        return entry;
-    return XML_CarryNamespaces(std::string_view(start).substr(gpx), entry);
+    return CopyableEntryFrom(start, std::move(entry));
 }
+
+// The data files a run of selections reads, each opened once: with readWhole, read whole when
+// no larger than kWholeFileBytes and while the run holds less than kHeldBytes, else read entry
+// by entry through the kept handle. At most kOpenFiles stay open; the oldest goes first. A run
+// holds the store's lock, so no file changes under it.
+class SelectionFiles {
+public:
+    static constexpr uint32_t kWholeFileBytes = 16u << 20;
+    static constexpr size_t kHeldBytes = 32u << 20;
+    static constexpr size_t kOpenFiles = 16;
+
+    explicit SelectionFiles(bool readWhole) : m_readWhole(readWhole) {}
+
+    struct Source {
+        Closer file;
+        std::vector<uint8_t> bytes;
+        bool whole = false;
+
+        // [offset, offset + length) into out, checked against the file's size.
+        bool Read(uint32_t offset, uint32_t length, uint8_t* out) const
+        {
+            if (!whole)
+                return ReadChecked(file.file, offset, length, out);
+            if (offset > bytes.size() || length > bytes.size() - offset)
+                return false;
+            if (length != 0)
+                std::memcpy(out, bytes.data() + offset, length);
+            return true;
+        }
+        std::string Copyable(std::string entry) const
+        {
+            if (!whole)
+                return CopyableEntry(file.file, std::move(entry));
+            if (entry.find_first_of(":&") == std::string::npos || bytes.empty())
+                return entry;
+            const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+            return CopyableEntryFrom(all.substr(0, kCopyableScan), std::move(entry));
+        }
+    };
+
+    // The open file of the path, or null (its last error set) when it does not open.
+    const Source* Get(const std::u16string& path)
+    {
+        for (const auto& [known, source] : m_sources)
+            if (known == path)
+                return source.get();
+        auto source = std::make_unique<Source>();
+        source->file.file = cvnOS_CreateFile(path.c_str(), CVN_OPEN_READ);
+        if (!Valid(source->file.file))
+            return nullptr;
+        if (m_sources.size() >= kOpenFiles) {
+            m_held -= m_sources.front().second->bytes.size();
+            m_sources.erase(m_sources.begin());
+        }
+        uint32_t size = 0;
+        if (m_readWhole && cvnOS_GetFileSize(source->file.file, &size) == 1 && size <= kWholeFileBytes &&
+            m_held + size <= kHeldBytes) {
+            source->bytes.resize(size);
+            source->whole = ReadChecked(source->file.file, 0, size, source->bytes.data());
+            if (!source->whole)
+                source->bytes = {};
+            m_held += source->bytes.size();
+        }
+        m_sources.emplace_back(path, std::move(source));
+        return m_sources.back().second.get();
+    }
+
+private:
+    bool m_readWhole;
+    size_t m_held = 0;
+    std::vector<std::pair<std::u16string, std::unique_ptr<Source>>> m_sources;
+};
 
 // Parses a point's text: the GPX reader first, then the comma form of a speed trap.
 bool ParseText(UGDS& engine, const char* text, PointRecord& record, bool& comma)
@@ -446,7 +528,11 @@ int DeleteEntry(UGDS& engine, UgdsID_t id, bool comma)
 int XML_DeleteEntry(UGDS& engine, UgdsID_t id) { return DeleteEntry(engine, id, false); }
 int CSV_DeleteEntry(UGDS& engine, UgdsID_t id) { return DeleteEntry(engine, id, true); }
 
-const uint8_t* CP_Select(UGDS& engine, UgdsID_t id, bool extension, bool skipDetails, uint32_t* length)
+namespace {
+
+// CP_Select's work; files: the run's open data files, or null to open the point's file for it.
+const uint8_t* Select(UGDS& engine, UgdsID_t id, bool extension, bool skipDetails, uint32_t* length,
+                      SelectionFiles* files)
 {
     UgdsLock lock(engine.Lock());
     uint32_t ignored = 0;
@@ -520,22 +606,23 @@ const uint8_t* CP_Select(UGDS& engine, UgdsID_t id, bool extension, bool skipDet
     const std::string between = comma ? "\r\n" : "";
     const std::string after = comma ? "" : closing;
     const std::u16string path = PathOf(record);
-    Closer file{cvnOS_CreateFile(path.c_str(), CVN_OPEN_READ)};
-    if (!Valid(file.file)) {
+    SelectionFiles own(false);
+    const SelectionFiles::Source* file = (files != nullptr ? *files : own).Get(path);
+    if (file == nullptr) {
         const uint32_t error = cvnOS_GetLastError();
         UGDS_Trace("Can't open XML-file, LastError %d;\n", static_cast<int>(error));
         engine.SetError(UGDS_ERR_IO, static_cast<int>(error));
         return nullptr;
     }
     std::string entry(entryLength, '\0');
-    if (!ReadChecked(file.file, offset, entryLength, reinterpret_cast<uint8_t*>(entry.data()))) {
+    if (!file->Read(offset, entryLength, reinterpret_cast<uint8_t*>(entry.data()))) {
         const uint32_t error = cvnOS_GetLastError();
         UGDS_Trace("Can't read 0x%08X bytes from file, LastError %d;\n", entryLength, static_cast<int>(error));
         engine.SetError(UGDS_ERR_IO, static_cast<int>(error));
         return nullptr;
     }
     if (!comma && !utf16)
-        entry = CopyableEntry(file.file, std::move(entry));
+        entry = file->Copyable(std::move(entry));
     const size_t total = headLength + between.size() + entry.size() + after.size();
     uint8_t* out = engine.GetOutputBuffer(total + (comma ? 4098 : 4096));
     if (out == nullptr) {
@@ -550,6 +637,28 @@ const uint8_t* CP_Select(UGDS& engine, UgdsID_t id, bool extension, bool skipDet
         DeclareVersionTen(out, static_cast<uint32_t>(total), utf16);
     outLength = static_cast<uint32_t>(total);
     return out;
+}
+
+}  // namespace
+
+const uint8_t* CP_Select(UGDS& engine, UgdsID_t id, bool extension, bool skipDetails, uint32_t* length)
+{
+    return Select(engine, id, extension, skipDetails, length, nullptr);
+}
+
+size_t CP_SelectEach(UGDS& engine, const UgdsID_t* ids, size_t count, CP_SelectVisit visit, void* context)
+{
+    if (ids == nullptr || visit == nullptr)
+        return 0;
+    UgdsLock lock(engine.Lock());
+    SelectionFiles files(true);
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t length = 0;
+        const uint8_t* text = Select(engine, ids[i], false, false, &length, &files);
+        if (!visit(context, i, text, text != nullptr ? length : 0))
+            return i + 1;
+    }
+    return count;
 }
 
 UgdsID_t CP_Update(UGDS& engine, UgdsID_t id, const char* text)

@@ -20,6 +20,13 @@ class UGDS;
 // none); skipDetails: custom points of interest without description, address and phone.
 const uint8_t* CP_Select(UGDS& engine, UgdsManager::UgdsID_t id, bool extension, bool skipDetails,
                          uint32_t* length);
+// CP_Select(id, false, false) of each id in turn, under one hold of the store's lock, each data
+// file opened and read once for the run. visit gets each point's text as CP_Select gives it
+// (null and length 0 where it gives none, the last error set), valid until visit returns; false
+// from visit ends the run. The number of ids visited.
+using CP_SelectVisit = bool (*)(void* context, size_t index, const uint8_t* text, uint32_t length);
+size_t CP_SelectEach(UGDS& engine, const UgdsManager::UgdsID_t* ids, size_t count, CP_SelectVisit visit,
+                     void* context);
 // Replaces the text of the point (id 0: adds a new point of the text's kind). The point's id
 // and last error 0, or 0.
 UgdsManager::UgdsID_t CP_Update(UGDS& engine, UgdsManager::UgdsID_t id, const char* text);

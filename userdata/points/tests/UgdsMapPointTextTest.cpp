@@ -17,8 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -269,6 +271,102 @@ TEST_F(MapPointTextTest, GeocacheTextsGoToTheirEntryOrTheExtensionFile)
     EXPECT_TRUE(Short(mine).flags & UgdsCpState::kOwnGeocache);
     EXPECT_EQ(Short(mine).flags & UgdsCpState::kStatusMask, 2u << UgdsCpState::kStatusShift);
     EXPECT_EQ(RecordWord(u"\\HDD\\USR\\GC\\new.gpx", UgdsDataFileRecord::kLiveEntries), 1u);
+}
+
+// A run of selections reads each file once; each point still gets exactly its own text: plain,
+// UTF-16, with the file's namespaces carried in, a changed entry, a comma line,
+// and none for an unknown or deleted point, wherever the points' files alternate.
+TEST_F(MapPointTextTest, ARunOfSelectionsGivesEachPointsOwnText)
+{
+    const std::string spaced =
+        "<?xml version=\"1.0\"?>\r\n"
+        "<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\" xmlns:x=\"urn:x\">\r\n"
+        "<wpt lat=\"1\" lon=\"2\"><name>A</name></wpt>\r\n"
+        "<wpt lat=\"1\" lon=\"3\"><name>B</name><extensions><x:tag>t</x:tag></extensions></wpt>\r\n</gpx>";
+    WriteHost("HDD/USR/WP/spaced.gpx", spaced);
+    ASSERT_EQ(Point_SwallowXmlFile(Engine(), u"\\HDD\\USR\\WP\\spaced.gpx", 0), 2);
+    std::string wide = "\xFF\xFE";
+    for (char ch : std::string("<?xml version=\"1.0\"?>\r\n<gpx version=\"1.1\">\r\n"
+                               "<wpt lat=\"4\" lon=\"5\"><name>W</name></wpt>\r\n</gpx>"))
+        wide += std::string{ch, '\0'};
+    WriteHost("HDD/USR/WP/wide.gpx", wide);
+    ASSERT_EQ(Point_SwallowXmlFile(Engine(), u"\\HDD\\USR\\WP\\wide.gpx", 0), 1);
+    const UgdsID_t a = UgdsIds::Make(UGDS_Object_e::Waypoint, 1);
+    const UgdsID_t b = UgdsIds::Make(UGDS_Object_e::Waypoint, 2);
+    const UgdsID_t w = UgdsIds::Make(UGDS_Object_e::Waypoint, 3);
+    const UgdsID_t n1 = CP_Update(Engine(), 0, WptDoc("N1").c_str());
+    const UgdsID_t n2 = CP_Update(Engine(), 0, WptDoc("N2").c_str());
+    ASSERT_TRUE(n1 && n2);
+    ASSERT_EQ(CP_Update(Engine(), n1, WptDoc("N1 changed").c_str()), n1);
+    const UgdsID_t trap = CP_Update(Engine(), 0, TrapDoc("Cam").c_str());
+    ASSERT_NE(trap, 0u);
+    const UgdsID_t gone[] = {n2};
+    ASSERT_EQ(CP_Delete(Engine(), gone, 1), 1);
+    const UgdsID_t unknown = UgdsIds::Make(UGDS_Object_e::Waypoint, 77);
+
+    const std::vector<UgdsID_t> ids = {a, w, n1, b, trap, unknown, a, n2, w, n1};
+    std::vector<std::string> expected;
+    for (UgdsID_t id : ids)
+        expected.push_back(Select(id));
+    EXPECT_NE(expected[0].find("<name>A</name>"), std::string::npos) << expected[0];
+    EXPECT_NE(expected[3].find("xmlns:x=\"urn:x\""), std::string::npos) << expected[3];
+    EXPECT_NE(expected[2].find("N1 changed"), std::string::npos);
+    EXPECT_EQ(expected[5], "null");
+    EXPECT_EQ(expected[7], "null");
+
+    struct Run {
+        std::vector<std::string> texts;
+        size_t stopAfter = SIZE_MAX;
+    };
+    const auto visit = [](void* context, size_t index, const uint8_t* text, uint32_t length) {
+        auto& run = *static_cast<Run*>(context);
+        EXPECT_EQ(index, run.texts.size());
+        run.texts.push_back(text ? std::string(reinterpret_cast<const char*>(text), length) : "null");
+        return run.texts.size() < run.stopAfter;
+    };
+    Run all;
+    EXPECT_EQ(CP_SelectEach(Engine(), ids.data(), ids.size(), visit, &all), ids.size());
+    EXPECT_EQ(all.texts, expected);
+
+    // False from the visit ends the run there.
+    Run first3;
+    first3.stopAfter = 3;
+    EXPECT_EQ(CP_SelectEach(Engine(), ids.data(), ids.size(), visit, &first3), 3u);
+    EXPECT_EQ(first3.texts, std::vector<std::string>(expected.begin(), expected.begin() + 3));
+
+    // An entry beyond its file's end (the file cut behind the index's back) gives none.
+    const std::string cut = ReadHost("HDD/USR/WP/spaced.gpx");
+    WriteHost("HDD/USR/WP/spaced.gpx", cut.substr(0, cut.find("<wpt lat=\"1\" lon=\"3\"")));
+    Run afterCut;
+    const UgdsID_t both[] = {a, b, w};
+    EXPECT_EQ(CP_SelectEach(Engine(), both, 3, visit, &afterCut), 3u);
+    ASSERT_EQ(afterCut.texts.size(), 3u);
+    EXPECT_EQ(afterCut.texts[0], expected[0]);
+    EXPECT_EQ(afterCut.texts[1], "null");
+    EXPECT_EQ(afterCut.texts[2], expected[1]);
+
+    // More files than a run keeps open: visited back and forth, each point still its own text.
+    std::vector<UgdsID_t> many;
+    for (int f = 0; f < 20; ++f) {
+        const std::string name = "many" + std::to_string(f) + ".gpx";
+        WriteHost("HDD/USR/WP/" + name, std::string(kDocHead) + "<wpt lat=\"2\" lon=\"" + std::to_string(f) +
+                                              "\"><name>M" + std::to_string(f) + "</name></wpt>\r\n</gpx>");
+        std::u16string device = u"\\HDD\\USR\\WP\\";
+        for (char ch : name)
+            device += static_cast<char16_t>(ch);
+        ASSERT_EQ(Point_SwallowXmlFile(Engine(), device.c_str(), 0), 1);
+    }
+    for (uint32_t k = 0; k < 20; ++k)
+        many.push_back(UgdsIds::Make(UGDS_Object_e::Waypoint, 6 + k));
+    for (int k = 19; k >= 0; --k)
+        many.push_back(many[static_cast<size_t>(k)]);
+    Run manyRun;
+    EXPECT_EQ(CP_SelectEach(Engine(), many.data(), many.size(), visit, &manyRun), many.size());
+    ASSERT_EQ(manyRun.texts.size(), many.size());
+    for (size_t k = 0; k < many.size(); ++k) {
+        EXPECT_EQ(manyRun.texts[k], Select(many[k])) << k;
+        EXPECT_NE(manyRun.texts[k], "null") << k;
+    }
 }
 
 TEST_F(MapPointTextTest, SpeedTrapLinesAreBlankedAndAppended)

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace ns_Export {
@@ -337,25 +338,67 @@ cvnStatus_t ExportManager::ExportPoints(const QVector<uint>& ids)
     m_madeFiles << m_target;
     if (!out.Write(GpxHeader()))
         return kExportFailed;
+    // The points' elements are gathered into blocks: one write per block, not per point.
+    std::string block;
+    block.reserve(kPointBlockBytes + 4096);
     const int count = ids.size();
-    for (int i = 0; i < count; ++i) {
-        QByteArray text;
-        if (!Ugds()->ReadObjectData(ids[i], 1, text)) {
-            qWarning("export: object %u has no stored text", ids[i]);
-            return kExportFailed;
+    bool failed = false;
+    const auto append = [&](int index, const char* data, qsizetype size) {
+        const uint id = ids[index];
+        if (size <= 0) {
+            qWarning("export: object %u has no stored text", id);
+            return !(failed = true);
         }
-        text = Utf8Of(text);
-        const qsizetype from = text.indexOf("<wpt");
-        const qsizetype to = from < 0 ? -1 : text.indexOf(kGpxClose, from);
-        if (to < 0) {
-            qWarning("export: object %u has no waypoint element", ids[i]);
-            return kExportFailed;
+        QByteArray wide;
+        std::string_view text(data, static_cast<size_t>(size));
+        bool bigEndian = false;
+        if (StartsUtf16(reinterpret_cast<const uint8_t*>(data), static_cast<size_t>(size), bigEndian)) {
+            wide = Utf8Of(QByteArray(data, size));
+            text = std::string_view(wide.constData(), static_cast<size_t>(wide.size()));
         }
-        if (!out.Write(text.constData() + from, static_cast<size_t>(to - from)))
+        const size_t from = text.find("<wpt");
+        const size_t to = from == std::string_view::npos ? from : text.find(kGpxClose, from);
+        if (to == std::string_view::npos) {
+            qWarning("export: object %u has no waypoint element", id);
+            return !(failed = true);
+        }
+        block.append(text.substr(from, to - from));
+        if (block.size() >= kPointBlockBytes) {
+            if (!out.Write(block.data(), block.size()))
+                return !(failed = true);
+            block.clear();
+        }
+        return true;
+    };
+    // The store is read in runs. A progress signal falls due after a point as before, but goes
+    // out between runs, outside the store's locks: the run ends there and the next one starts
+    // at the following point.
+    int next = 0;
+    while (next < count) {
+        const int run = std::min(kPointsPerRead, count - next);
+        int due = -1;
+        const int visited = Ugds()->ReadPointTexts(ids.constData() + next, run,
+            [&](int index, const char* data, qsizetype size) {
+                if (!append(next + index, data, size))
+                    return false;
+                if (cvnHost::TickCount() - m_lastProgress < kProgressIntervalMs)
+                    return true;
+                due = next + index;
+                return false;
+            });
+        if (failed)
             return kExportFailed;
-        CheckProgress(i * 100 / count);
+        if (due >= 0) {
+            CheckProgress(due * 100 / count);
+            next = due + 1;
+            continue;
+        }
+        if (visited != run)
+            return kExportFailed;
+        next += run;
     }
-    return out.Write(kGpxClose, kGpxCloseBytes) ? kExportOk : kExportFailed;
+    block.append(kGpxClose, kGpxCloseBytes);
+    return out.Write(block.data(), block.size()) ? kExportOk : kExportFailed;
 }
 
 cvnStatus_t ExportManager::CopyObjectFile(UGDS_Object_e kind, uint id, const char* startTag, Output& out,

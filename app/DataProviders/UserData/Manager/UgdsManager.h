@@ -208,6 +208,12 @@ public:
                               uint8_t option = 0);
     bool ReadObjectData(UgdsID_t id, int requestType, QByteArray& text, const TrackPoint* position = nullptr,
                         int part = 0, uint8_t option = 0);
+    // The stored texts of waypoints and geocaches, each as ReadObjectText(id, UGDS_REC_WAYPOINT)
+    // gives it, read as one run with each data file opened and read once: visit(index, text,
+    // length), length 0 where a point has no text, the text valid until visit returns; false
+    // ends the run. visit runs under the store's locks and must not read the store. The number
+    // of ids visited.
+    int ReadPointTexts(const UgdsID_t* ids, int count, const std::function<bool(int, const char*, qsizetype)>& visit);
     // The record of the text parsed with mask (-1: every field); mask becomes the fields found.
     // Null for mask 0, no text, or a request type without a record.
     std::unique_ptr<UgdsXmlRecord> ReadObject(UgdsID_t id, int requestType, uint32_t& mask,

@@ -112,6 +112,20 @@ bool UgdsManager::ReadObjectData(UgdsID_t id, int requestType, QByteArray& text,
     return !text.isEmpty();
 }
 
+int UgdsManager::ReadPointTexts(const UgdsID_t* ids, int count,
+                                const std::function<bool(int, const char*, qsizetype)>& visit)
+{
+    if (ids == nullptr || count <= 0 || !m_store || !visit)
+        return 0;
+    QMutexLocker lock(&m_textLock);
+    const auto each = [](void* context, size_t index, const uint8_t* text, uint32_t length) {
+        const auto& f = *static_cast<const std::function<bool(int, const char*, qsizetype)>*>(context);
+        return f(static_cast<int>(index), reinterpret_cast<const char*>(text), static_cast<qsizetype>(length));
+    };
+    auto* context = const_cast<void*>(static_cast<const void*>(&visit));
+    return static_cast<int>(m_store->CP_SelectEach(ids, static_cast<size_t>(count), each, context));
+}
+
 std::unique_ptr<UgdsXmlRecord> UgdsManager::ReadObject(UgdsID_t id, int requestType, uint32_t& mask,
                                                        const TrackPoint* position, int part, uint8_t option)
 {

@@ -475,11 +475,12 @@ TEST_F(ExportTest, FailuresRemoveOnlyWhatThisExportMade)
          QStringLiteral("HDD\\9112345_1")},
         {"route file gone", UGDS_Object_e::Route, {route}, [&] { std::filesystem::remove(HostOf(routeFile)); },
          QStringLiteral("HDD\\9112345_1.gpx")},
-        {"disk full at the third write", UGDS_Object_e::Waypoint, {waypoint, waypoint},
+        // The header is the first write, the points' block with the closing tag the second.
+        {"disk full at the second write", UGDS_Object_e::Waypoint, {waypoint, waypoint},
          [] {
              int writes = 0;
              cvnHost::SetFileHook([writes](const cvnHost::FileOperation& op) mutable -> std::optional<cvnHost::FileFault> {
-                 if (op.kind == cvnHost::FileOperation::Kind::Write && ++writes == 3)
+                 if (op.kind == cvnHost::FileOperation::Kind::Write && ++writes == 2)
                      return cvnHost::FileFault{2, 112};
                  return std::nullopt;
              });
