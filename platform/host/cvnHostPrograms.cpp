@@ -1,15 +1,21 @@
 #include "cvnHostPrograms.h"
 
 #include "cvnHost.h"
+#include "cvnHostRegistry.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/eventfd.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <system_error>
 #include <thread>
 
 extern char** environ;
@@ -30,6 +36,24 @@ bool EndsWithExe(std::u16string_view path)
     std::u16string_view end = path.substr(path.size() - 4);
     auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
     return lower(end[0]) == u'.' && lower(end[1]) == u'e' && lower(end[2]) == u'x' && lower(end[3]) == u'e';
+}
+
+bool IsFaultSignal(int signal)
+{
+    return signal == SIGSEGV || signal == SIGBUS || signal == SIGILL || signal == SIGFPE || signal == SIGABRT;
+}
+
+// The debuggers started for faults, held so that each is reaped once it ends (by its watcher)
+// rather than killed with a handle; kept for the life of the process.
+struct Debuggers {
+    std::mutex mutex;
+    std::vector<std::shared_ptr<Program>> running;
+};
+
+Debuggers& HeldDebuggers()
+{
+    static Debuggers* debuggers = new Debuggers;  // reached by watcher threads up to the end
+    return *debuggers;
 }
 
 }  // namespace
@@ -58,7 +82,7 @@ std::shared_ptr<Program> StartProgram(std::u16string_view devicePath, std::u16st
 }
 
 std::shared_ptr<Program> Program::Launch(std::u16string_view devicePath, const std::vector<std::u16string>& arguments,
-                                         std::u16string_view workingFolder, bool passRoot)
+                                         std::u16string_view workingFolder, bool passRoot, bool debugger)
 {
     const std::string path = ProgramHostPath(devicePath);
     if (path.empty()) {
@@ -114,11 +138,92 @@ std::shared_ptr<Program> Program::Launch(std::u16string_view devicePath, const s
         SetLastError(ErrorFromErrno(error));
         return nullptr;
     }
-    return std::shared_ptr<Program>(new Program(pid));
+    std::shared_ptr<Program> program(new Program(pid, debugger));
+    program->Watch();
+    return program;
+}
+
+void Program::Watch()
+{
+    // A process descriptor turns readable at the end; without one (an old kernel) or without a
+    // thread, the end is seen when the program is next asked about.
+    const long endFd = ::syscall(SYS_pidfd_open, static_cast<pid_t>(pid_), 0);
+    if (endFd < 0)
+        return;
+    const int stopFd = ::eventfd(0, EFD_CLOEXEC);
+    if (stopFd < 0) {
+        ::close(static_cast<int>(endFd));
+        return;
+    }
+    endFd_ = static_cast<int>(endFd);
+    stopFd_ = stopFd;
+    try {
+        watcher_ = std::thread([this] {
+            pollfd ready[2] = {{endFd_, POLLIN, 0}, {stopFd_, POLLIN, 0}};
+            int result;
+            do {
+                result = ::poll(ready, 2, -1);
+            } while (result < 0 && errno == EINTR);
+            if (result > 0 && ready[0].revents != 0 && ready[1].revents == 0) {
+                std::lock_guard lock(mutex_);
+                ReapLocked(false);
+            }
+        });
+    } catch (const std::system_error&) {
+        StopWatching();
+    }
+}
+
+void Program::StopWatching()
+{
+    if (watcher_.joinable()) {
+        const uint64_t one = 1;
+        while (::write(stopFd_, &one, sizeof one) < 0 && errno == EINTR) {
+        }
+        watcher_.join();
+    }
+    if (endFd_ >= 0)
+        ::close(endFd_);
+    if (stopFd_ >= 0)
+        ::close(stopFd_);
+    endFd_ = stopFd_ = -1;
+}
+
+// The device's crash reporting: the registered debugger, started with the crashed program's id.
+void Program::StartFaultDebugger(uint32_t processId)
+{
+    // The caller asked about its program, not about the registry: its last error stays.
+    const uint32_t lastError = LastError();
+    const std::optional<std::u16string> path = RegistryGetString(RegistryRoot::LocalMachine, u"Debug", u"JITDebugger");
+    std::shared_ptr<Program> debugger;
+    if (path && !path->empty()) {
+        char line[16];
+        std::snprintf(line, sizeof line, "0x%08X", processId);
+        // The path is the registry's, outside input: Launch resolves it inside the device root
+        // and starts only a regular executable file there.
+        debugger = Program::Launch(*path, {ToUtf16(line)}, {}, true, true);
+    }
+    SetLastError(lastError);
+    if (!debugger)
+        return;
+    debugger->Detach();
+    std::vector<std::shared_ptr<Program>> ended;  // released outside the lock: they join watchers
+    Debuggers& debuggers = HeldDebuggers();
+    std::lock_guard lock(debuggers.mutex);
+    for (auto it = debuggers.running.begin(); it != debuggers.running.end();) {
+        if ((*it)->Running()) {
+            ++it;
+        } else {
+            ended.push_back(std::move(*it));
+            it = debuggers.running.erase(it);
+        }
+    }
+    debuggers.running.push_back(std::move(debugger));
 }
 
 Program::~Program()
 {
+    StopWatching();
     {
         std::lock_guard lock(mutex_);
         if (detached_) {
@@ -147,6 +252,8 @@ bool Program::ReapLocked(bool block)
     if (done == pid_) {
         ended_ = true;
         exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (WIFSIGNALED(status) && IsFaultSignal(WTERMSIG(status)) && !debugger_)
+            StartFaultDebugger(static_cast<uint32_t>(pid_));
     } else if (done < 0) {
         // Reaped elsewhere (a handler of the program ignoring children): it has ended.
         ended_ = true;

@@ -2,6 +2,13 @@
 // and ends them; the application starts the device's media programs. Every operation may be
 // called from any thread; a program is reaped by the object that started it, so no ended child
 // is left behind, unless it was detached to outlive its starter.
+//
+// The device's crash reporting stands in here: a program started through this layer that ends
+// by a fault (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT) has the just-in-time debugger that the
+// device's registry names (HKEY_LOCAL_MACHINE "Debug", value "JITDebugger": a device path,
+// resolved inside the device root with the ".exe" rule below) started with the command line
+// "0x" and the eight hexadecimal digits of its process id. A normal end or a kill by another
+// signal starts nothing; a debugger that faults starts no further one.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +16,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace cvnHost {
@@ -43,12 +51,22 @@ private:
     friend std::shared_ptr<Program> StartProgram(std::u16string_view devicePath, std::u16string_view commandLine);
     // Start's work; passRoot hands this process's device root to the program.
     static std::shared_ptr<Program> Launch(std::u16string_view devicePath, const std::vector<std::u16string>& arguments,
-                                           std::u16string_view workingFolder, bool passRoot);
-    explicit Program(int pid) : pid_(pid) {}
+                                           std::u16string_view workingFolder, bool passRoot, bool debugger = false);
+    Program(int pid, bool debugger) : pid_(pid), debugger_(debugger) {}
     // Under mutex_: reaps without blocking; true when the program has ended.
     bool ReapLocked(bool block);
+    // A thread that reaps the program as soon as it ends, so that a fault is answered while
+    // nobody asks about the program; without one its end is seen at the next question.
+    void Watch();
+    void StopWatching();
+    // Starts the registered debugger for a program that ended by a fault.
+    static void StartFaultDebugger(uint32_t processId);
 
     const int pid_;
+    const bool debugger_;  // started for a fault: its own fault starts nothing
+    int endFd_ = -1;       // readable once the program has ended
+    int stopFd_ = -1;      // wakes the watcher to stop
+    std::thread watcher_;
     std::mutex mutex_;
     bool ended_ = false;
     bool detached_ = false;

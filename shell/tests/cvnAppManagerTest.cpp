@@ -380,6 +380,7 @@ TEST_F(AppManagerTest, UnloadClosesUnlinkedProgramsAndKillsWhatIsLeftAt8000Ms)
     const uint32_t unlinked = Pid(4);
     AskUnitInfo(linked);
 
+    const auto linkedApplication = m_manager->FindApplication(3);  // the unload holds the manager
     uint64_t linkedGoneAt = 0;
     bool unlinkedAliveAt7900 = false;
     UnloadStepping([&](uint64_t now) {
@@ -395,7 +396,8 @@ TEST_F(AppManagerTest, UnloadClosesUnlinkedProgramsAndKillsWhatIsLeftAt8000Ms)
             ASSERT_TRUE(cvnHost::PostMessage(linkedWindow, cvnHost::RegisterWindowMessage(u"cvnHostPeerQuit"), 0, 0));
             ASSERT_TRUE(Eventually([&] { return ProcessState(linked) == 'Z' || Reaped(linked); }));
         }
-        if (linkedGoneAt == 0 && Reaped(linked))
+        // Released by the unload, which the reaping no longer shows: the host reaps at the end.
+        if (linkedGoneAt == 0 && linkedApplication->GetProcessId() == 0)
             linkedGoneAt = now;
         if (now == 7900)
             unlinkedAliveAt7900 = !Reaped(unlinked) && ProcessState(unlinked) != 'Z';

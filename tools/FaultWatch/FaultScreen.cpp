@@ -162,6 +162,10 @@ QWidget* FaultWindow()
 
 void PumpFaultScreen()
 {
+    // Top-most as on the device: with no window manager to keep it above the others, the
+    // application started again during the wait would cover it with its first window.
+    if (g_window)
+        g_window->raise();
     cvnScreenService::Pump();
 }
 

@@ -12,7 +12,8 @@
 //                    [--document <file>,<name>]... [--data <file>]...
 //                    [<device font name>=<system font file>...]
 // A program is hard-linked into "\HDD\APP\" with its ".version" file (the health monitor Vigilo and the
-// fault watch FaultWatch into "\HDD\APP\System\" with their ini files) (not the shell: its file would
+// fault watch FaultWatch into "\HDD\APP\System\" with their ini files, the fault watch registered as
+// the device's debugger for crashed programs) (not the shell: its file would
 // stand where its folder "\HDD\APP\cvnShell\" is); with any program given the
 // shell's device file "\HDD\App\Info.xml" (the navigation application, ID 1, on a unit of model
 // 0151, firmware 1.05) and its start-up file "\HDD\App\cvnShell\StartUp.xml", which marks the
@@ -243,6 +244,16 @@ int main(int argc, char** argv)
                     std::filesystem::create_directories(settings, error);
                     std::ofstream out(settings / ".values", std::ios::binary);
                     out << "CVNREG 1\nd @DumpEnabled 1\nd @DumpType 2\ns @DumpDirectory @\\HDD\\DumpFiles\n";
+                    if (!out)
+                        error = std::make_error_code(std::errc::io_error);
+                }
+                // The device's crash reporting starts the fault watch for a program that dies by
+                // a fault: the just-in-time debugger of its registry.
+                const std::filesystem::path debug = root / "Registry" / "HKEY_LOCAL_MACHINE" / "Debug";
+                if (!error && source.filename() == "FaultWatch" && !std::filesystem::exists(debug / ".values", error)) {
+                    std::filesystem::create_directories(debug, error);
+                    std::ofstream out(debug / ".values", std::ios::binary);
+                    out << "CVNREG 1\ns @JITDebugger @\\HDD\\APP\\System\\FaultWatch\n";
                     if (!out)
                         error = std::make_error_code(std::errc::io_error);
                 }

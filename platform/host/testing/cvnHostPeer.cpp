@@ -8,6 +8,8 @@
 #include "testing/cvnHostPeerProcess.h"
 
 #include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -139,6 +141,32 @@ int WindowHang(char** args)
     SleepForEver();
 }
 
+// end <how>: ends by "exit" (code 0) or by the named signal (SEGV, BUS, ILL, FPE, ABRT, TERM,
+// KILL) at its default disposition, as a program that faults or is ended from outside.
+int End(char** args)
+{
+    const std::string how = args[0];
+    const struct {
+        const char* name;
+        int signal;
+    } signals[] = {{"SEGV", SIGSEGV}, {"BUS", SIGBUS}, {"ILL", SIGILL}, {"FPE", SIGFPE},
+                   {"ABRT", SIGABRT}, {"TERM", SIGTERM}, {"KILL", SIGKILL}};
+    if (how == "exit")
+        return 0;
+    for (const auto& entry : signals) {
+        if (how != entry.name)
+            continue;
+        // No core file for a fault made on purpose; and a sanitizer's own fault handler would
+        // turn the fault into a normal exit.
+        ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+        struct sigaction standard {};
+        standard.sa_handler = SIG_DFL;
+        ::sigaction(entry.signal, &standard, nullptr);
+        ::raise(entry.signal);
+    }
+    return kUsage;
+}
+
 }  // namespace
 
 // note <door> <text>: leaves the text at the door; 0 when it was left.
@@ -168,6 +196,8 @@ int main(int argc, char** argv)
         return WindowHang(args);
     if (command == "note" && count == 2)
         return Note(args);
+    if (command == "end" && count == 1)
+        return End(args);
     std::fprintf(stderr, "cvnHostPeer: unknown command %s\n", command.c_str());
     return kUsage;
 }
