@@ -115,12 +115,12 @@ std::shared_ptr<WatchDogTimer> WatchDogTimer::Create(std::u16string_view name, u
 
 void WatchDogTimer::Arm(bool on)
 {
-    itimerspec spec {};
+    itimerspec timing {};
     if (on) {
-        spec.it_value.tv_sec = period_ / 1000;
-        spec.it_value.tv_nsec = long(period_ % 1000) * 1000000L;
+        timing.it_value.tv_sec = period_ / 1000;
+        timing.it_value.tv_nsec = long(period_ % 1000) * 1000000L;
     }
-    ::timerfd_settime(fd_, 0, &spec, nullptr);
+    ::timerfd_settime(fd_, 0, &timing, nullptr);
     started_ = on;
     since_ = TickCount();
 }
