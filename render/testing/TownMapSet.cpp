@@ -131,9 +131,11 @@ uint8_t NamedTypeByte(Stage stage, int32_t style)
 
 std::string NameOf(Stage stage, size_t index)
 {
-    static const char* const kStreets[] = {"Mill",   "Church", "Station", "Market", "Bridge", "Castle", "Meadow",
+    // Some in other languages, with accents, letters beyond A to Z and a lower-case start, as
+    // the address search meets them.
+    static const char* const kStreets[] = {"Mill",   "Church", "Station", "Market", "Bridge", "Schloß", "Église",
                                            "Harbour", "Oak",   "Elm",     "Linden", "School", "Garden", "Hill",
-                                           "Lake",   "Forge",  "Abbey"};
+                                           "Lake",   "de la Forge", "Þingvellir"};
     static const char* const kKinds[] = {" Street", " Road", " Lane", " Avenue"};
     static const char* const kPlaces[] = {"Town Hall", "Old Mill", "Clock Tower", "Museum", "Lookout Tower",
                                           "Chapel",    "Library",  "Watermill",   "Theatre", "Fountain"};

@@ -1,13 +1,16 @@
 // The destination search's session views over the demo device's maps with the program's own
 // start-up: there once the maps are open, out while a reload closes them, back over the list
 // the reload opened, and gone at the end.
+#include "CAddressSearcher.h"
 #include "CMapList.h"
 #include "CPlaceSearchEngine.h"
 #include "CSessionPlaceDBMaps.h"
 #include "CAddressNameListDatabase.h"
+#include "DemoAddresses.h"
 #include "DemoDeviceTest.h"
 #include "DemoPlaces.h"
 #include "DemoRoot.h"
+#include "EngResultCodes.h"
 #include "IPlaceDBMaps.h"
 #include "MapManager.h"
 #include "CategoryNameTable.h"
@@ -21,12 +24,15 @@
 #include "cvnGeodesy.h"
 #include "cvnSavedSettingsComponent.h"
 #include "cvnZephraManager.h"
+// After the map engine's headers: a member of theirs is named like Qt's keyword macro.
+#include "AddressSearchStateManager.h"
 
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +65,18 @@ void ExpectViewsOfEveryMapSet(int sets)
     }
     cvnDropSessionSearchHandle(handle);
     cvnZephraManager::ReleaseDbHandle(handle);
+}
+
+// The city of a zip row of the town's table: its rows are the cities in name order.
+size_t CityOfZipRow(uint32_t row)
+{
+    std::vector<size_t> order;
+    for (size_t c = 0; c < demo::TownCities().size(); ++c)
+        order.push_back(c);
+    std::sort(order.begin(), order.end(), [](size_t a, size_t b) {
+        return demo::ToMapCodePage(demo::TownCities()[a].name) < demo::ToMapCodePage(demo::TownCities()[b].name);
+    });
+    return row >= 1 && row <= order.size() ? order[row - 1] : SIZE_MAX;
 }
 
 using SessionSearchStartup = DemoDeviceTest;
@@ -189,6 +207,107 @@ TEST_F(SessionSearchStartup, TheTownsPlacesAreFoundNearestFirst)
     }
     EXPECT_EQ(listed, names);
     browser.reset();
+    installation.reset();
+    system.reset();
+}
+
+// The program's start-up opens the town map's street table through the installed views: a
+// street prefix typed with its case changed, its accents dropped or its letters spelt out finds
+// exactly the town's streets of that name (the stored names are compared here as written), and
+// each street's house numbers are those written. The address search opens its country.
+TEST_F(SessionSearchStartup, TheTownsStreetsAreFoundWhateverTheCaseAndAccentsTyped)
+{
+    auto system = std::make_unique<SystemManager>();
+    auto installation = std::make_unique<SessionSearchInstallation>(*system);
+    QSignalSpy complete(system.get(), &SystemManager::InitializationComplete);
+    ASSERT_TRUE(system->StartInitialization(QCoreApplication::instance()));
+    ASSERT_TRUE(complete.wait(30000));
+    int state = -1;
+    ASSERT_TRUE(system->CompleteInitialization(state));
+    ASSERT_NE(Installed(), nullptr);
+    CMapList* list = cvnZephraManager::GetDbEngine();
+    ASSERT_NE(list, nullptr);
+    CMapInfoEntry* town = list->GetAt(0)->GetMapAt(0);
+    ASSERT_NE(town, nullptr);
+    EXPECT_EQ(town->GetMapKind(), 5) << "the map of its country's addresses";
+    {
+        const std::unique_ptr<CStateManager> search(CreateStateManager(0));
+        ASSERT_NE(search, nullptr) << "the town's set lists its country";
+        EXPECT_EQ(search->GetCountryCount(), 1);
+    }
+
+    CMapHandle* handle = nullptr;
+    ASSERT_EQ(cvnZephraManager::ObtainDbHandle(handle), 0);
+    IAddressSearchMap* map = Installed()->AddressSearchMap(handle, town);
+    ASSERT_NE(map, nullptr);
+    CAddressSearcher* searcher = nullptr;
+    CAddressSearcher::Create(&searcher, *map);
+    ASSERT_NE(searcher, nullptr);
+    ASSERT_TRUE(searcher->IsOpen()) << "the roads layer is the map's address layer";
+
+    const std::vector<demo::TownStreet> written = demo::TownStreetList(town::MakeScene(cvnDemoRoot::kTownSeed));
+    // Every stored name once, with its records.
+    std::map<std::string, int> records;
+    for (const demo::TownStreet& s : written)
+        ++records[demo::ToMapCodePage(s.name)];
+    ASSERT_EQ(searcher->EndRecord(), static_cast<int32_t>(written.size()));
+    struct Case {
+        const char* typed;    // in the map's code page
+        const char* stored;   // the stored names it must find begin so
+    };
+    const Case cases[] = {
+        {"SCHLOS STR", "Schlo\xDF Str"}, {"schlo\xDF s", "Schlo\xDF S"}, {"eglise", "\xC9glise"}, {"\xC9GL", "\xC9glise"},
+        {"DE LA F", "de la Forge"}, {"De-La", "de la "},           {"\xFEINGV", "\xDEingvellir"},
+        {"MILL", "Mill"},           {"mArKeT r", "Market R"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        int expected = 0;
+        for (const auto& [name, count] : records) {
+            if (name.rfind(c.stored, 0) == 0)
+                expected += count;
+        }
+        ASSERT_GT(expected, 0) << "the town has such a street";
+        const int32_t first = searcher->FindStreets(c.typed, 0);
+        ASSERT_GE(first, 1);
+        EXPECT_EQ(searcher->CountNameRange(c.typed, false), expected);
+        for (int32_t r = first; r < first + expected; ++r) {
+            char name[kDbNameBuffer] = {};
+            ASSERT_EQ(searcher->ReadStreetRecord(r, name, nullptr), kEngDone);
+            EXPECT_EQ(std::string(name).rfind(c.stored, 0), 0u) << name;
+        }
+    }
+    EXPECT_EQ(searcher->FindStreets("Zebra", 0), -1);
+
+    // A street is a name in a city: its records' numbers together run from 1 to the highest of
+    // them, as read from its first record.
+    std::map<std::pair<std::string, size_t>, uint32_t> highest;
+    for (const demo::TownStreet& s : written) {
+        uint32_t& top = highest[{demo::ToMapCodePage(s.name), s.city}];
+        top = std::max(top, s.lastNumber);
+    }
+    std::map<std::pair<std::string, size_t>, std::string> read;
+    for (int32_t r = 1; r <= searcher->EndRecord(); ++r) {
+        char name[kDbNameBuffer] = {};
+        ASSERT_EQ(searcher->ReadStreetRecord(r, name, nullptr), kEngDone);
+        const int32_t zip = searcher->GetRecordZipRef(r);
+        ASSERT_GE(zip, 1);
+        const auto key = std::make_pair(std::string(name), CityOfZipRow(static_cast<uint32_t>(zip)));
+        if (read.count(key) != 0)
+            continue;
+        char smallest[kDbNameBuffer] = {};
+        char largest[kDbNameBuffer] = {};
+        ASSERT_EQ(searcher->GetRangeText(r, smallest, largest), kEngDone);
+        read[key] = std::string(smallest) + "-" + largest;
+    }
+    ASSERT_EQ(read.size(), highest.size());
+    for (const auto& [street, top] : highest) {
+        SCOPED_TRACE(street.first);
+        EXPECT_EQ(read[street], "1-" + std::to_string(top));
+    }
+    CAddressSearcher::Destroy(&searcher);
+    cvnDropSessionSearchHandle(handle);
+    cvnZephraManager::ReleaseDbHandle(handle);
     installation.reset();
     system.reset();
 }
