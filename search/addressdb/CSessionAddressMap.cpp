@@ -1,11 +1,15 @@
 #include "CSessionAddressMap.h"
 
 #include "CDbSearchCursor.h"
+#include "CFeatureCursor.h"
+#include "CFeatureReader.h"
+#include "CLayerItemRef.h"
 #include "CMapSession.h"
 #include "CNameGroupTable.h"
 #include "MainLayRecord.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -53,4 +57,50 @@ CDbSearchCursor* CSessionAddressMap::GetTable(uint16_t index)
 {
     CDbSearchCursorSet* tables = m_session.GetSearchCursors();
     return tables != nullptr ? tables->Cursor(index) : nullptr;
+}
+
+bool CSessionFeaturePoints::PointAtFraction(const CDbRowItem& reference, double fraction, GeoPoint* out)
+{
+    uint16_t first = 0;
+    uint16_t offset = 0;
+    if (out == nullptr || !std::isfinite(fraction) || !m_map.GetLayerDescriptor(&first, &offset)) {
+        return false;
+    }
+    CDbSearchCursor* table = m_map.GetTable(static_cast<uint16_t>(first + offset));
+    const MainLayRecord* reader = table != nullptr ? table->Reader() : nullptr;
+    const CNameGroupTable* group = reader != nullptr ? reader->NameGroup() : nullptr;
+    if (group == nullptr || group->MemberCount() == 0) {
+        return false;
+    }
+    // The member of the reference's column; a group of one layer has no other.
+    uint16_t layer = group->MemberCount() == 1 ? group->MemberLayer(0) : CNameGroupTable::kNone;
+    for (uint16_t m = 0; m < group->MemberCount() && layer == CNameGroupTable::kNone; ++m) {
+        if (group->MemberColumn(m) == reference.valueColumn) {
+            layer = group->MemberLayer(m);
+        }
+    }
+    constexpr uint8_t kLineKind = 13;
+    std::unique_ptr<CLayerItemRef> ref(layer != CNameGroupTable::kNone ? m_session.CreateLayerItemRef() : nullptr);
+    std::unique_ptr<CFeatureCursor> cursor(ref != nullptr ? m_session.CreateFeatureCursor() : nullptr);
+    if (cursor == nullptr || ref->Select(layer) != 1 || ref->GetGeoBox() == nullptr || ref->GetKind() != kLineKind) {
+        return false;
+    }
+    CCursorFeatureIterator* features = ref->GetCursorIterator();
+    constexpr int kWholeBox = 3;
+    if (features == nullptr || features->StartBox(*ref->GetGeoBox(), kWholeBox, nullptr) != 1) {
+        return false;
+    }
+    // The layer's features in turn until the one of the reference's identifier.
+    const double along = std::clamp(fraction, 0.0, 1.0);
+    while (features->Next(*cursor) != 0) {
+        CFeatureGeometry* geometry = cursor->GetGeometry();
+        CFeatureReader* feature = geometry != nullptr ? geometry->Reader() : nullptr;
+        // The identifier is known once the cursor has decoded the feature.
+        if (feature == nullptr || cursor->DecodedFeature() == nullptr || feature->ExternalId() != reference.value) {
+            continue;
+        }
+        int16_t index = 0;
+        return feature->GetPointAtFraction(out, along, &index, -1, -1, nullptr, nullptr, 0) != 0;
+    }
+    return false;
 }

@@ -2,6 +2,7 @@
 // start-up: there once the maps are open, out while a reload closes them, back over the list
 // the reload opened, and gone at the end.
 #include "CAddressSearcher.h"
+#include "CRecordRangePlacer.h"
 #include "CMapList.h"
 #include "CPlaceSearchEngine.h"
 #include "CSessionPlaceDBMaps.h"
@@ -21,6 +22,7 @@
 #include "SystemManager.h"
 #include "TescaManager.h"
 #include "TownMapSet.h"
+#include "GeoTypes.h"
 #include "cvnGeodesy.h"
 #include "cvnSavedSettingsComponent.h"
 #include "cvnZephraManager.h"
@@ -32,6 +34,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -65,6 +69,27 @@ void ExpectViewsOfEveryMapSet(int sets)
     }
     cvnDropSessionSearchHandle(handle);
     cvnZephraManager::ReleaseDbHandle(handle);
+}
+
+double Distance(const GeoPoint& a, const GeoPoint& b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// In degrees, to the nearest segment of the line.
+double DistanceToLine(const GeoPoint& p, const std::vector<GeoPoint>& line)
+{
+    double best = line.empty() ? 1e9 : Distance(p, line.front());
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+        const GeoPoint& a = line[i];
+        const GeoPoint& b = line[i + 1];
+        const double dx = b.x - a.x;
+        const double dy = b.y - a.y;
+        const double length = dx * dx + dy * dy;
+        const double t = length > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length, 0.0, 1.0) : 0.0;
+        best = std::min(best, Distance(p, GeoPoint{a.x + t * dx, a.y + t * dy}));
+    }
+    return best;
 }
 
 // The city of a zip row of the town's table: its rows are the cities in name order.
@@ -305,6 +330,51 @@ TEST_F(SessionSearchStartup, TheTownsStreetsAreFoundWhateverTheCaseAndAccentsTyp
         SCOPED_TRACE(street.first);
         EXPECT_EQ(read[street], "1-" + std::to_string(top));
     }
+
+    // A street of one road: its lowest and highest numbers lie at the two ends of the drawn
+    // road's line, a number between them on the line between.
+    const town::Scene scene = town::MakeScene(cvnDemoRoot::kTownSeed);
+    std::map<std::pair<std::string, size_t>, std::vector<size_t>> roadsOf;
+    for (const demo::TownStreet& s : written)
+        roadsOf[{demo::ToMapCodePage(s.name), s.city}].push_back(s.road);
+    int placed = 0;
+    for (int32_t r = 1; r <= searcher->EndRecord(); ++r) {
+        char name[kDbNameBuffer] = {};
+        ASSERT_EQ(searcher->ReadStreetRecord(r, name, nullptr), kEngDone);
+        const auto key = std::make_pair(std::string(name), CityOfZipRow(static_cast<uint32_t>(searcher->GetRecordZipRef(r))));
+        if (roadsOf[key].size() != 1)
+            continue;
+        SCOPED_TRACE(name);
+        std::vector<GeoPoint> line;
+        for (const town::Point& p : scene.stages[town::kRoads][roadsOf[key][0]].points) {
+            const cvnMapTesting::MapPoint m = town::ToMap(p);
+            line.push_back({town::kWest + m.x * town::kDegreesPerUnit, town::kSouth + m.y * town::kDegreesPerUnit});
+        }
+        char smallest[kDbNameBuffer] = {};
+        char largest[kDbNameBuffer] = {};
+        ASSERT_EQ(searcher->GetRangeText(r, smallest, largest), kEngDone);
+        const int highest = std::atoi(largest);
+        const std::string middle = std::to_string(1 + 2 * ((highest - 1) / 4));
+        GeoPoint at[3] = {};
+        const char* const numbers[3] = {smallest, largest, middle.c_str()};
+        for (int n = 0; n < 3; ++n) {
+            CHousePosition position;
+            int32_t record = -1;
+            ASSERT_EQ(searcher->FindHouseNumber(r, numbers[n], &position, &record, nullptr), 0u) << numbers[n];
+            EXPECT_EQ(record, r);
+            at[n] = PointOf(position);
+            // Within a metre: the engine interpolates along the projected line.
+            EXPECT_LT(DistanceToLine(at[n], line), 1e-5) << numbers[n] << " lies on the street";
+        }
+        EXPECT_LT(Distance(at[0], line.front()), 1e-7) << "the lowest number at the line's start";
+        EXPECT_LT(Distance(at[1], line.back()), 1e-7) << "the highest at its end";
+        if (highest > 5) {
+            EXPECT_GT(Distance(at[2], line.front()), 1e-6) << middle << " between them";
+            EXPECT_GT(Distance(at[2], line.back()), 1e-6) << middle << " between them";
+        }
+        ++placed;
+    }
+    EXPECT_GT(placed, 10) << "streets of one road placed";
     CAddressSearcher::Destroy(&searcher);
     cvnDropSessionSearchHandle(handle);
     cvnZephraManager::ReleaseDbHandle(handle);
