@@ -100,7 +100,12 @@ bool CSessionFeaturePoints::PointAtFraction(const CDbRowItem& reference, double 
             continue;
         }
         int16_t index = 0;
-        return feature->GetPointAtFraction(out, along, &index, -1, -1, nullptr, nullptr, 0) != 0;
+        if (feature->GetPointAtFraction(out, along, &index, -1, -1, nullptr, nullptr, 0) == 0) {
+            return false;
+        }
+        // Inside the address search latitudes are negated; its results turn them back.
+        out->y = -out->y;
+        return true;
     }
     return false;
 }

@@ -8,7 +8,8 @@
 //
 // House numbers are placed on the map's features: a street record's feature reference names a
 // feature of the address layer's name group (the member of the reference's column) by the
-// feature's identifier, and the point lies at the fraction of that feature's line.
+// feature's identifier, and the point lies at the fraction of that feature's line, given as the
+// search keeps points (longitude, negated latitude).
 #pragma once
 
 #include "CAddressSearcher.h"

@@ -1,6 +1,7 @@
 #include "DemoAddresses.h"
 
 #include "CDbCollation.h"
+#include "CAddressDbWriter.h"
 #include "CDbComposer.h"
 #include "CLayerTableWriter.h"
 #include "CPlaceMapWriter.h"
@@ -27,10 +28,9 @@ uint32_t PackedRange(uint32_t first, uint32_t last)
 }
 
 // The database's record-type groups: the POI table (table 0), the street table (table 1), the
-// zip table (group 2).
+// zip table with its place index (group 2).
 constexpr int kPoiTypes = 5;
 constexpr int kStreetTypes = 3;
-constexpr int kZipTypes = 2;
 constexpr const char* kStreetTable = "1";
 constexpr const char* kZipTableGroup = "2";
 
@@ -109,7 +109,10 @@ bool AddTownAddresses(const town::Scene& scene, const cvnPlaceTesting::PlaceMap&
     LayerTableContents streets;
     streets.name = poi.name;
     streets.attributes = {{"ZIP_REF", 'l', 4, CLayerFieldDesc::kUnsigned}, {"RANGE", 'l', 4, CLayerFieldDesc::kUnsigned}};
-    // Zip records in city order (one a city, the city's row its position from 1).
+    // The zip table and its place index: a zip record and a place a city, in city order (the
+    // city's row its position from 1), each place with its run of index records.
+    AddressDbContents cities;
+    cities.name = poi.name;
     std::vector<size_t> cityOrder(TownCities().size());
     for (size_t c = 0; c < cityOrder.size(); ++c)
         cityOrder[c] = c;
@@ -124,7 +127,7 @@ bool AddTownAddresses(const town::Scene& scene, const cvnPlaceTesting::PlaceMap&
     std::vector<uint32_t> zipRow(cityOrder.size());
     for (size_t i = 0; i < cityOrder.size(); ++i) {
         const size_t c = cityOrder[i];
-        streets.zips.push_back(ZipRow{TownCities()[c].zip, streets.zipNames.Add(cityNames[c]), 0, 0});
+        cities.zips.push_back(ZipRow{TownCities()[c].zip, cities.names.Add(cityNames[c]), 0, 0});
         zipRow[c] = static_cast<uint32_t>(i + 1);
     }
     // Records of one name share its text.
@@ -149,10 +152,48 @@ bool AddTownAddresses(const town::Scene& scene, const cvnPlaceTesting::PlaceMap&
                                         {CLayerTableWriter::Bytes32(zipRow[s.city]),
                                          CLayerTableWriter::Bytes32(PackedRange(s.firstNumber, s.lastNumber))}});
     }
+    // A city's index records: a run of street records a street, in name order; the name is the
+    // index's own text (the top bit of the first word).
+    constexpr uint32_t kOwnName = 0x80000000u;
+    constexpr uint32_t kRunShift = 24;
+    std::map<std::string, uint32_t> indexNames;
+    for (const size_t c : cityOrder) {
+        const auto firstIndex = static_cast<uint32_t>(cities.index.size() + 1);
+        for (size_t r = 0; r < order.size();) {
+            size_t end = r + 1;
+            while (end < order.size() && coded[order[end]] == coded[order[r]])
+                ++end;
+            size_t first = r;
+            while (first < end && list[order[first]].city != c)
+                ++first;
+            size_t last = first;
+            while (last < end && list[order[last]].city == c)
+                ++last;
+            if (first < last) {
+                const std::string& name = coded[order[first]];
+                const auto known = indexNames.find(name);
+                const uint32_t id = known != indexNames.end() ? known->second : indexNames[name] = cities.names.Add(name);
+                cities.index.emplace_back(kOwnName | static_cast<uint32_t>(last - first - 1) << kRunShift |
+                                              static_cast<uint32_t>(first + 1),
+                                          id);
+            }
+            r = end;
+        }
+        cities.places.push_back(
+            PlaceRow{zipRow[c], firstIndex, static_cast<uint32_t>(cities.index.size() + 1 - firstIndex)});
+    }
+    cities.places.push_back(PlaceRow::Terminator(static_cast<uint32_t>(cities.index.size() + 1)));
 
+    // The zip group as the map's database walks it: zip records, their texts, index records,
+    // place records, the places' texts (the same texts).
+    const cvnDbTesting::DbLayout zips = CAddressDbWriter::Build(cities);
     const cvnDbTesting::DbLayout database = ComposeDatabase(
         poi.name, {{CPoiTableWriter::Build(poi), 0, kPoiTypes},
-                   {CLayerTableWriter::Build(streets), 0, kStreetTypes + kZipTypes}});
+                   {CLayerTableWriter::Build(streets), 0, kStreetTypes},
+                   {zips, kZipFile, 2},
+                   {zips, kIndexFile, 1},
+                   {zips, kPlaceFile, 1},
+                   {zips, kNameTextFile, 1}});
     // The database replaces the POI table's own files.
     std::set<std::string> poiFiles;
     for (const cvnMapTesting::ContainerFile& file : cvnDbTesting::CDbWriter::ContainerFiles(CPoiTableWriter::Build(poi)))
@@ -170,7 +211,8 @@ bool AddTownAddresses(const town::Scene& scene, const cvnPlaceTesting::PlaceMap&
     for (int layer = 0; layer <= static_cast<int>(town::kRoads); ++layer)
         references += layer == static_cast<int>(town::kRoads) ? std::string(" ") + kStreetTable : " -1";
     map.configuration += "[TABLES]\r\nZIP_TABLE=" + std::string(kZipTableGroup) + " 1 " + kStreetTable +
-                         " 0\r\nEXTENDED_ADDR_INFO=0 1 " + kStreetTable + " 1\r\nZIP_TABLE_SORT=COMPOSITE_KEY\r\n";
+                         " 0\r\nEXTENDED_ADDR_INFO=0 1 " + kStreetTable + " 1\r\nZIP_TABLE_SORT=COMPOSITE_KEY\r\n"
+                         "ZIP_TABLE_USE_PLACE_INDEX=1\r\n";
     return AddToSection(map.configuration, "LAYERS", "DB_REF=" + references.substr(1) + "\r\n") &&
            AddToSection(map.configuration, "GROUPS", roads + "_ADDRESS_INFO=1\r\n" + roads + "_SORT_ORDER=COMPOSITE_KEY\r\n") &&
            AddToSection(map.configuration, "MAP_INFO", "MAPTYPE=STR_ROUTE\r\n");

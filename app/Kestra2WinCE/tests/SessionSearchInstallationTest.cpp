@@ -28,6 +28,13 @@
 #include "cvnZephraManager.h"
 // After the map engine's headers: a member of theirs is named like Qt's keyword macro.
 #include "AddressSearchStateManager.h"
+#include "AddressSearchEngine.h"
+#include "CAddressSelection.h"
+#include "CSmartCitySearch.h"
+#include "CStreetNumberSearch.h"
+#include "CStreetSearch.h"
+#include "cvnAddressPlaces.h"
+#include "cvnCDestinationSelection.h"
 
 #include <QSignalSpy>
 
@@ -269,6 +276,7 @@ TEST_F(SessionSearchStartup, TheTownsStreetsAreFoundWhateverTheCaseAndAccentsTyp
     CAddressSearcher::Create(&searcher, *map);
     ASSERT_NE(searcher, nullptr);
     ASSERT_TRUE(searcher->IsOpen()) << "the roads layer is the map's address layer";
+    EXPECT_TRUE(searcher->HasCityIndex()) << "the zip table's place index";
 
     const std::vector<demo::TownStreet> written = demo::TownStreetList(town::MakeScene(cvnDemoRoot::kTownSeed));
     // Every stored name once, with its records.
@@ -362,7 +370,9 @@ TEST_F(SessionSearchStartup, TheTownsStreetsAreFoundWhateverTheCaseAndAccentsTyp
             int32_t record = -1;
             ASSERT_EQ(searcher->FindHouseNumber(r, numbers[n], &position, &record, nullptr), 0u) << numbers[n];
             EXPECT_EQ(record, r);
+            // The searcher's points carry the latitude negated.
             at[n] = PointOf(position);
+            at[n].y = -at[n].y;
             // Within a metre: the engine interpolates along the projected line.
             EXPECT_LT(DistanceToLine(at[n], line), 1e-5) << numbers[n] << " lies on the street";
         }
@@ -378,6 +388,96 @@ TEST_F(SessionSearchStartup, TheTownsStreetsAreFoundWhateverTheCaseAndAccentsTyp
     CAddressSearcher::Destroy(&searcher);
     cvnDropSessionSearchHandle(handle);
     cvnZephraManager::ReleaseDbHandle(handle);
+    installation.reset();
+    system.reset();
+}
+
+// The destination search of the running maps finds an address as a person enters one: a city
+// typed in small letters, then its street typed in capitals without the ß, then a house number;
+// the address lies on the drawn street, and a street of another city is not found in this one.
+TEST_F(SessionSearchStartup, AnAddressIsEnteredCityStreetAndHouseNumber)
+{
+    auto system = std::make_unique<SystemManager>();
+    auto installation = std::make_unique<SessionSearchInstallation>(*system);
+    QSignalSpy complete(system.get(), &SystemManager::InitializationComplete);
+    ASSERT_TRUE(system->StartInitialization(QCoreApplication::instance()));
+    ASSERT_TRUE(complete.wait(30000));
+    int state = -1;
+    ASSERT_TRUE(system->CompleteInitialization(state));
+    {
+        CAddressSearchEngine engine(CStateManager::kSelectionValue);
+        ASSERT_TRUE(engine.OpenCountry(-1));
+        CSmartCitySearch* cities = engine.GetCitySearch(false);
+        ASSERT_NE(cities, nullptr);
+        for (const char16_t c : std::u16string(u"alt"))
+            cities->AppendChar(c);
+        cvnCCity city;
+        ASSERT_TRUE(cities->ResolveCity(&city));
+        EXPECT_EQ(std::u16string(city.GetCityName()), u"Altmünster");
+        EXPECT_EQ(std::u16string(city.GetZipCode()), u"47110");
+
+        const std::vector<demo::TownStreet> written = demo::TownStreetList(town::MakeScene(cvnDemoRoot::kTownSeed));
+        const auto inCity = [&](const std::u16string& name, size_t c) {
+            return std::any_of(written.begin(), written.end(), [&](const demo::TownStreet& s) {
+                return QString::fromStdString(s.name).toStdU16String() == name && s.city == c;
+            });
+        };
+        // Altmünster is the first city.
+        ASSERT_TRUE(inCity(u"Schloß Avenue", 0));
+        engine.CreateStreetSearch(city, false);
+        CStreetSearch* streets = engine.GetStreetSearch();
+        ASSERT_NE(streets, nullptr);
+        for (const char16_t c : std::u16string(u"SCHLOS A"))
+            streets->AppendChar(c);
+        cvnCRoadCFS road;
+        cvnStreetTextParts parts;
+        ASSERT_TRUE(streets->ResolveStreet(&road, &parts));
+        EXPECT_EQ(std::u16string(road.GetName()), u"Schloß Avenue");
+
+        CStreetNumberSearch numbers(engine.GetSearchContext(), road);
+        cvnPlaceKind7 range;
+        ASSERT_TRUE(numbers.LoadRange(&range));
+        EXPECT_EQ(std::u16string(range.GetLowest()), u"1");
+        numbers.AppendChar(u'3');
+        cvnCDestinationOutput found(false, true);
+        uint8_t notExact = 9;
+        ASSERT_TRUE(numbers.CheckHouseNumber(&found, &notExact));
+        ASSERT_GE(found.GetCount(), 1);
+        const auto* address = dynamic_cast<const cvnPlaceKind8*>(found.GetAt(0));
+        ASSERT_NE(address, nullptr);
+        EXPECT_EQ(std::u16string(address->GetStreet()), u"Schloß Avenue");
+        EXPECT_EQ(std::u16string(address->GetCityName()), u"Altmünster");
+        EXPECT_EQ(notExact, 0) << "3 is one of the street's numbers";
+        // On the drawn road (within a metre), away from its ends.
+        const cvnPlacePoint at = address->GetPosition();
+        const town::Scene scene = town::MakeScene(cvnDemoRoot::kTownSeed);
+        double nearest = 1e9;
+        for (const demo::TownStreet& s : written) {
+            if (s.name != "Schlo\xC3\x9F" " Avenue" || s.city != 0)
+                continue;
+            std::vector<GeoPoint> line;
+            for (const town::Point& p : scene.stages[town::kRoads][s.road].points) {
+                const cvnMapTesting::MapPoint m = town::ToMap(p);
+                line.push_back({town::kWest + m.x * town::kDegreesPerUnit, town::kSouth + m.y * town::kDegreesPerUnit});
+            }
+            nearest = std::min(nearest, DistanceToLine(GeoPoint{at.x, at.y}, line));
+        }
+        EXPECT_LT(nearest, 1e-5) << at.x << " " << at.y;
+
+        // A street of another city only.
+        const auto elsewhere = std::find_if(written.begin(), written.end(), [&](const demo::TownStreet& s) {
+            return s.city != 0 && !inCity(QString::fromStdString(s.name).toStdU16String(), 0);
+        });
+        ASSERT_NE(elsewhere, written.end());
+        SCOPED_TRACE(elsewhere->name);
+        engine.CreateStreetSearch(city, false);
+        CStreetSearch* again = engine.GetStreetSearch();
+        for (const QChar c : QString::fromStdString(elsewhere->name).toUpper())
+            again->AppendChar(c.unicode());
+        cvnCRoadCFS other;
+        EXPECT_FALSE(again->ResolveStreet(&other, nullptr) && std::u16string(other.GetName()) ==
+                                                                   QString::fromStdString(elsewhere->name).toStdU16String());
+    }
     installation.reset();
     system.reset();
 }
