@@ -29,6 +29,7 @@
 // After the map engine's headers: a member of theirs is named like Qt's keyword macro.
 #include "AddressSearchStateManager.h"
 #include "AddressSearchEngine.h"
+#include "AddressSearchLink.h"
 #include "CAddressSelection.h"
 #include "CSmartCitySearch.h"
 #include "CStreetNumberSearch.h"
@@ -266,6 +267,10 @@ TEST_F(SessionSearchStartup, TheTownsStreetsAreFoundWhateverTheCaseAndAccentsTyp
         const std::unique_ptr<CStateManager> search(CreateStateManager(0));
         ASSERT_NE(search, nullptr) << "the town's set lists its country";
         EXPECT_EQ(search->GetCountryCount(), 1);
+        // The link the program's main installs answers the route requests so (their flags 0x2C00).
+        InstallAddressSearchLink();
+        EXPECT_TRUE(AddressSearchLink::IsAddressSearchAvailable());
+        RemoveAddressSearchLink();
     }
 
     CMapHandle* handle = nullptr;
