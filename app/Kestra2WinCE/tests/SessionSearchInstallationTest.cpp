@@ -45,6 +45,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -483,6 +484,74 @@ TEST_F(SessionSearchStartup, AnAddressIsEnteredCityStreetAndHouseNumber)
         EXPECT_FALSE(again->ResolveStreet(&other, nullptr) && std::u16string(other.GetName()) ==
                                                                    QString::fromStdString(elsewhere->name).toStdU16String());
     }
+    installation.reset();
+    system.reset();
+}
+
+// The name lists of the installed provider over the town map: the cities a typed text begins,
+// in any case, and the streets of one city (its place row), each street once however many
+// roads it has, none of another city.
+TEST_F(SessionSearchStartup, TheNameListsGiveTheTownsCitiesAndEachCitysStreets)
+{
+    auto system = std::make_unique<SystemManager>();
+    auto installation = std::make_unique<SessionSearchInstallation>(*system);
+    QSignalSpy complete(system.get(), &SystemManager::InitializationComplete);
+    ASSERT_TRUE(system->StartInitialization(QCoreApplication::instance()));
+    ASSERT_TRUE(complete.wait(30000));
+    int state = -1;
+    ASSERT_TRUE(system->CompleteInitialization(state));
+    CSessionNameListDatabases* lists = cvnGetSessionNameListDatabases();
+    ASSERT_NE(lists, nullptr);
+    CMapInfoEntry* town = cvnZephraManager::GetDbEngine()->GetAt(0)->GetMapAt(0);
+    CMapHandle* handle = nullptr;
+    ASSERT_EQ(cvnZephraManager::ObtainDbHandle(handle), 0);
+    INameListDatabase* db = lists->ForMap(handle, town);
+    ASSERT_NE(db, nullptr);
+    ASSERT_NE(db->NameCollation(), nullptr);
+    EXPECT_TRUE(db->HasIndex());
+
+    const struct {
+        const char* typed;
+        std::vector<std::string> cities;   // UTF-8
+    } cityCases[] = {
+        {"", {"Altmünster", "Bellerive-sur-Lac", "Østerby"}},
+        {"bEL", {"Bellerive-sur-Lac"}},
+        {"ALTM", {"Altmünster"}},
+        {"ALTM\xDC", {"Altmünster"}},
+        {"altmu", {"Altmünster"}},
+        {"\xF8ster", {"Østerby"}},
+        {"BELLERIVE SUR", {"Bellerive-sur-Lac"}},
+        {"Z", {}},
+    };
+    for (const auto& c : cityCases) {
+        SCOPED_TRACE(c.typed);
+        std::vector<std::string> found;
+        EXPECT_TRUE(db->CityNames(c.typed, [&](const char* name) { found.push_back(name); }));
+        std::vector<std::string> expected;
+        for (const std::string& city : c.cities)
+            expected.push_back(demo::ToMapCodePage(city));
+        EXPECT_EQ(found, expected);
+    }
+
+    const std::vector<demo::TownStreet> written = demo::TownStreetList(town::MakeScene(cvnDemoRoot::kTownSeed));
+    for (size_t city = 0; city < demo::TownCities().size(); ++city) {
+        SCOPED_TRACE(demo::TownCities()[city].name);
+        // The place rows are the cities in name order, as the zip rows.
+        uint32_t row = 1;
+        while (CityOfZipRow(row) != city)
+            ++row;
+        std::set<std::string> expected;
+        for (const demo::TownStreet& s : written) {
+            if (s.city == city)
+                expected.insert(demo::ToMapCodePage(s.name));
+        }
+        std::vector<std::string> found;
+        EXPECT_TRUE(db->StreetNames(row, "", [&](const char* name) { found.push_back(name); }));
+        EXPECT_EQ(std::set<std::string>(found.begin(), found.end()), expected);
+        EXPECT_EQ(found.size(), expected.size()) << "each street once";
+    }
+    cvnDropSessionSearchHandle(handle);
+    cvnZephraManager::ReleaseDbHandle(handle);
     installation.reset();
     system.reset();
 }
