@@ -4,6 +4,7 @@
 #include "CAddressDbWriter.h"
 #include "CDbComposer.h"
 #include "CLayerTableWriter.h"
+#include "CNameListWriter.h"
 #include "CPlaceMapWriter.h"
 #include "CPoiTableWriter.h"
 #include "MainLayRecord.h"
@@ -203,6 +204,34 @@ bool AddTownAddresses(const town::Scene& scene, const cvnPlaceTesting::PlaceMap&
                     map.files.end());
     for (cvnMapTesting::ContainerFile& file : cvnDbTesting::CDbWriter::ContainerFiles(database))
         map.files.push_back(std::move(file));
+
+    // The name lists of the keyboard's next letters: the city names, and per city (its place
+    // row) its street names, named by the first two letters of the map's file name. A list holds
+    // its names folded as the list search folds what is typed.
+    const auto folded = [&collation](const std::string& name) {
+        char out[256] = {};
+        collation.CopyPrefix(name.c_str(), name.size(), out, sizeof out, nullptr, false, false);
+        return std::string(out);
+    };
+    const std::string code = map.configName.substr(0, 2);
+    std::vector<std::string> cityList;
+    std::map<int32_t, std::vector<std::string>> streetLists;
+    for (size_t i = 0; i < cityOrder.size(); ++i) {
+        cityList.push_back(folded(cityNames[cityOrder[i]]));
+        std::vector<std::string>& names = streetLists[static_cast<int32_t>(i + 1)];
+        for (const size_t r : order) {
+            const std::string name = folded(coded[r]);
+            if (list[r].city == cityOrder[i] && std::find(names.begin(), names.end(), name) == names.end())
+                names.push_back(name);
+        }
+    }
+    // The alphabet stored with the lists: the names' own characters, beyond the built-in A to Z.
+    cvnNameListTesting::NameListFormat format;
+    format.alphabetKind = 2;
+    map.files.push_back({code + "_map.nlt", cvnNameListTesting::CNameListWriter::BuildList(format, {{1, cityList}}).bytes});
+    const cvnNameListTesting::WrittenFile keyed = cvnNameListTesting::CNameListWriter::BuildKeyed(format, streetLists);
+    map.files.push_back({code + "_strpl.nlt", keyed.bytes});
+    map.files.push_back({code + "_strpl.idx", keyed.index});
 
     // The roads layer reads the street table; its name group carries the addresses, its zip
     // field (attribute 0) links the zip table and its range field (attribute 1) the numbers.

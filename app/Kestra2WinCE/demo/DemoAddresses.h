@@ -1,6 +1,7 @@
 // The demo town's addresses: its named streets in three cities with postal codes, each street
-// with a range of odd house numbers, written as the town map's street table, its zip table and
-// the configuration that makes the roads layer the map's address layer.
+// with a range of odd house numbers, written as the town map's street table, its zip table with
+// the cities' place index, the name lists of cities and of each city's streets, and the
+// configuration that makes the roads layer the map's address layer.
 #pragma once
 
 #include "TownScene.h"

@@ -7,6 +7,9 @@
 #include "CPlaceSearchEngine.h"
 #include "CSessionPlaceDBMaps.h"
 #include "CAddressNameListDatabase.h"
+#include "CDbCollation.h"
+#include "CLetterList.h"
+#include "CNameListSearch.h"
 #include "DemoAddresses.h"
 #include "DemoDeviceTest.h"
 #include "DemoPlaces.h"
@@ -549,6 +552,57 @@ TEST_F(SessionSearchStartup, TheNameListsGiveTheTownsCitiesAndEachCitysStreets)
         EXPECT_TRUE(db->StreetNames(row, "", [&](const char* name) { found.push_back(name); }));
         EXPECT_EQ(std::set<std::string>(found.begin(), found.end()), expected);
         EXPECT_EQ(found.size(), expected.size()) << "each street once";
+    }
+
+    // The keyboard's next letters come from the map's own name lists: the cities', and the
+    // streets' of a city.
+    const auto letters = [](CNameListSearch& search, const char* prefix) {
+        CLetterList list;
+        search.GetNextLetters(prefix, list);
+        EXPECT_EQ(list.fromFile, 1) << prefix;
+        return std::string(list.Data(), list.Length());
+    };
+    CNameListSearch cityList;
+    int listState = -1;
+    ASSERT_EQ(cityList.Open(1, db, CNameListSearch::kNoArea, &listState), CNameListSearch::kOk);
+    EXPECT_EQ(listState, 0) << "opened from the map's file";
+    // The lists hold the names as typed text is folded; the letters that may follow a prefix are
+    // the next characters of the names that begin so.
+    const CDbCollation& fold = *db->NameCollation();
+    const auto nextOf = [&fold](const std::vector<std::string>& names, const std::string& prefix) {
+        std::string next;
+        for (const std::string& name : names) {
+            char out[256] = {};
+            fold.CopyPrefix(name.c_str(), name.size(), out, sizeof out, nullptr, false, false);
+            const std::string f(out);
+            if (f.size() > prefix.size() && f.rfind(prefix, 0) == 0 && next.find(f[prefix.size()]) == std::string::npos)
+                next += f[prefix.size()];
+        }
+        std::sort(next.begin(), next.end());
+        return next;
+    };
+    const auto sorted = [](std::string text) {
+        std::sort(text.begin(), text.end());
+        return text;
+    };
+    std::vector<std::string> cityNames;
+    for (const demo::TownCity& c : demo::TownCities())
+        cityNames.push_back(demo::ToMapCodePage(c.name));
+    EXPECT_EQ(sorted(letters(cityList, "")), nextOf(cityNames, ""));
+    EXPECT_EQ(sorted(letters(cityList, "ALTM")), nextOf(cityNames, "ALTM"));
+    CNameListSearch streetList;
+    ASSERT_EQ(streetList.Open(7, db, 1, &listState), CNameListSearch::kOk);
+    EXPECT_EQ(listState, 0);
+    std::vector<std::string> firstCity;
+    for (const demo::TownStreet& s : written) {
+        if (s.city == CityOfZipRow(1))
+            firstCity.push_back(demo::ToMapCodePage(s.name));
+    }
+    for (const char* prefix : {"", "SCHLO", "EGLISE "}) {
+        SCOPED_TRACE(prefix);
+        const std::string next = nextOf(firstCity, prefix);
+        ASSERT_FALSE(next.empty());
+        EXPECT_EQ(sorted(letters(streetList, prefix)), next);
     }
     cvnDropSessionSearchHandle(handle);
     cvnZephraManager::ReleaseDbHandle(handle);
