@@ -42,7 +42,8 @@ constexpr double kCentreLatitude = town::kSouth + town::kHeight * town::kUnitsPe
 constexpr double kCentreLongitude = town::kWest + town::kWidth * town::kUnitsPerPixel * town::kDegreesPerUnit / 2;
 
 // What the map manager shows of a set; MAP_TYPE by name, as the descriptor reader takes it.
-// A set with addresses lists its country for the address search (feature letter C).
+// A set with addresses lists its country for the address search (feature letter C), with the
+// next-letter lists of its cities (D) and streets (N).
 cvnMapTesting::ContainerFile Descriptor(const std::string& name, const char* product, int layers, const char* type,
                                         bool addresses = false)
 {
@@ -51,7 +52,7 @@ cvnMapTesting::ContainerFile Descriptor(const std::string& name, const char* pro
                   std::string("PRODUCT=") + product, "PROVIDER=Kestra demo", "MAP_COUNT=1",
                   "LAYER_COUNT=" + std::to_string(layers)};
     if (addresses)
-        text.lines.push_back("FEATURE_SET=C");
+        text.lines.push_back("FEATURE_SET=CDN");
     return cvnMapTesting::CMapSetDescriptorWriter::File(text);
 }
 

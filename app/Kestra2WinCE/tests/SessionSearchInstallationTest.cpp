@@ -271,6 +271,10 @@ TEST_F(SessionSearchStartup, TheTownsStreetsAreFoundWhateverTheCaseAndAccentsTyp
         const std::unique_ptr<CStateManager> search(CreateStateManager(0));
         ASSERT_NE(search, nullptr) << "the town's set lists its country";
         EXPECT_EQ(search->GetCountryCount(), 1);
+        EXPECT_EQ(search->CurrentField()->GetType() & 1, 1) << "the city field offers next letters";
+        // Keys typed: the next letter of the one city that begins so.
+        search->OnKeyPresed(QStringLiteral("alt"));
+        EXPECT_EQ(search->CurrentField()->GetNextLetters(), u"M");
         // The link the program's main installs answers the route requests so (their flags 0x2C00).
         InstallAddressSearchLink();
         EXPECT_TRUE(AddressSearchLink::IsAddressSearchAvailable());
