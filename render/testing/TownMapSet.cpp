@@ -268,6 +268,19 @@ cvnMapTesting::MapSetLayer MakeLayer(uint16_t number, uint8_t kind, uint8_t coor
 
 }  // namespace
 
+std::vector<std::pair<uint32_t, uint32_t>> RoadPositions(const Scene& scene, const Streets& streets)
+{
+    const RecordBox extent = Extent(scene, kRoads);
+    // As CellsOf numbers them: a cell's records from 1 in road order.
+    std::vector<std::pair<uint32_t, uint32_t>> positions;
+    std::map<uint32_t, uint32_t> counts;
+    for (const std::vector<MapPoint>& shape : streets.shapes) {
+        const uint32_t cell = CellOf(Writer::BoundingBox(shape), extent);
+        positions.emplace_back(cell, ++counts[cell]);
+    }
+    return positions;
+}
+
 cvnMapTesting::MapSetLayer BuildLayer(const Scene& scene, Stage stage)
 {
     const RecordBox extent = Extent(scene, stage);
@@ -292,13 +305,7 @@ std::string Word(const std::vector<uint8_t>& values)
 cvnMapTesting::MapSetLayer ArcLayer(const Scene& scene, const Streets& streets)
 {
     const RecordBox extent = Extent(scene, kRoads);
-    // The roads' cells and records, as CellsOf numbers them.
-    std::vector<std::pair<uint32_t, uint32_t>> positions;
-    std::map<uint32_t, uint32_t> counts;
-    for (const std::vector<MapPoint>& shape : streets.shapes) {
-        const uint32_t cell = CellOf(Writer::BoundingBox(shape), extent);
-        positions.emplace_back(cell, ++counts[cell]);
-    }
+    const std::vector<std::pair<uint32_t, uint32_t>> positions = RoadPositions(scene, streets);
     CMapRoutingRecord record;
     record.mapType = CMapRoutingRecord::kDetail;
     ApplyStandardRouteLayout(record);

@@ -3,7 +3,9 @@
 #include "CDbSearchCursor.h"
 #include "CFeatureCursor.h"
 #include "CFeatureReader.h"
+#include "CLayerCache.h"
 #include "CLayerItemRef.h"
+#include "CLayerShared.h"
 #include "CMapSession.h"
 #include "CNameGroupTable.h"
 #include "MainLayRecord.h"
@@ -63,7 +65,9 @@ bool CSessionFeaturePoints::PointAtFraction(const CDbRowItem& reference, double 
 {
     uint16_t first = 0;
     uint16_t offset = 0;
-    if (out == nullptr || !std::isfinite(fraction) || !m_map.GetLayerDescriptor(&first, &offset)) {
+    // The reference is map data: a cell and a record from 1, checked again by the reader.
+    if (out == nullptr || !std::isfinite(fraction) || reference.value < 1 || reference.value2 == 0 ||
+        !m_map.GetLayerDescriptor(&first, &offset)) {
         return false;
     }
     CDbSearchCursor* table = m_map.GetTable(static_cast<uint16_t>(first + offset));
@@ -80,32 +84,25 @@ bool CSessionFeaturePoints::PointAtFraction(const CDbRowItem& reference, double 
         }
     }
     constexpr uint8_t kLineKind = 13;
+    // The layer item holds the layer in the cache while the point is read.
     std::unique_ptr<CLayerItemRef> ref(layer != CNameGroupTable::kNone ? m_session.CreateLayerItemRef() : nullptr);
     std::unique_ptr<CFeatureCursor> cursor(ref != nullptr ? m_session.CreateFeatureCursor() : nullptr);
-    if (cursor == nullptr || ref->Select(layer) != 1 || ref->GetGeoBox() == nullptr || ref->GetKind() != kLineKind) {
+    if (cursor == nullptr || ref->Select(layer) != 1 || ref->GetKind() != kLineKind) {
         return false;
     }
-    CCursorFeatureIterator* features = ref->GetCursorIterator();
-    constexpr int kWholeBox = 3;
-    if (features == nullptr || features->StartBox(*ref->GetGeoBox(), kWholeBox, nullptr) != 1) {
+    CLayerCache* cache = CLayerCache::Instance();
+    const CLayerShared* shared = cache != nullptr ? cache->Layer(layer) : nullptr;
+    if (shared == nullptr) {
         return false;
     }
-    // The layer's features in turn until the one of the reference's identifier.
-    const double along = std::clamp(fraction, 0.0, 1.0);
-    while (features->Next(*cursor) != 0) {
-        CFeatureGeometry* geometry = cursor->GetGeometry();
-        CFeatureReader* feature = geometry != nullptr ? geometry->Reader() : nullptr;
-        // The identifier is known once the cursor has decoded the feature.
-        if (feature == nullptr || cursor->DecodedFeature() == nullptr || feature->ExternalId() != reference.value) {
-            continue;
-        }
-        int16_t index = 0;
-        if (feature->GetPointAtFraction(out, along, &index, -1, -1, nullptr, nullptr, 0) == 0) {
-            return false;
-        }
-        // Inside the address search latitudes are negated; its results turn them back.
-        out->y = -out->y;
-        return true;
+    const CFeaturePos position{static_cast<uint16_t>(shared->mapIndex), static_cast<uint16_t>(shared->cellNumber),
+                               static_cast<uint32_t>(reference.value), reference.value2};
+    int16_t index = 0;
+    if (FeatureGetPointAtFraction(position, cursor->LayerData(), cursor->Tables(), out, std::clamp(fraction, 0.0, 1.0),
+                                  &index) == 0) {
+        return false;
     }
-    return false;
+    // Inside the address search latitudes are negated; its results turn them back.
+    out->y = -out->y;
+    return true;
 }

@@ -7,9 +7,10 @@
 // database's range of the global table list), so each map finds its own address layer.
 //
 // House numbers are placed on the map's features: a street record's feature reference names a
-// feature of the address layer's name group (the member of the reference's column) by the
-// feature's identifier, and the point lies at the fraction of that feature's line, given as the
-// search keeps points (longitude, negated latitude).
+// line feature of the address layer's name group (the member of the reference's column) by its
+// cell and its record in the cell, as the road network names its roads, and the point lies at
+// the fraction of that feature's line, given as the search keeps points (longitude, negated
+// latitude).
 #pragma once
 
 #include "CAddressSearcher.h"

@@ -144,12 +144,15 @@ bool AddTownAddresses(const town::Scene& scene, const cvnPlaceTesting::PlaceMap&
         const int byName = collation.Compare(coded[a].c_str(), coded[b].c_str(), false);
         return byName != 0 ? byName < 0 : zipRow[list[a].city] < zipRow[list[b].city];
     });
+    // A record's feature is its road where the roads layer holds it: cell and record in the cell.
+    const std::vector<std::pair<uint32_t, uint32_t>> positions = town::RoadPositions(scene, town::BuildStreets(scene));
     std::map<std::string, uint32_t> nameIds;
     for (const size_t i : order) {
         const TownStreet& s = list[i];
         const auto known = nameIds.find(coded[i]);
         const uint32_t id = known != nameIds.end() ? known->second : nameIds[coded[i]] = streets.names.Add(coded[i]);
-        streets.rows.push_back(LayerRow{id, static_cast<int32_t>(town::FeatureCode(s.road)), 1, 0,
+        const auto& [cell, record] = positions.at(s.road);
+        streets.rows.push_back(LayerRow{id, static_cast<int32_t>(cell), static_cast<uint16_t>(record), 0,
                                         {CLayerTableWriter::Bytes32(zipRow[s.city]),
                                          CLayerTableWriter::Bytes32(PackedRange(s.firstNumber, s.lastNumber))}});
     }
