@@ -398,6 +398,15 @@ TEST_F(SessionSearchStartup, TheTownsStreetsAreFoundWhateverTheCaseAndAccentsTyp
         ++placed;
     }
     EXPECT_GT(placed, 10) << "streets of one road placed";
+    // References the roads layer does not hold place nothing: no cell, a cell past the layer's,
+    // a record past the cell's.
+    IFeaturePointSource* points = map->GetFeaturePoints();
+    ASSERT_NE(points, nullptr);
+    for (const auto& [cell, record] : std::vector<std::pair<int32_t, uint16_t>>{{0, 1}, {1, 0}, {1 << 30, 1}, {1, 60000}}) {
+        SCOPED_TRACE(testing::Message() << cell << " " << record);
+        GeoPoint at{};
+        EXPECT_FALSE(points->PointAtFraction(CDbRowItem{0, 0xFFFF, cell, record}, 0.5, &at));
+    }
     CAddressSearcher::Destroy(&searcher);
     cvnDropSessionSearchHandle(handle);
     cvnZephraManager::ReleaseDbHandle(handle);
