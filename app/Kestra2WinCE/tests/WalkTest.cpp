@@ -691,6 +691,8 @@ const Unreached kUnreached[] = {
     {"POI categories and POI options' Search by Name", "points of interest on the demo maps come with issue 225"},
     {"the active track's details", "\"Active track is not available\" while the drive records: issue 226 part B"},
     {"a track's details from the map", "the map's track types are not the store's yet"},
+    {"a road route's turn list and next-turn fields",
+     "the start-up installs no map menu link (the route state) and no vehicle information for the map yet"},
     {"settings Calibrate Barometer/Altimeter, Calibrate Compass, Route Options, Assign Button Function",
      "not entries of the demo model (no barometer, no compass, not model kind 0)"},
 };
