@@ -34,6 +34,7 @@
 #include "GeocacheFieldNoteInputScreen.h"
 #include "SearchTypeDescriptors.h"
 #include "TextInputFlowMngr.h"
+#include "LumoUtilities.h"
 #include "MapUserLayerItems.h"
 #include "MapRendererResources.h"
 #include "MapRouteManagerLinks.h"
@@ -200,6 +201,8 @@ public:
             SetUserDataStoreLink(nullptr);
         if (UserLayerStore() == m_manager->Store())
             SetUserLayerStore(nullptr);
+        // The track recorder and the replay outlive the store: they let go of it first.
+        SetLumoUtilitiesStore(nullptr);
         if (SystemManager::Exists()) {
             if (ResourceManager* resources = SystemManager::Instance()->GetResourceManager())
                 resources->SetRequestReindex(nullptr);

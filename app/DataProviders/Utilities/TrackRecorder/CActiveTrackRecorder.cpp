@@ -66,6 +66,17 @@ CActiveTrackRecorder::~CActiveTrackRecorder()
         EndSegment(TrackFlags::kSegmentEnd);
 }
 
+void CActiveTrackRecorder::SetStore(UgdsApi* store)
+{
+    if (store == m_store)
+        return;
+    if (m_settings.state == kRecording && m_segmentOpen)
+        EndSegment(TrackFlags::kSegmentEnd);
+    // The next fix opens a segment in the new store.
+    m_segmentOpen = false;
+    m_store = store;
+}
+
 int CActiveTrackRecorder::Failure() const
 {
     // A medium that fails while the store grows its file is reported as a full store.

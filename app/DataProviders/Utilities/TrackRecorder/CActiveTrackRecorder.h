@@ -30,7 +30,9 @@ public:
     CActiveTrackRecorder(const CActiveTrackRecorder&) = delete;
     CActiveTrackRecorder& operator=(const CActiveTrackRecorder&) = delete;
 
-    void SetStore(UgdsApi* store) { m_store = store; }
+    // A segment open in the store that goes (or is replaced) ends there first: the store may
+    // close before the recorder goes.
+    void SetStore(UgdsApi* store);
     UgdsApi* Store() const { return m_store; }
 
     // 0 taken or skipped; -1 without a store, refused (another source, 0/0) or failed;

@@ -255,6 +255,35 @@ TEST_F(ActiveTrackRecorderTest, TheRecordingStateBreaksTheTrackAtTheLastFixAndSt
                  "on route");
 }
 
+// The store closes before the recorder goes (at the program's end): taken away, it gets the
+// open segment's end first, and the recorder destroyed later touches nothing. A store handed
+// in again starts a new segment.
+TEST_F(ActiveTrackRecorderTest, TakingTheStoreAwayEndsTheOpenSegmentInIt)
+{
+    const std::vector<Fix> fixes = EveryTwentyMetres(3);
+    {
+        CActiveTrackRecorder leaving;
+        leaving.SetStore(&api_);
+        ActiveTrackParameters parameters;
+        parameters.collectMode = 2;
+        parameters.minimumValue = 1.0f;
+        parameters.state = 1;
+        ASSERT_EQ(leaving.SetParameters(parameters), 0);
+        ASSERT_EQ(leaving.AddPosition(Pvt(fixes[0])), 0);
+        ASSERT_EQ(leaving.AddPosition(Pvt(fixes[1])), 0);
+        leaving.SetStore(nullptr);
+        ExpectStored({Expected(fixes[0], 0), Expected(fixes[1], 0), Expected(fixes[1], TrackFlags::kSegmentEnd)},
+                     "taken away");
+        EXPECT_EQ(leaving.AddPosition(Pvt(fixes[2])), -1) << "no store";
+        leaving.SetStore(&api_);
+        ASSERT_EQ(leaving.AddPosition(Pvt(fixes[2])), 0);
+        leaving.SetStore(nullptr);
+    }
+    ExpectStored({Expected(fixes[0], 0), Expected(fixes[1], 0), Expected(fixes[1], TrackFlags::kSegmentEnd),
+                  Expected(fixes[2], 0), Expected(fixes[2], TrackFlags::kSegmentEnd)},
+                 "handed in again");
+}
+
 TEST_F(ActiveTrackRecorderTest, AStoreWhoseWritesFailGives504AndNoStoreGivesMinusOne)
 {
     Configure(2, 1.0f);
