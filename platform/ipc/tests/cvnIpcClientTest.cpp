@@ -16,6 +16,7 @@
 #include "cvnCIpcSlot.h"
 #include "cvnIpcSupport.h"
 #include "cvnIpcTestSupport.h"
+#include "testing/cvnHostThreadState.h"
 #include "cvnShellMsgs.h"
 #include "cvnTRefPtr.h"
 
@@ -350,7 +351,8 @@ TEST_F(cvnIpcClientTest, ForgedPacketsAreDroppedAndLogged)
     ASSERT_TRUE(app.Connect(1000, CVN_IPC_ADDR_APPLICATION));
     cvnTRefPtr<cvnIpcRecordingConsumer> consumer(new cvnIpcRecordingConsumer);
     app.RegisterConsumer(5, consumer.Get());
-    cvnOS_Sleep(100);  // its announcements go out while it is alone, before the forger binds
+    // Its announcements go out while it is alone, before the forger binds.
+    ASSERT_TRUE(cvnHostTesting::EventuallyOthersBlocked());
 
     const uint32_t forger = 0x02000001;
     cvnCIpcSharedMemory memory(cvnIpcObjectName(CVN_IPC_SH_KEY));
