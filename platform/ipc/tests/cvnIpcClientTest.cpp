@@ -339,7 +339,8 @@ TEST_F(cvnIpcClientTest, SendersCarryTheirCodeAndLength)
     EXPECT_FALSE(app.SendUnitInfo(S, p));
 
     cvnIpcRecordingConsumer::Message extra;
-    EXPECT_FALSE(consumer->Next(&extra, 200));
+    ASSERT_TRUE(cvnHostTesting::EventuallyOthersBlocked());  // anything sent has been delivered
+    EXPECT_FALSE(consumer->Next(&extra, 0));
     shell.UnregisterAllConsumers();
 }
 
