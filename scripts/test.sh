@@ -15,14 +15,14 @@ prune() {
   fi
 }
 # In CI the sanitize preset's test programs (up to hundreds of MB each) are built, run and
-# removed forty at a time, after everything else: all of them at once would not fit the disk.
+# removed twenty-five at a time, after everything else: all of them at once would not fit the disk.
 # Every batch runs, and the run fails afterwards when one of them failed.
 sanitize_in_batches() {
   cmake --build --preset sanitize -j "$jobs" --target cvn_all_but_tests
   local programs failed=0 i
   mapfile -t programs < build/sanitize/test-programs.txt
-  for ((i = 0; i < ${#programs[@]}; i += 40)); do
-    local batch=("${programs[@]:i:40}")
+  for ((i = 0; i < ${#programs[@]}; i += 25)); do
+    local batch=("${programs[@]:i:25}")
     cmake --build --preset sanitize -j "$jobs" --target "${batch[@]}"
     ctest --preset sanitize -j "$jobs" -R "^($(IFS='|'; echo "${batch[*]}"))\.whole\$" || failed=1
     for program in "${batch[@]}"; do
