@@ -13,6 +13,7 @@
 #include "cvnCIpcSlot.h"
 #include "cvnIpcSupport.h"
 #include "cvnIpcTestSupport.h"
+#include "testing/cvnHostPeerProcess.h"
 #include "testing/cvnHostThreadState.h"
 #include "cvnTRefPtr.h"
 
@@ -174,8 +175,7 @@ TEST_F(cvnIpcChannelTest, CloseStopsThreadsBlockedOnTheSlotAndTheQueue)
         uint32_t sender = 0;
         EXPECT_FALSE(app->Receive(buffer, sizeof buffer, &length, &sender, nullptr));
     });
-    while (sending.load() == 0 || receiving.load() == 0)
-        std::this_thread::yield();
+    ASSERT_TRUE(cvnHostTesting::Eventually([&] { return sending.load() != 0 && receiving.load() != 0; }));
     EXPECT_TRUE(cvnHostTesting::EventuallyBlocked(sending.load()));
     EXPECT_TRUE(cvnHostTesting::EventuallyBlocked(receiving.load()));
     app->Close();

@@ -1,4 +1,5 @@
 #include "cvnCTimer.h"
+#include "testing/cvnHostPeerProcess.h"
 #include "testing/cvnHostThreadState.h"
 
 #include <gtest/gtest.h>
@@ -167,8 +168,7 @@ TEST(Timer, StopWaitsForARunningCallback)
         EXPECT_TRUE(probe.finished) << "Stop returned while the callback still ran";
         stopped = true;
     });
-    while (stopping.load() == 0)
-        std::this_thread::yield();
+    ASSERT_TRUE(cvnHostTesting::Eventually([&] { return stopping.load() != 0; }));
     EXPECT_TRUE(cvnHostTesting::EventuallyBlocked(stopping.load()));  // waiting for the callback
     EXPECT_FALSE(stopped.load()) << "Stop returned while the callback still ran";
     probe.release = true;
