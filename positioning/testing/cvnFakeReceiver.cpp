@@ -91,7 +91,7 @@ namespace {
 
 // Written to the line's slave side behind whatever the code under test wrote: the line keeps
 // the order, so once it comes out at the master all that went before has too.
-constexpr char kMarker[] = "\x7f\x00QUIET\x00\x01\xfe\x02DRAINED\x00\x7f";
+constexpr char kMarker[] = "\x7f\x00" "QUIET" "\x00\x01\xfe\x02" "DRAINED" "\x00\x7f";
 constexpr size_t kMarkerSize = sizeof kMarker - 1;
 
 }  // namespace
@@ -138,20 +138,21 @@ bool FakeReceiver::WaitQuiet(uint32_t timeoutMs)
 void FakeReceiver::Take(const char* bytes, size_t count)
 {
     m_incoming.append(bytes, count);
+    for (size_t at = 0; m_markersSeen < m_markersSent;) {
+        at = m_incoming.find(kMarker, at, kMarkerSize);
+        if (at == std::string::npos) {
+            break;
+        }
+        m_incoming.erase(at, kMarkerSize);
+        ++m_markersSeen;
+    }
     size_t hand = m_incoming.size();
     if (m_markersSeen < m_markersSent) {
-        const size_t at = m_incoming.find(kMarker, 0, kMarkerSize);
-        if (at != std::string::npos) {
-            m_incoming.erase(at, kMarkerSize);
-            ++m_markersSeen;
-            hand = at;
-        } else {
-            // Held back while it may be the start of the marker.
-            for (size_t keep = std::min(kMarkerSize - 1, m_incoming.size()); keep > 0; --keep) {
-                if (m_incoming.compare(m_incoming.size() - keep, keep, kMarker, keep) == 0) {
-                    hand = m_incoming.size() - keep;
-                    break;
-                }
+        // Held back while it may be the start of the marker.
+        for (size_t keep = std::min(kMarkerSize - 1, m_incoming.size()); keep > 0; --keep) {
+            if (m_incoming.compare(m_incoming.size() - keep, keep, kMarker, keep) == 0) {
+                hand = m_incoming.size() - keep;
+                break;
             }
         }
     }
