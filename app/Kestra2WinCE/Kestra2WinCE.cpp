@@ -47,6 +47,8 @@
 #include "ShellManager.h"
 #include "SystemManager.h"
 #include "TescaManager.h"
+#include "LumoUtilities.h"
+#include "CvnMapViewProvider.h"
 #include "TescaApplication.h"
 #include "TescaBaseScreen.h"
 #include "TescaMainFrame.h"
@@ -200,6 +202,9 @@ public:
             SetUserDataStoreLink(nullptr);
         if (UserLayerStore() == m_manager->Store())
             SetUserLayerStore(nullptr);
+        // The track recorder and the replay outlive the store (the system manager ends them):
+        // they must not write into it once it is gone.
+        SetLumoUtilitiesStore(nullptr);
         if (SystemManager::Exists()) {
             if (ResourceManager* resources = SystemManager::Instance()->GetResourceManager())
                 resources->SetRequestReindex(nullptr);
@@ -246,6 +251,19 @@ public:
                                r.slot.isEmpty() ? nullptr : r.slot.constData(), QVariant(), r.timeoutMs);
         });
         m_events.SetRouteManager(manager);
+        // The map's route layers switch between the straight lines and the road drawing when a
+        // road path comes or goes. Queued: the calculation hands the path to the map's drawing
+        // only after it has told of the result.
+        TescaManager* tesca = system.GetTescaManager();
+        cvnCRouteCalculationManager* calculation = manager->GetCalculationManager();
+        QObject::connect(
+            calculation, &cvnCRouteCalculationManager::ActiveRouteCalculated, manager,
+            [tesca](bool calculated) { tesca->GetMapViewProvider()->OnUpdateVNActiveRouteData(calculated); },
+            Qt::QueuedConnection);
+        QObject::connect(
+            calculation, &cvnCRouteCalculationManager::PreviewRouteCalculated, manager,
+            [tesca](bool calculated) { tesca->GetMapViewProvider()->OnUpdateVNRoutePreviewData(calculated); },
+            Qt::QueuedConnection);
         system.GetTescaManager()->SetRouteStartHook([manager](QObject*) {
             manager->Init();
             TimingMark("CRouteManager::Init");
