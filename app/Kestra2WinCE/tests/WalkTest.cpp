@@ -805,8 +805,8 @@ std::map<QString, QString> MapFields()
 // "Go" to a waypoint away from the drive (the list's third row), as a person does it over the
 // replayed drive: the demo drives with the vehicle profile over the town's road network, so once
 // the road route is calculated the map draws it alone, without the straight lines to the point;
-// the two data fields, changed to the distance and the bearing, read values, and the bearing
-// follows the drive. Cancel Route on the waypoint's options ends it again.
+// the data fields, changed to the distance, the bearing and the arrival time, read values, and
+// the bearing follows the drive. Cancel Route on the waypoint's options ends it again.
 void GoToIsGuidedOnTheMap(int number)
 {
     ASSERT_TRUE(BackToMap());
@@ -851,6 +851,11 @@ void GoToIsGuidedOnTheMap(int number)
         },
         30000))
         << "the bearing stays at " << bearing.toStdString() << " while the drive goes on";
+    // The time: the arrival time over the road route.
+    Walker::Run("T 62 293; PICK ETA; OK");
+    const QRegularExpression clock(QStringLiteral("^\\d{1,2}:\\d{2}( ?(am|pm|AM|PM))?$"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clock.match(MapFields()[QStringLiteral("ETA")]).hasMatch(); }, 20000))
+        << "ETA '" << MapFields()[QStringLiteral("ETA")].toStdString() << "'";
     AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "go-to-fields")));
     Walker::Run("MENU; T 41 159; T 100 205; F1; PICK Cancel Route");
     EXPECT_TRUE(BackToMap());
