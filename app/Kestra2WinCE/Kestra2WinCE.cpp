@@ -48,6 +48,8 @@
 #include "ShellManager.h"
 #include "SystemManager.h"
 #include "TescaManager.h"
+#include "LumoUtilities.h"
+#include "CvnMapViewProvider.h"
 #include "TescaApplication.h"
 #include "TescaBaseScreen.h"
 #include "TescaMainFrame.h"
@@ -249,6 +251,19 @@ public:
                                r.slot.isEmpty() ? nullptr : r.slot.constData(), QVariant(), r.timeoutMs);
         });
         m_events.SetRouteManager(manager);
+        // The map's route layers switch between the straight lines and the road drawing when a
+        // road path comes or goes. Queued: the calculation hands the path to the map's drawing
+        // only after it has told of the result.
+        TescaManager* tesca = system.GetTescaManager();
+        cvnCRouteCalculationManager* calculation = manager->GetCalculationManager();
+        QObject::connect(
+            calculation, &cvnCRouteCalculationManager::ActiveRouteCalculated, manager,
+            [tesca](bool calculated) { tesca->GetMapViewProvider()->OnUpdateVNActiveRouteData(calculated); },
+            Qt::QueuedConnection);
+        QObject::connect(
+            calculation, &cvnCRouteCalculationManager::PreviewRouteCalculated, manager,
+            [tesca](bool calculated) { tesca->GetMapViewProvider()->OnUpdateVNRoutePreviewData(calculated); },
+            Qt::QueuedConnection);
         system.GetTescaManager()->SetRouteStartHook([manager](QObject*) {
             manager->Init();
             TimingMark("CRouteManager::Init");

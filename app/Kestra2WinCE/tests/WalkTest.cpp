@@ -33,6 +33,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QResource>
 #include <QScreen>
 #include <QTest>
@@ -48,6 +49,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -806,6 +808,80 @@ void NamesShowZoomedIn(int number)
     EXPECT_EQ(scale(), start);
 }
 
+// The map's data fields as they read: title to value.
+std::map<QString, QString> MapFields()
+{
+    std::map<QString, QString> fields;
+    AppScreen* map = ShownScreen("MapRegularScreen");
+    if (map == nullptr)
+        return fields;
+    for (QLabel* title : map->findChildren<QLabel*>(QStringLiteral("title"))) {
+        const auto* data = title->parentWidget() != nullptr ? title->parentWidget()->findChild<QLabel*>(QStringLiteral("data")) : nullptr;
+        if (title->isVisible() && data != nullptr)
+            fields[title->text()] = data->text();
+    }
+    return fields;
+}
+
+// "Go" to a waypoint away from the drive (the list's third row), as a person does it over the
+// replayed drive: the demo drives with the vehicle profile over the town's road network, so once
+// the road route is calculated the map draws it alone, without the straight lines to the point;
+// the data fields, changed to the distance, the bearing and the arrival time, read values, and
+// the bearing follows the drive. Cancel Route on the waypoint's options ends it again.
+void GoToIsGuidedOnTheMap(int number)
+{
+    ASSERT_TRUE(BackToMap());
+    Walker::Run("MENU; T 41 159; T 100 205; F1; T 110 106");
+    Walker::DismissAlerts();
+    ASSERT_TRUE(Walker::WaitFor("MapRegularScreen")) << ::testing::PrintToString(ShownNames());
+    const QRect map(0, 25, 240, 240);
+    QImage shot;
+    const bool drawn = QTest::qWaitFor(
+        [&] {
+            Walker::DismissAlerts();
+            shot = AppLayout::Existing()->grab().toImage();
+            return InkPixels(shot, map, cvnDemoRoot::kActiveRouteInk) > 60 &&
+                   InkPixels(shot, map, cvnDemoRoot::kGoToLineInk) == 0;
+        },
+        20000);
+    EXPECT_TRUE(drawn) << "road route pixels: " << InkPixels(shot, map, cvnDemoRoot::kActiveRouteInk)
+                       << ", straight line pixels: " << InkPixels(shot, map, cvnDemoRoot::kGoToLineInk);
+    shot.save(QString::fromStdString(PictureName(number, "go-to-route")));
+    // The bar's fields are picked from the list of field types, each showing its value.
+    Walker::Run("T 62 293; PICK Distance to End; OK; T 180 293; PICK Bearing; OK");
+    ASSERT_TRUE(Walker::WaitFor("MapRegularScreen"));
+    const QRegularExpression distance(QStringLiteral("^\\d+(\\.\\d+)? (m|km)$"));
+    const QRegularExpression degrees(QStringLiteral("^\\d+°$"));
+    std::map<QString, QString> fields;
+    // The point lies away from the drive: no distance of 0.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            fields = MapFields();
+            const QString metres = fields[QStringLiteral("Distance to End")];
+            return distance.match(metres).hasMatch() && metres.section(u' ', 0, 0).toDouble() > 0.0 &&
+                   degrees.match(fields[QStringLiteral("Bearing")]).hasMatch();
+        },
+        20000))
+        << "distance '" << fields[QStringLiteral("Distance to End")].toStdString() << "', bearing '"
+        << fields[QStringLiteral("Bearing")].toStdString() << "'";
+    const QString bearing = fields[QStringLiteral("Bearing")];
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            Walker::DismissAlerts();
+            return MapFields()[QStringLiteral("Bearing")] != bearing;
+        },
+        30000))
+        << "the bearing stays at " << bearing.toStdString() << " while the drive goes on";
+    // The time: the arrival time over the road route.
+    Walker::Run("T 62 293; PICK ETA; OK");
+    const QRegularExpression clock(QStringLiteral("^\\d{1,2}:\\d{2}( ?(am|pm|AM|PM))?$"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clock.match(MapFields()[QStringLiteral("ETA")]).hasMatch(); }, 20000))
+        << "ETA '" << MapFields()[QStringLiteral("ETA")].toStdString() << "'";
+    AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "go-to-fields")));
+    Walker::Run("MENU; T 41 159; T 100 205; F1; PICK Cancel Route");
+    EXPECT_TRUE(BackToMap());
+}
+
 void Walk()
 {
     ASSERT_TRUE(QTest::qWaitFor(
@@ -842,6 +918,7 @@ void Walk()
         if (std::string_view(step.name) == "tools-demo") {
             ZoomKeysStillZoom();
             NamesShowZoomedIn(number);
+            GoToIsGuidedOnTheMap(number);
         }
         // What is checked of the screen the step brings; a step that opens a screen with its own
         // event loop checks it from inside.
