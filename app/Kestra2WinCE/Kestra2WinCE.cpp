@@ -29,6 +29,7 @@
 #include "MapIconResources.h"
 #include "MapManager.h"
 #include "MapObjectStoreLinks.h"
+#include "MapTrackStoreLinks.h"
 #include "NearestObjectsListScreen.h"
 #include "POIListItem.h"
 #include "GeocacheFieldNoteInputScreen.h"
@@ -176,6 +177,8 @@ public:
         // The map's objects: room, geocaches and their logs, the geocache pages, the awards, and
         // the waypoint layer's point symbols.
         m_mapLinks.Install();
+        // The map's stored tracks, the active track's save and the quick waypoint.
+        m_trackLinks.Install();
     }
     ~UserDataInstallation() { Uninstall(); }
     UserDataInstallation(const UserDataInstallation&) = delete;
@@ -187,6 +190,7 @@ public:
     {
         if (!m_manager)
             return;
+        m_trackLinks.Uninstall();
         m_mapLinks.Uninstall();
         RemoveTripStopSolver();
         RemoveStoreNearbyManagers();
@@ -215,6 +219,7 @@ private:
     INavFieldsServices& m_previousNavFields;
     UserDataObjects::UgdsNavFieldsServices m_navFields;
     MapObjectStoreLinks m_mapLinks;
+    MapTrackStoreLinks m_trackLinks;
 };
 
 // The route manager of the run, made in the interface thread after the store: it installs
@@ -271,6 +276,8 @@ public:
             return ShowMessageBox(nullptr, text, title, flags, timeoutMs);
         });
         m_mapLinks.Install();
+        // The map menu's route entries: the route points, the overview and the backtrack.
+        m_menuLinks.Install();
         // Deleting a track stops the active route made from it.
         Tracks::TrackServices tracks;
         tracks.activeRouteSource = [manager]() -> std::optional<UserDataObjects::UdoID_t> {
@@ -298,6 +305,7 @@ public:
     {
         if (!m_manager)
             return;
+        m_menuLinks.Uninstall();
         m_mapLinks.Uninstall();
         Tracks::SetTrackServices({});
         Routes::SetRouteServices({});
@@ -340,6 +348,7 @@ private:
     RouteActiveRouteServices m_routes;
     // The map flow's route links over the helpers, while the manager is here.
     MapRouteManagerLinks m_mapLinks;
+    MapMenuRouteLinks m_menuLinks;
 };
 
 }  // namespace

@@ -46,17 +46,9 @@ class TescaInfoPopup;
 class VehicleInfoProvider;
 class cvnMapQuickInfo;
 
-namespace Tracks {
-class ITrack;
-class ITrackInfo;
-using ITrack_Ptr = std::shared_ptr<ITrack>;
-}  // namespace Tracks
 namespace MapTracks {
 class ITracksDataProvider;
 }  // namespace MapTracks
-
-// Passed to the area slots by pointer only.
-Q_DECLARE_OPAQUE_POINTER(const Tracks::ITrackInfo*)
 
 // What the flow is built over; each empty member takes the program's.
 struct MapFlowServices {
