@@ -12,6 +12,9 @@
 #include "cvnCRouteCalculationManager.h"
 #include "DashboardGeocacheServices.h"
 #include "DashboardStoreLinks.h"
+#include "CDisplayMapManagerProvider.h"
+#include "DisplayMapView.h"
+#include "DisplayMapViews.h"
 #include "GcImportExportLinks.h"
 #include "GeocacheInterfaces.h"
 #include "ImportBrowserScreens.h"
@@ -25,6 +28,7 @@
 #include "EngineComponentTable.h"
 #include "IMapRenderer.h"
 #include "LockScreen.h"
+#include "LumoUtilities.h"
 #include "MainMenuUserDataLink.h"
 #include "MapIconResources.h"
 #include "MapManager.h"
@@ -76,6 +80,7 @@
 #include <functional>
 #include <string>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -204,6 +209,9 @@ public:
             SetUserDataStoreLink(nullptr);
         if (UserLayerStore() == m_manager->Store())
             SetUserLayerStore(nullptr);
+        // A recording still running writes its last point when the recorder goes, after the
+        // store: the recorder and the replay let go of the store with it.
+        SetLumoUtilitiesStore(nullptr);
         if (SystemManager::Exists()) {
             if (ResourceManager* resources = SystemManager::Instance()->GetResourceManager())
                 resources->SetRequestReindex(nullptr);
@@ -351,6 +359,59 @@ private:
     MapMenuRouteLinks m_menuLinks;
 };
 
+// The place search's display map view (the addresses, categories and details of the maps'
+// places) over the program's maps: made on first use, dropped before a reload closes the maps
+// and made again over the reopened ones; dropped at the end.
+class DisplayMapViewInstallation {
+public:
+    explicit DisplayMapViewInstallation(SystemManager& system)
+    {
+        ProgramDisplayMapViews::AllowOpening(true);
+        ns_PlaceSearch::SetDisplayMapViewMaker(
+            [](CMapHandle* handle, double width, double height, const char* clientName, int) {
+                return ProgramDisplayMapViews::Open(handle, width, height, clientName);
+            });
+        // Direct: the maps close right after MapsReloading returns.
+        if (ns_MapManager::MapManager* maps = system.GetTescaManager()->GetMapManager()) {
+            m_connections.push_back(QObject::connect(maps, &ns_MapManager::MapManager::MapsReloading, &m_context,
+                                                     &Close, Qt::DirectConnection));
+            for (const auto reloaded :
+                 {&ns_MapManager::MapManager::MapsReloaded, &ns_MapManager::MapManager::MapsReloadingError})
+                m_connections.push_back(QObject::connect(
+                    maps, reloaded, &m_context, [] { ProgramDisplayMapViews::AllowOpening(true); },
+                    Qt::DirectConnection));
+        }
+    }
+    ~DisplayMapViewInstallation() { Uninstall(); }
+    DisplayMapViewInstallation(const DisplayMapViewInstallation&) = delete;
+    DisplayMapViewInstallation& operator=(const DisplayMapViewInstallation&) = delete;
+
+    void Uninstall()
+    {
+        if (!m_installed)
+            return;
+        m_installed = false;
+        for (const QMetaObject::Connection& connection : m_connections)
+            QObject::disconnect(connection);
+        m_connections.clear();
+        ns_PlaceSearch::SetDisplayMapViewMaker({});
+        Close();
+    }
+
+private:
+    // The view goes before the session set it was made on.
+    static void Close()
+    {
+        ProgramDisplayMapViews::AllowOpening(false);
+        ns_PlaceSearch::CDisplayMapManagerProvider::Instance()->DestroyInstance();
+        ProgramDisplayMapViews::DropSessions();
+    }
+
+    QObject m_context;
+    std::vector<QMetaObject::Connection> m_connections;
+    bool m_installed = true;
+};
+
 }  // namespace
 
 int RunKestra2WinCE(int argc, char** argv)
@@ -440,6 +501,7 @@ int RunKestra2WinCE(int argc, char** argv)
     RouteManagerInstallation routes(*system);
     // The destination search's map views, once the start-up has opened the maps.
     SessionSearchInstallation sessionSearch(*system);
+    DisplayMapViewInstallation displayMapView(*system);
     system->ConnectLanguageData();
     // The start-up flow then drives everything else.
     GetOrCreateFlow(QStringLiteral("StartupFlow"), QStringLiteral("StartupFlow"), true);
@@ -454,6 +516,7 @@ int RunKestra2WinCE(int argc, char** argv)
     // below, so it ends before any of them goes.
     system->StopInitialization();
     programServices.Uninstall();
+    displayMapView.Uninstall();
     sessionSearch.Uninstall();
     routes.Uninstall();
     RemoveMainMenuUserDataLink();

@@ -352,6 +352,8 @@ private:
     // The "Saving <name>..." pop-up over the flow, gone by itself.
     TescaInfoPopup* ShowSavingPopup(const QString& trackName);
     void ShowTrackNotSaved();
+    // The shown map screen takes the keys when they went nowhere (a menu or question gone).
+    void KeysToMapScreen();
 
     // The area-calculation pair: the tracks data provider of the last save from the area screen
     // and the active track taken from it, for the overview of what that save stored.
