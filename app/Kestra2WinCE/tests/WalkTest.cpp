@@ -390,6 +390,18 @@ public:
             Tap(ok->mapTo(box->window(), ok->rect().center()));
         }
     }
+    // The visible check box of that name ticked: tapped only when it is not ticked yet.
+    static void TickNamed(const QString& name)
+    {
+        AppLayout* host = AppLayout::Existing();
+        if (host != nullptr) {
+            for (QAbstractButton* box : host->findChildren<QAbstractButton*>(name)) {
+                if (box->isVisible() && box->isChecked())
+                    return;
+            }
+        }
+        TapNamed(name);
+    }
     // The visible widget of that object name inside the window, tapped at its centre.
     static void TapNamed(const QString& name)
     {
@@ -486,6 +498,8 @@ public:
                 Pick(QString::fromStdString(word.substr(5)));
             else if (word.rfind("KEY ", 0) == 0)
                 TapNamed(QString::fromStdString(word.substr(4)));
+            else if (word.rfind("TICK ", 0) == 0)
+                TickNamed(QString::fromStdString(word.substr(5)));
             else if (word.rfind("SHOT ", 0) == 0)
                 AppLayout::Existing()->grab().save(QString::fromStdString(std::string(CVN_WALK_SCREENSHOTS) + "/" +
                                                                           word.substr(5) + ".png"));
@@ -516,8 +530,8 @@ public:
 // The words: MENU (the map's menu key, a short Escape), HOLD (Escape held), ESC, F1 (the
 // options key), RET, "T x y" (a tap), "TT x y" (three quick taps), "S x y x2 y2" (a swipe), "PICK text" (the list drawn up
 // until the entry reading so shows, then a tap on it), "PICK? text" (the same where the entry is listed), "KEY name" (a tap on the visible widget of
-// that object name), "OPEN x y" (a tap that opens a modal screen; the words after it act inside
-// it), "SHOT name" (the screen saved as name.png), ROWS (until a shown list has rows), "KEYS letters"
+// that object name), "TICK name" (the same for a check box, only when it is not ticked),
+// "OPEN x y" (a tap that opens a modal screen; the words after it act inside it), "SHOT name" (the screen saved as name.png), ROWS (until a shown list has rows), "KEYS letters"
 // (on-screen key taps), "MODAL x y" (a tap that opens a screen with its own event loop: the rest
 // runs inside it, and the step's checks too).
 struct Step {
@@ -645,6 +659,17 @@ const Step kSteps[] = {
     {"geocaches-delete-all", "MENU; T 121 159; F1; PICK Delete All", "TescaMessageBox", "delete all geocaches", 0},
     {"poi-options", "MENU; T 121 260; F1", "TescaContextMenu", "Select Map", 0},
     {"poi-select-map", "MENU; T 121 260; F1; PICK Select Map", "MapSel_TypeListScreen", nullptr, 0},
+    // After the lists, whose menus follow what these change (the tracks shown, the recording):
+    // the stored track's line on the map with the whole track in view, the route's preview
+    // framing the route.
+    {"track-preview", TRACK "F1; PICK Preview on Map", "MapPreviewScreen", "1.91 km", 0},
+    {"route-preview", ROUTE "F1; PICK Preview on Map", "MapPreviewScreen", nullptr, 0},
+    // From the map: the stored tracks nearby, the nearest one's details through the map's link.
+    {"map-nearby-track", "F1; PICK Search Nearby; TICK TrackButton; F1; PICK Search; T 120 105", "TrackDetailsScreen",
+     nullptr, 0},
+    // A track recorded from the map's menu, saved at the end of the walk once the drive has
+    // given it points.
+    {"map-start-track", "F1; PICK Start New Track; KEY btnYes; F1", "TescaContextMenu", "Save Track", 0},
     // Korean chosen (the program's texts have no Korean translation and stay English), the
     // owner's address typed on the Korean keyboard: ㄱ ㅏ ㄴ compose 간, the screen's Backspace
     // takes ㄴ off again, ㄴ back; then English again for the steps after.
@@ -657,6 +682,8 @@ const Step kSteps[] = {
     {"settings-language-japanese", SETTINGS "PICK Language; PICK 日本語; T 75 245", "SettingsScreen", nullptr, 0},
     {"owner-name-japanese", TOOLS "PICK Owner Information; MODAL 119 115; KEYS kannji", "TextInputScreen", "漢字", 0},
     {"settings-language-english", SETTINGS "PICK Language; PICK English; KEY btnYes", "SettingsScreen", "Power", 0},
+    // The recording saved from the map's menu as a stored track.
+    {"map-save-track", "F1; PICK Save Track; KEY btnYes", "TescaInfoPopup", "Saving", 0},
     // "Go" to the second nearest waypoint: a road route through the town, its line on the map;
     // then the route cancelled from a waypoint's options (unless the drive arrived there first),
     // which offer "Go" again.
@@ -692,9 +719,8 @@ const Unreached kUnreached[] = {
     {"settings Navigation", "its coordinate settings pages come with issue 227 (the flow opens without a page)"},
     {"POI categories and POI options' Search by Name", "points of interest on the demo maps come with issue 225"},
     {"the active track's details", "\"Active track is not available\" while the drive records: issue 226 part B"},
-    {"a track's details from the map", "the map's track types are not the store's yet"},
     {"a road route's turn list and next-turn fields",
-     "the start-up installs no map menu link (the route state) and no vehicle information for the map yet"},
+     "the map menu link reports no turn state (the vehicle side gives its mode only by a signal), and the map has no vehicle information yet"},
     {"settings Calibrate Barometer/Altimeter, Calibrate Compass, Route Options, Assign Button Function",
      "not entries of the demo model (no barometer, no compass, not model kind 0)"},
 };
@@ -743,7 +769,9 @@ bool BackToMap()
             Walker::Tap(QPoint(41, 60));  // the menu's Map cell
             continue;
         }
-        if (shown.count("MapRegularScreen") != 0 && shown.count("TescaContextMenu") == 0)
+        // A notice over the map (a track's "Saving") still has the keys.
+        if (shown.count("MapRegularScreen") != 0 && shown.count("TescaContextMenu") == 0 &&
+            shown.count("TescaInfoPopup") == 0)
             return true;
         // A short Escape, and where a screen takes none (the lists) a held one.
         Walker::Key(Qt::Key_Escape, Walker::kChangeMs / 5);
