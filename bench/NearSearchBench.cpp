@@ -39,14 +39,27 @@ constexpr const char* kName = "b";
 // from k to k + 1 ring widths away, whole.
 class CellReader final : public IPlaceCellReader {
 public:
-    using Cells = std::map<int64_t, std::vector<int32_t>>;
+    // The item's cells by column and row, as a map's cell index addresses them.
+    struct Cells {
+        static constexpr int32_t kColumns = (kSpanX + kCellUnits - 1) / kCellUnits;
+        static constexpr int32_t kRows = (kSpanY + kCellUnits - 1) / kCellUnits;
+        std::vector<std::vector<int32_t>> records = std::vector<std::vector<int32_t>>(size_t(kColumns) * kRows);
+        const std::vector<int32_t>* Find(int32_t x, int32_t y) const
+        {
+            if (x < 0 || y < 0 || x >= kColumns || y >= kRows) {
+                return nullptr;
+            }
+            const std::vector<int32_t>& cell = records[size_t(x) * kRows + size_t(y)];
+            return cell.empty() ? nullptr : &cell;
+        }
+    };
     // The item's cells, made once per item.
     static Cells CellsOf(const PlaceMap& map, const std::vector<int32_t>& records)
     {
         Cells cells;
         for (int32_t r : records) {
             const FixturePlace& p = map.places[size_t(r - 1)];
-            cells[Cell(p.point.x / kCellUnits, p.point.y / kCellUnits)].push_back(r);
+            cells.records[size_t(p.point.x / kCellUnits) * Cells::kRows + size_t(p.point.y / kCellUnits)].push_back(r);
         }
         return cells;
     }
@@ -87,7 +100,6 @@ public:
     void Close() override {}
 
 private:
-    static int64_t Cell(int32_t cx, int32_t cy) { return (int64_t{cx} << 32) | uint32_t(cy); }
     // The cells whose nearest point lies in the ring.
     void Collect()
     {
@@ -107,15 +119,15 @@ private:
         const auto y1 = static_cast<int32_t>(std::floor((cy + reach) / kCellUnits));
         for (int32_t x = x0; x <= x1; ++x) {
             for (int32_t y = y0; y <= y1; ++y) {
-                const auto it = m_cells.find(Cell(x, y));
-                if (it == m_cells.end()) {
+                const std::vector<int32_t>* cell = m_cells.Find(x, y);
+                if (cell == nullptr) {
                     continue;
                 }
                 const double nx = std::max<double>(x * kCellUnits, std::min<double>(cx, (x + 1) * kCellUnits));
                 const double ny = std::max<double>(y * kCellUnits, std::min<double>(cy, (y + 1) * kCellUnits));
                 const double d = std::hypot((nx - cx) * mx, (ny - cy) * my);
                 if (d >= m_rings.inner && d < m_rings.outer) {
-                    m_ring.push_back(&it->second);
+                    m_ring.push_back(cell);
                 }
             }
         }
