@@ -32,8 +32,17 @@ unsigned PlaceCopyCut(char* out, unsigned room, const char* text, bool utf8)
 {
     unsigned n = 0;
     if (text != nullptr) {
-        while (text[n] != '\0') {
-            unsigned step = utf8 ? Utf8Length(static_cast<uint8_t>(text[n])) : 1;
+        // Every byte below a lead byte is a step of one: such runs (all of a text without
+        // UTF-8) are taken in one measure.
+        const auto single = static_cast<unsigned>(strnlen(text, room));
+        if (!utf8) {
+            n = single;
+        } else {
+            while (n < single && static_cast<uint8_t>(text[n]) < 0xC0)
+                ++n;
+        }
+        while (utf8 && n < room && text[n] != '\0') {
+            const unsigned step = Utf8Length(static_cast<uint8_t>(text[n]));
             // A sequence cut short by the terminator ends the text.
             unsigned k = 1;
             while (k < step && text[n + k] != '\0')

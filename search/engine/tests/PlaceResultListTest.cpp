@@ -75,6 +75,46 @@ TEST(PlaceRecord, IdentifierAndCuts)
     EXPECT_EQ(r.name[0], '\0');
 }
 
+// Cuts at the room and at character boundaries: runs of single bytes, lead bytes at the edge,
+// sequences the terminator cuts short, stray continuation bytes (steps of one).
+TEST(PlaceRecord, CopyCutCases)
+{
+    struct Case {
+        const char* what;
+        const char* text;
+        unsigned room;
+        bool utf8;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"ascii shorter than the room", "abc", 5, true, "abc"},
+        {"ascii cut at the room", "abcdef", 4, true, "abcd"},
+        {"ascii exactly the room", "abcd", 4, true, "abcd"},
+        {"empty", "", 4, true, ""},
+        {"two-byte character inside", "a\xC3\xA9" "b", 5, true, "a\xC3\xA9" "b"},
+        {"two-byte character over the edge", "abc\xC3\xA9", 4, true, "abc"},
+        {"three-byte character over the edge", "a\xE2\x82\xAC", 3, true, "a"},
+        {"three-byte character just fits", "a\xE2\x82\xAC", 4, true, "a\xE2\x82\xAC"},
+        {"sequence cut short by the end", "ab\xE2\x82", 10, true, "ab"},
+        {"lead byte at the very end", "ab\xC3", 10, true, "ab"},
+        {"continuation bytes step alone", "\x80\x81z", 10, true, "\x80\x81z"},
+        {"ascii after a character", "\xC3\xA9" "abcdef", 5, true, "\xC3\xA9" "abc"},
+        {"without UTF-8 the room alone", "abc\xC3\xA9", 4, false, "abc\xC3"},
+        {"without UTF-8 a lead byte at the end stays", "ab\xC3", 10, false, "ab\xC3"},
+        {"room zero", "abc", 0, true, ""},
+    };
+    for (const Case& c : cases) {
+        char out[16];
+        std::memset(out, 'x', sizeof out);
+        const unsigned n = PlaceCopyCut(out, c.room, c.text, c.utf8);
+        EXPECT_STREQ(out, c.expected) << c.what;
+        EXPECT_EQ(n, std::strlen(c.expected)) << c.what;
+    }
+    char out[4] = {'x', 'x', 'x', 'x'};
+    EXPECT_EQ(PlaceCopyCut(out, 3, nullptr, true), 0u);
+    EXPECT_EQ(out[0], '\0');
+}
+
 TEST(PlaceResultList, ResetCapacity)
 {
     CPlaceResultList list;
