@@ -39,18 +39,43 @@ constexpr const char* kName = "b";
 // from k to k + 1 ring widths away, whole.
 class CellReader final : public IPlaceCellReader {
 public:
-    using Cells = std::map<int64_t, std::vector<int32_t>>;
+    // A cell as a map's block holds it: its records' numbers and the records themselves side
+    // by side, in the item's order.
+    struct Cell {
+        std::vector<int32_t> records;
+        std::vector<FixturePlace> places;
+    };
+    // The item's cells by column and row, as a map's cell index addresses them.
+    struct Cells {
+        static constexpr int32_t kColumns = (kSpanX + kCellUnits - 1) / kCellUnits;
+        static constexpr int32_t kRows = (kSpanY + kCellUnits - 1) / kCellUnits;
+        std::vector<Cell> cells = std::vector<Cell>(size_t(kColumns) * kRows);
+        const Cell* Find(int32_t x, int32_t y) const
+        {
+            if (x < 0 || y < 0 || x >= kColumns || y >= kRows) {
+                return nullptr;
+            }
+            const Cell& cell = cells[size_t(x) * kRows + size_t(y)];
+            return cell.records.empty() ? nullptr : &cell;
+        }
+    };
     // The item's cells, made once per item.
     static Cells CellsOf(const PlaceMap& map, const std::vector<int32_t>& records)
     {
         Cells cells;
         for (int32_t r : records) {
             const FixturePlace& p = map.places[size_t(r - 1)];
-            cells[Cell(p.point.x / kCellUnits, p.point.y / kCellUnits)].push_back(r);
+            cells.cells[size_t(p.point.x / kCellUnits) * Cells::kRows + size_t(p.point.y / kCellUnits)].records.push_back(r);
+        }
+        for (Cell& cell : cells.cells) {
+            cell.places.reserve(cell.records.size());
+            for (int32_t r : cell.records) {
+                cell.places.push_back(map.places[size_t(r - 1)]);
+            }
         }
         return cells;
     }
-    CellReader(const PlaceMap& map, const Cells& cells) : m_map(map), m_cells(cells) {}
+    explicit CellReader(const Cells& cells) : m_cells(cells) {}
     bool StartNear(const MapPoint& centre, uint32_t radiusMetres, uint32_t firstRingMetres) override
     {
         m_centre = centre;
@@ -62,10 +87,10 @@ public:
     IPlaceNearFeature* Next() override
     {
         while (m_cell < m_ring.size()) {
-            const std::vector<int32_t>& records = *m_ring[m_cell];
-            if (m_at < records.size()) {
-                const int32_t r = records[m_at++];
-                m_feature.Set(&m_map.places[size_t(r - 1)], r, kPlaceKindPlaceRecord);
+            const Cell& cell = *m_ring[m_cell];
+            if (m_at < cell.records.size()) {
+                const size_t at = m_at++;
+                m_feature.Set(&cell.places[at], cell.records[at], kPlaceKindPlaceRecord);
                 return &m_feature;
             }
             ++m_cell;
@@ -87,7 +112,6 @@ public:
     void Close() override {}
 
 private:
-    static int64_t Cell(int32_t cx, int32_t cy) { return (int64_t{cx} << 32) | uint32_t(cy); }
     // The cells whose nearest point lies in the ring.
     void Collect()
     {
@@ -107,23 +131,22 @@ private:
         const auto y1 = static_cast<int32_t>(std::floor((cy + reach) / kCellUnits));
         for (int32_t x = x0; x <= x1; ++x) {
             for (int32_t y = y0; y <= y1; ++y) {
-                const auto it = m_cells.find(Cell(x, y));
-                if (it == m_cells.end()) {
+                const Cell* cell = m_cells.Find(x, y);
+                if (cell == nullptr) {
                     continue;
                 }
                 const double nx = std::max<double>(x * kCellUnits, std::min<double>(cx, (x + 1) * kCellUnits));
                 const double ny = std::max<double>(y * kCellUnits, std::min<double>(cy, (y + 1) * kCellUnits));
                 const double d = std::hypot((nx - cx) * mx, (ny - cy) * my);
                 if (d >= m_rings.inner && d < m_rings.outer) {
-                    m_ring.push_back(&it->second);
+                    m_ring.push_back(cell);
                 }
             }
         }
     }
 
-    const PlaceMap& m_map;
     const Cells& m_cells;
-    std::vector<const std::vector<int32_t>*> m_ring;
+    std::vector<const Cell*> m_ring;
     size_t m_cell = 0;
     size_t m_at = 0;
     FixtureFeature m_feature;
@@ -142,7 +165,7 @@ struct World {
             if (it == cells.end()) {
                 it = cells.emplace(item, CellReader::CellsOf(map, records)).first;
             }
-            return std::unique_ptr<IPlaceCellReader>(new CellReader(map, it->second));
+            return std::unique_ptr<IPlaceCellReader>(new CellReader(it->second));
         };
         std::vector<Value> values;
         values.reserve(map.places.size());

@@ -2,7 +2,9 @@
 // every 16th road) with a profile shaped like a shipped one: weights 4/3 and 8/3 at the base
 // level with its extraction limits, the limits after a connection. Fixed pairs in four bands of
 // straight-line distance, each against Boost Graph Library's Dijkstra over the edge-expanded
-// network stopped at the target. Reports time per query and its ratio to Dijkstra, the cost
+// network stopped at the target, each side timed on its second run of the pair (the first,
+// Dijkstra's optimum query and the search's cold run, fill the caches). Reports time per query
+// and its ratio to Dijkstra (also the search's cold run's), the cost
 // ratio r = cost / optimum, the search's counters against the vertices Dijkstra settled and the
 // memory the search held at its end. The second case runs the same pairs as whole calculations:
 // the endpoints' records, the real leg (direct route tried first, the search, the path built
@@ -118,21 +120,28 @@ void BM_Search(benchmark::State& state)
     const auto band = static_cast<uint32_t>(state.range(0));
     const cvnRCProfile profile = ShippedLikeProfile();
     GridHierarchy search(*f.net, *f.grid, kLevels, profile);
-    std::vector<double> times, referenceTimes, ratios, memory;
+    std::vector<double> times, coldTimes, referenceTimes, ratios, memory;
     uint64_t expansions = 0, insertions = 0, settled = 0, found = 0, reachable = 0;
     uint64_t broken = 0, mismatched = 0, cheaper = 0;
     for (auto _ : state) {
         times.clear();
+        coldTimes.clear();
         referenceTimes.clear();
         ratios.clear();
         memory.clear();
         expansions = insertions = settled = found = reachable = broken = mismatched = cheaper = 0;
         for (const auto& [start, destination] : f.pairs[band]) {
             const uint64_t optimum = f.reference->Query(start, destination);
-            const auto begin = std::chrono::steady_clock::now();
+            // The optimum's query leaves Dijkstra's graph and distances in the caches for its
+            // timed run right after; the search gets the same: a first run, timed apart as the
+            // cold one.
+            referenceTimes.push_back(ReferenceSeconds(*f.reference, *f.net, start, destination, &settled));
+            auto begin = std::chrono::steady_clock::now();
+            (void)search.Run(start, destination);
+            coldTimes.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+            begin = std::chrono::steady_clock::now();
             const SearchOutcome out = search.Run(start, destination);
             times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
-            referenceTimes.push_back(ReferenceSeconds(*f.reference, *f.net, start, destination, &settled));
             expansions += out.counters[cvnRCSearchStats::kExpansions];
             insertions += out.counters[cvnRCSearchStats::kInsertions];
             memory.push_back(static_cast<double>(out.nodesHeld * sizeof(cvnRCNode) +
@@ -151,6 +160,10 @@ void BM_Search(benchmark::State& state)
         }
     }
     ReportPairs(state, f.pairs[band].size(), times, referenceTimes, ratios, found, reachable);
+    // The first run of each pair, right after Dijkstra has filled the caches with its own data.
+    const double coldMedian = Percentile(coldTimes, 0.5), referenceMedian = Percentile(referenceTimes, 0.5);
+    state.counters["cold_median_us"] = coldMedian * 1e6;
+    state.counters["cold_median_ratio"] = referenceMedian > 0 ? coldMedian / referenceMedian : 0;
     // Faults: a fed chain with a gap, one whose roads do not add up to the cost, a cost below the optimum.
     state.counters["chain_broken"] = static_cast<double>(broken);
     state.counters["cost_mismatch"] = static_cast<double>(mismatched);

@@ -32,8 +32,17 @@ unsigned PlaceCopyCut(char* out, unsigned room, const char* text, bool utf8)
 {
     unsigned n = 0;
     if (text != nullptr) {
-        while (text[n] != '\0') {
-            unsigned step = utf8 ? Utf8Length(static_cast<uint8_t>(text[n])) : 1;
+        // Every byte below a lead byte is a step of one: such runs (all of a text without
+        // UTF-8) are taken in one measure.
+        const auto single = static_cast<unsigned>(strnlen(text, room));
+        if (!utf8) {
+            n = single;
+        } else {
+            while (n < single && static_cast<uint8_t>(text[n]) < 0xC0)
+                ++n;
+        }
+        while (utf8 && n < room && text[n] != '\0') {
+            const unsigned step = Utf8Length(static_cast<uint8_t>(text[n]));
             // A sequence cut short by the terminator ends the text.
             unsigned k = 1;
             while (k < step && text[n + k] != '\0')
@@ -141,16 +150,23 @@ void CPlaceResultList::Reset(int capacity)
     if (capacity != m_capacity || m_entries.size() != static_cast<size_t>(capacity)) {
         m_entries.clear();
         m_entries.shrink_to_fit();
+        m_order.clear();
+        m_order.shrink_to_fit();
         m_capacity = 0;
         try {
             m_entries.resize(static_cast<size_t>(capacity));
+            m_order.resize(static_cast<size_t>(capacity));
             m_capacity = capacity;
         } catch (const std::bad_alloc&) {
             // Left at capacity 0: the list refuses every insertion.
             m_entries.clear();
             m_entries.shrink_to_fit();
+            m_order.clear();
+            m_order.shrink_to_fit();
         }
     }
+    for (size_t i = 0; i < m_order.size(); ++i)
+        m_order[i] = static_cast<uint32_t>(i);
     m_count = 0;
     m_worstKey = 0;
 }
@@ -163,9 +179,12 @@ void CPlaceResultList::Clear()
 
 void CPlaceResultList::ShiftUp(int from, int last)
 {
-    // Entries from..last-1 move one place on; entry last is overwritten.
+    // Entries from..last-1 move one place on; entry last is overwritten (its storage becomes
+    // rank from's).
+    const uint32_t freed = m_order[static_cast<size_t>(last)];
     for (int i = last; i > from; --i)
-        m_entries[static_cast<size_t>(i)] = m_entries[static_cast<size_t>(i - 1)];
+        m_order[static_cast<size_t>(i)] = m_order[static_cast<size_t>(i - 1)];
+    m_order[static_cast<size_t>(from)] = freed;
 }
 
 int CPlaceResultList::Insert(uint32_t key, const CPlaceRecord& candidate, bool byUniqueNumber)
@@ -180,7 +199,7 @@ int CPlaceResultList::InsertSorted(uint32_t key, const CPlaceRecord& candidate, 
     if (key > m_worstKey) {
         if (IsFull())
             return -1;
-        CPlaceResultEntry& e = m_entries[static_cast<size_t>(m_count)];
+        CPlaceResultEntry& e = At(m_count);
         e.key = key;
         m_worstKey = key;
         return m_count++;
@@ -189,7 +208,7 @@ int CPlaceResultList::InsertSorted(uint32_t key, const CPlaceRecord& candidate, 
         return -1;
     int pos = 0;
     for (int i = m_count - 1; i >= 0; --i) {
-        const CPlaceResultEntry& e = m_entries[static_cast<size_t>(i)];
+        const CPlaceResultEntry& e = At(i);
         if (IsDuplicatePlace(candidate, e.record, byUniqueNumber))
             return -1;
         if (e.key <= key) {
@@ -199,9 +218,9 @@ int CPlaceResultList::InsertSorted(uint32_t key, const CPlaceRecord& candidate, 
     }
     const int last = std::min(m_count, m_capacity - 1);
     ShiftUp(pos, last);
-    m_entries[static_cast<size_t>(pos)].key = key;
+    At(pos).key = key;
     m_count = last + 1;
-    m_worstKey = m_entries[static_cast<size_t>(m_count - 1)].key;
+    m_worstKey = At(m_count - 1).key;
     return pos;
 }
 
@@ -212,7 +231,7 @@ int CPlaceResultList::InsertUnsorted(uint32_t key, const CPlaceRecord& candidate
     int firstWorst = -1;
     uint32_t largestOther = 0;
     for (int i = 0; i < m_count; ++i) {
-        const CPlaceResultEntry& e = m_entries[static_cast<size_t>(i)];
+        const CPlaceResultEntry& e = At(i);
         if (IsDuplicatePlace(candidate, e.record, byUniqueNumber))
             return -1;
         if (firstWorst < 0 && e.key == m_worstKey)
@@ -221,13 +240,13 @@ int CPlaceResultList::InsertUnsorted(uint32_t key, const CPlaceRecord& candidate
             largestOther = std::max(largestOther, e.key);
     }
     if (!IsFull()) {
-        m_entries[static_cast<size_t>(m_count)].key = key;
+        At(m_count).key = key;
         m_worstKey = std::max(m_worstKey, key);
         return m_count++;
     }
     if (firstWorst < 0)
         return -1;
-    m_entries[static_cast<size_t>(firstWorst)].key = key;
+    At(firstWorst).key = key;
     m_worstKey = std::max(largestOther, key);
     return firstWorst;
 }
@@ -240,7 +259,7 @@ bool CPlaceResultList::ReplaceIfNearer(uint32_t key, const CPlaceRecord& candida
     bool found = false;
     uint32_t worst = 0;
     for (int i = 0; i < m_count; ++i) {
-        CPlaceResultEntry& e = m_entries[static_cast<size_t>(i)];
+        CPlaceResultEntry& e = At(i);
         if (SamePlace(probe, e.record, identity)) {
             found = true;
             if (key < e.key) {
@@ -261,7 +280,7 @@ int CPlaceResultList::Offer(uint32_t key, const CPlaceRecord& candidate, bool by
         return -1;
     const int index = Insert(key, candidate, byUniqueNumber);
     if (index >= 0) {
-        CPlaceRecord& r = m_entries[static_cast<size_t>(index)].record;
+        CPlaceRecord& r = At(index).record;
         r = candidate;
         // The fields are terminated within their room whatever the candidate held.
         r.name[CPlaceRecord::kNameBytes] = '\0';
@@ -277,37 +296,36 @@ void CPlaceResultList::Merge(const CPlaceResultList& other, int16_t mapIndex)
     if (m_count == 0) {
         const int n = std::min(other.m_count, m_capacity);
         for (int i = 0; i < n; ++i) {
-            m_entries[static_cast<size_t>(i)] = other.m_entries[static_cast<size_t>(i)];
-            m_entries[static_cast<size_t>(i)].mapIndex = mapIndex;
+            At(i) = other.At(i);
+            At(i).mapIndex = mapIndex;
         }
         m_count = n;
     } else {
         int j = 0;
         for (int i = 0; i < other.m_count; ++i) {
-            CPlaceResultEntry e = other.m_entries[static_cast<size_t>(i)];
+            CPlaceResultEntry e = other.At(i);
             e.mapIndex = mapIndex;
-            while (j < m_count && ComparePlaceEntries(m_entries[static_cast<size_t>(j)], e) <= 0)
+            while (j < m_count && ComparePlaceEntries(At(j), e) <= 0)
                 ++j;
             if (j >= m_capacity)
                 break;   // everything further sorts after a full list
             ShiftUp(j, std::min(m_count, m_capacity - 1));
-            m_entries[static_cast<size_t>(j)] = e;
+            At(j) = e;
             ++j;
             if (m_count < m_capacity)
                 ++m_count;
         }
     }
-    m_worstKey = m_count > 0 ? m_entries[static_cast<size_t>(m_count - 1)].key : 0;
+    m_worstKey = m_count > 0 ? At(m_count - 1).key : 0;
 }
 
 void CPlaceResultList::Sort()
 {
-    std::stable_sort(m_entries.begin(), m_entries.begin() + m_count,
-                     [](const CPlaceResultEntry& a, const CPlaceResultEntry& b) {
-                         return ComparePlaceEntries(a, b) < 0;
-                     });
+    std::stable_sort(m_order.begin(), m_order.begin() + m_count, [this](uint32_t a, uint32_t b) {
+        return ComparePlaceEntries(m_entries[a], m_entries[b]) < 0;
+    });
     if (m_count > 0)
-        m_worstKey = m_entries[static_cast<size_t>(m_count - 1)].key;
+        m_worstKey = At(m_count - 1).key;
 }
 
 int CPlaceResultCursor::Step(int how, int visibleCount, int* entry)

@@ -102,15 +102,18 @@ public:
     uint32_t WorstKey() const { return m_worstKey; }
     bool IsSorted() const { return m_sorted; }
     bool IsFull() const { return m_count >= m_capacity; }
-    const CPlaceResultEntry& At(int index) const { return m_entries[static_cast<size_t>(index)]; }
-    CPlaceResultEntry& At(int index) { return m_entries[static_cast<size_t>(index)]; }
+    const CPlaceResultEntry& At(int index) const { return m_entries[m_order[static_cast<size_t>(index)]]; }
+    CPlaceResultEntry& At(int index) { return m_entries[m_order[static_cast<size_t>(index)]]; }
 
 private:
     int InsertSorted(uint32_t key, const CPlaceRecord& candidate, bool byUniqueNumber);
     int InsertUnsorted(uint32_t key, const CPlaceRecord& candidate, bool byUniqueNumber);
     void ShiftUp(int from, int last);
 
+    // Entries stay where they were written; the ranks move through m_order (rank -> entry),
+    // so that an insertion shifts indices, not whole records.
     std::vector<CPlaceResultEntry> m_entries;
+    std::vector<uint32_t> m_order;
     int m_capacity = 0;
     int m_count = 0;
     uint32_t m_worstKey = 0;

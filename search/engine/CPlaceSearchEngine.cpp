@@ -603,13 +603,14 @@ bool CPlaceSearchEngine::ScanCell(IPlaceCellReader& reader)
                 }
                 if (!skip) {
                     ++m_featuresEvaluated;
-                    if (identifier != -1 && key != kPlaceNoDistance) {
+                    CPlaceResultList& list = List();
+                    // A full list refuses a key at or above its worst whatever the record holds:
+                    // most features of a ring end here, before their texts are copied.
+                    if (identifier != -1 && key != kPlaceNoDistance && (!list.IsFull() || key < list.WorstKey())) {
                         FillCurrent(*feature);
                         Current().lineFlag = line ? 1 : 0;
                         bool keep = true;
-                        CPlaceResultList& list = List();
-                        if (((m_hasName && !prefiltered) || m_forceNameTest) &&
-                            (!list.IsFull() || key < list.WorstKey())) {
+                        if ((m_hasName && !prefiltered) || m_forceNameTest) {
                             ++m_nameTestCount;
                             keep = TestFeatureName(*feature, identifier);
                         }

@@ -30,9 +30,15 @@ public:
     LeveledGrid(GridNetwork& net, uint32_t width, uint32_t levels, uint32_t spacing)
         : m_net(net), m_width(width), m_levels(levels), m_spacing(spacing)
     {
+        // Each road's level once, as a map stores it in the road's record.
+        m_roadLevels.resize(net.RoadCount());
+        for (uint32_t r = 0; r < net.RoadCount(); ++r) {
+            m_roadLevels[r] = static_cast<uint8_t>(ComputeLevel(r));
+        }
     }
 
-    uint32_t RoadLevel(uint32_t r) const
+    uint32_t RoadLevel(uint32_t r) const { return r < m_roadLevels.size() ? m_roadLevels[r] : ComputeLevel(r); }
+    uint32_t ComputeLevel(uint32_t r) const
     {
         const GridNetwork::Road& road = m_net.RoadAt(r);
         const uint32_t ax = road.a % m_width, ay = road.a / m_width;
@@ -61,21 +67,31 @@ public:
                             std::vector<cvnRCSuccessor>& out) override
     {
         const uint32_t level = query[cvnRCSuccessorGenerator::kLevelSlot];
-        m_list.clear();
-        if (m_net.EnumerateSuccessors(node, query, m_list) == 0) {
+        // The base network's moves appended, then those above the level dropped in place.
+        const size_t first = out.size();
+        if (m_net.EnumerateSuccessors(node, query, out) == 0) {
+            out.resize(first);
             return 0;
         }
-        for (cvnRCSuccessor s : m_list) {
-            if (RoadLevel(s.toSegment.featureId.recordNumber) > level) {
+        size_t kept = first;
+        for (size_t i = first; i < out.size(); ++i) {
+            cvnRCSuccessor& s = out[i];
+            const uint32_t toLevel = RoadLevel(s.toSegment.featureId.recordNumber);
+            if (toLevel > level) {
                 continue;
             }
-            s.toSegment = Mark(s.toSegment);
+            s.toSegment.featureId.layerWord =
+                static_cast<uint16_t>((s.toSegment.featureId.layerWord & ~0x380u) | toLevel << 7);
             s.nodeSegment = Mark(s.nodeSegment);
             if (level + 1 < m_levels) {
                 s.toSegment.attributes |= kFinal;
             }
-            out.push_back(s);
+            if (kept != i) {
+                out[kept] = s;
+            }
+            ++kept;
         }
+        out.resize(kept);
         return 1;
     }
     uint32_t LevelIndex(const CRoadSegment& s) override { return RoadLevel(s.featureId.recordNumber); }
@@ -85,7 +101,7 @@ private:
     uint32_t m_width;
     uint32_t m_levels;
     uint32_t m_spacing;
-    std::vector<cvnRCSuccessor> m_list;
+    std::vector<uint8_t> m_roadLevels;
 };
 
 // Every layer of the grid is a routable road layer; nothing is composite or linked.

@@ -149,12 +149,22 @@ public:
     int EnumerateSuccessors(const CRoadSegment& node, const uint32_t (&)[9], std::vector<cvnRCSuccessor>& out) override
     {
         ++queries;
-        const int32_t j = JunctionAt(CRoadSegment::Coordinate(node.endBx), CRoadSegment::Coordinate(node.endBy));
-        if (j < 0) {
+        const int32_t x = CRoadSegment::Coordinate(node.endBx);
+        const int32_t y = CRoadSegment::Coordinate(node.endBy);
+        if (x < 0 || y < 0 || static_cast<uint32_t>(x) / 1000 >= m_width || static_cast<uint32_t>(y) / 1000 >= m_height) {
             return 0;
         }
-        const End* end = m_ends.data() + m_first[static_cast<uint32_t>(j)];
-        const End* const last = m_ends.data() + m_first[static_cast<uint32_t>(j) + 1];
+        const uint32_t j = static_cast<uint32_t>(y) / 1000 * m_width + static_cast<uint32_t>(x) / 1000;
+        const End* end = m_ends.data() + m_first[j];
+        const End* const last = m_ends.data() + m_first[j + 1];
+        // A junction's moves start at its point: the first one tells whether the point is the
+        // junction's, without a look at the points apart.
+        const bool atJunction = end != last ? CRoadSegment::Coordinate(end->segment.endAx) == x &&
+                                                  CRoadSegment::Coordinate(end->segment.endAy) == y
+                                            : JunctionAt(x, y) >= 0;
+        if (!atJunction) {
+            return 0;
+        }
         // Each record written once, whole: a resize would first fill every one with defaults.
         for (; end != last; ++end) {
             out.push_back(cvnRCSuccessor{.lengthWord = end->lengthWord,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -74,6 +75,46 @@ TEST(PlaceRecord, IdentifierAndCuts)
     EXPECT_EQ(r.name[0], '\0');
 }
 
+// Cuts at the room and at character boundaries: runs of single bytes, lead bytes at the edge,
+// sequences the terminator cuts short, stray continuation bytes (steps of one).
+TEST(PlaceRecord, CopyCutCases)
+{
+    struct Case {
+        const char* what;
+        const char* text;
+        unsigned room;
+        bool utf8;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"ascii shorter than the room", "abc", 5, true, "abc"},
+        {"ascii cut at the room", "abcdef", 4, true, "abcd"},
+        {"ascii exactly the room", "abcd", 4, true, "abcd"},
+        {"empty", "", 4, true, ""},
+        {"two-byte character inside", "a\xC3\xA9" "b", 5, true, "a\xC3\xA9" "b"},
+        {"two-byte character over the edge", "abc\xC3\xA9", 4, true, "abc"},
+        {"three-byte character over the edge", "a\xE2\x82\xAC", 3, true, "a"},
+        {"three-byte character just fits", "a\xE2\x82\xAC", 4, true, "a\xE2\x82\xAC"},
+        {"sequence cut short by the end", "ab\xE2\x82", 10, true, "ab"},
+        {"lead byte at the very end", "ab\xC3", 10, true, "ab"},
+        {"continuation bytes step alone", "\x80\x81z", 10, true, "\x80\x81z"},
+        {"ascii after a character", "\xC3\xA9" "abcdef", 5, true, "\xC3\xA9" "abc"},
+        {"without UTF-8 the room alone", "abc\xC3\xA9", 4, false, "abc\xC3"},
+        {"without UTF-8 a lead byte at the end stays", "ab\xC3", 10, false, "ab\xC3"},
+        {"room zero", "abc", 0, true, ""},
+    };
+    for (const Case& c : cases) {
+        char out[16];
+        std::memset(out, 'x', sizeof out);
+        const unsigned n = PlaceCopyCut(out, c.room, c.text, c.utf8);
+        EXPECT_STREQ(out, c.expected) << c.what;
+        EXPECT_EQ(n, std::strlen(c.expected)) << c.what;
+    }
+    char out[4] = {'x', 'x', 'x', 'x'};
+    EXPECT_EQ(PlaceCopyCut(out, 3, nullptr, true), 0u);
+    EXPECT_EQ(out[0], '\0');
+}
+
 TEST(PlaceResultList, ResetCapacity)
 {
     CPlaceResultList list;
@@ -115,6 +156,62 @@ TEST(PlaceResultList, SortedInsertion)
         EXPECT_EQ(Keys(list), c.expected) << c.what;
         EXPECT_EQ(Ids(list), c.ids) << c.what;
         EXPECT_EQ(list.WorstKey(), c.expected.back()) << c.what;
+    }
+}
+
+// Many offers into a full list move its ranks again and again: each rank must still hold the
+// record offered with its key, in the order a plain stable sort of the offers gives, also after
+// the list is cleared and refilled and after it is merged into.
+TEST(PlaceResultList, LongRunsKeepKeysWithTheirRecords)
+{
+    constexpr int kCapacity = 40;
+    CPlaceResultList list;
+    list.Reset(kCapacity);
+    uint32_t random = 7;
+    for (int round = 0; round < 3; ++round) {
+        list.Clear();
+        std::vector<std::pair<uint32_t, int>> offered;
+        for (int id = 1; id <= 600; ++id) {
+            random = random * 1103515245u + 12345u;
+            const uint32_t key = (random >> 8) % 500;
+            offered.push_back({key, id});
+            list.Offer(key, Place(id), false, nullptr);
+        }
+        std::stable_sort(offered.begin(), offered.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        offered.resize(kCapacity);
+        ASSERT_EQ(list.Count(), kCapacity) << "round " << round;
+        for (int i = 0; i < kCapacity; ++i) {
+            EXPECT_EQ(list.At(i).key, offered[size_t(i)].first) << "round " << round << " rank " << i;
+            EXPECT_EQ(list.At(i).record.placeId, offered[size_t(i)].second) << "round " << round << " rank " << i;
+            EXPECT_STREQ(list.At(i).record.name, ("p" + std::to_string(offered[size_t(i)].second)).c_str());
+        }
+        EXPECT_EQ(list.WorstKey(), offered.back().first);
+        // The same capacity again keeps the storage; the list starts empty.
+        if (round == 1) {
+            list.Reset(kCapacity);
+            EXPECT_EQ(list.Count(), 0);
+        }
+    }
+    // A merge after the churn: equal keys order by position, here the id, in both lists.
+    std::vector<std::pair<uint32_t, int>> expected;
+    for (int i = 0; i < list.Count(); ++i) {
+        expected.push_back({list.At(i).key, list.At(i).record.placeId});
+    }
+    CPlaceResultList other;
+    other.Reset(3);
+    Fill(other, {0, 3, 250}, 1000);
+    for (const auto& [key, id] : std::vector<std::pair<uint32_t, int>>{{0, 1000}, {3, 1001}, {250, 1002}}) {
+        expected.push_back({key, id});
+    }
+    std::sort(expected.begin(), expected.end());
+    expected.resize(kCapacity);
+    list.Merge(other, 2);
+    ASSERT_EQ(list.Count(), kCapacity);
+    for (int i = 0; i < kCapacity; ++i) {
+        EXPECT_EQ(list.At(i).key, expected[size_t(i)].first) << "merged rank " << i;
+        EXPECT_EQ(list.At(i).record.placeId, expected[size_t(i)].second) << "merged rank " << i;
+        EXPECT_EQ(list.At(i).mapIndex, expected[size_t(i)].second >= 1000 ? 2 : 0) << "merged rank " << i;
     }
 }
 
