@@ -127,6 +127,11 @@ GeocacheFieldNoteInputScreen::GeocacheFieldNoteInputScreen(QObject* owner, QWidg
 
 GeocacheFieldNoteInputScreen::~GeocacheFieldNoteInputScreen()
 {
+    // The filter looks the children up by name: while they are torn down it must not run.
+    if (QTextEdit* field = RichField())
+        field->removeEventFilter(this);
+    if (CvnVirtualList* list = SymbolList())
+        list->removeEventFilter(this);
     m_listController.reset();
     delete m_pItemCtrl;
     m_pItemCtrl = nullptr;

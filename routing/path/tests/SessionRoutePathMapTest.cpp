@@ -295,8 +295,8 @@ TEST_F(SessionRoutePath, NamesComeFromTheSessionsNameRecords)
     CRoutePathHandle handle;
     FindAndFill(handle);
     char name[16] = "x";
-    // The default session reads no name records: no name, an empty text.
-    EXPECT_FALSE(handle.GetSegmentName(map.get(), 0, name, sizeof name));
+    // The default session has nothing to read for a road: as an unnamed road, an empty text.
+    EXPECT_TRUE(handle.GetSegmentName(map.get(), 0, name, sizeof name));
     EXPECT_STREQ(name, "");
 
     NamedSession session(*CMapSetSessions::GetDefaultSession(node));
