@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "cvnBCIpcConsumer.h"
+#include "cvnBenchRatios.h"
 #include "cvnCIpcClient.h"
 #include "cvnHost.h"
 #include "cvnHostShared.h"
@@ -171,6 +173,60 @@ void BM_RequestToAnswer(benchmark::State& state)
 }
 BENCHMARK(BM_RequestToAnswer)->Arg(4)->Arg(128)->Arg(1024)->Arg(8192)->Arg(kLargestPayload)->UseRealTime();
 
+// The socket pair's echo, started before the IPC client has threads.
+struct SocketPeer {
+    pid_t pid = -1;
+    int fd = -1;
+};
+SocketPeer g_socketPeer;
+
+bool StartSocketPeer()
+{
+    int fds[2];
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, fds) != 0)
+        return false;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        static uint8_t buffer[kLargestPayload];
+        for (;;) {
+            const ssize_t n = ::read(fds[1], buffer, sizeof buffer);
+            if (n <= 0 || ::write(fds[1], buffer, static_cast<size_t>(n)) != n)
+                ::_exit(0);
+        }
+    }
+    ::close(fds[1]);
+    if (pid < 0) {
+        ::close(fds[0]);
+        return false;
+    }
+    g_socketPeer = {pid, fds[0]};
+    return true;
+}
+
+void StopSocketPeer()
+{
+    if (g_socketPeer.fd >= 0)
+        ::close(g_socketPeer.fd);
+    if (g_socketPeer.pid > 0)
+        ::waitpid(g_socketPeer.pid, nullptr, 0);
+}
+
+void BM_SocketPairRoundTrip(benchmark::State& state)
+{
+    std::vector<uint8_t> payload(static_cast<size_t>(state.range(0)), 0x5A);
+    std::vector<uint8_t> answer(payload.size());
+    for (auto _ : state) {
+        if (::write(g_socketPeer.fd, payload.data(), payload.size()) != static_cast<ssize_t>(payload.size()) ||
+            ::read(g_socketPeer.fd, answer.data(), answer.size()) != static_cast<ssize_t>(answer.size())) {
+            state.SkipWithError("the socket peer did not answer");
+            break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0) * 2);
+}
+BENCHMARK(BM_SocketPairRoundTrip)->Arg(4)->Arg(128)->Arg(1024)->Arg(8192)->Arg(kLargestPayload)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -178,6 +234,10 @@ int main(int argc, char** argv)
     if (argc >= 3 && std::strcmp(argv[1], "--ipc-peer") == 0) {
         cvnIpcSetNamePrefix(cvnHost::ToUtf16(argv[2]));
         return RunPeer();
+    }
+    if (!StartSocketPeer()) {
+        std::fprintf(stderr, "cvnIpcBench: the socket peer did not start\n");
+        return 1;
     }
     const std::string prefix = "cvnIpcBench" + std::to_string(::getpid()) + "_";
     cvnIpcSetNamePrefix(cvnHost::ToUtf16(prefix));
@@ -190,16 +250,20 @@ int main(int argc, char** argv)
     if (session.client.Connect(1000, CVN_IPC_ADDR_APPLICATION)) {
         session.client.RegisterConsumer(kCode, session.answers.Get());
         if (StartPeer(session, prefix)) {
-            benchmark::Initialize(&argc, argv);
-            benchmark::RunSpecifiedBenchmarks();
-            benchmark::Shutdown();
-            result = 0;
+            result = cvnRunBenchmarksWithRatios(argc, argv, {
+                {"IPC round trip / socket pair, 4 B", "BM_RequestToAnswer/4/", "BM_SocketPairRoundTrip/4/"},
+                {"IPC round trip / socket pair, 128 B", "BM_RequestToAnswer/128/", "BM_SocketPairRoundTrip/128/"},
+                {"IPC round trip / socket pair, 1 KB", "BM_RequestToAnswer/1024/", "BM_SocketPairRoundTrip/1024/"},
+                {"IPC round trip / socket pair, 8 KB", "BM_RequestToAnswer/8192/", "BM_SocketPairRoundTrip/8192/"},
+                {"IPC round trip / socket pair, 32 KB", "BM_RequestToAnswer/32740/", "BM_SocketPairRoundTrip/32740/"},
+            });
         } else {
             std::fprintf(stderr, "cvnIpcBench: the peer did not start\n");
         }
     }
     session.client.Disconnect();
     StopPeer(session);
+    StopSocketPeer();
     UnlinkAll();
     return result;
 }
