@@ -4,6 +4,7 @@
 #include "AlarmServices.h"
 #include "AppEnvironment.h"
 #include "AppScreen.h"
+#include "CActiveTrackRecorder.h"
 #include "CMessageBoxImpl.h"
 #include "CMediaAppsManager.h"
 #include "CRouteManager.h"
@@ -200,6 +201,11 @@ public:
             SetUserDataStoreLink(nullptr);
         if (UserLayerStore() == m_manager->Store())
             SetUserLayerStore(nullptr);
+        // The recorder outlives the store (the system manager ends it): it closes its segment
+        // into the store now, and writes nothing after.
+        CActiveTrackRecorder* recorder = ExistingActiveTrackRecorder();
+        if (recorder != nullptr && recorder->Store() == m_manager->Store())
+            recorder->SetStore(nullptr);
         if (SystemManager::Exists()) {
             if (ResourceManager* resources = SystemManager::Instance()->GetResourceManager())
                 resources->SetRequestReindex(nullptr);

@@ -62,8 +62,32 @@ CActiveTrackRecorder::CActiveTrackRecorder() : m_filter(std::make_unique<CTrackP
 
 CActiveTrackRecorder::~CActiveTrackRecorder()
 {
+    std::lock_guard<std::mutex> hold(m_lock);
     if (m_settings.state == kRecording && m_segmentOpen)
         EndSegment(TrackFlags::kSegmentEnd);
+}
+
+void CActiveTrackRecorder::SetStore(UgdsApi* store)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (store == m_store)
+        return;
+    if (m_settings.state == kRecording && m_segmentOpen)
+        EndSegment(TrackFlags::kSegmentEnd);
+    m_segmentOpen = false;
+    m_store = store;
+}
+
+UgdsApi* CActiveTrackRecorder::Store() const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_store;
+}
+
+int32_t CActiveTrackRecorder::GetState() const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_settings.state;
 }
 
 int CActiveTrackRecorder::Failure() const
@@ -129,6 +153,7 @@ bool CActiveTrackRecorder::Worth(TrackPoint& point)
 
 int CActiveTrackRecorder::AddPosition(const cvnPVTData_t& position)
 {
+    std::lock_guard<std::mutex> hold(m_lock);
     if (m_store == nullptr)
         return -1;
     const int32_t state = m_settings.state;
@@ -179,6 +204,7 @@ int CActiveTrackRecorder::AddPosition(const cvnPVTData_t& position)
 
 int CActiveTrackRecorder::SetParameters(const ActiveTrackParameters& parameters)
 {
+    std::lock_guard<std::mutex> hold(m_lock);
     m_settings.collectMode = parameters.collectMode;
     m_settings.minimumValue = parameters.minimumValue;
     m_settings.interval = parameters.interval;
@@ -192,6 +218,7 @@ int CActiveTrackRecorder::SetParameters(const ActiveTrackParameters& parameters)
 
 void CActiveTrackRecorder::GetParameters(ActiveTrackParameters& parameters)
 {
+    std::lock_guard<std::mutex> hold(m_lock);
     parameters.collectMode = m_settings.collectMode;
     parameters.minimumValue = m_settings.minimumValue;
     parameters.interval = m_settings.interval;
@@ -200,8 +227,9 @@ void CActiveTrackRecorder::GetParameters(ActiveTrackParameters& parameters)
 
 int CActiveTrackRecorder::SetState(int32_t state)
 {
+    std::lock_guard<std::mutex> hold(m_lock);
     if (state == kRecording)
-        return Restart();
+        return Reopen();
     m_settings.state = state;
     if (state != kStopped)
         return 0;
@@ -212,6 +240,12 @@ int CActiveTrackRecorder::SetState(int32_t state)
 
 int CActiveTrackRecorder::Restart()
 {
+    std::lock_guard<std::mutex> hold(m_lock);
+    return Reopen();
+}
+
+int CActiveTrackRecorder::Reopen()
+{
     m_settings.state = kRecording;
     m_segmentOpen = false;
     m_singleTaken = false;
@@ -220,10 +254,11 @@ int CActiveTrackRecorder::Restart()
 
 int CActiveTrackRecorder::Flush()
 {
+    std::lock_guard<std::mutex> hold(m_lock);
     if (m_settings.state == kStopped)
         return 0;
     if (m_store == nullptr || !m_segmentOpen)
-        return Restart();
+        return Reopen();
     // The last fix again as a plain point; the next fix opens a new segment.
     m_current.flags &= ~0xFF;
     const int result = Append(m_current, kSourceReceiver);
@@ -233,11 +268,12 @@ int CActiveTrackRecorder::Flush()
 
 int CActiveTrackRecorder::SetRecordingState(const ActiveTrackRecordingState& state)
 {
+    std::lock_guard<std::mutex> hold(m_lock);
     if (m_store == nullptr)
         return 0;
     const bool known = m_current.lon != 0 && m_current.lat != 0;
     m_store->TRK_SetOnRouteState(state.state, state.flag != 0, known ? &m_current : nullptr);
-    return Restart();
+    return Reopen();
 }
 
 CActiveTrackRecorder* CreateActiveTrackRecorder()

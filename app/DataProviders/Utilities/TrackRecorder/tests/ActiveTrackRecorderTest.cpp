@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -273,6 +275,64 @@ TEST_F(ActiveTrackRecorderTest, AStoreWhoseWritesFailGives504AndNoStoreGivesMinu
     CActiveTrackRecorder unlinked;
     EXPECT_EQ(unlinked.AddPosition(Pvt(North(0, 0))), -1);
     EXPECT_EQ(unlinked.SetState(0), -1);
+}
+
+// The shutdown takes the store away while the recorder lives on and fixes still come: the open
+// segment ends in that store first, and neither later fixes nor the recorder's end write to it.
+TEST_F(ActiveTrackRecorderTest, TakingTheStoreAwayEndsTheOpenSegmentThereAndNothingIsWrittenAfter)
+{
+    const std::vector<Fix> fixes = EveryTwentyMetres(3);
+    {
+        CActiveTrackRecorder leaving;
+        leaving.SetStore(&api_);
+        ActiveTrackParameters parameters;
+        parameters.collectMode = 2;
+        parameters.minimumValue = 1.0f;
+        parameters.state = 1;
+        ASSERT_EQ(leaving.SetParameters(parameters), 0);
+        ASSERT_EQ(leaving.AddPosition(Pvt(fixes[0])), 0);
+        ASSERT_EQ(leaving.AddPosition(Pvt(fixes[1])), 0);
+        leaving.SetStore(nullptr);
+        EXPECT_EQ(leaving.Store(), nullptr);
+        EXPECT_EQ(leaving.AddPosition(Pvt(fixes[2])), -1);
+    }
+    ExpectStored({Expected(fixes[0], 0), Expected(fixes[1], 0), Expected(fixes[1], TrackFlags::kSegmentEnd)},
+                 "closed before the store went");
+
+    // Linked again (a store reopened), the next fix opens a new segment.
+    ASSERT_EQ(api_.TRK_DeleteTrack(kActiveTrack, nullptr), 1);
+    Configure(2, 1.0f);
+    ASSERT_EQ(recorder.AddPosition(Pvt(fixes[0])), 0);
+    recorder.SetStore(nullptr);
+    recorder.SetStore(&api_);
+    ASSERT_EQ(recorder.AddPosition(Pvt(fixes[1])), 0);
+    ExpectStored({Expected(fixes[0], 0), Expected(fixes[0], TrackFlags::kSegmentEnd), Expected(fixes[1], 0)},
+                 "relinked");
+}
+
+// Fixes arrive on the navigation worker while the shutdown takes the store away: each fix is
+// either recorded into the store or refused, and the segment's end is the last point written.
+TEST_F(ActiveTrackRecorderTest, FixesFromAnotherThreadMeetTheStoreTakenAway)
+{
+    Configure(2, 1.0f);
+    const std::vector<Fix> fixes = EveryTwentyMetres(400);
+    std::atomic<size_t> sent{0};
+    std::thread worker([&] {
+        for (const Fix& fix : fixes) {
+            recorder.AddPosition(Pvt(fix));
+            sent.fetch_add(1);
+        }
+    });
+    // Bounded: the worker ends by itself once the fixes are sent.
+    while (sent.load() < 20 && sent.load() < fixes.size())
+        std::this_thread::yield();
+    recorder.SetStore(nullptr);
+    worker.join();
+    const std::vector<TrackPoint> stored = Stored();
+    ASSERT_GE(stored.size(), 2u);
+    EXPECT_EQ(stored.back().flags & 0xFF, TrackFlags::kSegmentEnd);
+    for (size_t i = 0; i + 1 < stored.size(); ++i)
+        EXPECT_EQ(stored[i].flags & 0xFF, 0) << "point " << i;
 }
 
 }  // namespace
