@@ -1,7 +1,8 @@
 // The place view of one map over a map session: the categories and subcategories of the map's
 // POI table, the map's place layers as its one place group ("All places") and each layer
-// item read through the engine's own cell reader. The map's place names are not keyed here (no
-// browse by name): the near search finds the places of a category around a point.
+// item read through the engine's own cell reader. The table keys a category's names where its
+// rows run together by name (its row range holds its rows only); a place record's id names
+// its row there.
 #pragma once
 
 #include "CFeatureCursorPlace.h"
@@ -33,13 +34,13 @@ public:
     IPlaceCategorySource& Categories() override;
     bool ExternalNames() override { return false; }
     std::unique_ptr<IPlaceCellReader> OpenItem(uint16_t item, PlaceCellGrid* grid, bool* hasGrid) override;
-    uint32_t RecordCount() override { return 0; }
-    bool KeyBounds(int16_t, int32_t*, int32_t*) override { return false; }
-    bool KeyText(int16_t, int32_t, char*, size_t) override { return false; }
-    int32_t PlaceIdOfRecord(int32_t) override { return 0; }
+    uint32_t RecordCount() override;
+    bool KeyBounds(int16_t key, int32_t* first, int32_t* last) override;
+    bool KeyText(int16_t key, int32_t record, char* buffer, size_t size) override;
+    int32_t PlaceIdOfRecord(int32_t record) override;
     const CDbCollation& KeyCollation(int16_t) override;
     const CDbCollation& DefaultCollation() override;
-    bool ReadPlaceName(int32_t, char*, size_t) override { return false; }
+    bool ReadPlaceName(int32_t placeId, char* buffer, size_t size) override;
     bool LoadBrowseRecord(int16_t, int32_t, uint8_t*, uint8_t*, int16_t*) override { return false; }
 
     // IPlaceEngineMap
@@ -57,7 +58,11 @@ private:
                      std::vector<uint16_t> items,
                      std::unique_ptr<CFeatureCursor> readCursor, std::unique_ptr<CFeatureCursor> outCursor);
 
+    // The name of a row of the table, when it is of that field number (0: any).
+    bool RowName(int32_t row, uint8_t fieldNumber, char* buffer, size_t size);
+
     CMapSession& m_session;
+    CDbSearchCursor& m_table;
     std::unique_ptr<CFeatureCursor> m_readCursor;
     std::unique_ptr<CFeatureCursor> m_outCursor;
     std::unique_ptr<CFeatureCursorPlace> m_out;
