@@ -6,7 +6,18 @@
 // row's positions, CVN_WALK_SCRIPT="MENU; T 41 159|MENU; F1" runs those scripts instead and
 // prints the screens they reach with their widgets.
 #include "AppScreen.h"
+#include "DemoPlaces.h"
+#include "DemoRoot.h"
 #include "DemoSkin.h"
+#include "IRoute.h"
+#include "MapServiceLinks.h"
+#include "POIListItem.h"
+#include "POIListScreen.h"
+#include "PointInfo.h"
+#include "SearchNearByDataProvider.h"
+#include "SearchNearbyFlowMngr.h"
+#include "SearchNearbyScreens.h"
+#include "TownMapSet.h"
 #include "ShellManager.h"
 #include "TescaBaseScreen.h"
 #include "cvnHost.h"
@@ -33,12 +44,15 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QProcess>
+#include <QStyleOptionViewItem>
 #include <QResource>
 #include <QScreen>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
+
+#include <GeographicLib/Geodesic.hpp>
 
 #include <gtest/gtest.h>
 
@@ -393,13 +407,13 @@ public:
         }
         Tap(found->mapTo(host, found->rect().center()));
     }
-    // "KEYS kanji": each letter a tap on the on-screen key captioned with it (upper case).
+    // "KEYS kanji": each letter a tap on the on-screen key captioned with it (upper or lower case).
     static void TypeKeys(const std::string& letters)
     {
         for (char letter : letters) {
             QAbstractButton* key = nullptr;
             for (QAbstractButton* button : AppLayout::Existing()->findChildren<QAbstractButton*>()) {
-                if (button->isVisible() && button->text() == QString(QChar(letter).toUpper()))
+                if (button->isVisible() && button->text().compare(QString(QChar(letter)), Qt::CaseInsensitive) == 0)
                     key = button;
             }
             if (key == nullptr) {
@@ -536,6 +550,11 @@ const Step kSteps[] = {
     // FUEL, the second row: its four places nearest first (painted rows); the nearest one's details.
     {"poi-fuel", "MENU; T 121 260; T 120 158", "POIListScreen", "FUEL", 0},
     {"poi-fuel-place", "MENU; T 121 260; T 120 158; ROWS; T 120 105", "POIDetailScreen", nullptr, 0},
+    // The categories' Search by Name: "nor" typed on the keyboard lists North Pumps alone.
+    {"poi-search-name", "MENU; T 121 260; F1; OPEN 131 207; OK; KEYS nor; KEY okKey", "POIListScreen", "nor", 0},
+    // The map's Search Nearby over the places: the town's 24 nearest first (checked below).
+    {"search-nearby-poi", "OK; F1; OK; PICK Search Nearby; OK; KEY POIButton; F1; PICK Search", "SearchNearbyListScreen",
+     "Nearby Search Result", 0},
     {"menu-tools", "MENU; T 201 260", "ToolsScreen", "Settings", 0},
     {"menu-map", "MENU; T 41 60", "MapRegularScreen", "Current Speed", 0},
     // The tools menu (the product demonstration comes last: it changes the program's mode).
@@ -641,6 +660,9 @@ const Step kSteps[] = {
     {"settings-language-japanese", SETTINGS "PICK Language; PICK 日本語; T 75 245", "SettingsScreen", nullptr, 0},
     {"owner-name-japanese", TOOLS "PICK Owner Information; MODAL 119 115; KEYS kannji", "TextInputScreen", "漢字", 0},
     {"settings-language-english", SETTINGS "PICK Language; PICK English; KEY btnYes", "SettingsScreen", "Power", 0},
+    // The nearest fuel's options' GO: a go-to route to it starts and the map shows (checked
+    // below). Late in the walk: a route's start records the last fix into the active track.
+    {"poi-fuel-place-go", "MENU; T 121 260; T 120 158; ROWS; T 120 105; F1; PICK GO", "MapRegularScreen", "Current Speed", 0},
     // Last: the demonstration mode, which the program stays in.
     {"tools-demo", TOOLS "PICK Play Product Demo", "TescaMessageBox", "Demo Mode Activated.", 0},
 };
@@ -669,7 +691,6 @@ struct Unreached {
 };
 const Unreached kUnreached[] = {
     {"settings Navigation", "its coordinate settings pages come with issue 227 (the flow opens without a page)"},
-    {"POI categories and POI options' Search by Name", "points of interest on the demo maps come with issue 225"},
     {"the active track's details", "\"Active track is not available\" while the drive records: issue 226 part B"},
     {"a track's details from the map", "the map's track types are not the store's yet"},
     {"settings Calibrate Barometer/Altimeter, Calibrate Compass, Route Options, Assign Button Function",
@@ -785,6 +806,114 @@ void NamesShowZoomedIn(int number)
     EXPECT_EQ(scale(), start);
 }
 
+QString LabelText(const QWidget* row, const char* name)
+{
+    const auto* label = row != nullptr ? row->findChild<QLabel*>(QLatin1String(name)) : nullptr;
+    return label != nullptr ? label->text() : QString();
+}
+
+// The demo town's places as its writer puts them on the map.
+const std::vector<demo::TownPlace>& TownPlaces()
+{
+    static const std::vector<demo::TownPlace> places = demo::TownPlaceList(town::MakeScene(cvnDemoRoot::kTownSeed));
+    return places;
+}
+
+const demo::TownPlace* TownPlaceNamed(const QString& name)
+{
+    for (const demo::TownPlace& place : TownPlaces()) {
+        if (QString::fromStdString(place.name) == name)
+            return &place;
+    }
+    return nullptr;
+}
+
+// The started go-to route leads to the place; it is stopped again for the steps after.
+void ExpectRouteTo(const char* name)
+{
+    IRouteManagerLink* link = GetRouteManagerLink();
+    ASSERT_NE(link, nullptr);
+    const QSharedPointer<const RouteManager::IRoute> route = link->GetActiveRoute();
+    ASSERT_FALSE(route.isNull()) << "no route started";
+    EXPECT_EQ(route->GetRouteType(), RouteManager::kGotoRoute);
+    EXPECT_TRUE(route->IsStarted());
+    PointInfo destination;
+    ASSERT_TRUE(route->GetPoint(0, destination));
+    EXPECT_EQ(destination.name.toStdString(), name);
+    const demo::TownPlace* place = TownPlaceNamed(QString::fromLatin1(name));
+    ASSERT_NE(place, nullptr);
+    EXPECT_NEAR(destination.latitude, place->latitude, 1e-5);
+    EXPECT_NEAR(destination.longitude, place->longitude, 1e-5);
+    EXPECT_EQ(link->StopActiveRoute(), 1);
+}
+
+// The names a POI list paints on its rows, once its search has filled it (bounded).
+QStringList PlaceListNames(AppScreen* shown)
+{
+    auto* screen = qobject_cast<POIListScreen*>(shown);
+    if (screen == nullptr || screen->Model() == nullptr)
+        return {};
+    const bool filled =
+        QTest::qWaitFor([&] { return !screen->IsBusy() && screen->GetRowCount(QModelIndex()) > 0; }, 4 * Walker::kChangeMs);
+    EXPECT_TRUE(filled) << "the list stays empty";
+    QStringList names;
+    POIListItem row;
+    for (int r = 0; r < screen->GetRowCount(QModelIndex()); ++r) {
+        QStyleOptionViewItem option;
+        screen->FillItemCtrl(screen->Model()->index(r, 0), &row, option, 1);
+        names << LabelText(&row, "textName");
+    }
+    return names;
+}
+
+// Search Nearby's list over the town's places: each place once, nearest first, each distance
+// within a metre of GeographicLib's from the search centre on the device's earth (the sphere
+// of 111120 m a degree), each row with its distance and bearing.
+void ExpectNearbyPlaces(AppScreen* shown)
+{
+    auto* screen = qobject_cast<SearchNearbyListScreen*>(shown);
+    ASSERT_NE(screen, nullptr);
+    SearchNearbyFlowMngr* flow = nullptr;
+    for (QObject* up = screen->parent(); up != nullptr && flow == nullptr; up = up->parent())
+        flow = qobject_cast<SearchNearbyFlowMngr*>(up);
+    ASSERT_NE(flow, nullptr);
+    SearchNearByDataProvider* provider = flow->Provider();
+    const size_t total = TownPlaces().size();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !provider->IsSearchRunning() && provider->GetCount() >= static_cast<int>(total); }, 20000))
+        << provider->GetCount() << " places";
+    ASSERT_EQ(provider->GetCount(), static_cast<int>(total));
+    const GeographicLib::Geodesic earth(6366707.02, 0.0);
+    std::set<std::string> seen;
+    int32_t previous = 0;
+    for (int r = 0; r < provider->GetCount(); ++r) {
+        SCOPED_TRACE(r);
+        const SearchNearbyEntry entry = provider->GetEntry(r);
+        ASSERT_EQ(entry.kind, SearchNearby::kPlaces);
+        const SearchNearby::NearbyPlace place = provider->GetPlace(entry.position);
+        EXPECT_TRUE(seen.insert(place.name.toStdString()).second) << "twice: " << place.name.toStdString();
+        const demo::TownPlace* written = TownPlaceNamed(place.name);
+        ASSERT_NE(written, nullptr) << place.name.toStdString();
+        double metres = 0.0;
+        earth.Inverse(flow->Latitude(), flow->Longitude(), written->latitude, written->longitude, metres);
+        const int32_t distance = provider->GetEntryDistance(r);
+        EXPECT_NEAR(distance, metres, 1.0) << place.name.toStdString();
+        EXPECT_GE(distance, previous) << "not nearest first";
+        previous = distance;
+        QStyleOptionViewItem option;
+        ASSERT_TRUE(screen->PaintRow(screen->Model()->index(r, 0), option, cvnCItemCtrlProvider::kFillForPaint));
+        const QWidget* row = screen->PaintedRow();
+        EXPECT_EQ(LabelText(row, "textName"), place.name);
+        EXPECT_FALSE(LabelText(row, "textDistance").isEmpty());
+        const auto* arrow = row != nullptr ? row->findChild<QWidget*>(QStringLiteral("statDirection")) : nullptr;
+        const auto* bearing = row != nullptr ? row->findChild<QWidget*>(QStringLiteral("textDirection")) : nullptr;
+        EXPECT_TRUE((arrow != nullptr && !arrow->isHidden()) ||
+                    (bearing != nullptr && !bearing->isHidden() && !LabelText(row, "textDirection").isEmpty()))
+            << "no bearing";
+    }
+    EXPECT_EQ(seen.size(), total);
+}
+
 void Walk()
 {
     ASSERT_TRUE(QTest::qWaitFor(
@@ -840,6 +969,9 @@ void Walk()
             // names come with the frame after it.
             if (std::string_view(step.layout) == "MapRegularScreen") {
                 const QRect map(0, 25, 240, 240);
+                // A started route shows at the guidance's close scale, where the places,
+                // farther apart, leave the view.
+                const int placeInk = std::string_view(step.name) == "poi-fuel-place-go" ? 0 : 40;
                 QImage named = shot;
                 const auto inks = [&] {
                     return std::pair{InkPixels(named, map, cvnDemoRoot::kStreetNameInk),
@@ -848,7 +980,7 @@ void Walk()
                 const bool shown = QTest::qWaitFor(
                     [&] {
                         named = AppLayout::Existing()->grab().toImage();
-                        return inks().first > 40 && inks().second > 40;
+                        return inks().first > 40 && inks().second >= placeInk;
                     },
                     4 * Walker::kChangeMs);
                 EXPECT_TRUE(shown) << "street and place name pixels: " << inks().first << ", " << inks().second;
@@ -894,6 +1026,13 @@ void Walk()
                 EXPECT_EQ(keyboard->objectName(), QStringLiteral("Kestra2CoordKeyboard_EN"));
                 EXPECT_EQ(keyboard->currentWidget()->objectName(), QLatin1String(shown.page));
             }
+            if (std::string_view(step.name) == "poi-fuel-place-go")
+                ExpectRouteTo("North Pumps");
+            if (std::string_view(step.name) == "poi-search-name") {
+                EXPECT_EQ(PlaceListNames(screen), QStringList{QStringLiteral("North Pumps")});
+            }
+            if (std::string_view(step.name) == "search-nearby-poi")
+                ExpectNearbyPlaces(screen);
             if (step.shows != nullptr) {
                 EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
                                         [&step](const QString& text) { return text.contains(QString::fromUtf8(step.shows)); }))
