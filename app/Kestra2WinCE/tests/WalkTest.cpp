@@ -1033,6 +1033,12 @@ void Walk()
             }
             if (std::string_view(step.name) == "search-nearby-poi")
                 ExpectNearbyPlaces(screen);
+            // The lists fill from a worker: their picture again, with the rows found.
+            if (std::string_view(step.name) == "poi-search-name" || std::string_view(step.name) == "search-nearby-poi") {
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents();
+                AppLayout::Existing()->grab().save(QString::fromStdString(picture));
+            }
             if (step.shows != nullptr) {
                 EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
                                         [&step](const QString& text) { return text.contains(QString::fromUtf8(step.shows)); }))
