@@ -82,7 +82,7 @@ CSessionPlaceMap::CSessionPlaceMap(CMapSession& session, CDbSearchCursor& table,
                                    std::unique_ptr<CFeatureCursor> outCursor)
     : m_session(session), m_table(table), m_readCursor(std::move(readCursor)), m_outCursor(std::move(outCursor))
 {
-    m_out.reset(new (std::nothrow) CFeatureCursorPlace(*m_outCursor));
+    m_out.reset(new (std::nothrow) CFeatureCursorPlace(*m_outCursor, this));
     m_categories.reset(new (std::nothrow) CPlaceTableCategories(table, nameGroup));
     m_groups.recordIndex = {0};
     m_records.push_back(PlaceMapRecord{0, "All places", false, std::move(items)});
@@ -171,6 +171,73 @@ bool CSessionPlaceMap::ReadPlaceName(int32_t placeId, char* buffer, size_t size)
     if ((id & 0xFF000000u) != kPlaceRecordIdTop)
         return false;
     return RowName(static_cast<int32_t>(id & 0xFFFFFFu), 0, buffer, size);
+}
+
+const CFeaturePos* CSessionPlaceMap::PlaceOfRow(int32_t row)
+{
+    const uint32_t rows = m_table.GetRecordCount();
+    if (row < 1 || static_cast<uint32_t>(row) > rows)
+        return nullptr;
+    if (!m_rowsScanned) {
+        m_rowsScanned = true;
+        m_rowPlaces.assign(rows, CFeaturePos{});
+        for (const uint16_t item : PlaceItems()) {
+            PlaceCellGrid grid;
+            bool gridded = false;
+            std::unique_ptr<IPlaceCellReader> reader = OpenItem(item, &grid, &gridded);
+            if (reader == nullptr || !reader->StartBox(-180.0, 180.0, -90.0, 90.0))
+                continue;
+            while (IPlaceNearFeature* place = reader->Next()) {
+                const auto id = static_cast<uint32_t>(place->Identifier());
+                const uint32_t at = id & 0xFFFFFFu;
+                if ((id & 0xFF000000u) != kPlaceRecordIdTop || at < 1 || at > rows)
+                    continue;
+                int32_t words[3] = {};
+                place->Position(words);
+                const auto first = static_cast<uint32_t>(words[0]);
+                m_rowPlaces[at - 1] = CFeaturePos{static_cast<uint16_t>(first & 0xFFFFu), static_cast<uint16_t>(first >> 16),
+                                                  static_cast<uint32_t>(words[1]), static_cast<uint32_t>(words[2])};
+            }
+            reader->Close();
+        }
+    }
+    const CFeaturePos& place = m_rowPlaces[static_cast<size_t>(row - 1)];
+    return place.mapIndex != 0xFFFF ? &place : nullptr;
+}
+
+bool CSessionPlaceMap::Read(int32_t recordNumber, CFeaturePlaceRecord* out)
+{
+    const CFeaturePos* place = PlaceOfRow(recordNumber);
+    if (out == nullptr || place == nullptr)
+        return false;
+    *out = CFeaturePlaceRecord{};
+    out->loaded = true;
+    out->positions = place;
+    out->positionCount = 1;
+    return true;
+}
+
+bool CSessionPlaceMap::LoadBrowseRecord(int16_t key, int32_t record, uint8_t* category, uint8_t* subcategory,
+                                        int16_t* group)
+{
+    CDbTable* rows = m_table.Table();
+    if (category == nullptr || subcategory == nullptr || group == nullptr || rows == nullptr || record < 1 ||
+        static_cast<uint32_t>(record) > m_table.GetRecordCount())
+        return false;
+    CDbRowInfo info;
+    if (!rows->ReadRowInfo(static_cast<uint32_t>(record), &info) || (key >= 0 && info.field != key + 1))
+        return false;
+    const CFeaturePos* place = PlaceOfRow(record);
+    int32_t words[3] = {};
+    if (place == nullptr)
+        return false;
+    CFeatureCursorPlace::PositionWords(place->mapIndex, place->layerId, place->cellNumber, place->recordIndex, words);
+    if (!m_out->MoveToFeature(words))
+        return false;
+    *category = info.field;
+    *subcategory = info.subField;
+    *group = static_cast<int16_t>(info.value2 == 0xFFFF ? 0 : info.value2);
+    return true;
 }
 
 const CDbCollation& CSessionPlaceMap::KeyCollation(int16_t)

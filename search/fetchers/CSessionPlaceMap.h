@@ -8,6 +8,7 @@
 #include "CFeatureCursorPlace.h"
 #include "CPlaceEngineBase.h"
 #include "CPlaceSearchEngine.h"
+#include "CRecordDecoder.h"
 
 #include <memory>
 #include <vector>
@@ -18,7 +19,7 @@ class CMapSession;
 class CNameGroupTable;
 class CPlaceTableCategories;
 
-class CSessionPlaceMap final : public IPlaceSearchMap, public IPlaceEngineMap {
+class CSessionPlaceMap final : public IPlaceSearchMap, public IPlaceEngineMap, private IPlaceRecordPositions {
 public:
     // Null when the session has no POI table for the map (of that number in the map list) or no
     // place layer, or when its cursors cannot be made. The session must outlive the view.
@@ -41,7 +42,10 @@ public:
     const CDbCollation& KeyCollation(int16_t) override;
     const CDbCollation& DefaultCollation() override;
     bool ReadPlaceName(int32_t placeId, char* buffer, size_t size) override;
-    bool LoadBrowseRecord(int16_t, int32_t, uint8_t*, uint8_t*, int16_t*) override { return false; }
+    // Stands the output place on the place of the row (of key's category), found once in a
+    // scan of the place layers.
+    bool LoadBrowseRecord(int16_t key, int32_t record, uint8_t* category, uint8_t* subcategory,
+                          int16_t* group) override;
 
     // IPlaceEngineMap
     bool HasPlaceTable() override { return true; }
@@ -60,6 +64,12 @@ private:
 
     // The name of a row of the table, when it is of that field number (0: any).
     bool RowName(int32_t row, uint8_t fieldNumber, char* buffer, size_t size);
+    // The place of a row in the layers; null when no place record names the row.
+    const CFeaturePos* PlaceOfRow(int32_t row);
+
+    // IPlaceRecordPositions: a row's place, for the output place.
+    int Table() override { return 0; }
+    bool Read(int32_t recordNumber, CFeaturePlaceRecord* out) override;
 
     CMapSession& m_session;
     CDbSearchCursor& m_table;
@@ -69,4 +79,7 @@ private:
     std::unique_ptr<CPlaceTableCategories> m_categories;
     PlaceGroupTable m_groups;
     std::vector<PlaceMapRecord> m_records;
+    // By row (from 1, at row - 1): the place record naming it; an unknown map index where none.
+    std::vector<CFeaturePos> m_rowPlaces;
+    bool m_rowsScanned = false;
 };

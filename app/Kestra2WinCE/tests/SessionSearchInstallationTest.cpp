@@ -196,7 +196,8 @@ TEST_F(SessionSearchStartup, TheTownsPlacesAreFoundNearestFirst)
 
 // Each place's first letters, typed in either case, find it in its category: the table keys
 // the category's names, and every place found carries a name that starts so (a record id one
-// off would name the row beside it). Every written place is also read back by its record id.
+// off would name the row beside it). Every written place is also read back by its record id,
+// and a category browsed without a centre lists its places by name.
 TEST_F(SessionSearchStartup, EveryPlaceIsFoundByTheFirstLettersOfItsName)
 {
     auto system = std::make_unique<SystemManager>();
@@ -253,6 +254,30 @@ TEST_F(SessionSearchStartup, EveryPlaceIsFoundByTheFirstLettersOfItsName)
             std::sort(found.begin(), found.end());
             std::sort(expected.begin(), expected.end());
             EXPECT_EQ(found, expected);
+        }
+    }
+    // Browsed without a centre, a category lists its places by name, and a typed start
+    // narrows them; each stands the output place on the place of its row.
+    for (int16_t c = 0; c < search->Categories().CategoryCount(); ++c) {
+        for (const std::string& typed : {std::string(), std::string("h")}) {
+            SCOPED_TRACE("category " + std::to_string(c) + " browsed from \"" + typed + "\"");
+            std::vector<std::string> expected;
+            for (const demo::TownPlace& place : written) {
+                if (place.category == c + 1 && lower(place.name).starts_with(typed))
+                    expected.push_back(place.name);
+            }
+            std::sort(expected.begin(), expected.end(),
+                      [&](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
+            const int started = engine.StartBrowse(c, -1, -1, typed.c_str(), 0);
+            std::vector<std::string> browsed;
+            COutputPlace* out = nullptr;
+            for (int how = kPlaceStepFirst; started == kPlaceOk && engine.Step(how, &out) == kPlaceOk;
+                 how = kPlaceStepNext) {
+                ASSERT_NE(engineMap->CurrentFeature(), nullptr);
+                browsed.push_back(engineMap->CurrentFeature()->Name());
+                ASSERT_LE(browsed.size(), written.size());
+            }
+            EXPECT_EQ(browsed, expected);
         }
     }
     // A place id without a row, and past the table's rows, reads nothing.

@@ -551,7 +551,7 @@ const Step kSteps[] = {
     {"poi-fuel", "MENU; T 121 260; T 120 158", "POIListScreen", "FUEL", 0},
     {"poi-fuel-place", "MENU; T 121 260; T 120 158; ROWS; T 120 105", "POIDetailScreen", nullptr, 0},
     // The categories' Search by Name: "nor" typed on the keyboard lists North Pumps alone.
-    {"poi-search-name", "MENU; T 121 260; F1; OPEN 131 207; OK; KEYS nor; KEY okKey", "POIListScreen", "nor", 0},
+    {"poi-search-name", "MENU; T 121 260; F1; OPEN 131 207; OK; KEYS nor; KEY okKey", "POIListScreen", "Points of interest", 0},
     // The map's Search Nearby over the places: the town's 24 nearest first (checked below).
     {"search-nearby-poi", "OK; F1; OK; PICK Search Nearby; OK; KEY POIButton; F1; PICK Search", "SearchNearbyListScreen",
      "Nearby Search Result", 0},
