@@ -2,7 +2,7 @@
 // POI table, the map's place layers as its one place group ("All places") and each layer
 // item read through the engine's own cell reader. The table keys a category's names where its
 // rows run together by name (its row range holds its rows only); a place record's id names
-// its row there.
+// its row there, so that a category also browses by name without a centre.
 #pragma once
 
 #include "CFeatureCursorPlace.h"

@@ -552,6 +552,9 @@ const Step kSteps[] = {
     {"poi-fuel-place", "MENU; T 121 260; T 120 158; ROWS; T 120 105", "POIDetailScreen", nullptr, 0},
     // The categories' Search by Name: "nor" typed on the keyboard lists North Pumps alone.
     {"poi-search-name", "MENU; T 121 260; F1; OPEN 131 207; OK; KEYS nor; KEY okKey", "POIListScreen", "Points of interest", 0},
+    // FUEL's own Search by Name: "h" lists Harbour Gas alone.
+    {"poi-fuel-search-name", "MENU; T 121 260; T 120 158; ROWS; F1; OPEN 131 258; OK; KEYS h; KEY okKey", "POIListScreen",
+     "FUEL", 0},
     // The map's Search Nearby over the places: the town's 24 nearest first (checked below).
     {"search-nearby-poi", "OK; F1; OK; PICK Search Nearby; OK; KEY POIButton; F1; PICK Search", "SearchNearbyListScreen",
      "Nearby Search Result", 0},
@@ -1031,10 +1034,14 @@ void Walk()
             if (std::string_view(step.name) == "poi-search-name") {
                 EXPECT_EQ(PlaceListNames(screen), QStringList{QStringLiteral("North Pumps")});
             }
+            if (std::string_view(step.name) == "poi-fuel-search-name") {
+                EXPECT_EQ(PlaceListNames(screen), QStringList{QStringLiteral("Harbour Gas")});
+            }
             if (std::string_view(step.name) == "search-nearby-poi")
                 ExpectNearbyPlaces(screen);
             // The lists fill from a worker: their picture again, with the rows found.
-            if (std::string_view(step.name) == "poi-search-name" || std::string_view(step.name) == "search-nearby-poi") {
+            if (std::string_view(step.name) == "poi-search-name" || std::string_view(step.name) == "poi-fuel-search-name" ||
+                std::string_view(step.name) == "search-nearby-poi") {
                 QCoreApplication::sendPostedEvents();
                 QCoreApplication::processEvents();
                 AppLayout::Existing()->grab().save(QString::fromStdString(picture));
