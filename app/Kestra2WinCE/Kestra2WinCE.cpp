@@ -4,7 +4,6 @@
 #include "AlarmServices.h"
 #include "AppEnvironment.h"
 #include "AppScreen.h"
-#include "CActiveTrackRecorder.h"
 #include "CMessageBoxImpl.h"
 #include "CMediaAppsManager.h"
 #include "CRouteManager.h"
@@ -35,6 +34,7 @@
 #include "GeocacheFieldNoteInputScreen.h"
 #include "SearchTypeDescriptors.h"
 #include "TextInputFlowMngr.h"
+#include "LumoUtilities.h"
 #include "MapUserLayerItems.h"
 #include "MapRendererResources.h"
 #include "MapRouteManagerLinks.h"
@@ -201,11 +201,8 @@ public:
             SetUserDataStoreLink(nullptr);
         if (UserLayerStore() == m_manager->Store())
             SetUserLayerStore(nullptr);
-        // The recorder outlives the store (the system manager ends it): it closes its segment
-        // into the store now, and writes nothing after.
-        CActiveTrackRecorder* recorder = ExistingActiveTrackRecorder();
-        if (recorder != nullptr && recorder->Store() == m_manager->Store())
-            recorder->SetStore(nullptr);
+        // The track recorder and the replay outlive the store: they let go of it first.
+        SetLumoUtilitiesStore(nullptr);
         if (SystemManager::Exists()) {
             if (ResourceManager* resources = SystemManager::Instance()->GetResourceManager())
                 resources->SetRequestReindex(nullptr);

@@ -5,13 +5,17 @@
 // seek followed by a step over the rows whose first characters compare equal. The prefixes are
 // typed in capitals without accents. Both sides must find the same count for prefixes of letters
 // A-Z only that reach no Þ, Æ, Ð or ß (ICU weighs them otherwise and passes over
-// blanks), else the run fails. Ratio: ours / SQLite.
+// blanks), else the run fails. Ratio: ours / SQLite. The same over the demo town's street
+// table (its records' names as the demo device writes them, a few hundred): a second ratio.
 #include "AddressDbBenchDevice.h"
 #include "CAddressSearcher.h"
 #include "CDbSearchCursor.h"
 #include "CLayerTableWriter.h"
 #include "CNameGroupTable.h"
+#include "DemoAddresses.h"
+#include "DemoRoot.h"
 #include "MainLayRecord.h"
+#include "TownMapSet.h"
 #include "cvnBenchRatios.h"
 
 #include <benchmark/benchmark.h>
@@ -166,16 +170,14 @@ int32_t SqliteCount(Table& t, const std::string& prefix)
     return count;
 }
 
-Table& TheTable()
+// A street table of the names (Windows-1252), and the prefixes typed from them, in the
+// database and SQLite file named so.
+Table* MakeTable(std::vector<std::string> names, const std::string& label)
 {
-    static Table* table = nullptr;
-    if (table != nullptr)
-        return *table;
     auto* t = new Table;
+    t->names = std::move(names);
     std::mt19937 rng(225);
     const CDbCollation collation(kCollationCompositeKey);
-    for (size_t i = 0; i < kRecords; ++i)
-        t->names.push_back(RandomName(rng));
     std::stable_sort(t->names.begin(), t->names.end(), [&collation](const std::string& a, const std::string& b) {
         return collation.Compare(a.c_str(), b.c_str(), false) < 0;
     });
@@ -192,13 +194,14 @@ Table& TheTable()
         const uint32_t id = known != ids.end() ? known->second : ids[name] = contents.names.Add(name);
         contents.rows.push_back(LayerRow{id, 10, 1, 0, {CLayerTableWriter::Bytes32(1), CLayerTableWriter::Bytes32(0)}});
     }
-    const std::string folder = std::string(std::getenv("CVN_BENCH_ROOT")) + "/SDMMC/prefix";
+    contents.name = label;
+    const std::string folder = std::string(std::getenv("CVN_BENCH_ROOT")) + "/SDMMC/" + label;
     if (!cvnDbTesting::CDbWriter::WriteToFolder(CLayerTableWriter::Build(contents), folder))
         std::abort();
     EngDbTask task = nullptr;
     IEngDbCalls& db = EngDbCalls();
     if (db.OpenTask(&task, nullptr) != 0 || d_setpages(kCachePages, kCachePages, static_cast<rdmTask>(task)) != 0 ||
-        db.Open("\\SDMMC\\prefix\\layer", "s", task) != 0)
+        db.Open(("\\SDMMC\\" + label + "\\" + label).c_str(), "s", task) != 0)
         std::abort();
     t->handle.task = task;
     t->group.SetSingleLayer(3, 42, 0, "Roads");
@@ -218,7 +221,7 @@ Table& TheTable()
     t->handle.AllocateTexts(count, size);
     t->reader->SetNameGroup(&t->group);
     t->reader->MarkAddressInfo();
-    if (t->reader->RecordCount() != kRecords)
+    if (t->reader->RecordCount() != t->names.size())
         std::abort();
     t->cursor.Attach(t->reader.get());
     t->map.table = &t->cursor;
@@ -227,7 +230,7 @@ Table& TheTable()
         std::abort();
 
     // The same names in SQLite, 1024-byte pages and 128 cache pages as the table reader has.
-    const std::string file = std::string(std::getenv("CVN_BENCH_ROOT")) + "/prefix.sqlite";
+    const std::string file = std::string(std::getenv("CVN_BENCH_ROOT")) + "/" + label + ".sqlite";
     if (sqlite3_open(file.c_str(), &t->db) != SQLITE_OK ||
         sqlite3_create_collation(t->db, "ICU", SQLITE_UTF8, nullptr, &IcuCompare) != SQLITE_OK ||
         sqlite3_exec(t->db, "PRAGMA page_size=1024; PRAGMA cache_size=128; CREATE TABLE s(name TEXT);", nullptr,
@@ -249,8 +252,31 @@ Table& TheTable()
         sqlite3_prepare_v2(t->db, "SELECT name FROM s WHERE name >= ?1 COLLATE ICU ORDER BY name COLLATE ICU", -1,
                            &t->seek, nullptr) != SQLITE_OK)
         std::abort();
-    table = t;
-    return *t;
+    return t;
+}
+
+Table& TheTable()
+{
+    static Table* table = [] {
+        std::mt19937 rng(225);
+        std::vector<std::string> names;
+        for (size_t i = 0; i < kRecords; ++i)
+            names.push_back(RandomName(rng));
+        return MakeTable(std::move(names), "prefix");
+    }();
+    return *table;
+}
+
+// The demo town's street records, one a drawn road, named as the device's map names them.
+Table& TownTable()
+{
+    static Table* table = [] {
+        std::vector<std::string> names;
+        for (const demo::TownStreet& street : demo::TownStreetList(town::MakeScene(cvnDemoRoot::kTownSeed)))
+            names.push_back(demo::ToMapCodePage(street.name));
+        return MakeTable(std::move(names), "town");
+    }();
+    return *table;
 }
 
 // Both sides agree on the prefixes of plain letters before anything is timed.
@@ -271,9 +297,8 @@ bool Agree(Table& t, benchmark::State& state)
     return true;
 }
 
-void BM_StreetPrefix_Ours(benchmark::State& state)
+void RunOurs(Table& t, benchmark::State& state)
 {
-    Table& t = TheTable();
     if (!Agree(t, state))
         return;
     size_t i = 0;
@@ -285,9 +310,8 @@ void BM_StreetPrefix_Ours(benchmark::State& state)
     state.counters["found"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
 }
 
-void BM_StreetPrefix_SqliteIcu(benchmark::State& state)
+void RunSqlite(Table& t, benchmark::State& state)
 {
-    Table& t = TheTable();
     size_t i = 0;
     int64_t found = 0;
     for (auto _ : state) {
@@ -297,8 +321,15 @@ void BM_StreetPrefix_SqliteIcu(benchmark::State& state)
     state.counters["found"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
 }
 
+void BM_StreetPrefix_Ours(benchmark::State& state) { RunOurs(TheTable(), state); }
+void BM_StreetPrefix_SqliteIcu(benchmark::State& state) { RunSqlite(TheTable(), state); }
+void BM_TownStreetPrefix_Ours(benchmark::State& state) { RunOurs(TownTable(), state); }
+void BM_TownStreetPrefix_SqliteIcu(benchmark::State& state) { RunSqlite(TownTable(), state); }
+
 BENCHMARK(BM_StreetPrefix_Ours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StreetPrefix_SqliteIcu)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TownStreetPrefix_Ours)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TownStreetPrefix_SqliteIcu)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -308,7 +339,9 @@ int main(int argc, char** argv)
     if (pattern.empty())
         return 1;
     const int result = cvnRunBenchmarksWithRatios(
-        argc, argv, {{"street prefix, ours / SQLite with ICU", "BM_StreetPrefix_Ours", "BM_StreetPrefix_SqliteIcu"}});
+        argc, argv,
+        {{"street prefix, ours / SQLite with ICU", "BM_StreetPrefix_Ours", "BM_StreetPrefix_SqliteIcu"},
+         {"demo town street prefix, ours / SQLite with ICU", "BM_TownStreetPrefix_Ours", "BM_TownStreetPrefix_SqliteIcu"}});
     std::filesystem::remove_all(pattern);
     return result;
 }

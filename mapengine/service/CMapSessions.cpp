@@ -43,10 +43,12 @@ ISegmentNameReader* CDefaultSession::GetConnectionState()
     return static_cast<CNameReaderPart*>(m_set.GetConnectionSession(this));
 }
 
-int CDefaultSession::GetSegmentNameRecord(const CRoadSegment&, CSegmentNameRecord&, int)
+int CDefaultSession::GetSegmentNameRecord(const CRoadSegment&, CSegmentNameRecord& out, int)
 {
-    // The road network reads no name records of its own yet.
-    return 0;
+    // The road network reads no name records of its own yet: every road is unnamed, which is
+    // nothing to read, not a failure (a failure would fail every name question about it).
+    out = CSegmentNameRecord{};
+    return 1;
 }
 
 int CDefaultSession::GetLayerCode(uint32_t, uint16_t&)

@@ -131,9 +131,11 @@ uint8_t NamedTypeByte(Stage stage, int32_t style)
 
 std::string NameOf(Stage stage, size_t index)
 {
-    static const char* const kStreets[] = {"Mill",   "Church", "Station", "Market", "Bridge", "Castle", "Meadow",
+    // Some in other languages, with accents, letters beyond A to Z and a lower-case start, as
+    // the address search meets them.
+    static const char* const kStreets[] = {"Mill",   "Church", "Station", "Market", "Bridge", "Schloß", "Église",
                                            "Harbour", "Oak",   "Elm",     "Linden", "School", "Garden", "Hill",
-                                           "Lake",   "Forge",  "Abbey"};
+                                           "Lake",   "de la Forge", "Þingvellir"};
     static const char* const kKinds[] = {" Street", " Road", " Lane", " Avenue"};
     static const char* const kPlaces[] = {"Town Hall", "Old Mill", "Clock Tower", "Museum", "Lookout Tower",
                                           "Chapel",    "Library",  "Watermill",   "Theatre", "Fountain"};
@@ -266,6 +268,19 @@ cvnMapTesting::MapSetLayer MakeLayer(uint16_t number, uint8_t kind, uint8_t coor
 
 }  // namespace
 
+std::vector<std::pair<uint32_t, uint32_t>> RoadPositions(const Scene& scene, const Streets& streets)
+{
+    const RecordBox extent = Extent(scene, kRoads);
+    // As CellsOf numbers them: a cell's records from 1 in road order.
+    std::vector<std::pair<uint32_t, uint32_t>> positions;
+    std::map<uint32_t, uint32_t> counts;
+    for (const std::vector<MapPoint>& shape : streets.shapes) {
+        const uint32_t cell = CellOf(Writer::BoundingBox(shape), extent);
+        positions.emplace_back(cell, ++counts[cell]);
+    }
+    return positions;
+}
+
 cvnMapTesting::MapSetLayer BuildLayer(const Scene& scene, Stage stage)
 {
     const RecordBox extent = Extent(scene, stage);
@@ -290,13 +305,7 @@ std::string Word(const std::vector<uint8_t>& values)
 cvnMapTesting::MapSetLayer ArcLayer(const Scene& scene, const Streets& streets)
 {
     const RecordBox extent = Extent(scene, kRoads);
-    // The roads' cells and records, as CellsOf numbers them.
-    std::vector<std::pair<uint32_t, uint32_t>> positions;
-    std::map<uint32_t, uint32_t> counts;
-    for (const std::vector<MapPoint>& shape : streets.shapes) {
-        const uint32_t cell = CellOf(Writer::BoundingBox(shape), extent);
-        positions.emplace_back(cell, ++counts[cell]);
-    }
+    const std::vector<std::pair<uint32_t, uint32_t>> positions = RoadPositions(scene, streets);
     CMapRoutingRecord record;
     record.mapType = CMapRoutingRecord::kDetail;
     ApplyStandardRouteLayout(record);

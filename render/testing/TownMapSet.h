@@ -13,6 +13,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace town {
 
@@ -89,6 +91,9 @@ constexpr uint8_t kArcRecord = 17;
 // km/h of the speed categories.
 constexpr std::array<int, 8> kRoadSpeeds = {110, 90, 70, 50, 40, 30, 20, 10};
 cvnMapTesting::MapSet BuildRoutingMapSet(const Scene& scene);
+// Where each road of the routing set's roads layer lies: its cell and its record in the cell
+// (from 1), roads in scene order; the arcs name their roads so.
+std::vector<std::pair<uint32_t, uint32_t>> RoadPositions(const Scene& scene, const Streets& streets);
 // The scene of the seed, made as the benchmark makes it (written and read back).
 Scene MakeScene(uint32_t seed);
 

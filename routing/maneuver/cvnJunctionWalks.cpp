@@ -78,9 +78,11 @@ int cvnManeuverGenerator::GetJoinedSegments(const CRoadSegment& segment, int, IS
     if (m_client->EnumConnectedSegments(segment, 0, &holder, start) != kEngDone)
         return -1;
     for (uint32_t i = 0; i < found.GetCount(); ++i) {
-        const CRoadSegment& c = *found.GetAtConst(i);
-        if (!cvnIsSameSegment(c, segment))
-            out.Add(c);
+        CRoadSegment c = *found.GetAtConst(i);
+        if (cvnIsSameSegment(c, segment))
+            continue;
+        FillBits(c);
+        out.Add(c);
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "cvnManeuverGenerator.h"
 #include "cvnForkLabels.h"
+#include "cvnRCNetworkSuccessors.h"
 #include "cvnRoadQueries.h"
 
 #include <algorithm>
@@ -74,6 +75,13 @@ int cvnManeuverGenerator::RoadName(const CRoadSegment& segment, char16_t* out, s
     return m_client->GetSegmentTurnInfo(segment, names, CMapDbClient::kOwnName, 1) == kEngDone ? 0 : -1;
 }
 
+void cvnManeuverGenerator::FillBits(CRoadSegment& segment) const
+{
+    CRoadNetwork* network = m_mapSet != nullptr ? m_mapSet->GetRoadNetwork() : nullptr;
+    if (network != nullptr && segment.IsFilled())
+        cvnRC_FillArcBits(*network, segment);
+}
+
 int cvnManeuverGenerator::ProcessMatch(const cvnMMResult_t* result)
 {
     if (!m_valid || result == nullptr || result->matchedLongitude == 0 || result->matchedLatitude == 0)
@@ -103,6 +111,7 @@ bool cvnManeuverGenerator::GetPosition(cvnMGPosition& out)
 {
     if (m_result.state == cvnMMResult_t::kMatched) {
         out.segment = m_result.segment;
+        FillBits(out.segment);
         out.x = m_result.matchedLongitude;
         out.y = m_result.matchedLatitude;
         out.toEnd = m_result.distanceToEnd;
@@ -119,6 +128,7 @@ bool cvnManeuverGenerator::GetPosition(cvnMGPosition& out)
         found.empty())
         return false;
     out.segment = found[0].segment;
+    FillBits(out.segment);
     out.x = found[0].point.x;
     out.y = found[0].point.y;
     const int32_t length = static_cast<int32_t>(cvnGetSegmentLength(out.segment, *m_client));
@@ -337,9 +347,11 @@ int cvnManeuverGenerator::GetManeuverText(char16_t* out)
 
 int cvnManeuverGenerator::IsOnFreeway() const
 {
-    return m_result.state == cvnMMResult_t::kMatched && HasContrAcc(m_result.segment) && !HasRamp(m_result.segment)
-               ? 1
-               : 0;
+    if (m_result.state != cvnMMResult_t::kMatched)
+        return 0;
+    CRoadSegment s = m_result.segment;
+    FillBits(s);
+    return HasContrAcc(s) && !HasRamp(s) ? 1 : 0;
 }
 
 // ---- Handles.

@@ -73,6 +73,13 @@ public:
     bool IsValid() const { return m_valid; }
     int SetDbSession(IMapDbSession* mapSet);
     int ProcessMatch(const cvnMMResult_t* result);
+    // The next result is described afresh, not as a move along the road of the last one.
+    void ForgetPosition()
+    {
+        m_chainBuilt = false;
+        m_upToDate = false;
+        m_smallMoves = 0;
+    }
     int GetManeuverList(cvnManeuverList& out);
     int GetCurrentManeuver(cvnManeuver& out);
     int GetNextManeuver(cvnManeuver& out);
@@ -87,6 +94,10 @@ public:
     // Reads the segment's own first name into out (cut to capacity - 1); an unnamed segment
     // gives 0 and the empty text, -1 only when the names cannot be read.
     int RoadName(const CRoadSegment& segment, char16_t* out, size_t capacity) const;
+    // The segment's flag bits from its arc's route bytes: the map's readers hand segments out
+    // with every flag bit set, which would make every road a ramp, roundabout and freeway.
+    // Segments that are no arcs of the map keep their bits.
+    void FillBits(CRoadSegment& segment) const;
 
 private:
     friend class cvnManeuverGeneratorTestAccess;

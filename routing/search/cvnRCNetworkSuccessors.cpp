@@ -82,24 +82,47 @@ bool cvnRCNetworkSuccessors::FillJunctionWords(const CRoadSegment& segment, bool
     return true;
 }
 
-void cvnRCNetworkSuccessors::FillBits(CRoadSegment& segment)
+namespace {
+
+// The arc decoder sets every flag bit of the node and layer words; the route bytes say which
+// hold (speed category, controlled access, toll way, ferry and the rest).
+bool BindArcField(CRoadNetwork& network, const CRoadSegment& segment, CLayerRecordField& field)
 {
-    // The arc decoder sets every flag bit of the node and layer words; the route bytes say
-    // which hold (speed category, controlled access, toll way, ferry and the rest).
+    CArcDecoder* arcs = network.RecordSources().arcs;
+    if (segment.Source() != CRoadSegment::kSourceArc || arcs == nullptr ||
+        !arcs->FindSegment(segment, CArcDecoder::kMatchBoth, segment.LevelSlot())) {
+        return false;
+    }
+    const CArcRecordDecoder& a = *arcs->Decoder();
+    uint8_t bytes[kRouteByteCount] = {};
+    uint32_t presence[kRouteByteCount] = {};
+    for (uint32_t b = 0; b < kRouteByteCount; ++b) {
+        bytes[b] = a.routeBytes[b];
+        presence[b] = (a.routePresence >> b) & 1u;
+    }
+    field.Bind(RecordOf(segment), bytes, presence, a.flagPresent, a.flagByte);
+    return true;
+}
+
+}  // namespace
+
+bool cvnRC_FillArcBits(CRoadNetwork& network, CRoadSegment& segment)
+{
     CLayerRecordField field;
     field.Init(RecordOf(segment));
-    CArcDecoder* arcs = m_network.RecordSources().arcs;
-    if (segment.Source() == CRoadSegment::kSourceArc && arcs != nullptr &&
-        arcs->FindSegment(segment, CArcDecoder::kMatchBoth, segment.LevelSlot())) {
-        const CArcRecordDecoder& a = *arcs->Decoder();
-        uint8_t bytes[kRouteByteCount] = {};
-        uint32_t presence[kRouteByteCount] = {};
-        for (uint32_t b = 0; b < kRouteByteCount; ++b) {
-            bytes[b] = a.routeBytes[b];
-            presence[b] = (a.routePresence >> b) & 1u;
-        }
-        field.Bind(RecordOf(segment), bytes, presence, a.flagPresent, a.flagByte);
+    if (!BindArcField(network, segment, field)) {
+        return false;
     }
+    FillSegmentBits(field, segment);
+    return true;
+}
+
+void cvnRCNetworkSuccessors::FillBits(CRoadSegment& segment)
+{
+    // Without its arc the segment takes the record's defaults.
+    CLayerRecordField field;
+    field.Init(RecordOf(segment));
+    BindArcField(m_network, segment, field);
     FillSegmentBits(field, segment);
 }
 

@@ -20,6 +20,10 @@
 
 class CRoadNetwork;
 
+// The segment's flag bits from its arc's route bytes, as the search reads them; false, the
+// segment untouched, when it is no arc of the network's arc records (a chain piece, a fixture).
+bool cvnRC_FillArcBits(CRoadNetwork& network, CRoadSegment& segment);
+
 class cvnRCNetworkSuccessors final : public ISuccessorSource {
 public:
     // The network must outlive the source; its routing configuration must be current.

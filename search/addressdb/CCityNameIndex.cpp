@@ -37,7 +37,9 @@ public:
         }
         const char* k = key != nullptr ? key : "";
         const bvCDbStringComparator& comparator = m_window.Comparator();
-        *out = comparator.CompareN(text, k, comparator.TextLength(k), 0);
+        // The end of a prefix range weighs base letters only, as its start does: within names
+        // equal on them the case-and-accent order is the table's, not the typed text's.
+        *out = comparator.CompareN(text, k, comparator.TextLength(k), 1);
         return true;
     }
 

@@ -1,6 +1,7 @@
 #include "CalculatorRoutingService.h"
 
 #include "CMapDbSet.h"
+#include "CMapSessions.h"
 #include "CRoutePath.h"
 #include "CRoadNetwork.h"
 #include "CRouteProfileTable.h"
@@ -11,6 +12,8 @@
 #include "SessionRoutePathMap.h"
 #include "cvnRCCreateCalculator.h"
 #include "MapRouteLayers.h"
+#include "cvnManeuverGenerator.h"
+#include "cvnPathManeuvers.h"
 #include "cvnZephraManager.h"
 
 #include <QMetaObject>
@@ -55,8 +58,6 @@ constexpr double kStraightBelow = 30.0;
 constexpr double kSlightBelow = 60.0;
 constexpr double kNormalBelow = 135.0;
 constexpr double kSharpBelow = 170.0;
-// Room for a road's name (bytes, UTF-8).
-constexpr uint16_t kNameRoom = 128;
 constexpr double kSecondsPerHour = 3600.0;
 
 RoadRoutePoint StorePoint(double longitude, double latitude)
@@ -133,14 +134,15 @@ void ClassifyTurn(double change, PathManeuver& m)
     }
 }
 
-// What the path gives the map and the turn list: each segment's shape and the maneuvers at the
-// junctions where the heading turns or the road's name changes, then the arrival.
+// What the path gives the map and the turn list: each segment's shape and the maneuvers the
+// maneuver generator makes at its junctions, then the arrival.
 struct DrawnPath {
     RoadRoutePath path;
     std::vector<PathManeuver> maneuvers;
 };
 
-DrawnPath DrawPath(IRoutePathMap& map, CRoutePath& path, const QString& destinationName)
+DrawnPath DrawPath(IRoutePathMap& map, CRoutePath& path, cvnManeuverGenerator* generator,
+                   const QString& destinationName)
 {
     DrawnPath out;
     const uint32_t n = path.GetSegmentCount();
@@ -149,14 +151,27 @@ DrawnPath DrawPath(IRoutePathMap& map, CRoutePath& path, const QString& destinat
     CRoadNetwork* network = map.GetRoadNetwork();
     const CRoutingConfig* config = CRoutingConfig::GetCurrent();
     std::vector<std::vector<GeoPoint>> shapes(n);
+    std::vector<CRoadSegment> segments;
     for (uint32_t i = 0; i < n; ++i) {
         RoadRoutePath::Segment drawn{*path.GetSegment(i), {}};
+        segments.push_back(drawn.segment);
         if (network != nullptr && config != nullptr)
             shapes[i] = ShapeOf(*network, *config, drawn.segment);
         for (const GeoPoint& p : shapes[i])
             drawn.shape.push_back(StorePoint(p.x, p.y));
         out.path.segments.push_back(std::move(drawn));
     }
+    // The heading change onto each segment, from the legs either side of its junction.
+    std::vector<double> turns(n, 0.0);
+    for (uint32_t i = 1; i < n; ++i) {
+        GeoPoint a, b, c, d;
+        if (Leg(shapes[i - 1], true, a, b) && Leg(shapes[i], false, c, d))
+            turns[i] = TurnAngle(Bearing(c, d) - Bearing(a, b));
+    }
+    std::vector<cvnPathManeuver> made;
+    if (generator == nullptr || cvnMG_MakePathManeuvers(*generator, segments, turns, made) != 0)
+        made.clear();   // a path the generator cannot describe: the arrival only
+
     double metres = 0.0;
     double seconds = 0.0;
     const auto addSegment = [&](uint32_t i) {
@@ -177,25 +192,16 @@ DrawnPath DrawPath(IRoutePathMap& map, CRoutePath& path, const QString& destinat
             out.maneuvers.back().lastSegment = std::max(out.maneuvers.back().segment, m.segment > 0 ? m.segment - 1 : 0);
         out.maneuvers.push_back(m);
     };
+    size_t next = 0;
     for (uint32_t i = 0; i + 1 < n; ++i) {
         addSegment(i);
-        GeoPoint a, b, c, d;
-        const bool turned = Leg(shapes[i], true, a, b) && Leg(shapes[i + 1], false, c, d);
-        const double change = turned ? TurnAngle(Bearing(c, d) - Bearing(a, b)) : 0.0;
-        // Along one road feature the name cannot change, named or not.
-        const CFeatureId& here = path.GetSegment(i)->featureId;
-        const CFeatureId& next = path.GetSegment(i + 1)->featureId;
-        const bool sameRoad = (here.recordNumber == next.recordNumber && here.elementIndex == next.elementIndex &&
-                               (here.layerWord & 0x7Fu) == (next.layerWord & 0x7Fu)) ||
-                              path.IsSameRoadName(map, i, i + 1) == 1;
-        if (std::fabs(change) < kStraightBelow && sameRoad)
+        if (next >= made.size() || made[next].segment != i + 1)
             continue;
+        const cvnPathManeuver& junction = made[next++];
         PathManeuver m;
-        m.segment = i + 1;
-        ClassifyTurn(change, m);
-        char name[kNameRoom];
-        if (path.GetSegmentName(map, i + 1, name, kNameRoom, 0) == 1)
-            m.name = QString::fromUtf8(name);
+        m.segment = junction.segment;
+        ClassifyTurn(junction.headingChange, m);
+        m.name = QString::fromStdU16String(junction.road).trimmed();
         close(m);
     }
     if (n > 0) {
@@ -242,10 +248,17 @@ public:
         if (m_endpoints && m_endpoints->GetEndpointSearchMap() != nullptr)
             m_search = CreateEndpointSearchService(m_endpoints->GetEndpointSearchMap());
         m_calculator = cvnRC_CreateCalculator(m_map, {0, 0}, profiles);
+        // The maneuvers of each path, over the map's session.
+        if (CDefaultSession* session = CMapSetSessions::GetDefaultSession(m_map)) {
+            auto generator = std::make_unique<cvnManeuverGenerator>(session, nullptr);
+            if (generator->IsValid())
+                m_generator = std::move(generator);
+        }
     }
     ~Worker()
     {
-        // The calculator and the search go with the session, before the map goes back.
+        // The calculator, the generator and the search go with the session, before the map goes back.
+        m_generator.reset();
         m_calculator.reset();
         m_search.reset();
         m_endpoints.reset();
@@ -288,7 +301,7 @@ public:
         if (result.status != 0 || path.GetSegmentCount() == CRoutePath::kNoList)
             return outcome;
 
-        DrawnPath drawn = DrawPath(*m_endpoints, path, request.destinationName);
+        DrawnPath drawn = DrawPath(*m_endpoints, path, m_generator.get(), request.destinationName);
         const cvnRCEndpointCandidate* arrival = ArrivalCandidate(destination, path);
         const EndpointRecord& onRoad = path.GetStart();
         // The start position, where it meets the road, where the road ends, the destination.
@@ -315,6 +328,7 @@ private:
     std::unique_ptr<SessionRoutePathMap> m_endpoints;
     std::unique_ptr<IEndpointSearchService> m_search;
     std::unique_ptr<IRouteCalculator> m_calculator;
+    std::unique_ptr<cvnManeuverGenerator> m_generator;
 };
 
 CalculatorRoutingService::CalculatorRoutingService(std::unique_ptr<IRoutingMapSource> maps,

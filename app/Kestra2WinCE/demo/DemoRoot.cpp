@@ -1,5 +1,6 @@
 #include "DemoRoot.h"
 
+#include "DemoAddresses.h"
 #include "DemoDrawResources.h"
 #include "DemoDrive.h"
 #include "DemoFiles.h"
@@ -41,12 +42,17 @@ constexpr double kCentreLatitude = town::kSouth + town::kHeight * town::kUnitsPe
 constexpr double kCentreLongitude = town::kWest + town::kWidth * town::kUnitsPerPixel * town::kDegreesPerUnit / 2;
 
 // What the map manager shows of a set; MAP_TYPE by name, as the descriptor reader takes it.
-cvnMapTesting::ContainerFile Descriptor(const std::string& name, const char* product, int layers, const char* type)
+// A set with addresses lists its country for the address search (feature letter C), with the
+// next-letter lists of its cities (D) and streets (N).
+cvnMapTesting::ContainerFile Descriptor(const std::string& name, const char* product, int layers, const char* type,
+                                        bool addresses = false)
 {
     cvnMapTesting::MapSetDescriptorText text;
     text.lines = {std::string("MAP_TYPE=") + type, "IMG_NAME=" + name, "IMG_VERSION=1.0", "IMG_DATE=2024-01-01",
                   std::string("PRODUCT=") + product, "PROVIDER=Kestra demo", "MAP_COUNT=1",
                   "LAYER_COUNT=" + std::to_string(layers)};
+    if (addresses)
+        text.lines.push_back("FEATURE_SET=CDN");
     return cvnMapTesting::CMapSetDescriptorWriter::File(text);
 }
 
@@ -75,10 +81,15 @@ cvnMapTesting::MapSet TownSet(const town::Scene& scene, const std::string& folde
     cvnMapTesting::MapSetMap& map = set.maps.front();
     map.container = container;
     const std::string name = std::filesystem::path(container).stem().string();
-    // The town's points of interest go with its streets.
-    if (roads && !cvnPlaceTesting::CPlaceMapWriter::AddTo(demo::TownPlaces(scene), map))
-        throw std::logic_error("the town's configuration has no layers section");
-    map.files.push_back(Descriptor(name, product, static_cast<int>(map.layers.size()), type));
+    // The town's points of interest and addresses go with its streets.
+    if (roads) {
+        const cvnPlaceTesting::PlaceMap places = demo::TownPlaces(scene);
+        if (!cvnPlaceTesting::CPlaceMapWriter::AddTo(places, map))
+            throw std::logic_error("the town's configuration has no layers section");
+        if (!demo::AddTownAddresses(scene, places, map))
+            throw std::logic_error("the town's configuration lacks a section its addresses need");
+    }
+    map.files.push_back(Descriptor(name, product, static_cast<int>(map.layers.size()), type, roads));
     return set;
 }
 

@@ -1,13 +1,20 @@
 // The destination search's session views over the demo device's maps with the program's own
 // start-up: there once the maps are open, out while a reload closes them, back over the list
 // the reload opened, and gone at the end.
+#include "CAddressSearcher.h"
+#include "CRecordRangePlacer.h"
 #include "CMapList.h"
 #include "CPlaceSearchEngine.h"
 #include "CSessionPlaceDBMaps.h"
 #include "CAddressNameListDatabase.h"
+#include "CDbCollation.h"
+#include "CLetterList.h"
+#include "CNameListSearch.h"
+#include "DemoAddresses.h"
 #include "DemoDeviceTest.h"
 #include "DemoPlaces.h"
 #include "DemoRoot.h"
+#include "EngResultCodes.h"
 #include "IPlaceDBMaps.h"
 #include "MapManager.h"
 #include "CategoryNameTable.h"
@@ -18,15 +25,30 @@
 #include "SystemManager.h"
 #include "TescaManager.h"
 #include "TownMapSet.h"
+#include "GeoTypes.h"
 #include "cvnGeodesy.h"
 #include "cvnSavedSettingsComponent.h"
 #include "cvnZephraManager.h"
+// After the map engine's headers: a member of theirs is named like Qt's keyword macro.
+#include "AddressSearchStateManager.h"
+#include "AddressSearchEngine.h"
+#include "AddressSearchLink.h"
+#include "CAddressSelection.h"
+#include "CSmartCitySearch.h"
+#include "CStreetNumberSearch.h"
+#include "CStreetSearch.h"
+#include "cvnAddressPlaces.h"
+#include "cvnCDestinationSelection.h"
 
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +81,39 @@ void ExpectViewsOfEveryMapSet(int sets)
     }
     cvnDropSessionSearchHandle(handle);
     cvnZephraManager::ReleaseDbHandle(handle);
+}
+
+double Distance(const GeoPoint& a, const GeoPoint& b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// In degrees, to the nearest segment of the line.
+double DistanceToLine(const GeoPoint& p, const std::vector<GeoPoint>& line)
+{
+    double best = line.empty() ? 1e9 : Distance(p, line.front());
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+        const GeoPoint& a = line[i];
+        const GeoPoint& b = line[i + 1];
+        const double dx = b.x - a.x;
+        const double dy = b.y - a.y;
+        const double length = dx * dx + dy * dy;
+        const double t = length > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length, 0.0, 1.0) : 0.0;
+        best = std::min(best, Distance(p, GeoPoint{a.x + t * dx, a.y + t * dy}));
+    }
+    return best;
+}
+
+// The city of a zip row of the town's table: its rows are the cities in name order.
+size_t CityOfZipRow(uint32_t row)
+{
+    std::vector<size_t> order;
+    for (size_t c = 0; c < demo::TownCities().size(); ++c)
+        order.push_back(c);
+    std::sort(order.begin(), order.end(), [](size_t a, size_t b) {
+        return demo::ToMapCodePage(demo::TownCities()[a].name) < demo::ToMapCodePage(demo::TownCities()[b].name);
+    });
+    return row >= 1 && row <= order.size() ? order[row - 1] : SIZE_MAX;
 }
 
 using SessionSearchStartup = DemoDeviceTest;
@@ -189,6 +244,381 @@ TEST_F(SessionSearchStartup, TheTownsPlacesAreFoundNearestFirst)
     }
     EXPECT_EQ(listed, names);
     browser.reset();
+    installation.reset();
+    system.reset();
+}
+
+// The program's start-up opens the town map's street table through the installed views: a
+// street prefix typed with its case changed, its accents dropped or its letters spelt out finds
+// exactly the town's streets of that name (the stored names are compared here as written), and
+// each street's house numbers are those written. The address search opens its country.
+TEST_F(SessionSearchStartup, TheTownsStreetsAreFoundWhateverTheCaseAndAccentsTyped)
+{
+    auto system = std::make_unique<SystemManager>();
+    auto installation = std::make_unique<SessionSearchInstallation>(*system);
+    QSignalSpy complete(system.get(), &SystemManager::InitializationComplete);
+    ASSERT_TRUE(system->StartInitialization(QCoreApplication::instance()));
+    ASSERT_TRUE(complete.wait(30000));
+    int state = -1;
+    ASSERT_TRUE(system->CompleteInitialization(state));
+    ASSERT_NE(Installed(), nullptr);
+    CMapList* list = cvnZephraManager::GetDbEngine();
+    ASSERT_NE(list, nullptr);
+    CMapInfoEntry* town = list->GetAt(0)->GetMapAt(0);
+    ASSERT_NE(town, nullptr);
+    EXPECT_EQ(town->GetMapKind(), 5) << "the map of its country's addresses";
+    {
+        const std::unique_ptr<CStateManager> search(CreateStateManager(0));
+        ASSERT_NE(search, nullptr) << "the town's set lists its country";
+        EXPECT_EQ(search->GetCountryCount(), 1);
+        EXPECT_EQ(search->CurrentField()->GetType() & 1, 1) << "the city field offers next letters";
+        // Keys typed: the next letter of the one city that begins so.
+        search->OnKeyPresed(QStringLiteral("alt"));
+        EXPECT_EQ(search->CurrentField()->GetNextLetters(), u"M");
+        // The link the program's main installs answers the route requests so (their flags 0x2C00).
+        InstallAddressSearchLink();
+        EXPECT_TRUE(AddressSearchLink::IsAddressSearchAvailable());
+        RemoveAddressSearchLink();
+    }
+
+    CMapHandle* handle = nullptr;
+    ASSERT_EQ(cvnZephraManager::ObtainDbHandle(handle), 0);
+    IAddressSearchMap* map = Installed()->AddressSearchMap(handle, town);
+    ASSERT_NE(map, nullptr);
+    CAddressSearcher* searcher = nullptr;
+    CAddressSearcher::Create(&searcher, *map);
+    ASSERT_NE(searcher, nullptr);
+    ASSERT_TRUE(searcher->IsOpen()) << "the roads layer is the map's address layer";
+    EXPECT_TRUE(searcher->HasCityIndex()) << "the zip table's place index";
+
+    const std::vector<demo::TownStreet> written = demo::TownStreetList(town::MakeScene(cvnDemoRoot::kTownSeed));
+    // Every stored name once, with its records.
+    std::map<std::string, int> records;
+    for (const demo::TownStreet& s : written)
+        ++records[demo::ToMapCodePage(s.name)];
+    ASSERT_EQ(searcher->EndRecord(), static_cast<int32_t>(written.size()));
+    struct Case {
+        const char* typed;    // in the map's code page
+        const char* stored;   // the stored names it must find begin so
+    };
+    const Case cases[] = {
+        {"SCHLOS STR", "Schlo\xDF Str"}, {"schlo\xDF s", "Schlo\xDF S"}, {"eglise", "\xC9glise"}, {"\xC9GL", "\xC9glise"},
+        {"DE LA F", "de la Forge"}, {"De-La", "de la "},           {"\xFEINGV", "\xDEingvellir"},
+        {"MILL", "Mill"},           {"mArKeT r", "Market R"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        int expected = 0;
+        for (const auto& [name, count] : records) {
+            if (name.rfind(c.stored, 0) == 0)
+                expected += count;
+        }
+        ASSERT_GT(expected, 0) << "the town has such a street";
+        const int32_t first = searcher->FindStreets(c.typed, 0);
+        ASSERT_GE(first, 1);
+        EXPECT_EQ(searcher->CountNameRange(c.typed, false), expected);
+        for (int32_t r = first; r < first + expected; ++r) {
+            char name[kDbNameBuffer] = {};
+            ASSERT_EQ(searcher->ReadStreetRecord(r, name, nullptr), kEngDone);
+            EXPECT_EQ(std::string(name).rfind(c.stored, 0), 0u) << name;
+        }
+    }
+    EXPECT_EQ(searcher->FindStreets("Zebra", 0), -1);
+
+    // A street is a name in a city: its records' numbers together run from 1 to the highest of
+    // them, as read from its first record.
+    std::map<std::pair<std::string, size_t>, uint32_t> highest;
+    for (const demo::TownStreet& s : written) {
+        uint32_t& top = highest[{demo::ToMapCodePage(s.name), s.city}];
+        top = std::max(top, s.lastNumber);
+    }
+    std::map<std::pair<std::string, size_t>, std::string> read;
+    for (int32_t r = 1; r <= searcher->EndRecord(); ++r) {
+        char name[kDbNameBuffer] = {};
+        ASSERT_EQ(searcher->ReadStreetRecord(r, name, nullptr), kEngDone);
+        const int32_t zip = searcher->GetRecordZipRef(r);
+        ASSERT_GE(zip, 1);
+        const auto key = std::make_pair(std::string(name), CityOfZipRow(static_cast<uint32_t>(zip)));
+        if (read.count(key) != 0)
+            continue;
+        char smallest[kDbNameBuffer] = {};
+        char largest[kDbNameBuffer] = {};
+        ASSERT_EQ(searcher->GetRangeText(r, smallest, largest), kEngDone);
+        read[key] = std::string(smallest) + "-" + largest;
+    }
+    ASSERT_EQ(read.size(), highest.size());
+    for (const auto& [street, top] : highest) {
+        SCOPED_TRACE(street.first);
+        EXPECT_EQ(read[street], "1-" + std::to_string(top));
+    }
+
+    // A street of one road: its lowest and highest numbers lie at the two ends of the drawn
+    // road's line, a number between them on the line between.
+    const town::Scene scene = town::MakeScene(cvnDemoRoot::kTownSeed);
+    std::map<std::pair<std::string, size_t>, std::vector<size_t>> roadsOf;
+    for (const demo::TownStreet& s : written)
+        roadsOf[{demo::ToMapCodePage(s.name), s.city}].push_back(s.road);
+    int placed = 0;
+    for (int32_t r = 1; r <= searcher->EndRecord(); ++r) {
+        char name[kDbNameBuffer] = {};
+        ASSERT_EQ(searcher->ReadStreetRecord(r, name, nullptr), kEngDone);
+        const auto key = std::make_pair(std::string(name), CityOfZipRow(static_cast<uint32_t>(searcher->GetRecordZipRef(r))));
+        if (roadsOf[key].size() != 1)
+            continue;
+        SCOPED_TRACE(name);
+        std::vector<GeoPoint> line;
+        for (const town::Point& p : scene.stages[town::kRoads][roadsOf[key][0]].points) {
+            const cvnMapTesting::MapPoint m = town::ToMap(p);
+            line.push_back({town::kWest + m.x * town::kDegreesPerUnit, town::kSouth + m.y * town::kDegreesPerUnit});
+        }
+        char smallest[kDbNameBuffer] = {};
+        char largest[kDbNameBuffer] = {};
+        ASSERT_EQ(searcher->GetRangeText(r, smallest, largest), kEngDone);
+        const int highest = std::atoi(largest);
+        const std::string middle = std::to_string(1 + 2 * ((highest - 1) / 4));
+        GeoPoint at[3] = {};
+        const char* const numbers[3] = {smallest, largest, middle.c_str()};
+        for (int n = 0; n < 3; ++n) {
+            CHousePosition position;
+            int32_t record = -1;
+            ASSERT_EQ(searcher->FindHouseNumber(r, numbers[n], &position, &record, nullptr), 0u) << numbers[n];
+            EXPECT_EQ(record, r);
+            // The searcher's points carry the latitude negated.
+            at[n] = PointOf(position);
+            at[n].y = -at[n].y;
+            // Within a metre: the engine interpolates along the projected line.
+            EXPECT_LT(DistanceToLine(at[n], line), 1e-5) << numbers[n] << " lies on the street";
+        }
+        EXPECT_LT(Distance(at[0], line.front()), 1e-7) << "the lowest number at the line's start";
+        EXPECT_LT(Distance(at[1], line.back()), 1e-7) << "the highest at its end";
+        if (highest > 5) {
+            EXPECT_GT(Distance(at[2], line.front()), 1e-6) << middle << " between them";
+            EXPECT_GT(Distance(at[2], line.back()), 1e-6) << middle << " between them";
+        }
+        ++placed;
+    }
+    EXPECT_GT(placed, 10) << "streets of one road placed";
+    // References the roads layer does not hold place nothing: no cell, a cell past the layer's,
+    // a record past the cell's.
+    IFeaturePointSource* points = map->GetFeaturePoints();
+    ASSERT_NE(points, nullptr);
+    for (const auto& [cell, record] : std::vector<std::pair<int32_t, uint16_t>>{{0, 1}, {1, 0}, {1 << 30, 1}, {1, 60000}}) {
+        SCOPED_TRACE(testing::Message() << cell << " " << record);
+        GeoPoint at{};
+        EXPECT_FALSE(points->PointAtFraction(CDbRowItem{0, 0xFFFF, cell, record}, 0.5, &at));
+    }
+    CAddressSearcher::Destroy(&searcher);
+    cvnDropSessionSearchHandle(handle);
+    cvnZephraManager::ReleaseDbHandle(handle);
+    installation.reset();
+    system.reset();
+}
+
+// The destination search of the running maps finds an address as a person enters one: a city
+// typed in small letters, then its street typed in capitals without the ß, then a house number;
+// the address lies on the drawn street, and a street of another city is not found in this one.
+TEST_F(SessionSearchStartup, AnAddressIsEnteredCityStreetAndHouseNumber)
+{
+    auto system = std::make_unique<SystemManager>();
+    auto installation = std::make_unique<SessionSearchInstallation>(*system);
+    QSignalSpy complete(system.get(), &SystemManager::InitializationComplete);
+    ASSERT_TRUE(system->StartInitialization(QCoreApplication::instance()));
+    ASSERT_TRUE(complete.wait(30000));
+    int state = -1;
+    ASSERT_TRUE(system->CompleteInitialization(state));
+    {
+        CAddressSearchEngine engine(CStateManager::kSelectionValue);
+        ASSERT_TRUE(engine.OpenCountry(-1));
+        CSmartCitySearch* cities = engine.GetCitySearch(false);
+        ASSERT_NE(cities, nullptr);
+        for (const char16_t c : std::u16string(u"alt"))
+            cities->AppendChar(c);
+        cvnCCity city;
+        ASSERT_TRUE(cities->ResolveCity(&city));
+        EXPECT_EQ(std::u16string(city.GetCityName()), u"Altmünster");
+        EXPECT_EQ(std::u16string(city.GetZipCode()), u"47110");
+
+        const std::vector<demo::TownStreet> written = demo::TownStreetList(town::MakeScene(cvnDemoRoot::kTownSeed));
+        const auto inCity = [&](const std::u16string& name, size_t c) {
+            return std::any_of(written.begin(), written.end(), [&](const demo::TownStreet& s) {
+                return QString::fromStdString(s.name).toStdU16String() == name && s.city == c;
+            });
+        };
+        // Altmünster is the first city.
+        ASSERT_TRUE(inCity(u"Schloß Avenue", 0));
+        engine.CreateStreetSearch(city, false);
+        CStreetSearch* streets = engine.GetStreetSearch();
+        ASSERT_NE(streets, nullptr);
+        for (const char16_t c : std::u16string(u"SCHLOS A"))
+            streets->AppendChar(c);
+        cvnCRoadCFS road;
+        cvnStreetTextParts parts;
+        ASSERT_TRUE(streets->ResolveStreet(&road, &parts));
+        EXPECT_EQ(std::u16string(road.GetName()), u"Schloß Avenue");
+
+        CStreetNumberSearch numbers(engine.GetSearchContext(), road);
+        cvnPlaceKind7 range;
+        ASSERT_TRUE(numbers.LoadRange(&range));
+        EXPECT_EQ(std::u16string(range.GetLowest()), u"1");
+        numbers.AppendChar(u'3');
+        cvnCDestinationOutput found(false, true);
+        uint8_t notExact = 9;
+        ASSERT_TRUE(numbers.CheckHouseNumber(&found, &notExact));
+        ASSERT_GE(found.GetCount(), 1);
+        const auto* address = dynamic_cast<const cvnPlaceKind8*>(found.GetAt(0));
+        ASSERT_NE(address, nullptr);
+        EXPECT_EQ(std::u16string(address->GetStreet()), u"Schloß Avenue");
+        EXPECT_EQ(std::u16string(address->GetCityName()), u"Altmünster");
+        EXPECT_EQ(notExact, 0) << "3 is one of the street's numbers";
+        // On the drawn road (within a metre), away from its ends.
+        const cvnPlacePoint at = address->GetPosition();
+        const town::Scene scene = town::MakeScene(cvnDemoRoot::kTownSeed);
+        double nearest = 1e9;
+        for (const demo::TownStreet& s : written) {
+            if (s.name != "Schlo\xC3\x9F" " Avenue" || s.city != 0)
+                continue;
+            std::vector<GeoPoint> line;
+            for (const town::Point& p : scene.stages[town::kRoads][s.road].points) {
+                const cvnMapTesting::MapPoint m = town::ToMap(p);
+                line.push_back({town::kWest + m.x * town::kDegreesPerUnit, town::kSouth + m.y * town::kDegreesPerUnit});
+            }
+            nearest = std::min(nearest, DistanceToLine(GeoPoint{at.x, at.y}, line));
+        }
+        EXPECT_LT(nearest, 1e-5) << at.x << " " << at.y;
+
+        // A street of another city only.
+        const auto elsewhere = std::find_if(written.begin(), written.end(), [&](const demo::TownStreet& s) {
+            return s.city != 0 && !inCity(QString::fromStdString(s.name).toStdU16String(), 0);
+        });
+        ASSERT_NE(elsewhere, written.end());
+        SCOPED_TRACE(elsewhere->name);
+        engine.CreateStreetSearch(city, false);
+        CStreetSearch* again = engine.GetStreetSearch();
+        for (const QChar c : QString::fromStdString(elsewhere->name).toUpper())
+            again->AppendChar(c.unicode());
+        cvnCRoadCFS other;
+        EXPECT_FALSE(again->ResolveStreet(&other, nullptr) && std::u16string(other.GetName()) ==
+                                                                   QString::fromStdString(elsewhere->name).toStdU16String());
+    }
+    installation.reset();
+    system.reset();
+}
+
+// The name lists of the installed provider over the town map: the cities a typed text begins,
+// in any case, and the streets of one city (its place row), each street once however many
+// roads it has, none of another city.
+TEST_F(SessionSearchStartup, TheNameListsGiveTheTownsCitiesAndEachCitysStreets)
+{
+    auto system = std::make_unique<SystemManager>();
+    auto installation = std::make_unique<SessionSearchInstallation>(*system);
+    QSignalSpy complete(system.get(), &SystemManager::InitializationComplete);
+    ASSERT_TRUE(system->StartInitialization(QCoreApplication::instance()));
+    ASSERT_TRUE(complete.wait(30000));
+    int state = -1;
+    ASSERT_TRUE(system->CompleteInitialization(state));
+    CSessionNameListDatabases* lists = cvnGetSessionNameListDatabases();
+    ASSERT_NE(lists, nullptr);
+    CMapInfoEntry* town = cvnZephraManager::GetDbEngine()->GetAt(0)->GetMapAt(0);
+    CMapHandle* handle = nullptr;
+    ASSERT_EQ(cvnZephraManager::ObtainDbHandle(handle), 0);
+    INameListDatabase* db = lists->ForMap(handle, town);
+    ASSERT_NE(db, nullptr);
+    ASSERT_NE(db->NameCollation(), nullptr);
+    EXPECT_TRUE(db->HasIndex());
+
+    const struct {
+        const char* typed;
+        std::vector<std::string> cities;   // UTF-8
+    } cityCases[] = {
+        {"", {"Altmünster", "Bellerive-sur-Lac", "Østerby"}},
+        {"bEL", {"Bellerive-sur-Lac"}},
+        {"ALTM", {"Altmünster"}},
+        {"ALTM\xDC", {"Altmünster"}},
+        {"altmu", {"Altmünster"}},
+        {"\xF8ster", {"Østerby"}},
+        {"BELLERIVE SUR", {"Bellerive-sur-Lac"}},
+        {"Z", {}},
+    };
+    for (const auto& c : cityCases) {
+        SCOPED_TRACE(c.typed);
+        std::vector<std::string> found;
+        EXPECT_TRUE(db->CityNames(c.typed, [&](const char* name) { found.push_back(name); }));
+        std::vector<std::string> expected;
+        for (const std::string& city : c.cities)
+            expected.push_back(demo::ToMapCodePage(city));
+        EXPECT_EQ(found, expected);
+    }
+
+    const std::vector<demo::TownStreet> written = demo::TownStreetList(town::MakeScene(cvnDemoRoot::kTownSeed));
+    for (size_t city = 0; city < demo::TownCities().size(); ++city) {
+        SCOPED_TRACE(demo::TownCities()[city].name);
+        // The place rows are the cities in name order, as the zip rows.
+        uint32_t row = 1;
+        while (CityOfZipRow(row) != city)
+            ++row;
+        std::set<std::string> expected;
+        for (const demo::TownStreet& s : written) {
+            if (s.city == city)
+                expected.insert(demo::ToMapCodePage(s.name));
+        }
+        std::vector<std::string> found;
+        EXPECT_TRUE(db->StreetNames(row, "", [&](const char* name) { found.push_back(name); }));
+        EXPECT_EQ(std::set<std::string>(found.begin(), found.end()), expected);
+        EXPECT_EQ(found.size(), expected.size()) << "each street once";
+    }
+
+    // The keyboard's next letters come from the map's own name lists: the cities', and the
+    // streets' of a city.
+    const auto letters = [](CNameListSearch& search, const char* prefix) {
+        CLetterList list;
+        search.GetNextLetters(prefix, list);
+        EXPECT_EQ(list.fromFile, 1) << prefix;
+        return std::string(list.Data(), list.Length());
+    };
+    CNameListSearch cityList;
+    int listState = -1;
+    ASSERT_EQ(cityList.Open(1, db, CNameListSearch::kNoArea, &listState), CNameListSearch::kOk);
+    EXPECT_EQ(listState, 0) << "opened from the map's file";
+    // The lists hold the names as typed text is folded; the letters that may follow a prefix are
+    // the next characters of the names that begin so.
+    const CDbCollation& fold = *db->NameCollation();
+    const auto nextOf = [&fold](const std::vector<std::string>& names, const std::string& prefix) {
+        std::string next;
+        for (const std::string& name : names) {
+            char out[256] = {};
+            fold.CopyPrefix(name.c_str(), name.size(), out, sizeof out, nullptr, false, false);
+            const std::string f(out);
+            if (f.size() > prefix.size() && f.rfind(prefix, 0) == 0 && next.find(f[prefix.size()]) == std::string::npos)
+                next += f[prefix.size()];
+        }
+        std::sort(next.begin(), next.end());
+        return next;
+    };
+    const auto sorted = [](std::string text) {
+        std::sort(text.begin(), text.end());
+        return text;
+    };
+    std::vector<std::string> cityNames;
+    for (const demo::TownCity& c : demo::TownCities())
+        cityNames.push_back(demo::ToMapCodePage(c.name));
+    EXPECT_EQ(sorted(letters(cityList, "")), nextOf(cityNames, ""));
+    EXPECT_EQ(sorted(letters(cityList, "ALTM")), nextOf(cityNames, "ALTM"));
+    CNameListSearch streetList;
+    ASSERT_EQ(streetList.Open(7, db, 1, &listState), CNameListSearch::kOk);
+    EXPECT_EQ(listState, 0);
+    std::vector<std::string> firstCity;
+    for (const demo::TownStreet& s : written) {
+        if (s.city == CityOfZipRow(1))
+            firstCity.push_back(demo::ToMapCodePage(s.name));
+    }
+    for (const char* prefix : {"", "SCHLO", "EGLISE "}) {
+        SCOPED_TRACE(prefix);
+        const std::string next = nextOf(firstCity, prefix);
+        ASSERT_FALSE(next.empty());
+        EXPECT_EQ(sorted(letters(streetList, prefix)), next);
+    }
+    cvnDropSessionSearchHandle(handle);
+    cvnZephraManager::ReleaseDbHandle(handle);
     installation.reset();
     system.reset();
 }

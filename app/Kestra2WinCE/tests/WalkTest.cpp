@@ -160,6 +160,9 @@ double LitShare(const QImage& image, const QRect& rect)
 }
 
 // Pixels of the shot in the RGB 565 colour, inside rect.
+// The road route's line colour of the demo's user-data skin.
+constexpr uint16_t kRouteLineInk = (0x31 >> 3) << 11 | (0x61 >> 2) << 5 | 0xE7 >> 3;
+
 int InkPixels(const QImage& image, const QRect& rect, uint16_t ink)
 {
     int found = 0;
@@ -284,6 +287,15 @@ public:
                 found = label;  // the last one: the topmost of the screens that show it
         }
         return found;
+    }
+    // An entry that only some states of the program list (a route's, while it runs): picked
+    // when the list has it.
+    static void PickIfThere(const QString& text)
+    {
+        for (int i = 0; i < 24 && Showing(text) == nullptr; ++i)
+            Drag(QPoint(120, 280), QPoint(120, 130));
+        if (Showing(text) != nullptr)
+            Pick(text);
     }
     // A list entry a person reads and taps: the list drawn up a little at a time until the
     // entry shows, then a tap on it.
@@ -480,6 +492,8 @@ public:
                 TripleTap(QPoint(x, y));
             else if (std::sscanf(word.c_str(), "T %d %d", &x, &y) == 2)
                 Tap(QPoint(x, y));
+            else if (word.rfind("PICK? ", 0) == 0)
+                PickIfThere(QString::fromStdString(word.substr(6)));
             else if (word.rfind("PICK ", 0) == 0)
                 Pick(QString::fromStdString(word.substr(5)));
             else if (word.rfind("KEY ", 0) == 0)
@@ -513,7 +527,7 @@ public:
 // screen must show (null: any text) and the rows its list must have at least (0: no list).
 // The words: MENU (the map's menu key, a short Escape), HOLD (Escape held), ESC, F1 (the
 // options key), RET, "T x y" (a tap), "TT x y" (three quick taps), "S x y x2 y2" (a swipe), "PICK text" (the list drawn up
-// until the entry reading so shows, then a tap on it), "KEY name" (a tap on the visible widget of
+// until the entry reading so shows, then a tap on it), "PICK? text" (the same where the entry is listed), "KEY name" (a tap on the visible widget of
 // that object name), "OPEN x y" (a tap that opens a modal screen; the words after it act inside
 // it), "SHOT name" (the screen saved as name.png), ROWS (until a shown list has rows), "KEYS letters"
 // (on-screen key taps), "MODAL x y" (a tap that opens a screen with its own event loop: the rest
@@ -663,6 +677,11 @@ const Step kSteps[] = {
     {"settings-language-japanese", SETTINGS "PICK Language; PICK 日本語; T 75 245", "SettingsScreen", nullptr, 0},
     {"owner-name-japanese", TOOLS "PICK Owner Information; MODAL 119 115; KEYS kannji", "TextInputScreen", "漢字", 0},
     {"settings-language-english", SETTINGS "PICK Language; PICK English; KEY btnYes", "SettingsScreen", "Power", 0},
+    // "Go" to the second nearest waypoint: a road route through the town, its line on the map;
+    // then the route cancelled from a waypoint's options (unless the drive arrived there first),
+    // which offer "Go" again.
+    {"waypoint-go", "MENU; T 41 159; T 100 150; F1; PICK Go; OK", "MapRegularScreen", "Current Speed", 0},
+    {"waypoint-go-cancel", WAYPOINT "F1; PICK? Cancel Route; F1", "TescaContextMenu", "Go", 0},
     // The nearest fuel's options' GO: a go-to route to it starts and the map shows (checked
     // below). Late in the walk: a route's start records the last fix into the active track.
     {"poi-fuel-place-go", "MENU; T 121 260; T 120 158; ROWS; T 120 105; F1; PICK GO", "MapRegularScreen", "Current Speed", 0},
@@ -696,6 +715,8 @@ const Unreached kUnreached[] = {
     {"settings Navigation", "its coordinate settings pages come with issue 227 (the flow opens without a page)"},
     {"the active track's details", "\"Active track is not available\" while the drive records: issue 226 part B"},
     {"a track's details from the map", "the map's track types are not the store's yet"},
+    {"a road route's turn list and next-turn fields",
+     "the start-up installs no map menu link (the route state) and no vehicle information for the map yet"},
     {"settings Calibrate Barometer/Altimeter, Calibrate Compass, Route Options, Assign Button Function",
      "not entries of the demo model (no barometer, no compass, not model kind 0)"},
 };
@@ -970,7 +991,8 @@ void Walk()
             // The map names its streets and places: the names' inks over the map, between the
             // status bar and the data fields. The quick first frame of a view has no labels: the
             // names come with the frame after it.
-            if (std::string_view(step.layout) == "MapRegularScreen") {
+            // (After "Go" the map shows the route's start closer in, where few places are named.)
+            if (std::string_view(step.layout) == "MapRegularScreen" && std::string_view(step.name) != "waypoint-go") {
                 const QRect map(0, 25, 240, 240);
                 // A started route shows at the guidance's close scale, where the places,
                 // farther apart, leave the view.
@@ -1004,6 +1026,19 @@ void Walk()
                 std::string_view(step.name) == "track") {
                 const QStringList cut = CutTexts(screen);
                 EXPECT_TRUE(cut.isEmpty()) << "cut: " << cut.join(QLatin1String(" | ")).toStdString();
+            }
+            // The road route's line in the route colour over the map after "Go".
+            if (std::string_view(step.name) == "waypoint-go") {
+                const QRect map(0, 25, 240, 240);
+                QImage drawn = shot;
+                const bool shown = QTest::qWaitFor(
+                    [&] {
+                        drawn = AppLayout::Existing()->grab().toImage();
+                        return InkPixels(drawn, map, kRouteLineInk) > 60;
+                    },
+                    4 * Walker::kChangeMs);
+                EXPECT_TRUE(shown) << "route line pixels: " << InkPixels(drawn, map, kRouteLineInk);
+                drawn.save(QString::fromStdString(picture));
             }
             if (std::string_view(step.name) == "tools-process-manager") {
                 // The process manager runs as a program of this device; it is ended again here.

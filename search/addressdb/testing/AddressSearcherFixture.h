@@ -256,7 +256,7 @@ protected:
         }
         placeTable_.emplace();
         placeTable_->Init(numbers, task_, &placeNames_, &placeZips_, false, false);
-        placeTable_->SetCollation(kCollationNoCase);
+        placeTable_->SetCollation(placeCollation_);
         ASSERT_TRUE(placeTable_->IsValid());
     }
 
@@ -290,6 +290,7 @@ protected:
     std::map<std::string, uint32_t> zipTexts_;
     std::map<std::string, uint32_t> nameIds_;
     bool withPlaces_ = false;
+    uint16_t placeCollation_ = kCollationNoCase;   // the place index's order
     AddressDbContents places_;
     ZipCityTbl placeZips_;
     CDbRecordCache placeZipCache_;

@@ -4,6 +4,7 @@
 #include "AddressSearcherFixture.h"
 #include "EngResultCodes.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,77 @@ TEST_F(CityNameIndexTest, PositionsAndValuesOfEntries)
     EXPECT_EQ(value, 0xFFFF) << "the map gives none";
     EXPECT_EQ(cities_->GetEntryValue(kEntryNone, nullptr), 2) << "none: the current entry";
     EXPECT_EQ(cities_->GetEntryValue(40, nullptr), -1);
+}
+
+// Cities in the accent-aware order, named in mixed case with accents: a typed prefix finds
+// exactly the cities whose names begin so on base letters, whatever its case and accents (the
+// end of the range is found on base letters, as its start).
+class AccentedCityNameIndexTest : public SearcherTest {
+protected:
+    void SetUp() override
+    {
+        SearcherTest::SetUp();
+        withPlaces_ = true;
+        placeCollation_ = kCollationCompositeKey;
+        // Windows-1252, in the table's order.
+        std::vector<std::string> cities = {"Altm\xFCnster", "ALTMANNSDORF", "altona", "Bellerive", "\xD8sterby",
+                                           "\xC9" "cole", "Ecully"};
+        const CDbCollation order(kCollationCompositeKey);
+        std::stable_sort(cities.begin(), cities.end(), [&](const std::string& a, const std::string& b) {
+            return order.Compare(a.c_str(), b.c_str(), false) < 0;
+        });
+        const uint32_t street = places_.names.Add("MAIN");
+        for (size_t i = 0; i < cities.size(); ++i) {
+            places_.zips.push_back({static_cast<int32_t>(10000 + i), places_.names.Add(cities[i]), 0, 0});
+            places_.places.push_back({static_cast<uint32_t>(i + 1), 1, 1});
+        }
+        places_.places.push_back(PlaceRow::Terminator(2));
+        places_.index = {{0x80000000u | 1, street}};
+        Open({{"MAIN", Zip(100, "AVON")}});
+        cities_ = searcher_->GetCityNameIndex();
+        ASSERT_NE(cities_, nullptr);
+    }
+
+    std::vector<std::string> Names(const char* text)
+    {
+        std::vector<std::string> names;
+        uint32_t found = 0;
+        if (cities_->FindByText(text, &found) != kEngDone)
+            return names;
+        uint32_t id = 0;
+        while (cities_->Step(1, nullptr, &id, 1) == kEngDone && names.size() < 20) {
+            const char* name = cities_->GetEntryName(id);
+            names.push_back(name != nullptr ? name : "?");
+        }
+        EXPECT_EQ(names.size(), found);
+        return names;
+    }
+
+    CCityNameIndex* cities_ = nullptr;
+};
+
+TEST_F(AccentedCityNameIndexTest, APrefixFindsItsCitiesWhateverItsCaseAndAccents)
+{
+    using Names_ = std::vector<std::string>;
+    const struct {
+        const char* typed;
+        Names_ found;
+    } cases[] = {
+        {"ALTM", {"ALTMANNSDORF", "Altm\xFCnster"}},
+        {"altm\xDC", {"Altm\xFCnster"}},
+        {"ALTMU", {"Altm\xFCnster"}},
+        {"Alt", {"ALTMANNSDORF", "Altm\xFCnster", "altona"}},
+        {"ALTO", {"altona"}},
+        {"\xF8", {"\xD8sterby"}},
+        {"ECOLE", {"\xC9" "cole"}},
+        {"\xE9" "c", {"\xC9" "cole", "Ecully"}},
+        {"bELLE", {"Bellerive"}},
+        {"Z", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(Names(c.typed), c.found);
+    }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "SessionRoutePathMap.h"
 #include "SettingsStoreFixture.h"
 #include "cvnCRouteCalculationManager.h"
+#include "cvnManeuverGenerator.h"
 #include "cvnPVTData.h"
 
 #include <QSignalSpy>
@@ -165,6 +166,40 @@ TEST_F(RoadTownRoutes, TheFasterClassCostsLessAMetre)
     }
     ASSERT_GT(perUnit[roadtown::kFastCategory], 0.0);
     EXPECT_LT(perUnit[roadtown::kFastCategory], perUnit[roadtown::kSlowCategory] * 0.5);
+}
+
+// The maneuver generator over the map's own session, as positioning runs it: the town's roads
+// are unnamed, which is no failure, so the road under a fix has its (empty) name and the walk
+// along it finds the junction ahead, named after the unnamed roads there.
+TEST_F(RoadTownRoutes, TheGeneratorWalksTheTownsUnnamedRoads)
+{
+    cvnManeuverGenerator generator(session, nullptr);
+    ASSERT_TRUE(generator.IsValid());
+    int walked = 0;
+    for (const auto& f : town.features) {
+        if (town.island.count(f.record) != 0 || f.points.size() < 3 || walked >= 20)
+            continue;
+        SCOPED_TRACE(f.record);
+        const CRoadSegment s = CFixtureSegmentGeometry::Segment(f, 0);
+        cvnMMResult_t match;
+        match.state = cvnMMResult_t::kMatched;
+        match.segment = s;
+        match.matchedLongitude = static_cast<int32_t>(std::lround(f.points[0].x * kDeg * 1e6));
+        match.matchedLatitude = static_cast<int32_t>(std::lround(f.points[0].y * kDeg * 1e6));
+        match.distanceToEnd = static_cast<int32_t>(ShapeMetres(f, 0, 1));
+        generator.ForgetPosition();
+        ASSERT_EQ(generator.ProcessMatch(&match), 0);
+        char16_t text[80] = {u'x'};
+        EXPECT_EQ(generator.GetManeuverText(text), 0);
+        EXPECT_EQ(text[0], u'\0');
+        cvnManeuver ahead(80);
+        ASSERT_EQ(generator.GetCurrentManeuver(ahead), 0);
+        EXPECT_TRUE(ahead.segment.IsFilled()) << "no junction ahead";
+        EXPECT_EQ(std::u16string(ahead.Text()), u"Unnamed");
+        EXPECT_EQ(generator.IsOnFreeway(), 0);
+        ++walked;
+    }
+    EXPECT_EQ(walked, 20);
 }
 
 // Every pair through the calculation manager with the quickest and the shortest profile, and

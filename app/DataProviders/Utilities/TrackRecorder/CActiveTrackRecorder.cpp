@@ -74,6 +74,7 @@ void CActiveTrackRecorder::SetStore(UgdsApi* store)
         return;
     if (m_settings.state == kRecording && m_segmentOpen)
         EndSegment(TrackFlags::kSegmentEnd);
+    // The next fix opens a segment in the new store.
     m_segmentOpen = false;
     m_store = store;
 }

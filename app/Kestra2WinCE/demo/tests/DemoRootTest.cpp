@@ -34,6 +34,9 @@
 #include "testing/cvnHostTestRoot.h"
 
 #include "CRoutingConfig.h"
+#include "CMapSessions.h"
+#include "CRoadNetwork.h"
+#include "cvnManeuverGenerator.h"
 #include "CalculatorRoutingService.h"
 #include "MapRoadRouteLines.h"
 #include "MapRouteManagerLinks.h"
@@ -801,6 +804,56 @@ TEST_F(DemoStartup, TheRoutingServiceCalculatesOverTheTownsRoadNetwork)
     ASSERT_NE(paths, nullptr);
     EXPECT_GT(paths->Calculated().GetSegmentCount(), 1u);
     EXPECT_DOUBLE_EQ(paths->Length(), data->DistanceMetres());
+
+    // The maneuver generator on the roads met along the route as the map's readers hand them
+    // out, every flag bit set: read from their arcs' route bytes they are plain unnamed streets,
+    // no ramps, roundabouts or freeways, and each walk finds the junction ahead.
+    {
+        CMapHandle* handle = nullptr;
+        ASSERT_EQ(cvnZephraManager::ObtainDbHandle(handle), 0);
+        struct Release {
+            CMapHandle* handle;
+            ~Release() { cvnZephraManager::ReleaseDbHandle(handle); }
+        } release{handle};
+        CDefaultSession* session = CMapSetSessions::GetDefaultSession(reinterpret_cast<CMapListNode*>(handle));
+        ASSERT_NE(session, nullptr);
+        CRoadNetwork* network = session->GetRoadNetwork();
+        ASSERT_NE(network, nullptr);
+        cvnManeuverGenerator generator(session, nullptr);
+        ASSERT_TRUE(generator.IsValid());
+        int met = 0;
+        for (uint32_t i = 0; i < paths->Calculated().GetSegmentCount(); ++i) {
+            std::vector<CRoadSegment> raw;
+            ASSERT_TRUE(network->BeginConnectedQuery(*paths->Calculated().GetSegment(i), 1));
+            for (CRoadSegment s; network->NextConnected(s);)
+                raw.push_back(s);
+            for (const CRoadSegment& s : raw) {
+                SCOPED_TRACE(s.featureId.recordNumber);
+                EXPECT_EQ(s.endWordB & 0xE000u, 0xE000u) << "the reader's flag bits are no longer all set";
+                GeoPoint start{};
+                CRoutingConfig::GetCurrent()->MapToGeoPoint(
+                    GeoMapPoint{CRoadSegment::Coordinate(s.endAx), CRoadSegment::Coordinate(s.endAy)}, start);
+                cvnMMResult_t match;
+                match.state = cvnMMResult_t::kMatched;
+                match.segment = s;
+                match.matchedLongitude = static_cast<int32_t>(std::lround(start.x * 1e6));
+                match.matchedLatitude = static_cast<int32_t>(std::lround(start.y * 1e6));
+                match.distanceToEnd = 10;
+                generator.ForgetPosition();
+                ASSERT_EQ(generator.ProcessMatch(&match), 0);
+                cvnManeuverList road(80);
+                ASSERT_EQ(generator.GetManeuverList(road), 0);
+                EXPECT_EQ(std::u16string(road.Text(0)), u"") << "a ramp or a roundabout";
+                EXPECT_EQ(generator.IsOnFreeway(), 0);
+                cvnManeuver ahead(80);
+                ASSERT_EQ(generator.GetCurrentManeuver(ahead), 0);
+                EXPECT_EQ(ahead.kind, cvnManeuver::kOrdinary);
+                EXPECT_TRUE(ahead.segment.IsFilled()) << "no junction ahead";
+                ++met;
+            }
+        }
+        EXPECT_GT(met, 3);
+    }
     system.reset();
 }
 
@@ -1043,6 +1096,7 @@ TEST_F(DemoStartup, GoToAWaypointCalculatesARoadRouteThatTheMapDraws)
     const auto* entries = dynamic_cast<const RouteCalculation::ManeuverList*>(calc.GetActiveManeuverList().Get());
     ASSERT_NE(entries, nullptr);
     ASSERT_FALSE(entries->Entries().empty());
+    EXPECT_GT(entries->Entries().size(), 1u) << "no turn on the way through the town";
     EXPECT_EQ(entries->Entries().back().type, RouteCalculation::kManeuverArrival);
     EXPECT_EQ(entries->Entries().back().name, QStringLiteral("Lookout"));
     ASSERT_NE(calc.ActiveManeuverTable(), nullptr) << "the turn list's table";

@@ -257,6 +257,35 @@ TEST_F(ActiveTrackRecorderTest, TheRecordingStateBreaksTheTrackAtTheLastFixAndSt
                  "on route");
 }
 
+// The store closes before the recorder goes (at the program's end): taken away, it gets the
+// open segment's end first, and the recorder destroyed later touches nothing. A store handed
+// in again starts a new segment.
+TEST_F(ActiveTrackRecorderTest, TakingTheStoreAwayEndsTheOpenSegmentInIt)
+{
+    const std::vector<Fix> fixes = EveryTwentyMetres(3);
+    {
+        CActiveTrackRecorder leaving;
+        leaving.SetStore(&api_);
+        ActiveTrackParameters parameters;
+        parameters.collectMode = 2;
+        parameters.minimumValue = 1.0f;
+        parameters.state = 1;
+        ASSERT_EQ(leaving.SetParameters(parameters), 0);
+        ASSERT_EQ(leaving.AddPosition(Pvt(fixes[0])), 0);
+        ASSERT_EQ(leaving.AddPosition(Pvt(fixes[1])), 0);
+        leaving.SetStore(nullptr);
+        ExpectStored({Expected(fixes[0], 0), Expected(fixes[1], 0), Expected(fixes[1], TrackFlags::kSegmentEnd)},
+                     "taken away");
+        EXPECT_EQ(leaving.AddPosition(Pvt(fixes[2])), -1) << "no store";
+        leaving.SetStore(&api_);
+        ASSERT_EQ(leaving.AddPosition(Pvt(fixes[2])), 0);
+        leaving.SetStore(nullptr);
+    }
+    ExpectStored({Expected(fixes[0], 0), Expected(fixes[1], 0), Expected(fixes[1], TrackFlags::kSegmentEnd),
+                  Expected(fixes[2], 0), Expected(fixes[2], TrackFlags::kSegmentEnd)},
+                 "handed in again");
+}
+
 TEST_F(ActiveTrackRecorderTest, AStoreWhoseWritesFailGives504AndNoStoreGivesMinusOne)
 {
     Configure(2, 1.0f);
@@ -275,39 +304,6 @@ TEST_F(ActiveTrackRecorderTest, AStoreWhoseWritesFailGives504AndNoStoreGivesMinu
     CActiveTrackRecorder unlinked;
     EXPECT_EQ(unlinked.AddPosition(Pvt(North(0, 0))), -1);
     EXPECT_EQ(unlinked.SetState(0), -1);
-}
-
-// The shutdown takes the store away while the recorder lives on and fixes still come: the open
-// segment ends in that store first, and neither later fixes nor the recorder's end write to it.
-TEST_F(ActiveTrackRecorderTest, TakingTheStoreAwayEndsTheOpenSegmentThereAndNothingIsWrittenAfter)
-{
-    const std::vector<Fix> fixes = EveryTwentyMetres(3);
-    {
-        CActiveTrackRecorder leaving;
-        leaving.SetStore(&api_);
-        ActiveTrackParameters parameters;
-        parameters.collectMode = 2;
-        parameters.minimumValue = 1.0f;
-        parameters.state = 1;
-        ASSERT_EQ(leaving.SetParameters(parameters), 0);
-        ASSERT_EQ(leaving.AddPosition(Pvt(fixes[0])), 0);
-        ASSERT_EQ(leaving.AddPosition(Pvt(fixes[1])), 0);
-        leaving.SetStore(nullptr);
-        EXPECT_EQ(leaving.Store(), nullptr);
-        EXPECT_EQ(leaving.AddPosition(Pvt(fixes[2])), -1);
-    }
-    ExpectStored({Expected(fixes[0], 0), Expected(fixes[1], 0), Expected(fixes[1], TrackFlags::kSegmentEnd)},
-                 "closed before the store went");
-
-    // Linked again (a store reopened), the next fix opens a new segment.
-    ASSERT_EQ(api_.TRK_DeleteTrack(kActiveTrack, nullptr), 1);
-    Configure(2, 1.0f);
-    ASSERT_EQ(recorder.AddPosition(Pvt(fixes[0])), 0);
-    recorder.SetStore(nullptr);
-    recorder.SetStore(&api_);
-    ASSERT_EQ(recorder.AddPosition(Pvt(fixes[1])), 0);
-    ExpectStored({Expected(fixes[0], 0), Expected(fixes[0], TrackFlags::kSegmentEnd), Expected(fixes[1], 0)},
-                 "relinked");
 }
 
 // Fixes arrive on the navigation worker while the shutdown takes the store away: each fix is
