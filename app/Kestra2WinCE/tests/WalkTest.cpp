@@ -715,6 +715,8 @@ const Unreached kUnreached[] = {
     {"settings Navigation", "its coordinate settings pages come with issue 227 (the flow opens without a page)"},
     {"the active track's details", "\"Active track is not available\" while the drive records: issue 226 part B"},
     {"a track's details from the map", "the map's track types are not the store's yet"},
+    {"the marina's tide and current tables from the POI list and the map",
+     "no marine object source (map-engine service) in this system and no station data on the demo maps"},
     {"a road route's turn list and next-turn fields",
      "the start-up installs no map menu link (the route state) and no vehicle information for the map yet"},
     {"settings Calibrate Barometer/Altimeter, Calibrate Compass, Route Options, Assign Button Function",
