@@ -3,8 +3,8 @@
 # builds the fuzzers and runs each for 15 seconds from its seeds. CVN_TEST_TSAN=1 then runs the
 # threaded programs' tests under ThreadSanitizer (their programs only); it is not part of CI
 # until the reports it still gives are mended (docs/STATUS.md).
-# CVN_CI_PRUNE=1 (CI) removes each build tree once its tests have run: the trees together do
-# not fit CI's disk.
+# CVN_CI_PRUNE=1 (CI) removes each build tree once its tests have run, and the sanitize
+# preset's test programs a batch at a time: the trees together do not fit CI's disk.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -14,6 +14,23 @@ prune() {
     rm -rf "build/$1"
   fi
 }
+# In CI the sanitize preset's test programs (up to hundreds of MB each) are built, run and
+# removed twenty-five at a time, after everything else: all of them at once would not fit the disk.
+# Every batch runs, and the run fails afterwards when one of them failed.
+sanitize_in_batches() {
+  cmake --build --preset sanitize -j "$jobs" --target cvn_all_but_tests
+  local programs failed=0 i
+  mapfile -t programs < build/sanitize/test-programs.txt
+  for ((i = 0; i < ${#programs[@]}; i += 25)); do
+    local batch=("${programs[@]:i:25}")
+    cmake --build --preset sanitize -j "$jobs" --target "${batch[@]}"
+    ctest --preset sanitize -j "$jobs" -R "^($(IFS='|'; echo "${batch[*]}"))\.whole\$" || failed=1
+    for program in "${batch[@]}"; do
+      rm -f "build/sanitize/bin/$program"
+    done
+  done
+  return "$failed"
+}
 presets=(default sanitize fuzz)
 if [[ "${CVN_TEST_TSAN:-0}" == 1 ]]; then
   presets+=(tsan)
@@ -21,7 +38,11 @@ fi
 for preset in "${presets[@]}"; do
   echo "=== preset $preset"
   cmake --preset "$preset"
-  cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs"
+  if [[ "$preset" == sanitize && "${CVN_CI_PRUNE:-0}" == 1 ]]; then
+    sanitize_in_batches
+  else
+    cmake --build --preset "$preset" -j "$jobs"
+    ctest --preset "$preset" -j "$jobs"
+  fi
   prune "$preset"
 done

@@ -12,6 +12,9 @@
 #include "cvnCRouteCalculationManager.h"
 #include "DashboardGeocacheServices.h"
 #include "DashboardStoreLinks.h"
+#include "CDisplayMapManagerProvider.h"
+#include "DisplayMapView.h"
+#include "DisplayMapViews.h"
 #include "GcImportExportLinks.h"
 #include "GeocacheInterfaces.h"
 #include "ImportBrowserScreens.h"
@@ -25,10 +28,12 @@
 #include "EngineComponentTable.h"
 #include "IMapRenderer.h"
 #include "LockScreen.h"
+#include "LumoUtilities.h"
 #include "MainMenuUserDataLink.h"
 #include "MapIconResources.h"
 #include "MapManager.h"
 #include "MapObjectStoreLinks.h"
+#include "MapTrackStoreLinks.h"
 #include "NearestObjectsListScreen.h"
 #include "POIListItem.h"
 #include "GeocacheFieldNoteInputScreen.h"
@@ -48,6 +53,8 @@
 #include "ShellManager.h"
 #include "SystemManager.h"
 #include "TescaManager.h"
+#include "LumoUtilities.h"
+#include "CvnMapViewProvider.h"
 #include "TescaApplication.h"
 #include "TescaBaseScreen.h"
 #include "TescaMainFrame.h"
@@ -76,6 +83,7 @@
 #include <functional>
 #include <string>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -177,6 +185,8 @@ public:
         // The map's objects: room, geocaches and their logs, the geocache pages, the awards, and
         // the waypoint layer's point symbols.
         m_mapLinks.Install();
+        // The map's stored tracks, the active track's save and the quick waypoint.
+        m_trackLinks.Install();
     }
     ~UserDataInstallation() { Uninstall(); }
     UserDataInstallation(const UserDataInstallation&) = delete;
@@ -188,6 +198,7 @@ public:
     {
         if (!m_manager)
             return;
+        m_trackLinks.Uninstall();
         m_mapLinks.Uninstall();
         RemoveTripStopSolver();
         RemoveStoreNearbyManagers();
@@ -218,6 +229,7 @@ private:
     INavFieldsServices& m_previousNavFields;
     UserDataObjects::UgdsNavFieldsServices m_navFields;
     MapObjectStoreLinks m_mapLinks;
+    MapTrackStoreLinks m_trackLinks;
 };
 
 // The route manager of the run, made in the interface thread after the store: it installs
@@ -249,6 +261,19 @@ public:
                                r.slot.isEmpty() ? nullptr : r.slot.constData(), QVariant(), r.timeoutMs);
         });
         m_events.SetRouteManager(manager);
+        // The map's route layers switch between the straight lines and the road drawing when a
+        // road path comes or goes. Queued: the calculation hands the path to the map's drawing
+        // only after it has told of the result.
+        TescaManager* tesca = system.GetTescaManager();
+        cvnCRouteCalculationManager* calculation = manager->GetCalculationManager();
+        QObject::connect(
+            calculation, &cvnCRouteCalculationManager::ActiveRouteCalculated, manager,
+            [tesca](bool calculated) { tesca->GetMapViewProvider()->OnUpdateVNActiveRouteData(calculated); },
+            Qt::QueuedConnection);
+        QObject::connect(
+            calculation, &cvnCRouteCalculationManager::PreviewRouteCalculated, manager,
+            [tesca](bool calculated) { tesca->GetMapViewProvider()->OnUpdateVNRoutePreviewData(calculated); },
+            Qt::QueuedConnection);
         system.GetTescaManager()->SetRouteStartHook([manager](QObject*) {
             manager->Init();
             TimingMark("CRouteManager::Init");
@@ -274,6 +299,8 @@ public:
             return ShowMessageBox(nullptr, text, title, flags, timeoutMs);
         });
         m_mapLinks.Install();
+        // The map menu's route entries: the route points, the overview and the backtrack.
+        m_menuLinks.Install();
         // Deleting a track stops the active route made from it.
         Tracks::TrackServices tracks;
         tracks.activeRouteSource = [manager]() -> std::optional<UserDataObjects::UdoID_t> {
@@ -301,6 +328,7 @@ public:
     {
         if (!m_manager)
             return;
+        m_menuLinks.Uninstall();
         m_mapLinks.Uninstall();
         Tracks::SetTrackServices({});
         Routes::SetRouteServices({});
@@ -343,6 +371,60 @@ private:
     RouteActiveRouteServices m_routes;
     // The map flow's route links over the helpers, while the manager is here.
     MapRouteManagerLinks m_mapLinks;
+    MapMenuRouteLinks m_menuLinks;
+};
+
+// The place search's display map view (the addresses, categories and details of the maps'
+// places) over the program's maps: made on first use, dropped before a reload closes the maps
+// and made again over the reopened ones; dropped at the end.
+class DisplayMapViewInstallation {
+public:
+    explicit DisplayMapViewInstallation(SystemManager& system)
+    {
+        ProgramDisplayMapViews::AllowOpening(true);
+        ns_PlaceSearch::SetDisplayMapViewMaker(
+            [](CMapHandle* handle, double width, double height, const char* clientName, int) {
+                return ProgramDisplayMapViews::Open(handle, width, height, clientName);
+            });
+        // Direct: the maps close right after MapsReloading returns.
+        if (ns_MapManager::MapManager* maps = system.GetTescaManager()->GetMapManager()) {
+            m_connections.push_back(QObject::connect(maps, &ns_MapManager::MapManager::MapsReloading, &m_context,
+                                                     &Close, Qt::DirectConnection));
+            for (const auto reloaded :
+                 {&ns_MapManager::MapManager::MapsReloaded, &ns_MapManager::MapManager::MapsReloadingError})
+                m_connections.push_back(QObject::connect(
+                    maps, reloaded, &m_context, [] { ProgramDisplayMapViews::AllowOpening(true); },
+                    Qt::DirectConnection));
+        }
+    }
+    ~DisplayMapViewInstallation() { Uninstall(); }
+    DisplayMapViewInstallation(const DisplayMapViewInstallation&) = delete;
+    DisplayMapViewInstallation& operator=(const DisplayMapViewInstallation&) = delete;
+
+    void Uninstall()
+    {
+        if (!m_installed)
+            return;
+        m_installed = false;
+        for (const QMetaObject::Connection& connection : m_connections)
+            QObject::disconnect(connection);
+        m_connections.clear();
+        ns_PlaceSearch::SetDisplayMapViewMaker({});
+        Close();
+    }
+
+private:
+    // The view goes before the session set it was made on.
+    static void Close()
+    {
+        ProgramDisplayMapViews::AllowOpening(false);
+        ns_PlaceSearch::CDisplayMapManagerProvider::Instance()->DestroyInstance();
+        ProgramDisplayMapViews::DropSessions();
+    }
+
+    QObject m_context;
+    std::vector<QMetaObject::Connection> m_connections;
+    bool m_installed = true;
 };
 
 }  // namespace
@@ -434,6 +516,7 @@ int RunKestra2WinCE(int argc, char** argv)
     RouteManagerInstallation routes(*system);
     // The destination search's map views, once the start-up has opened the maps.
     SessionSearchInstallation sessionSearch(*system);
+    DisplayMapViewInstallation displayMapView(*system);
     system->ConnectLanguageData();
     // The start-up flow then drives everything else.
     GetOrCreateFlow(QStringLiteral("StartupFlow"), QStringLiteral("StartupFlow"), true);
@@ -448,6 +531,7 @@ int RunKestra2WinCE(int argc, char** argv)
     // below, so it ends before any of them goes.
     system->StopInitialization();
     programServices.Uninstall();
+    displayMapView.Uninstall();
     sessionSearch.Uninstall();
     routes.Uninstall();
     RemoveMainMenuUserDataLink();

@@ -4,6 +4,7 @@
 #include "CAwardsProvider.h"
 #include "GeocacheInterfaces.h"
 #include "IAwardsProvider.h"
+#include "MapTrackStoreLinks.h"
 #include "ProductConfig.h"
 #include "ScreenLinks.h"
 #include "UgdsManager.h"
@@ -100,6 +101,16 @@ UserDataObjects::UdoID_t ProgramMapUserDataLink::FindGeocacheByCode(const QStrin
 QString ProgramMapUserDataLink::GetStatusText(int logType)
 {
     return Geocaches::GetStatusText(static_cast<uint32_t>(logType), true);
+}
+
+MapTracks::ITracksDataProvider_Ptr ProgramMapUserDataLink::CreateTracksDataProvider()
+{
+    return OpenManager() != nullptr ? NewProgramMapTracks() : nullptr;
+}
+
+Tracks::ITracksFuncProvider_Ptr ProgramMapUserDataLink::CreateTracksFuncProvider()
+{
+    return Tracks::ITracksFuncProvider_Ptr(Tracks::CreateTracksFuncProvider());
 }
 
 bool ProgramGeocacheScreensLink::ShowGeocacheFlow(GeocachePage page, UserDataObjects::UdoID_t id, QObject* receiver,

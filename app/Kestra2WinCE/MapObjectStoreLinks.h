@@ -20,9 +20,9 @@ public:
     // Only a code of letters and digits is looked up: the code goes into a store query's text.
     UserDataObjects::UdoID_t FindGeocacheByCode(const QString& code) override;
     QString GetStatusText(int logType) override;
-    // The map's track types are not the store's: no track reaches the map through this link yet.
-    MapTracks::ITracksDataProvider_Ptr CreateTracksDataProvider() override { return nullptr; }
-    Tracks::ITracksFuncProvider_Ptr CreateTracksFuncProvider() override { return nullptr; }
+    // Over a new store provider each; the map's tracks come through it.
+    MapTracks::ITracksDataProvider_Ptr CreateTracksDataProvider() override;
+    Tracks::ITracksFuncProvider_Ptr CreateTracksFuncProvider() override;
 };
 
 class ProgramGeocacheScreensLink final : public IGeocacheScreensLink {

@@ -1,4 +1,5 @@
 #include "cvnFakeReceiver.h"
+#include "testing/cvnHostThreadState.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -86,19 +87,83 @@ bool FakeReceiver::WaitReceived(size_t count, uint32_t timeoutMs)
                               [&] { return m_received.size() >= count; });
 }
 
-bool FakeReceiver::WaitQuiet(uint32_t quietMs, uint32_t timeoutMs)
+namespace {
+
+// Written to the line's slave side behind whatever the code under test wrote: the line keeps
+// the order, so once it comes out at the master all that went before has too.
+constexpr char kMarker[] = "\x7f\x00" "QUIET" "\x00\x01\xfe\x02" "DRAINED" "\x00\x7f";
+constexpr size_t kMarkerSize = sizeof kMarker - 1;
+
+}  // namespace
+
+bool FakeReceiver::WaitQuiet(uint32_t timeoutMs)
 {
-    std::unique_lock<std::mutex> guard(m_lock);
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || !cvnHostTesting::EventuallyOthersBlocked(left)) {
+            return false;
+        }
+        std::unique_lock<std::mutex> guard(m_lock);
         const size_t seen = m_received.size();
-        m_changed.wait_for(guard, std::chrono::milliseconds(quietMs), [&] { return m_received.size() != seen; });
+        if (m_slaveKeep >= 0) {
+            const uint32_t marker = ++m_markersSent;
+            // Without blocking, so that the pump is never kept from the lock it would drain
+            // a full line with.
+            ::fcntl(m_slaveKeep, F_SETFL, ::fcntl(m_slaveKeep, F_GETFL) | O_NONBLOCK);
+            size_t written = 0;
+            while (written < kMarkerSize && m_slaveKeep >= 0) {
+                const ssize_t put = ::write(m_slaveKeep, kMarker + written, kMarkerSize - written);
+                if (put > 0) {
+                    written += static_cast<size_t>(put);
+                    continue;
+                }
+                if ((put < 0 && errno != EAGAIN && errno != EINTR) || std::chrono::steady_clock::now() > end) {
+                    return false;
+                }
+                m_changed.wait_for(guard, std::chrono::milliseconds(1));  // the pump drains the line meanwhile
+            }
+            if (!m_changed.wait_until(guard, end, [&] { return m_markersSeen >= marker || m_slaveKeep < 0; })) {
+                return false;
+            }
+        }
+        // Nothing more came, and the fake's own answers are out: quiet. Otherwise once more,
+        // since the code under test may answer those.
         if (m_received.size() == seen && m_pending.empty()) {
             return true;
         }
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
+    }
+}
+
+void FakeReceiver::Take(const char* bytes, size_t count)
+{
+    m_incoming.append(bytes, count);
+    for (size_t at = 0; m_markersSeen < m_markersSent;) {
+        at = m_incoming.find(kMarker, at, kMarkerSize);
+        if (at == std::string::npos) {
+            break;
         }
+        m_incoming.erase(at, kMarkerSize);
+        ++m_markersSeen;
+    }
+    size_t hand = m_incoming.size();
+    if (m_markersSeen < m_markersSent) {
+        // Held back while it may be the start of the marker.
+        for (size_t keep = std::min(kMarkerSize - 1, m_incoming.size()); keep > 0; --keep) {
+            if (m_incoming.compare(m_incoming.size() - keep, keep, kMarker, keep) == 0) {
+                hand = m_incoming.size() - keep;
+                break;
+            }
+        }
+    }
+    const std::string handed = m_incoming.substr(0, hand);
+    m_incoming.erase(0, hand);
+    if (handed.empty()) {
+        return;
+    }
+    m_received += handed;
+    if (m_sirfOn) {
+        Respond(handed.data(), handed.size());
     }
 }
 
@@ -280,10 +345,7 @@ void FakeReceiver::Pump()
             const ssize_t got = ::read(m_master, bytes, sizeof bytes);
             if (got > 0) {
                 std::lock_guard<std::mutex> guard(m_lock);
-                m_received.append(bytes, static_cast<size_t>(got));
-                if (m_sirfOn) {
-                    Respond(bytes, static_cast<size_t>(got));
-                }
+                Take(bytes, static_cast<size_t>(got));
                 m_changed.notify_all();
             }
         }

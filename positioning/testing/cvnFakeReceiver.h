@@ -50,8 +50,10 @@ public:
     bool WaitPlayed(uint32_t timeoutMs);
     // What the code under test wrote so far.
     std::string Received();
-    // Waits until nothing more arrived for quietMs (false after timeoutMs).
-    bool WaitQuiet(uint32_t quietMs, uint32_t timeoutMs);
+    // Waits until everything the code under test was going to write has arrived: its threads
+    // all sleep, a marker written behind their bytes on the line has come through, and nothing
+    // more came meanwhile (false after timeoutMs).
+    bool WaitQuiet(uint32_t timeoutMs);
     // Waits until Received holds at least count bytes.
     bool WaitReceived(size_t count, uint32_t timeoutMs);
     // Closes the master: the slave's reads fail with EIO from then on.
@@ -65,6 +67,8 @@ public:
 
 private:
     void Pump();
+    // Under m_lock: what was read, markers taken out.
+    void Take(const char* bytes, size_t count);
     // Under m_lock: what the SiRF receiver makes of bytes it received.
     void Respond(const char* bytes, size_t count);
     void Handle(const std::string& payload);
@@ -87,6 +91,10 @@ private:
     size_t m_maxChunk = 64;
     bool m_stop = false;
     bool m_hungUp = false;
+    // Markers sent through the line by WaitQuiet, and those that came out at the master.
+    uint32_t m_markersSent = 0;
+    uint32_t m_markersSeen = 0;
+    std::string m_incoming;  // read, not yet handed on: a marker may begin in it
     std::thread m_pump;
 };
 

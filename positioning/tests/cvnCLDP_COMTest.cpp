@@ -14,6 +14,7 @@
 
 #include "bvErrorLog.h"
 #include "cvnCLDP_COM.h"
+#include "testing/cvnHostThreadState.h"
 #include "cvnCLockGuard.h"
 #include "cvnCManager.h"
 #include "cvnCSettingValue.h"
@@ -637,7 +638,8 @@ TEST_F(PositioningTest, LoopingReplayPlaysAgainAndPlainReplayEnds)
             EXPECT_FALSE(recorder.IsPvtReplaying());
             // The worker may still be taking the last sentence from the ring.
             EXPECT_TRUE(Eventually([&] { return seen.Count() >= sentences.size(); }));
-            cvnOS_Sleep(50);
+            // Asleep again, the component's threads have nothing more to hand on.
+            EXPECT_TRUE(cvnHostTesting::EventuallyOthersBlocked());
         }
         component->Uninit();
         const std::vector<std::string> taken = seen.Taken();

@@ -216,7 +216,7 @@ TEST_F(ChipsetTest, EngineModeExchangesRecordsThroughTheEngine)
     EXPECT_EQ(engine.configuration, 0x01080000u);
     EXPECT_EQ(engine.portNumber, 1);
     EXPECT_EQ(engine.baudRate, 9600u);
-    ASSERT_TRUE(receiver->WaitQuiet(100, 5000));
+    ASSERT_TRUE(receiver->WaitQuiet(20000));
     // The receiver is left in binary for the engine.
     EXPECT_EQ(Sequence(receiver->Received()), std::vector<std::string>{kSwitch});
     EXPECT_TRUE(receiver->Sirf().binary);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cvnCManager.h"
+#include "testing/cvnHostThreadState.h"
 #include "cvnNMEAComponent.h"
 #include "cvnOSAbstraction.h"
 #include "cvnPositioningTestSupport.h"
@@ -170,7 +171,7 @@ TEST_F(NmeaComponentTest, NothingWithProtocolZero)
     PublishGuidance();
     // A later protocol change shows the worker took both and wrote nothing.
     SetProtocol(0);
-    cvnOS_Sleep(50);
+    ASSERT_TRUE(cvnHostTesting::EventuallyOthersBlocked());  // the worker is done
     EXPECT_EQ(listener.Count(), 0u);
     auto* gll = static_cast<cvnCDataItem<cvnNMEASentence_t>*>(nmea.GetDataObject(cvnNMEAComponent::kGll));
     EXPECT_EQ(gll->Record().length, 0);
@@ -224,7 +225,7 @@ TEST_F(NmeaComponentTest, GuidanceTakesOverTheNavigationItems)
     ASSERT_TRUE(Eventually([&] { return nmea.GuidanceActive(); }));
     PublishEpoch();
     ASSERT_TRUE(Eventually([&] { return listener.Count() >= 1; }));
-    cvnOS_Sleep(50);
+    ASSERT_TRUE(cvnHostTesting::EventuallyOthersBlocked());  // the worker is done
     EXPECT_EQ(Ids(listener.Taken()), std::vector<uint32_t>{cvnNMEAComponent::kGll});
     PublishGuidance();
     ASSERT_TRUE(Eventually([&] { return listener.Count() >= 3; }));
@@ -238,7 +239,7 @@ TEST_F(NmeaComponentTest, GuidanceTakesOverTheNavigationItems)
     PublishEpoch("NA");
     ASSERT_TRUE(Eventually([&] { return listener.Count() >= 1; }));
     PublishGuidance();
-    cvnOS_Sleep(100);
+    ASSERT_TRUE(cvnHostTesting::EventuallyOthersBlocked());  // the worker is done
     EXPECT_EQ(Ids(listener.Taken()), std::vector<uint32_t>{cvnNMEAComponent::kGll});
 }
 

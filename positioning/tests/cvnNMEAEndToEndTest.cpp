@@ -174,10 +174,14 @@ TEST_F(NmeaEndToEndTest, GpsdReadsTheOutputAsItReadTheInput)
     const std::string json = Host("gpspipe.json");
     Child gpsd{Spawn({"gpsd", "-N", "-n", "-b", "-S", port, output.DevicePath()})};
     ASSERT_GT(gpsd.pid, 0);
-    cvnOS_Sleep(500);
-    Child pipe{Spawn({"gpspipe", "-w", "-o", json, "localhost:" + port})};
-    ASSERT_GT(pipe.pid, 0);
-    cvnOS_Sleep(500);
+    // gpspipe ends when gpsd does not listen yet; once connected it writes gpsd's greeting.
+    Child pipe;
+    ASSERT_TRUE(Eventually([&] {
+        if (pipe.pid > 0 && ::waitpid(pipe.pid, nullptr, WNOHANG) == 0)
+            return ReadFile(json).find("\"class\":\"VERSION\"") != std::string::npos;
+        pipe.pid = Spawn({"gpspipe", "-w", "-o", json, "localhost:" + port});
+        return false;
+    })) << "gpspipe never reached gpsd";
 
     ProtocolSetting setting(3);
     ASSERT_EQ(cvnCManager::RegisterComponent(0x1B000000, &setting, &KeepComponent), 0);

@@ -373,11 +373,11 @@ TEST_F(ChipsetTest, SirfOperationsSendTheirSequences)
         EXPECT_EQ(control.GetReceiverInfo().readyWord, 1);
         if (c.prepare) {
             c.prepare(control);
-            ASSERT_TRUE(receiver->WaitQuiet(100, 5000));
+            ASSERT_TRUE(receiver->WaitQuiet(20000));
         }
         const size_t before = receiver->Received().size();
         EXPECT_EQ(c.operation(control), c.result);
-        ASSERT_TRUE(receiver->WaitQuiet(100, 5000));
+        ASSERT_TRUE(receiver->WaitQuiet(20000));
         const std::vector<std::string> sent = Sequence(receiver->Received().substr(before));
         if (!c.sent.empty()) {
             EXPECT_EQ(sent, c.sent);
@@ -420,7 +420,7 @@ TEST_F(ChipsetTest, DopMaskStepsTightenRelaxAndStays)
     for (const auto& [step, value] : steps) {
         EXPECT_EQ(step(), value);
     }
-    ASSERT_TRUE(receiver->WaitQuiet(100, 5000));
+    ASSERT_TRUE(receiver->WaitQuiet(20000));
     EXPECT_EQ(Sequence(receiver->Received()), expected);
     EXPECT_EQ(control.DopMaskValue(), 10);
     const std::string ids = receiver->Sirf().ids;

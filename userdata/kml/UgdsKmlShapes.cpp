@@ -91,7 +91,7 @@ uint32_t PolylinePieces(uint32_t count, uint32_t perPiece)
 }
 
 // Writes one level as pieces starting at piece record first; false on a block failure.
-bool WriteLevel(UGDS& engine, uint8_t* header, uint32_t level, uint32_t first, uint32_t step, const uint32_t* points,
+bool KMAPI_WriteLevel(UGDS& engine, uint8_t* header, uint32_t level, uint32_t first, uint32_t step, const uint32_t* points,
                 uint32_t count)
 {
     UgdsBlockFile& blocks = engine.Blocks();
@@ -116,7 +116,7 @@ bool WriteLevel(UGDS& engine, uint8_t* header, uint32_t level, uint32_t first, u
         std::memcpy(block, points + 2 * start, 8 * static_cast<size_t>(n));
         if (blocks.BlockPut(block, true) != 1)
             return false;
-        PackPieceBox(box.v, number, n);
+        KMAPI_PackPieceBox(box.v, number, n);
         std::memcpy(header + kPieceTable + kPieceBytes * (first + entry[1]), box.v, 16);
         ++entry[1];
     }
@@ -198,7 +198,7 @@ uint8_t* Begin(UGDS& engine, UGDS_Object_e kind, UgdsID_t& id, uint32_t& headerB
 
 namespace UgdsKmlShapes {
 
-void PackPieceBox(uint32_t box[4], uint32_t block, uint32_t count)
+void KMAPI_PackPieceBox(uint32_t box[4], uint32_t block, uint32_t count)
 {
     // Field masks and steps of the four words, and the bits each carries.
     const uint32_t bits[4] = {(block >> 7) & 0x7F, ((block >> 14) & 0x3F) << 2 | ((count >> 8) & 3), block & 0x7F,
@@ -246,7 +246,7 @@ int KMAP_AddPolyline1(UGDS& engine, KmlShapeHeader& h, const uint32_t* points, u
     uint32_t levels = 0;
     bool ok = true;
     if (stored > 0) {
-        ok = WriteLevel(engine, header, 0, 0, 0, points, stored);
+        ok = KMAPI_WriteLevel(engine, header, 0, 0, 0, points, stored);
         for (uint32_t i = 0; i < stored; ++i)
             all.Extend(points + 2 * i);
         levels = 1;
@@ -266,7 +266,7 @@ int KMAP_AddPolyline1(UGDS& engine, KmlShapeHeader& h, const uint32_t* points, u
         const uint32_t pieces = PolylinePieces(kept, perPiece);
         if (used + pieces > room)
             continue;  // no room left for this level: a thinner step may still fit
-        ok = WriteLevel(engine, header, levels, last[0] + last[1], k, list.data(), kept);
+        ok = KMAPI_WriteLevel(engine, header, levels, last[0] + last[1], k, list.data(), kept);
         used += pieces;
         ++levels;
     }
@@ -422,7 +422,7 @@ bool WritePolygonLevel(UGDS& engine, uint8_t* header, uint32_t level, uint32_t f
         }
         if (blocks.BlockPut(block, true) != 1)
             return false;
-        PackPieceBox(box.v, number, static_cast<uint32_t>(part.size()));
+        KMAPI_PackPieceBox(box.v, number, static_cast<uint32_t>(part.size()));
         std::memcpy(header + kPieceTable + kPieceBytes * (first + entry[1]), box.v, 16);
         ++entry[1];
     }

@@ -39,7 +39,7 @@ constexpr uint32_t MaxPieces(uint32_t blockSize) { return (blockSize - kPieceTab
 
 // Box words: smallest longitude, smallest latitude, largest longitude, largest latitude.
 // The packed box still contains the true one, except where a step would wrap the word.
-void PackPieceBox(uint32_t box[4], uint32_t block, uint32_t count);
+void KMAPI_PackPieceBox(uint32_t box[4], uint32_t block, uint32_t count);
 void UnpackPieceBox(const uint32_t box[4], uint32_t& block, uint32_t& count);
 }  // namespace UgdsKmlShapes
 

@@ -3,6 +3,7 @@
 #include <QMetaProperty>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "cvnKeyButton.h"
 #include "cvnScreenTest.h"
@@ -39,6 +40,15 @@ protected:
             EXPECT_TRUE(until.wait(kLongPressWait)) << "no long press";
         }
         QTest::mouseRelease(&key, Qt::LeftButton, {}, releaseOnKey ? QPoint(15, 18) : QPoint(-40, 18));
+    }
+    // Presses and holds until the key's long-press time has run out.
+    static void PressPastTheLongPress(cvnKeyButton& key)
+    {
+        QTimer* longPress = key.findChild<QTimer*>();
+        ASSERT_NE(longPress, nullptr);
+        QSignalSpy ran(longPress, &QTimer::timeout);
+        QTest::mousePress(&key, Qt::LeftButton);
+        EXPECT_TRUE(ran.count() > 0 || ran.wait(kLongPressWait)) << "the long press never ran out";
     }
 };
 
@@ -103,8 +113,7 @@ TEST_F(KeyButton, OneSecondPressOffersTheExtendedCharactersOfTheCurrentString)
     EXPECT_EQ(typed.at(0).at(0).toString(), QStringLiteral("e"));
     key->setHasExtChar(false);
     EXPECT_EQ(key->getExtChars(), QString());
-    QTest::mousePress(key, Qt::LeftButton);
-    QTest::qWait(cvnKeyButton::kLongPressMilliseconds + 500);
+    PressPastTheLongPress(*key);
     QTest::mouseRelease(key, Qt::LeftButton);
     EXPECT_EQ(offered.count(), 1);
 }
@@ -139,8 +148,7 @@ TEST_F(KeyButton, ControlKeyWithoutASecondCodeSendsItsCodeAfterALongPress)
     EXPECT_EQ(key->secondKeyCode(), Qt::Key(0x1ffffff));
     QSignalSpy codes(key, qOverload<int>(&cvnKeyButton::clicked));
     // Nothing comes at the long press itself: wait past it, then let go.
-    QTest::mousePress(key, Qt::LeftButton);
-    QTest::qWait(cvnKeyButton::kLongPressMilliseconds + 500);
+    PressPastTheLongPress(*key);
     EXPECT_EQ(codes.count(), 0);
     QTest::mouseRelease(key, Qt::LeftButton);
     ASSERT_EQ(codes.count(), 1);

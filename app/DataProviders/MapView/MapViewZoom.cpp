@@ -25,7 +25,7 @@ constexpr int32_t kMaxFramesPerTick = 2;
 // Boxes of less than this (degrees) on each side are points.
 constexpr double kPointSize = 0.00001;
 constexpr double kPointMargin = 0.001;
-// A shrunk box keeps this share of its half-width and half-height around its centre.
+// A normalised box gains this share of its half-width and half-height on each side.
 constexpr double kShrinkShare = 0.3;
 
 // The animation state of the key zoom and of the level animation: one set in the process, as
@@ -299,8 +299,10 @@ void CvnMapViewProvider::ZoomToRect(double west, double east, double north, doub
         } else {
             const double centreX = (west + east) / 2.0;
             const double centreY = (north + south) / 2.0;
-            const double halfWidth = (east - west) / 2.0 * kShrinkShare;
-            const double halfHeight = (north - south) / 2.0 * kShrinkShare;
+            // A margin of that share on each side: the whole box shows, clear of the edges (the
+            // box cut down to its middle would leave a previewed route off the screen).
+            const double halfWidth = (east - west) / 2.0 * (1.0 + kShrinkShare);
+            const double halfHeight = (north - south) / 2.0 * (1.0 + kShrinkShare);
             west = centreX - halfWidth;
             east = centreX + halfWidth;
             north = centreY + halfHeight;

@@ -429,14 +429,20 @@ void cvnRouteGuidanceComponent::Work()
                                 (paths.Get()->RouteWords()[1] & RouteCalculation::kPedestrian) != 0;
         m_list.Assign(new RouteCalculation::RouteList(m_track ? p : nullptr, pedestrian ? 1 : 0, ++m_routeCount));
         SetDataObject(kActiveRouteList, m_list.Get());
-        Publish(kActiveRouteList);
-        if (!m_track) {
-            if (m_maneuver.Lock() == 0) {
+        // A new route is guided from its start until a fix places the receiver on it: its first
+        // maneuver and the whole way left, not the empty record of no route (0 metres to go).
+        if (m_maneuver.Lock() == 0) {
+            if (m_track) {
+                RouteCalculation::RouteTrack::Place start;
+                start.along = m_track->Start();
+                m_maneuver.Record().Assign(m_track->Current(start));
+            } else {
                 m_maneuver.Record().Reset();
-                m_maneuver.Unlock();
             }
-            Publish(kCurrentManeuver);
+            m_maneuver.Unlock();
         }
+        Publish(kCurrentManeuver);
+        Publish(kActiveRouteList);
     }
     if (!m_track || (fixes == 0 && !routeChanged) || (latitude == 0.0 && longitude == 0.0))
         return;

@@ -243,16 +243,17 @@ std::string UserSymbolFile()
         {"Geocache", "Geocache", "Traditional cache", 84}, {"Media", "Media", "", 12},
         {"Waypoint", "Waypoint", "", 1},
     };
-    // The names the map's user layers ask for: the road route, its legs off the road and the
-    // straight go-to lines in the route's line, previews in the preview's, tracks in the track's.
-    // A name missing here leaves its layer without a style, and the layer draws nothing.
+    // The names the map's user layers ask for: routes in the route's line, previews in the
+    // preview's, tracks in the track's; the active route's road drawing (with its legs off the
+    // road) and the straight lines to its point have lines of their own. A name missing here
+    // leaves its layer without a style, and the layer draws nothing.
     static const DemoSymbol kLines[] = {
         {"ACTIVE TRACK LINE", "Trip", "", 10},      {"AUTO TRACK LINE", "Trip", "", 10},
-        {"DARK_BLUE_TRACK", "Trip", "", 10},        {"NON_ROAD_PATH", "Trip", "", 50},
-        {"ORIGIN TO DESTINATION", "Trip", "", 50},  {"POINT DESTINATION LINE", "Trip", "", 50},
+        {"DARK_BLUE_TRACK", "Trip", "", 10},        {"NON_ROAD_PATH", "Trip", "", 51},
+        {"ORIGIN TO DESTINATION", "Trip", "", 52},  {"POINT DESTINATION LINE", "Trip", "", 52},
         {"Route line", "Trip", "", 50},             {"ROUTE PREVIEW", "Trip", "", 235},
         {"SAVED ROUTE", "Trip", "", 50},            {"Track line", "Trip", "", 10},
-        {"VN_ACTIVE_ROUTE", "Trip", "", 50},        {"VN_PREVIEW_ROUTE", "Trip", "", 235},
+        {"VN_ACTIVE_ROUTE", "Trip", "", 51},        {"VN_PREVIEW_ROUTE", "Trip", "", 235},
     };
     static const DemoSymbol kMarks[] = {
         {"ROUTE_FINISH", "Route", "", 149}, {"ROUTE_POINT", "Route", "", 148}, {"ROUTE_START", "Route", "", 147},

@@ -92,6 +92,8 @@ constexpr int32_t kThinLine = Rgb(0x90, 0x90, 0x90);
 constexpr int32_t kTrack = Rgb(0xC8, 0x20, 0x80);
 constexpr int32_t kRoute = Rgb(0x30, 0x60, 0xE0);
 constexpr int32_t kRoutePreview = Rgb(0x80, 0xA0, 0xF0);
+constexpr int32_t kActiveRoute = kActiveRouteInk;
+constexpr int32_t kGoToLine = kGoToLineInk;
 constexpr int32_t kIconRed = Rgb(0xC0, 0x39, 0x2B);
 constexpr int32_t kIconBlue = Rgb(0x2E, 0x6E, 0xB0);
 constexpr int32_t kIconRim = Rgb(0xFF, 0xFF, 0xFF);
@@ -291,7 +293,8 @@ std::string UserDataSkin()
     for (W::Node& category : categories)
         category = W::EmptyCategory();
     categories[kLineTable] = W::Category(kLineTable, W::List({}),
-                                         W::List({Wide(10, kTrack, 2), Wide(50, kRoute, 4), Wide(235, kRoutePreview, 3)}));
+                                         W::List({Wide(10, kTrack, 2), Wide(50, kRoute, 4), Wide(51, kActiveRoute, 4),
+                                                  Wide(52, kGoToLine, 3), Wide(235, kRoutePreview, 3)}));
     return W::Bytes(W::Skin(kVersion, kStamp, W::List(Colours()), std::move(categories)));
 }
 

@@ -11,6 +11,10 @@ namespace cvnDemoRoot {
 // white halo.
 constexpr uint16_t kStreetNameInk = (0x40 >> 3) << 11 | (0x38 >> 2) << 5 | 0x30 >> 3;
 constexpr uint16_t kPlaceNameInk = (0x80 >> 3) << 11 | (0x20 >> 2) << 5 | 0x18 >> 3;
+// The active route's road drawing (the road route and its legs off the road), and the straight
+// lines to the point guidance heads for, each in an ink no feature of the town's map has.
+constexpr uint16_t kActiveRouteInk = (0x10 >> 3) << 11 | (0xB0 >> 2) << 5 | 0xC8 >> 3;
+constexpr uint16_t kGoToLineInk = (0xA0 >> 3) << 11 | (0x00 >> 2) << 5 | 0xF8 >> 3;
 
 // The bytes of the skin file, as the resource manager loads it.
 std::string DaySkin();

@@ -45,6 +45,7 @@
 #include <QTextEdit>
 #include <QProcess>
 #include <QStyleOptionViewItem>
+#include <QRegularExpression>
 #include <QResource>
 #include <QScreen>
 #include <QTest>
@@ -62,6 +63,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -402,6 +404,18 @@ public:
             Tap(ok->mapTo(box->window(), ok->rect().center()));
         }
     }
+    // The visible check box of that name ticked: tapped only when it is not ticked yet.
+    static void TickNamed(const QString& name, bool ticked = true)
+    {
+        AppLayout* host = AppLayout::Existing();
+        if (host != nullptr) {
+            for (QAbstractButton* box : host->findChildren<QAbstractButton*>(name)) {
+                if (box->isVisible() && box->isChecked() == ticked)
+                    return;
+            }
+        }
+        TapNamed(name);
+    }
     // The visible widget of that object name inside the window, tapped at its centre.
     static void TapNamed(const QString& name)
     {
@@ -498,6 +512,10 @@ public:
                 Pick(QString::fromStdString(word.substr(5)));
             else if (word.rfind("KEY ", 0) == 0)
                 TapNamed(QString::fromStdString(word.substr(4)));
+            else if (word.rfind("TICK ", 0) == 0)
+                TickNamed(QString::fromStdString(word.substr(5)));
+            else if (word.rfind("UNTICK ", 0) == 0)
+                TickNamed(QString::fromStdString(word.substr(7)), false);
             else if (word.rfind("SHOT ", 0) == 0)
                 AppLayout::Existing()->grab().save(QString::fromStdString(std::string(CVN_WALK_SCREENSHOTS) + "/" +
                                                                           word.substr(5) + ".png"));
@@ -528,8 +546,9 @@ public:
 // The words: MENU (the map's menu key, a short Escape), HOLD (Escape held), ESC, F1 (the
 // options key), RET, "T x y" (a tap), "TT x y" (three quick taps), "S x y x2 y2" (a swipe), "PICK text" (the list drawn up
 // until the entry reading so shows, then a tap on it), "PICK? text" (the same where the entry is listed), "KEY name" (a tap on the visible widget of
-// that object name), "OPEN x y" (a tap that opens a modal screen; the words after it act inside
-// it), "SHOT name" (the screen saved as name.png), ROWS (until a shown list has rows), "KEYS letters"
+// that object name), "TICK name" (the same for a check box, only when it is not ticked; UNTICK
+// only when it is),
+// "OPEN x y" (a tap that opens a modal screen; the words after it act inside it), "SHOT name" (the screen saved as name.png), ROWS (until a shown list has rows), "KEYS letters"
 // (on-screen key taps), "MODAL x y" (a tap that opens a screen with its own event loop: the rest
 // runs inside it, and the step's checks too).
 struct Step {
@@ -569,9 +588,6 @@ const Step kSteps[] = {
     // FUEL's own Search by Name: "h" lists Harbour Gas alone.
     {"poi-fuel-search-name", "MENU; T 121 260; T 120 158; ROWS; F1; OPEN 131 258; OK; KEYS h; KEY okKey", "POIListScreen",
      "FUEL", 0},
-    // The map's Search Nearby over the places: the town's 24 nearest first (checked below).
-    {"search-nearby-poi", "OK; F1; OK; PICK Search Nearby; OK; KEY POIButton; F1; PICK Search", "SearchNearbyListScreen",
-     "Nearby Search Result", 0},
     {"menu-tools", "MENU; T 201 260", "ToolsScreen", "Settings", 0},
     {"menu-map", "MENU; T 41 60", "MapRegularScreen", "Current Speed", 0},
     // The tools menu (the product demonstration comes last: it changes the program's mode).
@@ -665,6 +681,21 @@ const Step kSteps[] = {
     {"geocaches-delete-all", "MENU; T 121 159; F1; PICK Delete All", "TescaMessageBox", "delete all geocaches", 0},
     {"poi-options", "MENU; T 121 260; F1", "TescaContextMenu", "Select Map", 0},
     {"poi-select-map", "MENU; T 121 260; F1; PICK Select Map", "MapSel_TypeListScreen", nullptr, 0},
+    // After the lists, whose menus follow what these change (the tracks shown, the recording):
+    // the stored track's line on the map with the whole track in view, the route's preview
+    // framing the route.
+    {"track-preview", TRACK "F1; PICK Preview on Map", "MapPreviewScreen", "1.91 km", 0},
+    {"route-preview", ROUTE "F1; PICK Preview on Map", "MapPreviewScreen", nullptr, 0},
+    // From the map: the stored tracks nearby, the nearest one's details through the map's link.
+    {"map-nearby-track", "F1; PICK Search Nearby; TICK TrackButton; F1; PICK Search; T 120 105", "TrackDetailsScreen",
+     nullptr, 0},
+    // The map's Search Nearby over the places alone (the kinds ticked stay ticked between
+    // searches): the town's 24 nearest first (checked below).
+    {"search-nearby-poi", "OK; F1; OK; PICK Search Nearby; OK; TICK POIButton; UNTICK TrackButton; F1; PICK Search",
+     "SearchNearbyListScreen", "Nearby Search Result", 0},
+    // A track recorded from the map's menu, saved at the end of the walk once the drive has
+    // given it points.
+    {"map-start-track", "F1; PICK Start New Track; KEY btnYes; F1", "TescaContextMenu", "Save Track", 0},
     // Korean chosen (the program's texts have no Korean translation and stay English), the
     // owner's address typed on the Korean keyboard: ㄱ ㅏ ㄴ compose 간, the screen's Backspace
     // takes ㄴ off again, ㄴ back; then English again for the steps after.
@@ -677,6 +708,8 @@ const Step kSteps[] = {
     {"settings-language-japanese", SETTINGS "PICK Language; PICK 日本語; T 75 245", "SettingsScreen", nullptr, 0},
     {"owner-name-japanese", TOOLS "PICK Owner Information; MODAL 119 115; KEYS kannji", "TextInputScreen", "漢字", 0},
     {"settings-language-english", SETTINGS "PICK Language; PICK English; KEY btnYes", "SettingsScreen", "Power", 0},
+    // The recording saved from the map's menu as a stored track.
+    {"map-save-track", "F1; PICK Save Track; KEY btnYes", "TescaInfoPopup", "Saving", 0},
     // "Go" to the second nearest waypoint: a road route through the town, its line on the map;
     // then the route cancelled from a waypoint's options (unless the drive arrived there first),
     // which offer "Go" again.
@@ -714,11 +747,10 @@ struct Unreached {
 const Unreached kUnreached[] = {
     {"settings Navigation", "its coordinate settings pages come with issue 227 (the flow opens without a page)"},
     {"the active track's details", "\"Active track is not available\" while the drive records: issue 226 part B"},
-    {"a track's details from the map", "the map's track types are not the store's yet"},
     {"the marina's tide and current tables from the POI list and the map",
      "no marine object source (map-engine service) in this system and no station data on the demo maps"},
     {"a road route's turn list and next-turn fields",
-     "the start-up installs no map menu link (the route state) and no vehicle information for the map yet"},
+     "the map menu link reports no turn state (the vehicle side gives its mode only by a signal), and the map has no vehicle information yet"},
     {"settings Calibrate Barometer/Altimeter, Calibrate Compass, Route Options, Assign Button Function",
      "not entries of the demo model (no barometer, no compass, not model kind 0)"},
 };
@@ -767,7 +799,9 @@ bool BackToMap()
             Walker::Tap(QPoint(41, 60));  // the menu's Map cell
             continue;
         }
-        if (shown.count("MapRegularScreen") != 0 && shown.count("TescaContextMenu") == 0)
+        // A notice over the map (a track's "Saving") still has the keys.
+        if (shown.count("MapRegularScreen") != 0 && shown.count("TescaContextMenu") == 0 &&
+            shown.count("TescaInfoPopup") == 0)
             return true;
         // A short Escape, and where a screen takes none (the lists) a held one.
         Walker::Key(Qt::Key_Escape, Walker::kChangeMs / 5);
@@ -940,6 +974,80 @@ void ExpectNearbyPlaces(AppScreen* shown)
     EXPECT_EQ(seen.size(), total);
 }
 
+// The map's data fields as they read: title to value.
+std::map<QString, QString> MapFields()
+{
+    std::map<QString, QString> fields;
+    AppScreen* map = ShownScreen("MapRegularScreen");
+    if (map == nullptr)
+        return fields;
+    for (QLabel* title : map->findChildren<QLabel*>(QStringLiteral("title"))) {
+        const auto* data = title->parentWidget() != nullptr ? title->parentWidget()->findChild<QLabel*>(QStringLiteral("data")) : nullptr;
+        if (title->isVisible() && data != nullptr)
+            fields[title->text()] = data->text();
+    }
+    return fields;
+}
+
+// "Go" to a waypoint away from the drive (the list's third row), as a person does it over the
+// replayed drive: the demo drives with the vehicle profile over the town's road network, so once
+// the road route is calculated the map draws it alone, without the straight lines to the point;
+// the data fields, changed to the distance, the bearing and the arrival time, read values, and
+// the bearing follows the drive. Cancel Route on the waypoint's options ends it again.
+void GoToIsGuidedOnTheMap(int number)
+{
+    ASSERT_TRUE(BackToMap());
+    Walker::Run("MENU; T 41 159; T 100 205; F1; T 110 106");
+    Walker::DismissAlerts();
+    ASSERT_TRUE(Walker::WaitFor("MapRegularScreen")) << ::testing::PrintToString(ShownNames());
+    const QRect map(0, 25, 240, 240);
+    QImage shot;
+    const bool drawn = QTest::qWaitFor(
+        [&] {
+            Walker::DismissAlerts();
+            shot = AppLayout::Existing()->grab().toImage();
+            return InkPixels(shot, map, cvnDemoRoot::kActiveRouteInk) > 60 &&
+                   InkPixels(shot, map, cvnDemoRoot::kGoToLineInk) == 0;
+        },
+        20000);
+    EXPECT_TRUE(drawn) << "road route pixels: " << InkPixels(shot, map, cvnDemoRoot::kActiveRouteInk)
+                       << ", straight line pixels: " << InkPixels(shot, map, cvnDemoRoot::kGoToLineInk);
+    shot.save(QString::fromStdString(PictureName(number, "go-to-route")));
+    // The bar's fields are picked from the list of field types, each showing its value.
+    Walker::Run("T 62 293; PICK Distance to End; OK; T 180 293; PICK Bearing; OK");
+    ASSERT_TRUE(Walker::WaitFor("MapRegularScreen"));
+    const QRegularExpression distance(QStringLiteral("^\\d+(\\.\\d+)? (m|km)$"));
+    const QRegularExpression degrees(QStringLiteral("^\\d+°$"));
+    std::map<QString, QString> fields;
+    // The point lies away from the drive: no distance of 0.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            fields = MapFields();
+            const QString metres = fields[QStringLiteral("Distance to End")];
+            return distance.match(metres).hasMatch() && metres.section(u' ', 0, 0).toDouble() > 0.0 &&
+                   degrees.match(fields[QStringLiteral("Bearing")]).hasMatch();
+        },
+        20000))
+        << "distance '" << fields[QStringLiteral("Distance to End")].toStdString() << "', bearing '"
+        << fields[QStringLiteral("Bearing")].toStdString() << "'";
+    const QString bearing = fields[QStringLiteral("Bearing")];
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            Walker::DismissAlerts();
+            return MapFields()[QStringLiteral("Bearing")] != bearing;
+        },
+        30000))
+        << "the bearing stays at " << bearing.toStdString() << " while the drive goes on";
+    // The time: the arrival time over the road route.
+    Walker::Run("T 62 293; PICK ETA; OK");
+    const QRegularExpression clock(QStringLiteral("^\\d{1,2}:\\d{2}( ?(am|pm|AM|PM))?$"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clock.match(MapFields()[QStringLiteral("ETA")]).hasMatch(); }, 20000))
+        << "ETA '" << MapFields()[QStringLiteral("ETA")].toStdString() << "'";
+    AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "go-to-fields")));
+    Walker::Run("MENU; T 41 159; T 100 205; F1; PICK Cancel Route");
+    EXPECT_TRUE(BackToMap());
+}
+
 void Walk()
 {
     ASSERT_TRUE(QTest::qWaitFor(
@@ -976,6 +1084,7 @@ void Walk()
         if (std::string_view(step.name) == "tools-demo") {
             ZoomKeysStillZoom();
             NamesShowZoomedIn(number);
+            GoToIsGuidedOnTheMap(number);
         }
         // What is checked of the screen the step brings; a step that opens a screen with its own
         // event loop checks it from inside.

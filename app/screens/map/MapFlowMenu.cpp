@@ -244,6 +244,8 @@ void MapFlowMngr::OnContextMenu()
         add.Add(QT_TR_NOOP("Active Track Area"), ":/Icons/i_MenuIcon_AreaCalculation.mif", "1OnActiveTrackAreaShow()");
     add.Add(QT_TR_NOOP("Lock Screen"), ":/Icons/i_MenuIcon_LockKeypad.mif", "1LockScreen()");
 
+    // A menu closed without a choice leaves the keys nowhere: they go back to the map.
+    connect(menu, &QObject::destroyed, this, [this] { KeysToMapScreen(); });
     menu->UpdateGeometry();
     menu->Show();
 }

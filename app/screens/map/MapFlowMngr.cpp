@@ -150,6 +150,9 @@ MapFlowMngr::~MapFlowMngr()
     // those are deleted, not after, as the base would delete them.
     m_nearestList = nullptr;
     m_fieldsList = nullptr;
+    // A menu or notice going with the flow gives no keys back to it.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, &QObject::destroyed, this, nullptr);
     QList<QPointer<QWidget>> children;
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         children.append(child);

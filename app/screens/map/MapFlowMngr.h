@@ -46,17 +46,9 @@ class TescaInfoPopup;
 class VehicleInfoProvider;
 class cvnMapQuickInfo;
 
-namespace Tracks {
-class ITrack;
-class ITrackInfo;
-using ITrack_Ptr = std::shared_ptr<ITrack>;
-}  // namespace Tracks
 namespace MapTracks {
 class ITracksDataProvider;
 }  // namespace MapTracks
-
-// Passed to the area slots by pointer only.
-Q_DECLARE_OPAQUE_POINTER(const Tracks::ITrackInfo*)
 
 // What the flow is built over; each empty member takes the program's.
 struct MapFlowServices {
@@ -360,6 +352,8 @@ private:
     // The "Saving <name>..." pop-up over the flow, gone by itself.
     TescaInfoPopup* ShowSavingPopup(const QString& trackName);
     void ShowTrackNotSaved();
+    // The shown map screen takes the keys when they went nowhere (a menu or question gone).
+    void KeysToMapScreen();
 
     // The area-calculation pair: the tracks data provider of the last save from the area screen
     // and the active track taken from it, for the overview of what that save stored.

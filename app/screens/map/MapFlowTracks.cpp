@@ -17,6 +17,8 @@
 #include "WidgetsTransition.h"
 #include "cvnMapQuickInfo.h"
 
+#include <QApplication>
+
 namespace {
 
 IMapTrackLink* g_trackLink = nullptr;
@@ -65,8 +67,21 @@ void MapFlowMngr::OnStartTrip()
 
 void MapFlowMngr::OnStartMboxConfirm(int result)
 {
+    // The question came from the menu, which is gone: the keys go back to the map.
+    KeysToMapScreen();
     if (Accepted(result))
         StartTripRecording(true);
+}
+
+void MapFlowMngr::KeysToMapScreen()
+{
+    // Only keys that went nowhere: a box or screen shown meanwhile keeps its own.
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr && focus->isVisible())
+        return;
+    QWidget* screen = CurrentMapScreen();
+    if (screen != nullptr && screen->isVisible())
+        screen->setFocus(Qt::OtherFocusReason);
 }
 
 void MapFlowMngr::OnStopTrip()
@@ -77,6 +92,7 @@ void MapFlowMngr::OnStopTrip()
 
 void MapFlowMngr::OnStopMboxConfirm(int result)
 {
+    KeysToMapScreen();
     if (!Accepted(result))
         return;
     // Recording goes on while the track could not be kept.
@@ -89,7 +105,9 @@ void MapFlowMngr::OnStopMboxConfirm(int result)
         if (const Tracks::ITrack_Ptr track = ActiveTrackOf(data)) {
             if (!ProductConfig::GetFlag10())
                 tracks->PrepareSave(track, false);
-            ShowSavingPopup(tracks->TrackName(track));
+            // The keys go back to the map when the pop-up has gone.
+            connect(ShowSavingPopup(tracks->TrackName(track)), &QObject::destroyed, this,
+                    [this] { KeysToMapScreen(); });
             saved = tracks->SaveTrack(track);
         }
     }

@@ -6,6 +6,8 @@
 #pragma once
 
 #include "SearchableObjects.h"
+// The store's own tracks: a track reaches the map and goes back to the track screens as it is.
+#include "TrackInterfaces.h"
 
 #include <QMetaType>
 #include <QObject>
@@ -50,13 +52,6 @@ public:
 };
 using IGeocachePtr = std::shared_ptr<IGeocache>;
 }  // namespace MapGeocaches
-
-namespace Tracks {
-class ITrack;
-class ITracksFuncProvider;
-using ITrack_Ptr = std::shared_ptr<ITrack>;
-using ITracksFuncProvider_Ptr = std::shared_ptr<ITracksFuncProvider>;
-}  // namespace Tracks
 
 namespace MapTracks {
 using Tracks::ITrack_Ptr;

@@ -110,6 +110,15 @@ void TrackDetailsFlowMngr::OnInitializeData(Tracks::ITracksDataProvider_Ptr data
     m_newTrack = newTrack;
 }
 
+void TrackDetailsFlowMngr::OnInitializeData(MapTracks::ITracksDataProvider_Ptr mapTracks, Tracks::ITrack_Ptr track,
+                                            Tracks::ITracksFuncProvider_Ptr functions, bool newTrack)
+{
+    if (mapTracks == nullptr || !track)
+        return;
+    OnInitializeData(Tracks::ITracksDataProvider_Ptr(Tracks::CreateTracksDataProvider()), std::move(track),
+                     std::move(functions), newTrack);
+}
+
 void TrackDetailsFlowMngr::Start()
 {
     if (m_currentPage != nullptr) {

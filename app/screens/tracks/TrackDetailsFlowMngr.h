@@ -16,9 +16,16 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class IPlayTrackManager;
 class TrackDetailsScreen;
+
+// The map's view of the tracks (the same declaration as the map's).
+namespace MapTracks {
+class ITracksDataProvider;
+using ITracksDataProvider_Ptr = std::shared_ptr<ITracksDataProvider>;
+}  // namespace MapTracks
 class TrackMediaScreen;
 
 namespace Tracks {
@@ -66,6 +73,10 @@ signals:
 
 public slots:
     void OnInitializeData(Tracks::ITracksDataProvider_Ptr data, Tracks::ITrack_Ptr track,
+                          Tracks::ITracksFuncProvider_Ptr functions, bool newTrack);
+    // The map's call, over its own view of the tracks: the flow reads the track through a
+    // tracks data provider of its own. Without the map's provider nothing is taken.
+    void OnInitializeData(MapTracks::ITracksDataProvider_Ptr mapTracks, Tracks::ITrack_Ptr track,
                           Tracks::ITracksFuncProvider_Ptr functions, bool newTrack);
     void OnSaveActiveTrack();
     void OnBackButtonClicked();

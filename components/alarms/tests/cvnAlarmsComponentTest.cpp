@@ -407,7 +407,8 @@ TEST_F(Alarms, AFullQueueLosesTheCommandAndLogsIt)
     // The lost ones stay lost: one more position makes one more check.
     positioning.Set(kPositionId, Position(2.0, 2.0));
     ASSERT_TRUE(Seen("gps.Check", kHeld + 1));
-    cvnOS_Sleep(20);
+    // Asleep again, the worker has nothing left in its queue.
+    ASSERT_TRUE(cvnHostTesting::EventuallyBlocked(logic.gps.checker.load()));
     EXPECT_EQ(journal.Count("gps.Check"), kHeld + 1);
     EXPECT_EQ(Reported(kEnqueueFailed), kSent - kHeld);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cvnTestJournal.h"
+#include "testing/cvnHostThreadState.h"
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -96,6 +97,7 @@ public:
     bool Check(const cvnPVTData_t&, cvnGpsFixAlarm_t& event) override
     {
         m_journal.Add("gps.Check");
+        checker.store(cvnHostTesting::CurrentThreadId());
         entered.store(true);
         while (hold.load()) {
             cvnOS_Sleep(1);
@@ -107,6 +109,7 @@ public:
     // While set, a check waits: the worker stays busy with the record in progress.
     std::atomic<bool> hold{false};
     std::atomic<bool> entered{false};
+    std::atomic<pid_t> checker{0};  // the alarms worker's thread
 
 private:
     Journal& m_journal;

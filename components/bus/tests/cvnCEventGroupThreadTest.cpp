@@ -6,6 +6,7 @@
 
 #include "cvnBCComponent.h"
 #include "cvnCEventGroupThread.h"
+#include "testing/cvnHostThreadState.h"
 
 namespace {
 
@@ -22,8 +23,6 @@ bool Eventually(const std::function<bool()>& condition)
     return condition();
 }
 
-// Long enough for a worker that is free to run to have reacted.
-void Settle() { cvnOS_Sleep(50); }
 
 // Counts event 0; while `hold` is set it stays busy in its command until `release`.
 class Worker : public cvnCEventGroupThread {
@@ -38,6 +37,7 @@ public:
 
     void Run() override
     {
+        thread.store(cvnHostTesting::CurrentThreadId());
         int index = -1;
         while (Wait(index, CVN_INFINITE) == 0) {
             if (index != 0) {
@@ -74,6 +74,14 @@ public:
         return Eventually([this] { return busy.load(); });
     }
 
+    // Once the worker is asleep again, an event it should not have taken would have been
+    // handled: the kernel makes a woken thread runnable before the signal returns.
+    bool Settled()
+    {
+        return Eventually([this] { return thread.load() != 0; }) && cvnHostTesting::EventuallyBlocked(thread.load());
+    }
+
+    std::atomic<pid_t> thread{0};
     std::atomic<int> handled{0};
     std::atomic<bool> hold{false};
     std::atomic<bool> busy{false};
@@ -140,7 +148,7 @@ TEST(BusEventGroupThread, ASuspendedWorkerParksAtItsWaitUntilResumed)
     ASSERT_EQ(worker.Start(), 0);
     ASSERT_EQ(worker.Suspend(), 0) << "a waiting worker acknowledges at once";
     ASSERT_EQ(worker.Signal(0), 0);
-    Settle();
+    ASSERT_TRUE(worker.Settled());
     EXPECT_EQ(worker.handled.load(), 0);
     ASSERT_EQ(worker.Resume(), 0);
     EXPECT_TRUE(Eventually([&] { return worker.handled.load() == 1; }));
@@ -148,7 +156,7 @@ TEST(BusEventGroupThread, ASuspendedWorkerParksAtItsWaitUntilResumed)
     // Resumed without work: it goes back to waiting and reports nothing.
     ASSERT_EQ(worker.Suspend(), 0);
     ASSERT_EQ(worker.Resume(), 0);
-    Settle();
+    ASSERT_TRUE(worker.Settled());
     EXPECT_EQ(worker.handled.load(), 1);
     ASSERT_EQ(worker.Signal(0), 0);
     EXPECT_TRUE(Eventually([&] { return worker.handled.load() == 2; }));
@@ -166,7 +174,7 @@ TEST(BusEventGroupThread, ASuspendThatTimesOutStillParksTheWorkerAtItsNextWait)
     worker.release.store(true);
     ASSERT_TRUE(Eventually([&] { return worker.handled.load() == 1; }));
     ASSERT_EQ(worker.Signal(0), 0);
-    Settle();
+    ASSERT_TRUE(worker.Settled());
     EXPECT_EQ(worker.handled.load(), 1) << "parked although the suspend had failed";
     ASSERT_EQ(worker.Resume(), 0);
     ASSERT_TRUE(Eventually([&] { return worker.handled.load() == 2; }));
@@ -240,7 +248,7 @@ TEST(BusEventGroupThread, ComponentSuspendsAndResumesAllWorkersNestedAndInOrder)
     first->Signal(0);
     second->Signal(0);
     ASSERT_EQ(component.ResumeComponent(), 0);
-    Settle();
+    ASSERT_TRUE(first->Settled() && second->Settled());
     EXPECT_EQ(first->handled.load() + second->handled.load(), 0) << "one suspend still stands";
     ASSERT_EQ(component.ResumeComponent(), 0);
     EXPECT_EQ(second->resumes, 1);
@@ -253,7 +261,7 @@ TEST(BusEventGroupThread, ComponentSuspendsAndResumesAllWorkersNestedAndInOrder)
     ASSERT_TRUE(Eventually([&] { return second->handled.load() == 2; }));
     first->Signal(0);
     second->Signal(0);
-    Settle();
+    ASSERT_TRUE(first->Settled() && second->Settled());
     EXPECT_EQ(first->handled.load(), 1);
     EXPECT_EQ(second->handled.load(), 2);
     ASSERT_EQ(component.ResumeComponent(), 0);

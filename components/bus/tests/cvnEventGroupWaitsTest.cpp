@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cvnCEventGroupThread.h"
+#include "testing/cvnHostThreadState.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ public:
 
     void Run() override
     {
+        thread.store(cvnHostTesting::CurrentThreadId());
         int index = -1;
         while (Wait(index, CVN_INFINITE) == 0) {
             if (index == 0 && hold.exchange(false)) {
@@ -66,6 +68,14 @@ public:
         return std::find(seen.begin(), seen.end(), index) != seen.end();
     }
 
+    // Once the worker is asleep again, an event it should not have taken would have been
+    // handled: the kernel makes a woken thread runnable before the signal returns.
+    bool Settled()
+    {
+        return Until([this] { return thread.load() != 0; }) && cvnHostTesting::EventuallyBlocked(thread.load());
+    }
+
+    std::atomic<pid_t> thread{0};
     std::atomic<bool> hold{false};
     std::atomic<bool> busy{false};
     std::atomic<bool> release{false};
@@ -113,15 +123,20 @@ TEST(EventGroupWaits, ARequestWhileBusyIsAcknowledgedAtTheNextWait)
     ASSERT_EQ(worker.Signal(0), 0);
     ASSERT_TRUE(Until([&] { return worker.busy.load(); }));
     std::atomic<int> suspended{1};
-    std::thread controller([&] { suspended.store(worker.Suspend()); });
-    cvnOS_Sleep(20);
+    std::atomic<pid_t> controlling{0};
+    std::thread controller([&] {
+        controlling.store(cvnHostTesting::CurrentThreadId());
+        suspended.store(worker.Suspend());
+    });
+    ASSERT_TRUE(Until([&] { return controlling.load() != 0; }));
+    EXPECT_TRUE(cvnHostTesting::EventuallyBlocked(controlling.load()));
     EXPECT_EQ(suspended.load(), 1) << "still waiting for the acknowledgement";
     worker.release.store(true);
     controller.join();
     EXPECT_EQ(suspended.load(), 0);
     ASSERT_EQ(worker.UserCount(), 1);
     ASSERT_EQ(worker.Signal(0), 0);
-    cvnOS_Sleep(20);
+    ASSERT_TRUE(worker.Settled());
     EXPECT_EQ(worker.UserCount(), 1) << "parked";
     ASSERT_EQ(worker.Resume(), 0);
     EXPECT_TRUE(Until([&] { return worker.UserCount() == 2; }));
@@ -144,7 +159,7 @@ TEST(EventGroupWaits, AfterResumeTheWaitCoversTheControlEventsAgain)
     EXPECT_EQ(worker.UserCount(), 1);
     ASSERT_EQ(worker.Suspend(), 0) << "the request is waited on again";
     ASSERT_EQ(worker.Signal(0), 0);
-    cvnOS_Sleep(20);
+    ASSERT_TRUE(worker.Settled());
     EXPECT_EQ(worker.UserCount(), 1);
     ASSERT_EQ(worker.Resume(), 0);
     EXPECT_TRUE(Until([&] { return worker.UserCount() == 2; }));

@@ -1,4 +1,5 @@
 #include "cvnTestJournal.h"
+#include "testing/cvnHostThreadState.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -821,8 +822,10 @@ TEST_F(NavInfo, DestructionCarriesOutWhatWasQueued)
     ASSERT_TRUE(Eventually([&] { return journal.Has("trip update 1"); }));
     Send<cvnIntValue_t>(cvnNavInfoComponent::kRecorderFlush);
     Send(cvnNavInfoComponent::kResetCumulativeTrip, NavInfoTripReset(2));
+    // The gate opens once the destruction waits for the held worker.
+    const pid_t destroying = cvnHostTesting::CurrentThreadId();
     std::thread opener([&] {
-        cvnOS_Sleep(50);
+        EXPECT_TRUE(cvnHostTesting::EventuallyBlocked(destroying));
         script.Open();
     });
     component.reset();

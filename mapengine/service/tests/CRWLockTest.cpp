@@ -84,7 +84,9 @@ TEST(CRWLockTest, AReaderPassesAWaitingWriterWhileNewReadersQueueBehindIt)
     std::atomic<int> order{0};
     std::atomic<int> wroteAt{0};
     std::atomic<int> readAt{0};
+    std::atomic<pid_t> writerId{0};
     std::thread writer([&] {
+        writerId = cvnHostTesting::CurrentThreadId();
         lock->AcquireWrite();
         wroteAt = ++order;
         EXPECT_EQ(lock->ReaderCount(), 0);
@@ -108,7 +110,7 @@ TEST(CRWLockTest, AReaderPassesAWaitingWriterWhileNewReadersQueueBehindIt)
     ASSERT_EQ(lock->AcquireRead(), 1);
     EXPECT_EQ(lock->ReaderCount(), 2);
     lock->ReleaseRead();
-    std::this_thread::sleep_for(30ms);
+    EXPECT_TRUE(cvnHostTesting::EventuallyBlocked(writerId.load()));  // a writer let go would not sleep
     EXPECT_EQ(wroteAt.load(), 0) << "the writer went on while a read was held";
     lock->ReleaseRead();
 
@@ -171,7 +173,9 @@ TEST(CRWLockTest, AReaderOfTwoLocksPassesAWriterWaitingOnEither)
     ASSERT_EQ(b->AcquireRead(), 1);
 
     std::atomic<bool> wrote{false};
+    std::atomic<pid_t> writerId{0};
     std::thread writer([&] {
+        writerId = cvnHostTesting::CurrentThreadId();
         a->AcquireWrite();
         wrote = true;
         a->ReleaseWrite();
@@ -188,7 +192,7 @@ TEST(CRWLockTest, AReaderOfTwoLocksPassesAWriterWaitingOnEither)
     EXPECT_EQ(a->ReaderCount(), 2);
     b->ReleaseRead();
     a->ReleaseRead();
-    std::this_thread::sleep_for(30ms);
+    EXPECT_TRUE(cvnHostTesting::EventuallyBlocked(writerId.load()));  // a writer let go would not sleep
     EXPECT_FALSE(wrote.load()) << "the writer went on while a read was held";
     EXPECT_EQ(a->ReaderCount(), 1);
     a->ReleaseRead();
@@ -242,7 +246,9 @@ TEST(CRWLockTest, AWriterWaitsForReadsInGrownBlocks)
     ASSERT_NE(last, -1);
 
     std::atomic<bool> wrote{false};
+    std::atomic<pid_t> writerId{0};
     std::thread writer([&] {
+        writerId = cvnHostTesting::CurrentThreadId();
         lock->AcquireWrite();
         wrote = true;
         lock->ReleaseWrite();
@@ -255,7 +261,7 @@ TEST(CRWLockTest, AWriterWaitsForReadsInGrownBlocks)
         }
     }
     EXPECT_EQ(lock->ReaderCount(), 1);
-    std::this_thread::sleep_for(30ms);
+    EXPECT_TRUE(cvnHostTesting::EventuallyBlocked(writerId.load()));  // a writer let go would not sleep
     EXPECT_FALSE(wrote.load()) << "the writer missed the read in entry " << kReaders - 1;
     leave[last] = true;
     readers[last].join();

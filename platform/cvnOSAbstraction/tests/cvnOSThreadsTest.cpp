@@ -2,6 +2,7 @@
 #include "cvnOSAbstraction.h"
 
 #include "cvnHost.h"
+#include "testing/cvnHostThreadState.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,9 @@ TEST(cvnOSThreads, SuspendedThreadRunsNothingUntilResumed)
     Work work;
     cvnHANDLE thread = cvnOS_CreateThread(0, Body, &work, 5, 0);
     ASSERT_NE(thread, nullptr);
-    EXPECT_EQ(cvnOS_WaitForObject(thread, 30), CVN_WAIT_TIMEOUT);
+    // Every other thread asleep: a suspended thread that ran anyway would have shown by now.
+    ASSERT_TRUE(cvnHostTesting::EventuallyOthersBlocked());
+    EXPECT_EQ(cvnOS_WaitForObject(thread, 0), CVN_WAIT_TIMEOUT);
     EXPECT_EQ(work.runs, 0);
     EXPECT_EQ(cvnOS_ResumeThread(thread), 1);
     EXPECT_EQ(cvnOS_JoinThread(thread, 10000), 0u);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -39,6 +40,30 @@ inline bool EventuallyBlocked(pid_t thread, std::chrono::milliseconds bound = st
 {
     const auto end = std::chrono::steady_clock::now() + bound;
     while (!IsBlocked(thread)) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// Waits until every thread of this process but the caller is asleep: what they were handed
+// (a queued packet, a posted command) has been dealt with. A woken thread stays runnable
+// until it sleeps again, so the wait cannot end between the hand-over and the work.
+inline bool EventuallyOthersBlocked(std::chrono::milliseconds bound = std::chrono::seconds(20))
+{
+    const pid_t self = CurrentThreadId();
+    const auto othersBlocked = [self] {
+        std::error_code error;
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+            const pid_t thread = static_cast<pid_t>(std::stol(task.path().filename().string()));
+            if (thread != self && !IsBlocked(thread) && std::filesystem::exists(task.path(), error))
+                return false;
+        }
+        return !error;
+    };
+    const auto end = std::chrono::steady_clock::now() + bound;
+    while (!othersBlocked()) {
         if (std::chrono::steady_clock::now() > end)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

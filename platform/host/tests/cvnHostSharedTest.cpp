@@ -241,7 +241,14 @@ TEST_F(HostShared, SetReleasesOneWaiterOfAnAutoResetEventAndEveryWaiterOfAManual
             EXPECT_EQ(event->Wait(0), kSignalled);
         } else {
             ASSERT_TRUE(Eventually([&] { return released.load() >= 1; }));
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            // Every waiter the signal did not release is asleep again (a released one has
+            // gone on, or ended).
+            ASSERT_TRUE(Eventually([&] {
+                uint32_t asleep = 0;
+                for (auto& peer : peers)
+                    asleep += cvnHostTesting::IsBlocked(peer->Pid()) ? 1 : 0;
+                return asleep + released.load() == kWaiters;
+            }));
             EXPECT_EQ(released.load(), 1u);
             EXPECT_EQ(event->Wait(0), kTimedOut);  // the one waiter took the signal
             for (uint32_t i = 1; i < kWaiters; ++i) {

@@ -39,6 +39,17 @@ void Count(uint32_t id, uint32_t, uintptr_t user, uintptr_t, uintptr_t)
     ++calls->count;
 }
 
+// Lets a 10 ms witness timer fire `periods` times. The host runs every timer on one thread in
+// order of due time, so a timer that wrongly stayed alive would have fired in the meantime.
+void LetPeriodsPass(int periods)
+{
+    Calls witness;
+    const uint32_t id = cvnHost::TimeSetEvent(10, 10, Count, reinterpret_cast<uintptr_t>(&witness), true);
+    ASSERT_NE(id, 0u);
+    ASSERT_TRUE(Eventually([&] { return witness.count >= periods; }));
+    EXPECT_EQ(cvnHost::TimeKillEvent(id), 0u);
+}
+
 void KillSelfOnThird(uint32_t id, uint32_t, uintptr_t user, uintptr_t, uintptr_t)
 {
     auto* calls = reinterpret_cast<Calls*>(user);
@@ -53,7 +64,7 @@ TEST(HostTimer, OneShotFiresOnceAndIsThenGone)
     ASSERT_NE(id, 0u);
     ASSERT_TRUE(Eventually([&] { return calls.count == 1; }));
     EXPECT_EQ(calls.lastId, id);
-    std::this_thread::sleep_for(50ms);
+    LetPeriodsPass(5);
     EXPECT_EQ(calls.count, 1);
     EXPECT_NE(cvnHost::TimeKillEvent(id), 0u);
 }
@@ -66,7 +77,7 @@ TEST(HostTimer, PeriodicFiresUntilKilled)
     ASSERT_TRUE(Eventually([&] { return calls.count >= 3; }));
     EXPECT_EQ(cvnHost::TimeKillEvent(id), 0u);
     const int atKill = calls.count;
-    std::this_thread::sleep_for(50ms);
+    LetPeriodsPass(5);
     EXPECT_EQ(calls.count, atKill);
     EXPECT_NE(cvnHost::TimeKillEvent(id), 0u);
 }
@@ -78,7 +89,7 @@ TEST(HostTimer, CallbackKillsItsOwnTimer)
     ASSERT_NE(id, 0u);
     ASSERT_TRUE(Eventually([&] { return calls.killResult != ~0u; }));
     EXPECT_EQ(calls.killResult, 0u);
-    std::this_thread::sleep_for(50ms);
+    LetPeriodsPass(5);
     EXPECT_EQ(calls.count, 3);
 }
 

@@ -1,6 +1,7 @@
 // The packet queue and the channel within one process.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "cvnCIpcSlot.h"
 #include "cvnIpcSupport.h"
 #include "cvnIpcTestSupport.h"
+#include "testing/cvnHostPeerProcess.h"
+#include "testing/cvnHostThreadState.h"
 #include "cvnTRefPtr.h"
 
 namespace {
@@ -47,8 +50,9 @@ TEST(cvnIpcPacketQueue, WakeEventEndsBlockedPushAndPop)
     cvnCIpcPacketQueue queue(1);
     cvnHANDLE wake = cvnIpcCreateLocalEvent(true, false);
     ASSERT_TRUE(queue.Push(MakePacket(0).Get(), 0));
-    std::thread setter([wake] {
-        cvnOS_Sleep(20);
+    const pid_t pushing = cvnHostTesting::CurrentThreadId();
+    std::thread setter([wake, pushing] {
+        EXPECT_TRUE(cvnHostTesting::EventuallyBlocked(pushing));  // inside the full queue's wait
         cvnOS_SetEvent(wake);
     });
     EXPECT_FALSE(queue.Push(MakePacket(1).Get(), CVN_INFINITE, wake));
@@ -158,14 +162,22 @@ TEST_F(cvnIpcChannelTest, CloseStopsThreadsBlockedOnTheSlotAndTheQueue)
     const uint8_t byte = 7;
     for (int i = 0; i < 1 + 1 + 8; ++i)  // in the slot, in the sender thread, eight queued
         ASSERT_TRUE(app->Send(CVN_IPC_ADDR_SHELL, &byte, 1));
-    std::thread blocked([&] { EXPECT_FALSE(app->Send(CVN_IPC_ADDR_SHELL, &byte, 1)); });  // no room
+    std::atomic<pid_t> sending{0};
+    std::atomic<pid_t> receiving{0};
+    std::thread blocked([&] {
+        sending = cvnHostTesting::CurrentThreadId();
+        EXPECT_FALSE(app->Send(CVN_IPC_ADDR_SHELL, &byte, 1));  // no room
+    });
     std::thread receiver([&] {
+        receiving = cvnHostTesting::CurrentThreadId();
         uint8_t buffer[4];
         uint32_t length = 0;
         uint32_t sender = 0;
         EXPECT_FALSE(app->Receive(buffer, sizeof buffer, &length, &sender, nullptr));
     });
-    cvnOS_Sleep(50);
+    ASSERT_TRUE(cvnHostTesting::Eventually([&] { return sending.load() != 0 && receiving.load() != 0; }));
+    EXPECT_TRUE(cvnHostTesting::EventuallyBlocked(sending.load()));
+    EXPECT_TRUE(cvnHostTesting::EventuallyBlocked(receiving.load()));
     app->Close();
     blocked.join();
     receiver.join();

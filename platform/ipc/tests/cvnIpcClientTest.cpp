@@ -16,6 +16,7 @@
 #include "cvnCIpcSlot.h"
 #include "cvnIpcSupport.h"
 #include "cvnIpcTestSupport.h"
+#include "testing/cvnHostThreadState.h"
 #include "cvnShellMsgs.h"
 #include "cvnTRefPtr.h"
 
@@ -338,7 +339,8 @@ TEST_F(cvnIpcClientTest, SendersCarryTheirCodeAndLength)
     EXPECT_FALSE(app.SendUnitInfo(S, p));
 
     cvnIpcRecordingConsumer::Message extra;
-    EXPECT_FALSE(consumer->Next(&extra, 200));
+    ASSERT_TRUE(cvnHostTesting::EventuallyOthersBlocked());  // anything sent has been delivered
+    EXPECT_FALSE(consumer->Next(&extra, 0));
     shell.UnregisterAllConsumers();
 }
 
@@ -350,7 +352,8 @@ TEST_F(cvnIpcClientTest, ForgedPacketsAreDroppedAndLogged)
     ASSERT_TRUE(app.Connect(1000, CVN_IPC_ADDR_APPLICATION));
     cvnTRefPtr<cvnIpcRecordingConsumer> consumer(new cvnIpcRecordingConsumer);
     app.RegisterConsumer(5, consumer.Get());
-    cvnOS_Sleep(100);  // its announcements go out while it is alone, before the forger binds
+    // Its announcements go out while it is alone, before the forger binds.
+    ASSERT_TRUE(cvnHostTesting::EventuallyOthersBlocked());
 
     const uint32_t forger = 0x02000001;
     cvnCIpcSharedMemory memory(cvnIpcObjectName(CVN_IPC_SH_KEY));

@@ -1,4 +1,6 @@
 #include "cvnCTimer.h"
+#include "testing/cvnHostPeerProcess.h"
+#include "testing/cvnHostThreadState.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,7 @@ struct Probe {
     int calls = 0;
     uint32_t lastId = 0;
     cvnCTimer* timer = nullptr;  // for callbacks that act on their own timer
+    std::atomic<bool> release{false};
     std::atomic<bool> finished{false};
 
     bool WaitForCalls(int count)
@@ -42,11 +45,13 @@ void Count(uint32_t id, uint32_t, uintptr_t user, uintptr_t, uintptr_t)
     probe->changed.notify_all();
 }
 
-void SlowCount(uint32_t id, uint32_t message, uintptr_t user, uintptr_t r1, uintptr_t r2)
+// Counts, then stays inside the callback until the test releases it.
+void CountAndHold(uint32_t id, uint32_t message, uintptr_t user, uintptr_t r1, uintptr_t r2)
 {
     auto* probe = reinterpret_cast<Probe*>(user);
     Count(id, message, user, r1, r2);
-    std::this_thread::sleep_for(100ms);
+    while (!probe->release)
+        std::this_thread::sleep_for(1ms);
     probe->finished = true;
 }
 
@@ -69,6 +74,18 @@ uintptr_t User(Probe& probe)
     return reinterpret_cast<uintptr_t>(&probe);
 }
 
+// Lets a 10 ms witness timer fire `periods` times. Every timer fires from the host's one timer
+// thread in order of due time, so a timer that wrongly went on would have fired meanwhile.
+void LetPeriodsPass(int periods)
+{
+    Probe witness;
+    cvnCTimer* timer = cvnCTimer::Create(10, true, &Count, User(witness));
+    ASSERT_NE(timer, nullptr);
+    ASSERT_EQ(cvnCTimer::Start(timer), 0);
+    ASSERT_TRUE(witness.WaitForCalls(periods));
+    EXPECT_EQ(cvnCTimer::Destroy(timer), 0);
+}
+
 TEST(Timer, CreatedStoppedAndStartedWithTheHostsId)
 {
     Probe probe;
@@ -88,7 +105,7 @@ TEST(Timer, CreatedStoppedAndStartedWithTheHostsId)
     EXPECT_EQ(cvnCTimer::Stop(timer), 0);
     EXPECT_FALSE(timer->IsRunning());
     const int calls = probe.Calls();
-    std::this_thread::sleep_for(60ms);
+    LetPeriodsPass(6);
     EXPECT_EQ(probe.Calls(), calls) << "no callback after Stop returned";
     EXPECT_EQ(cvnCTimer::Destroy(timer), 0);
 }
@@ -100,7 +117,7 @@ TEST(Timer, OneShotFiresOnceAndIsDestroyedAfterwards)
     ASSERT_NE(timer, nullptr);
     ASSERT_EQ(cvnCTimer::Start(timer), 0);
     ASSERT_TRUE(probe.WaitForCalls(1));
-    std::this_thread::sleep_for(60ms);
+    LetPeriodsPass(6);
     EXPECT_EQ(probe.Calls(), 1);
     EXPECT_EQ(cvnCTimer::Stop(timer), 0) << "a fired one-shot is stopped, not refused";
     EXPECT_FALSE(timer->IsRunning());
@@ -131,7 +148,7 @@ TEST(Timer, RestartLeavesOnlyOneEventRunning)
     ASSERT_TRUE(probe.WaitForCalls(2));
     ASSERT_EQ(cvnCTimer::Stop(timer), 0);
     const int calls = probe.Calls();
-    std::this_thread::sleep_for(60ms);
+    LetPeriodsPass(6);
     EXPECT_EQ(probe.Calls(), calls) << "the first event was left firing";
     cvnCTimer::Destroy(timer);
 }
@@ -139,12 +156,24 @@ TEST(Timer, RestartLeavesOnlyOneEventRunning)
 TEST(Timer, StopWaitsForARunningCallback)
 {
     Probe probe;
-    cvnCTimer* timer = cvnCTimer::Create(10, true, &SlowCount, User(probe));
+    cvnCTimer* timer = cvnCTimer::Create(10, true, &CountAndHold, User(probe));
     ASSERT_NE(timer, nullptr);
     ASSERT_EQ(cvnCTimer::Start(timer), 0);
-    ASSERT_TRUE(probe.WaitForCalls(1));  // the callback is now inside its sleep
-    EXPECT_EQ(cvnCTimer::Stop(timer), 0);
-    EXPECT_TRUE(probe.finished) << "Stop returned while the callback still ran";
+    ASSERT_TRUE(probe.WaitForCalls(1));  // the callback is now held
+    std::atomic<pid_t> stopping{0};
+    std::atomic<bool> stopped{false};
+    std::thread stopper([&] {
+        stopping = cvnHostTesting::CurrentThreadId();
+        EXPECT_EQ(cvnCTimer::Stop(timer), 0);
+        EXPECT_TRUE(probe.finished) << "Stop returned while the callback still ran";
+        stopped = true;
+    });
+    ASSERT_TRUE(cvnHostTesting::Eventually([&] { return stopping.load() != 0; }));
+    EXPECT_TRUE(cvnHostTesting::EventuallyBlocked(stopping.load()));  // waiting for the callback
+    EXPECT_FALSE(stopped.load()) << "Stop returned while the callback still ran";
+    probe.release = true;
+    stopper.join();
+    EXPECT_TRUE(stopped.load());
     cvnCTimer::Destroy(timer);
 }
 
@@ -156,7 +185,7 @@ TEST(Timer, CallbackMayDestroyItsOwnTimer)
     probe.timer = timer;
     ASSERT_EQ(cvnCTimer::Start(timer), 0);
     ASSERT_TRUE(probe.WaitForCalls(1));
-    std::this_thread::sleep_for(60ms);
+    LetPeriodsPass(6);
     EXPECT_EQ(probe.Calls(), 1) << "the destroyed timer kept firing";
 }
 

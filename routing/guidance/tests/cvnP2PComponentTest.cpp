@@ -1,4 +1,5 @@
 #include "cvnP2PComponent.h"
+#include "testing/cvnHostThreadState.h"
 
 #include <gtest/gtest.h>
 
@@ -467,8 +468,10 @@ TEST_F(P2P, QueuedCommandsRunBeforeTheWorkerEnds)
     ASSERT_TRUE(Eventually([&] { return utility->entered.load(); }));
     Send(cvnP2PComponent::kCmdStop);
     std::atomic<bool> released{false};
+    // Released once the destruction waits for the held worker.
+    const pid_t destroying = cvnHostTesting::CurrentThreadId();
     std::thread release([&] {
-        cvnOS_Sleep(50);
+        EXPECT_TRUE(cvnHostTesting::EventuallyBlocked(destroying));
         released.store(true);
         utility->hold.store(false);
     });

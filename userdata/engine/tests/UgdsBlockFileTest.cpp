@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -425,6 +427,17 @@ TEST_F(BlockFileTest, DiskFullWhileGrowingCallsTheStorageFullCallbackOnce)
     Engine().EndSession();
 }
 
+// The monotonic clock, counting its reads: the write-back thread reads it at each wake-up
+// while changes wait.
+std::atomic<uint32_t> g_clockReads{0};
+uint32_t CountedClock()
+{
+    ++g_clockReads;
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+}
+
 TEST_F(BlockFileTest, WriteBackWaitsThenWritesInOrderWithBarriers)
 {
     ASSERT_TRUE(Open());
@@ -449,7 +462,10 @@ TEST_F(BlockFileTest, WriteBackWaitsThenWritesInOrderWithBarriers)
     for (const cvnHost::FileOperation& op : ops)
         EXPECT_TRUE(op.kind != Kind::Write || op.offset == 0 || op.offset >= 20u * 4096) << "only the mark and growth";
     recorder.Clear();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // twenty wake-ups
+    g_clockReads = 0;
+    cvnHost::SetTickSource(&CountedClock);
+    EXPECT_TRUE(cvnHostTesting::Eventually([] { return g_clockReads.load() >= 20; }));  // twenty wake-ups
+    cvnHost::SetTickSource(nullptr);
     EXPECT_TRUE(recorder.Operations().empty());
     EXPECT_EQ(CheckBlockFile(Host(kBinHost), {}).verdict, Verdict::Rejected) << "marked while not written";
 

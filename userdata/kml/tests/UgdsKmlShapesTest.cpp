@@ -137,7 +137,7 @@ TEST(KmlPieceBox, BlockAndCountSurvivePackingAndTheBoxStillContainsThePiece)
                 const uint32_t truth[4] = {std::min(a, b), std::min(c, d), std::max(a, b), std::max(c, d)};
                 uint32_t box[4];
                 std::memcpy(box, truth, sizeof box);
-                PackPieceBox(box, block, count);
+                KMAPI_PackPieceBox(box, block, count);
                 uint32_t gotBlock = 0, gotCount = 0;
                 UnpackPieceBox(box, gotBlock, gotCount);
                 ASSERT_EQ(gotBlock, block);
@@ -153,7 +153,7 @@ TEST(KmlPieceBox, BlockAndCountSurvivePackingAndTheBoxStillContainsThePiece)
     }
     // At the edge of the word a step is not taken; the bits still come back.
     uint32_t edge[4] = {3, 1, 0x80000000u, 0x80000000u};
-    PackPieceBox(edge, (1u << 20) - 1, 1023);
+    KMAPI_PackPieceBox(edge, (1u << 20) - 1, 1023);
     uint32_t block = 0, count = 0;
     UnpackPieceBox(edge, block, count);
     EXPECT_EQ(block, (1u << 20) - 1);

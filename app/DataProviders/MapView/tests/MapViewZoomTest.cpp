@@ -284,7 +284,7 @@ TEST_F(MapViewZoom, WithoutAFixThePositionDoesNotStretchTheBox)
     EXPECT_FALSE(Shows(0.0, 0.0));
 }
 
-TEST_F(MapViewZoom, ShrinkingFitsTheWorldForNoBoxAMarginAroundAPointAndTheMiddleOfABox)
+TEST_F(MapViewZoom, NormalisingFitsTheWorldForNoBoxAndAMarginAroundAPointOrABox)
 {
     MapDrawEngine::minZoomLevel = 1;
     struct Case {
@@ -295,7 +295,8 @@ TEST_F(MapViewZoom, ShrinkingFitsTheWorldForNoBoxAMarginAroundAPointAndTheMiddle
     const Case cases[] = {
         {"nothing", {0.0, 0.0, 0.0, 0.000005}, {-180.0, 180.0, 90.0, -90.0}},
         {"a point", {10.0, 10.0, 20.0, 20.0}, {9.999, 10.001, 20.001, 19.999}},
-        {"a box", {0.0, 20.0, 50.0, 10.0}, {7.0, 13.0, 36.0, 24.0}},
+        // The whole box with a margin of 0.3 of its half-size: a previewed route is framed.
+        {"a box", {0.0, 20.0, 50.0, 10.0}, {-3.0, 23.0, 56.0, 4.0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

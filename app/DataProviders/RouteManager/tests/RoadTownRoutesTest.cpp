@@ -471,6 +471,12 @@ TEST_F(RoadTownRoutes, DrivingTheRouteCountsDownToEachManeuverAndLeavingItCalcul
         ASSERT_EQ(route->GetSegmentCount(), n);
         for (uint32_t i = 0; i < n; ++i)
             EXPECT_EQ(route->GetSegment(i).SameSegment(*path.GetSegment(i)), CRoadSegment::kSameDirection) << i;
+        // Before any fix places the receiver on it, the new route's first maneuver with the
+        // whole way left: the distance fields never read 0 for a route just calculated.
+        EXPECT_GE(recorder.maneuvers, 1);
+        EXPECT_EQ(recorder.maneuver.index, 0);
+        EXPECT_NEAR(recorder.maneuver.remainingDistance, lists->Length(), 0.02 * lists->Length() + 3.0);
+        EXPECT_GT(recorder.maneuver.value3, 0) << "the time left";
     }
 
     // The drive: from where the route meets the road along each segment's edge to where it

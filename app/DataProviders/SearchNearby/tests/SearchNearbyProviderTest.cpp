@@ -8,6 +8,7 @@
 #include "SettingsStoreFixture.h"
 #include "UgdsPointIndex.h"
 #include "UgdsTestStore.h"
+#include "testing/cvnHostPeerProcess.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -313,8 +314,7 @@ TEST_F(SearchNearbyTest, MergeFollowsTheReferenceAndThePlaceSearchRadius)
 
     // A radius the replaced search reported but that was still queued is dropped.
     search_->Advance();
-    while (!search_->Idle())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(cvnHostTesting::Eventually([&] { return search_->Idle(); }));
     provider.SetPosition(kSearchLongitude - 0.5, kSearchLatitude);
     EXPECT_EQ(provider.GetCount(), 0);
     EXPECT_EQ(searchesMade_, 3);

@@ -37,6 +37,14 @@ using namespace SettingsSchema;
 using settingstest::Int;
 using settingstest::ProcessUntil;
 
+// What the manager and the IPC threads were handed has gone out: the main thread's queued
+// events have run and every other thread sleeps.
+bool Delivered()
+{
+    QCoreApplication::processEvents();
+    return cvnHostTesting::EventuallyOthersBlocked();
+}
+
 using Bytes = std::vector<uint8_t>;
 
 Bytes Words(std::initializer_list<int32_t> words)
@@ -256,7 +264,8 @@ TEST_F(ShellManagerTest, RequestsCarryTheirExactPayloads)
     EXPECT_FALSE(manager->SendSerialData(nullptr, 5));
     EXPECT_FALSE(manager->SendSerialData("abc", 0));
     Recorder::Message extra{};
-    EXPECT_FALSE(recorder->Next(extra, 200));
+    ASSERT_TRUE(Delivered());
+    EXPECT_FALSE(recorder->Next(extra, 0));
 
     // The unit information is asked for again as a request for code 2.
     recorder->Clear();
@@ -365,7 +374,8 @@ TEST_F(ShellManagerTest, SuspendIsAcceptedToTheAskerAndWindowsCloseOnce)
     const Recorder::Message answer = Expect(CVN_SHELL_MSG_ACCEPTED_A);
     EXPECT_EQ(answer.sender, ShellManager::kLocalAddress);
     Recorder::Message overheard{};
-    EXPECT_FALSE(bystander->Next(overheard, 300));
+    ASSERT_TRUE(Delivered());
+    EXPECT_FALSE(bystander->Next(overheard, 0));
 
     QSignalSpy powerOff(manager.get(), &ShellManager::SigPrepareForPowerOff);
     Notice(CVN_SHELL_MSG_CLOSE_APPLICATION);
@@ -375,7 +385,8 @@ TEST_F(ShellManagerTest, SuspendIsAcceptedToTheAskerAndWindowsCloseOnce)
     QCoreApplication::processEvents();
     EXPECT_EQ(services.calls.count(QStringLiteral("close windows")), 1);
     Recorder::Message none{};
-    EXPECT_FALSE(recorder->Next(none, 200));  // the power-off question waits for the exit
+    ASSERT_TRUE(Delivered());
+    EXPECT_FALSE(recorder->Next(none, 0));  // the power-off question waits for the exit
 
     other.UnregisterAllConsumers();
     other.Disconnect();

@@ -974,8 +974,8 @@ LineCoverage CoverageAlong(const QImage& shown, const QImage& before, const std:
     return c;
 }
 
-// The skins' route and track colours (0x3060E0, 0xC82080) through the 16-bit frame.
-constexpr QRgb kFrameRouteColour = qRgb(0x31, 0x61, 0xE7);
+// The skins' active route and track colours (0x10B0C8, 0xC82080) through the 16-bit frame.
+constexpr QRgb kFrameRouteColour = qRgb(0x10, 0xB2, 0xCE);
 constexpr QRgb kFrameTrackColour = qRgb(0xCE, 0x20, 0x84);
 
 // "Go" to the "Lookout" waypoint as its page asks the route manager to: a road route over the
@@ -1101,8 +1101,8 @@ TEST_F(DemoStartup, GoToAWaypointCalculatesARoadRouteThatTheMapDraws)
     EXPECT_EQ(entries->Entries().back().name, QStringLiteral("Lookout"));
     ASSERT_NE(calc.ActiveManeuverTable(), nullptr) << "the turn list's table";
 
-    // The map screen with the route started: the route's line lies along its path in the route
-    // colour of the demo's user-data skin, where nothing of that colour was before.
+    // The map screen with the route started: the route's line lies along its path in the active
+    // route's colour of the demo's user-data skin, where nothing of that colour was before.
     provider->OnDataArrived(0x02000003, 0);
     const QImage shown = look("demo_route.png");
     ASSERT_EQ(shown.size(), before.size());

@@ -157,6 +157,14 @@ std::shared_ptr<T> Handle()
     return std::shared_ptr<T>(held, reinterpret_cast<T*>(held.get()));
 }
 
+// The same for the store's shared pointers.
+template <class T>
+QSharedPointer<T> SharedHandle()
+{
+    int* held = new int(0);
+    return QSharedPointer<T>(reinterpret_cast<T*>(held), [held](T*) { delete held; });
+}
+
 // The route manager's and the track store's sides, answering as each test sets them and noting
 // what they were asked in g_log.
 class Links : public IMapRouteLink, public IMapTrackLink, public IMapMenuLink, public IObjectRouteLink {
@@ -306,7 +314,7 @@ public:
     Routes::IRouteDataPtr routeData = Handle<Routes::IRouteData>();
     std::shared_ptr<IMapViewRoute> dataDrawing;
     bool trackPoints = false;
-    Tracks::ITrack_Ptr track = Handle<Tracks::ITrack>();
+    Tracks::ITrack_Ptr track = SharedHandle<Tracks::ITrack>();
     RouteManager::IRoutePtr trackRoute;
     RouteManager::IRoutePtr activeRoute;
     std::optional<std::array<double, 4>> activeBox;

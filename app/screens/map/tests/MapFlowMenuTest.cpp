@@ -774,6 +774,19 @@ TEST_F(MapFlowMenuTest, EditNavFieldsClosesThePopUpAndTellsTheScreensOnce)
     EXPECT_EQ(ShownPopUps(), 0);
 }
 
+// A flow that goes while its menu is open is not called back by the menu's going (the menu
+// gives the keys back to the map when it goes).
+TEST_F(MapFlowMenuTest, AFlowGoingWithItsMenuOpenIsNotCalledBack)
+{
+    OpenMenu();
+    ASSERT_NE(OpenContextMenu(), nullptr);
+    delete map_;
+    map_ = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(OpenContextMenu(), nullptr);
+}
+
 }  // namespace
 
 #include "MapFlowMenuTest.moc"
+

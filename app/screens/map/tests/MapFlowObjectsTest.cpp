@@ -116,8 +116,8 @@ class TracksData : public MapTracks::ITracksDataProvider {
 public:
     Tracks::ITrack_Ptr GetTrack(UserDataObjects::UdoID_t) override
     {
-        auto held = std::make_shared<StoredTrack>();
-        return Tracks::ITrack_Ptr(held, reinterpret_cast<Tracks::ITrack*>(held.get()));
+        auto* held = new StoredTrack;
+        return Tracks::ITrack_Ptr(reinterpret_cast<Tracks::ITrack*>(held), [held](Tracks::ITrack*) { delete held; });
     }
     bool IsActiveTrack(const Tracks::ITrack_Ptr&) override { return false; }
     void UpdateActiveTrack(int) override {}
@@ -185,8 +185,9 @@ public:
     MapTracks::ITracksDataProvider_Ptr CreateTracksDataProvider() override { return std::make_shared<TracksData>(); }
     Tracks::ITracksFuncProvider_Ptr CreateTracksFuncProvider() override
     {
-        auto held = std::make_shared<TrackFunctions>();
-        return Tracks::ITracksFuncProvider_Ptr(held, reinterpret_cast<Tracks::ITracksFuncProvider*>(held.get()));
+        auto* held = new TrackFunctions;
+        return Tracks::ITracksFuncProvider_Ptr(reinterpret_cast<Tracks::ITracksFuncProvider*>(held),
+            [held](Tracks::ITracksFuncProvider*) { delete held; });
     }
     bool ShowGeocacheFlow(GeocachePage page, UserDataObjects::UdoID_t id, QObject*, const char* slot) override
     {

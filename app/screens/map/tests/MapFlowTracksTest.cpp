@@ -193,10 +193,10 @@ private:
 
 // An opaque handle of the store's: only ever compared, never dereferenced.
 template <class T>
-std::shared_ptr<T> Handle()
+QSharedPointer<T> Handle()
 {
-    auto held = std::make_shared<int>(0);
-    return std::shared_ptr<T>(held, reinterpret_cast<T*>(held.get()));
+    int* held = new int(0);
+    return QSharedPointer<T>(reinterpret_cast<T*>(held), [held](T*) { delete held; });
 }
 
 class NewWaypoint final : public IMapNewWaypoint {

@@ -352,8 +352,9 @@ class TrackStore : public IMapUserDataLink {
             if (known->count(id) == 0)
                 return nullptr;
             // Only carried, never read: the track's class is the user-data area's.
-            auto held = std::make_shared<Held>();
-            return Tracks::ITrack_Ptr(held, reinterpret_cast<Tracks::ITrack*>(held.get()));
+            auto* held = new Held;
+            return Tracks::ITrack_Ptr(reinterpret_cast<Tracks::ITrack*>(held),
+                [held](Tracks::ITrack*) { delete held; });
         }
         bool IsActiveTrack(const Tracks::ITrack_Ptr&) override { return false; }
         void UpdateActiveTrack(int) override {}
@@ -373,8 +374,9 @@ public:
     }
     Tracks::ITracksFuncProvider_Ptr CreateTracksFuncProvider() override
     {
-        auto held = std::make_shared<Held>();
-        return Tracks::ITracksFuncProvider_Ptr(held, reinterpret_cast<Tracks::ITracksFuncProvider*>(held.get()));
+        auto* held = new Held;
+        return Tracks::ITracksFuncProvider_Ptr(reinterpret_cast<Tracks::ITracksFuncProvider*>(held),
+            [held](Tracks::ITracksFuncProvider*) { delete held; });
     }
 };
 

@@ -27,9 +27,11 @@
 #include "cvnCommonPopupFixture.h"
 #include "cvnContextMenuRows.h"
 #include "cvnPageSteps.h"
+#include "testing/cvnHostThreadState.h"
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -537,8 +539,12 @@ TEST_F(MediaModelTest, TheMemoFullScreenHoldsTheFileUntilTheMediaFlowGoes)
     EXPECT_FALSE(flow_->isVisible());
     // The player's end while full screen does not move on.
     const cvnHost::WindowHandle player = cvnHost::FindWindow(kPlayer);
+    QSignalSpy ended(screen_.data(), &PlayTrackScreen::OnPlayStopped);
     ASSERT_TRUE(mediaTesting::ActNow(player, "post 1564 16777216 3"));
-    QTest::qWait(50);
+    ASSERT_TRUE(ended.count() > 0 || ended.wait(20000));
+    // The replay's thread has heard the end, if it was meant to, once it sleeps again.
+    ASSERT_TRUE(cvnHostTesting::EventuallyOthersBlocked());
+    QCoreApplication::processEvents();
     EXPECT_EQ(screen_->CurrentMedia(), memo);
     delete media.data();
     EXPECT_TRUE(flow_->isVisible());
@@ -690,8 +696,12 @@ TEST_F(MediaModelTest, ProgramTapsOpenPictureAndVideoFullScreenAndComeBack)
     ASSERT_TRUE(Until([&] { return media != nullptr; }));
     EXPECT_EQ(mediaLog, (std::vector<std::string>{"video " + video.toStdString() + " resume", "close menu"}));
     // The player's end while full screen does not move on.
+    QSignalSpy ended(screen_.data(), &PlayTrackScreen::OnPlayStopped);
     ASSERT_TRUE(mediaTesting::ActNow(player, "post 1564 16777216 3"));
-    QTest::qWait(50);
+    ASSERT_TRUE(ended.count() > 0 || ended.wait(20000));
+    // The replay's thread has heard the end, if it was meant to, once it sleeps again.
+    ASSERT_TRUE(cvnHostTesting::EventuallyOthersBlocked());
+    QCoreApplication::processEvents();
     EXPECT_EQ(screen_->CurrentMedia(), video);
     const int videoRects = Lines(kPlayer, "msg 1829 ");
     delete media.data();

@@ -1,0 +1,315 @@
+// The map's track and menu links over a real store in the test's device root: the active track
+// saved from the map as a new stored track and found again, a track read through the map that
+// outlives the provider it came from, a stored track's details opened from the map, the quick
+// waypoint, nothing through a closed store, the
+// menu's questions without a route, and the installations that take back only their own links.
+#include "MapObjectStoreLinks.h"
+#include "MapTrackStoreLinks.h"
+#include "ProductConfig.h"
+#include "TrackDetailPages.h"
+#include "TrackDetailsFlowMngr.h"
+#include "TrackInterfaces.h"
+#include "UdoFramework.h"
+#include "UgdsApi.h"
+#include "UgdsManagerFixture.h"
+#include "UgdsSymbolFile.h"
+#include "UnitFormatter.h"
+#include "WaypointInterfaces.h"
+#include "cvnMainFrameRoot.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using UgdsManagerTesting::ManagerTest;
+using UserDataObjects::UgdsManager;
+
+TrackPoint PointAt(double latitude, double longitude, uint32_t time)
+{
+    TrackPoint p;
+    UgdsStorePoint_t units;
+    p.lat = UgdsApi::LatToStoreUnits(units, latitude);
+    p.lon = UgdsApi::LonToStoreUnits(units, longitude);
+    p.time = time;
+    p.flags = 100 << 8;
+    return p;
+}
+
+QString NameOf(const Tracks::ITrack_Ptr& track)
+{
+    QString name;
+    if (auto* info = dynamic_cast<Tracks::ITrackInfo*>(track.data()))
+        info->GetName(name);
+    return name;
+}
+
+class MapTrackStoreLinksTest : public ManagerTest {
+protected:
+    void SetUp() override
+    {
+        ProductConfig::ResetForTest();
+        ManagerTest::SetUp();
+        std::vector<UgdsManagerTesting::SymbolRow> waypoints{{"Waypoint", "Waypoint", "", 9}};
+        std::vector<UgdsManagerTesting::SymbolRow> lines{{"ACTIVE TRACK LINE", "Line", "", 4}};
+        WriteHost("HDD/APP/usr_symbols.bin", UgdsManagerTesting::SymbolFile({waypoints, lines}));
+    }
+    void TearDown() override
+    {
+        UgdsManager::SetInstance(nullptr);
+        UserDataObjects::SetUdoServices({});
+        ManagerTest::TearDown();
+    }
+
+    UgdsManager& Open()
+    {
+        manager_ = std::make_unique<UgdsManager>(Services());
+        UgdsManager::SetInstance(manager_.get());
+        EXPECT_TRUE(manager_->Init(nullptr)) << manager_->GetLastError();
+        UserDataObjects::UdoServices objects;
+        objects.ugds = [this] { return manager_.get(); };
+        objects.formatter = [this] { return &formatter_; };
+        objects.currentPosition = [](UserDataObjects::UdoPosition& p) {
+            p = {7.25, 46.5, 480.0};
+            return true;
+        };
+        objects.readTextSetting = [this](uint32_t id) -> std::optional<QString> {
+            const auto it = textSettings_.find(id);
+            return it == textSettings_.end() ? std::nullopt : std::optional<QString>(it->second);
+        };
+        objects.writeTextSetting = [this](uint32_t id, const QString& text, bool) {
+            textSettings_[id] = text;
+            return true;
+        };
+        UserDataObjects::SetUdoServices(objects);
+        return *manager_;
+    }
+
+    UgdsApi& Store() { return *manager_->Store(); }
+    int Count(UGDS_Object_e kind) { return Store().GetCount(kind); }
+
+    void AddActivePoints(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            ASSERT_EQ(Store().TRK_AddActivePoint(PointAt(46.5 + i * 0.001, 7.25, time_ += 60)), 1);
+    }
+
+    std::map<uint32_t, QString> textSettings_;
+    UnitFormatter formatter_;
+    uint32_t time_ = 1000;
+};
+
+TEST_F(MapTrackStoreLinksTest, AClosedStoreGivesTheMapNoTrackNoSaveAndNoWaypoint)
+{
+    ProgramMapUserDataLink store;
+    ProgramMapTrackLink tracks;
+    ProgramMapMenuLink menu;
+    EXPECT_EQ(store.CreateTracksDataProvider(), nullptr);
+    EXPECT_FALSE(tracks.ActiveTrackHasPoints());
+    EXPECT_FALSE(tracks.SaveTrack({}));
+    EXPECT_EQ(tracks.CreateWaypoint(46.5, 7.25, 480.0), nullptr);
+    EXPECT_FALSE(menu.ObjectExists(0x17));
+    // Without a route manager the menu has no route to read, move along or leave.
+    double box[4] = {1.0, 2.0, 3.0, 4.0};
+    EXPECT_EQ(menu.ActiveRoute(), nullptr);
+    EXPECT_FALSE(menu.ActiveRouteBounds(box));
+    EXPECT_EQ(box[0], 1.0) << "the box is left as it was";
+    EXPECT_EQ(menu.RouteState(), 0);
+    EXPECT_FALSE(menu.CurrentRouteRefusesBacktrack());
+    EXPECT_EQ(menu.CreateBacktrackRoute(), nullptr);
+    menu.GotoNextPoint();
+    menu.GotoPrevPoint();
+}
+
+TEST_F(MapTrackStoreLinksTest, TheActiveTrackSavedFromTheMapIsANewStoredTrackFoundAgain)
+{
+    textSettings_[Tracks::kTrackNamePrefix] = QStringLiteral("Walk");
+    Open();
+    ASSERT_NO_FATAL_FAILURE(AddActivePoints(4));
+    ProgramMapUserDataLink store;
+    ProgramMapTrackLink tracks;
+    ASSERT_TRUE(tracks.ActiveTrackHasPoints());
+    const MapTracks::ITracksDataProvider_Ptr data = store.CreateTracksDataProvider();
+    ASSERT_NE(data, nullptr);
+    const Tracks::ITrack_Ptr active = data->GetTrack(UgdsIds::kActiveTrack);
+    ASSERT_TRUE(active);
+    EXPECT_TRUE(data->IsActiveTrack(active));
+    // Before any save of it, the active track made no stored track.
+    EXPECT_FALSE(tracks.FindStoredTrack(data, active));
+    const int before = Count(UGDS_Object_e::Track);
+
+    tracks.PrepareSave(active, false);
+    const QString name = tracks.TrackName(active);
+    ASSERT_TRUE(tracks.SaveTrack(active));
+
+    EXPECT_EQ(Count(UGDS_Object_e::Track), before + 1);
+    const Tracks::ITrack_Ptr stored = tracks.FindStoredTrack(data, active);
+    ASSERT_TRUE(stored);
+    EXPECT_FALSE(data->IsActiveTrack(stored));
+    const UserDataObjects::UdoID_t id = tracks.TrackId(stored);
+    EXPECT_NE(id, 0u);
+    EXPECT_NE(id, UgdsIds::kActiveTrack);
+    EXPECT_EQ(manager_->GetTrackPointCount(id), 4);
+    // Saved under the store's next name of the track prefix; the map showed the active track's.
+    EXPECT_TRUE(NameOf(stored).startsWith(QStringLiteral("Walk"))) << NameOf(stored).toStdString();
+    EXPECT_FALSE(name.isEmpty());
+    // Another read of the active track was not what was saved: it finds nothing.
+    EXPECT_FALSE(tracks.FindStoredTrack(data, data->GetTrack(UgdsIds::kActiveTrack)));
+    // A stored track, once more through the map, is found as itself.
+    const Tracks::ITrack_Ptr again = tracks.FindStoredTrack(data, stored);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(tracks.TrackId(again), id);
+}
+
+TEST_F(MapTrackStoreLinksTest, ATrackReadThroughTheMapOutlivesTheProviderItCameFrom)
+{
+    textSettings_[Tracks::kTrackNamePrefix] = QStringLiteral("Loop");
+    Open();
+    ASSERT_NO_FATAL_FAILURE(AddActivePoints(3));
+    ProgramMapUserDataLink store;
+    ProgramMapTrackLink tracks;
+    Tracks::ITrack_Ptr active;
+    {
+        MapTracks::ITracksDataProvider_Ptr data = store.CreateTracksDataProvider();
+        ASSERT_NE(data, nullptr);
+        active = data->GetTrack(UgdsIds::kActiveTrack);
+    }
+    ASSERT_TRUE(active);
+    // The track reads through the store provider it came from, which it still holds: leaving
+    // the recording asks that provider.
+    tracks.PrepareSave(active, false);
+    EXPECT_FALSE(NameOf(active).isEmpty());
+    EXPECT_EQ(tracks.TrackId(active), UgdsIds::kActiveTrack);
+}
+
+// The map opens a stored track's details (its pop-up, the nearby list) through its own view of
+// the tracks: the details flow takes the store's track from the map's call.
+TEST_F(MapTrackStoreLinksTest, AStoredTracksDetailsOpenFromTheMapWithTheStoresTrack)
+{
+    textSettings_[Tracks::kTrackNamePrefix] = QStringLiteral("Ridge");
+    Open();
+    ASSERT_NO_FATAL_FAILURE(AddActivePoints(3));
+    ProgramMapTrackLink tracks;
+    MapObjectStoreLinks links;
+    links.Install();
+    UserDataObjects::UdoID_t id = 0;
+    {
+        const MapTracks::ITracksDataProvider_Ptr data = GetMapUserDataLink()->CreateTracksDataProvider();
+        ASSERT_NE(data, nullptr);
+        const Tracks::ITrack_Ptr active = data->GetTrack(UgdsIds::kActiveTrack);
+        ASSERT_TRUE(tracks.SaveTrack(active));
+        id = tracks.TrackId(tracks.FindStoredTrack(data, active));
+    }
+    ASSERT_NE(id, 0u);
+    TescaMainFrame* frame = cvnUICoreTesting::ShowMainFrameAsRoot();
+    RegisterFlowFactory(QStringLiteral("TrackDetailsFlow"), CreateTrackDetailsFlow);
+
+    auto* flow = qobject_cast<TrackDetailsFlowMngr*>(StartStoredTrackDetailsFlow(id));
+    ASSERT_NE(flow, nullptr);
+    ASSERT_TRUE(flow->Track());
+    EXPECT_EQ(tracks.TrackId(flow->Track()), id);
+    EXPECT_TRUE(NameOf(flow->Track()).startsWith(QStringLiteral("Ridge"))) << NameOf(flow->Track()).toStdString();
+    EXPECT_FALSE(flow->IsNewTrack());
+    // Its data provider is the store's, which the pages ask for.
+    Tracks::ITracksDataProvider_Ptr data;
+    flow->QueryInterface(&data);
+    ASSERT_TRUE(data);
+    double minLat = 0.0, minLon = 0.0, maxLat = 0.0, maxLon = 0.0;
+    EXPECT_TRUE(data->GetTrackBounds(id, minLat, minLon, maxLat, maxLon));
+    EXPECT_NEAR(minLat, 46.5, 1e-4);
+    EXPECT_NEAR(maxLat, 46.502, 1e-4);
+    ASSERT_NE(flow->DetailsScreen(), nullptr);
+    EXPECT_FALSE(flow->DetailsScreen()->isHidden());
+    // A track the store does not hold opens nothing.
+    EXPECT_EQ(StartStoredTrackDetailsFlow(id + 0x100), nullptr);
+
+    cvnUICoreTesting::DeleteFlows(frame);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    RegisterFlowFactory(QStringLiteral("TrackDetailsFlow"), nullptr);
+    SetRootFrame(nullptr);
+}
+
+TEST_F(MapTrackStoreLinksTest, TheQuickWaypointIsStoredOnlyAtAPositionOnTheGlobe)
+{
+    Open();
+    ProgramMapTrackLink tracks;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double latitude;
+        double longitude;
+        bool made;
+    };
+    const Case cases[] = {
+        {46.5, 7.25, true}, {nan, 7.25, false}, {46.5, nan, false}, {90.5, 7.25, false}, {46.5, -180.5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.latitude << ", " << c.longitude);
+        const int before = Count(UGDS_Object_e::Waypoint);
+        const std::unique_ptr<IMapNewWaypoint> waypoint = tracks.CreateWaypoint(c.latitude, c.longitude, nan);
+        ASSERT_EQ(waypoint != nullptr, c.made);
+        if (!c.made)
+            continue;
+        EXPECT_FALSE(waypoint->GetName().isEmpty());
+        EXPECT_TRUE(waypoint->Save());
+        EXPECT_EQ(Count(UGDS_Object_e::Waypoint), before + 1);
+    }
+}
+
+// The menu names a route point's stored waypoint only while the store still holds it.
+TEST_F(MapTrackStoreLinksTest, TheMenuSeesAStoredWaypointUntilItIsDeleted)
+{
+    Open();
+    Waypoints::IWaypointsDataManagerPtr manager;
+    Waypoints::CreateWaypointsDataManager(manager);
+    ASSERT_FALSE(manager.isNull());
+    const Waypoints::IWaypointPtr waypoint = manager->CreateWaypoint(46.5, 7.25, 480.0, QStringLiteral("Gate"));
+    ASSERT_FALSE(waypoint.isNull());
+    ASSERT_EQ(waypoint->Save(), 0);
+    const UserDataObjects::UdoID_t id = waypoint->GetId();
+    ProgramMapMenuLink menu;
+    EXPECT_TRUE(menu.ObjectExists(id));
+    EXPECT_FALSE(menu.ObjectExists(id + 0x100));
+    EXPECT_FALSE(menu.ObjectExists(0));
+    ASSERT_EQ(waypoint->Delete(), 0);
+    EXPECT_FALSE(menu.ObjectExists(id));
+}
+
+TEST_F(MapTrackStoreLinksTest, TheInstallationsTakeBackOnlyTheirOwnLinks)
+{
+    {
+        MapTrackStoreLinks trackLinks;
+        MapMenuRouteLinks menuLinks;
+        trackLinks.Install();
+        menuLinks.Install();
+        EXPECT_NE(GetMapTrackLink(), nullptr);
+        EXPECT_NE(GetMapMenuLink(), nullptr);
+    }
+    EXPECT_EQ(GetMapTrackLink(), nullptr);
+    EXPECT_EQ(GetMapMenuLink(), nullptr);
+
+    // Links installed by someone else since stay.
+    ProgramMapTrackLink otherTracks;
+    ProgramMapMenuLink otherMenu;
+    {
+        MapTrackStoreLinks trackLinks;
+        MapMenuRouteLinks menuLinks;
+        trackLinks.Install();
+        menuLinks.Install();
+        SetMapTrackLink(&otherTracks);
+        SetMapMenuLink(&otherMenu);
+    }
+    EXPECT_EQ(GetMapTrackLink(), &otherTracks);
+    EXPECT_EQ(GetMapMenuLink(), &otherMenu);
+    SetMapTrackLink(nullptr);
+    SetMapMenuLink(nullptr);
+}
+
+}  // namespace
