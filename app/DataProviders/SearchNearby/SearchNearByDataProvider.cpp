@@ -250,7 +250,7 @@ void SearchNearByDataProvider::Rebuild()
         if (!m_placeSearch && query)
             StartPlaceSearch();
         if (m_placeSearch)
-            m_places = m_placeSearch->CurrentList();
+            m_places = ByDistance(m_placeSearch->CurrentList());
     } else {
         m_places.reset();
         m_releaseLimit = kNoDistance;
@@ -282,6 +282,30 @@ int32_t SearchNearByDataProvider::DistanceTo(double latitude, double longitude) 
     if (!(metres >= 0) || metres >= kNoDistance)
         return kNoDistance;
     return static_cast<int32_t>(metres);
+}
+
+std::shared_ptr<const PlaceList> SearchNearByDataProvider::ByDistance(std::shared_ptr<const PlaceList> places) const
+{
+    // The place search orders by the map's measure of distance, which is not the one shown
+    // here: the merge takes each list nearest first by this one.
+    if (!places)
+        return places;
+    std::vector<std::pair<int32_t, size_t>> order;
+    order.reserve(places->size());
+    for (size_t i = 0; i < places->size(); ++i) {
+        const NearbyPlace& place = (*places)[i];
+        const bool placed = std::isfinite(place.latitude) && std::isfinite(place.longitude);
+        order.emplace_back(placed ? DistanceTo(place.latitude, place.longitude) : kNoDistance, i);
+    }
+    if (std::is_sorted(order.begin(), order.end()))
+        return places;
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto sorted = std::make_shared<PlaceList>();
+    sorted->reserve(places->size());
+    for (const auto& [distance, i] : order)
+        sorted->push_back((*places)[i]);
+    return sorted;
 }
 
 bool SearchNearByDataProvider::EntryPosition(int kind, int position, double& latitude, double& longitude)
@@ -453,7 +477,7 @@ void SearchNearByDataProvider::ConnectSearchStatus(const QObject* receiver, cons
 void SearchNearByDataProvider::OnListChanged(double radius)
 {
     if (m_placeSearch)
-        m_places = m_placeSearch->CurrentList();
+        m_places = ByDistance(m_placeSearch->CurrentList());
     // Kilometres from another thread: bounded to a limit below "none".
     const double metres = radius * 1000.0;
     if (!(metres > 0))

@@ -87,6 +87,8 @@ private:
     // The distance at the kind's cursor, stepping past entries that cannot be placed.
     void ComputeNextDistance(int kind);
     bool EntryPosition(int kind, int position, double& latitude, double& longitude);
+    // The places in the order of DistanceTo (the same list when already so).
+    std::shared_ptr<const SearchNearby::PlaceList> ByDistance(std::shared_ptr<const SearchNearby::PlaceList> places) const;
     int32_t DistanceTo(double latitude, double longitude) const;
     UgdsManager::UgdsID_t IdAt(int kind, int position) const;
     int32_t ForcedValue(int setting) const;

@@ -4,7 +4,9 @@
 
 #include "TownMapSet.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <string>
 
 namespace demo {
@@ -58,13 +60,26 @@ cvnPlaceTesting::PlaceMap TownPlaces(const town::Scene& scene)
             place.name = kCategories[c].places[k];
             place.category = static_cast<uint8_t>(c + 1);
             place.subcategory = static_cast<uint8_t>(k % 2 + 1);
-            place.uniqueNumber = static_cast<uint32_t>(next + 1);
-            place.id = CPlaceMapWriter::kRecordIdTop | static_cast<uint32_t>(next);
             place.cell = 0;
             place.layer = c < 3 ? 0 : 1;
             place.point = town::ToMap(middle);
             map.places.push_back(std::move(place));
         }
+    }
+    // The POI table keys each category by name: its rows run category by category, by name
+    // within one. A place's record id names its row, which the table counts from 1.
+    std::stable_sort(map.places.begin(), map.places.end(), [](const FixturePlace& a, const FixturePlace& b) {
+        if (a.category != b.category)
+            return a.category < b.category;
+        // The names are plain ASCII: the table's case-blind order is the letters' lowered order.
+        const auto lower = [](unsigned char c) { return static_cast<char>(std::tolower(c)); };
+        return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
+                                            [&](char x, char y) { return lower(x) < lower(y); });
+    });
+    for (size_t row = 1; row <= map.places.size(); ++row) {
+        FixturePlace& place = map.places[row - 1];
+        place.uniqueNumber = static_cast<uint32_t>(row);
+        place.id = CPlaceMapWriter::kRecordIdTop | static_cast<uint32_t>(row);
     }
     return map;
 }

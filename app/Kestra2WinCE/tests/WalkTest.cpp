@@ -6,7 +6,18 @@
 // row's positions, CVN_WALK_SCRIPT="MENU; T 41 159|MENU; F1" runs those scripts instead and
 // prints the screens they reach with their widgets.
 #include "AppScreen.h"
+#include "DemoPlaces.h"
+#include "DemoRoot.h"
 #include "DemoSkin.h"
+#include "IRoute.h"
+#include "MapServiceLinks.h"
+#include "POIListItem.h"
+#include "POIListScreen.h"
+#include "PointInfo.h"
+#include "SearchNearByDataProvider.h"
+#include "SearchNearbyFlowMngr.h"
+#include "SearchNearbyScreens.h"
+#include "TownMapSet.h"
 #include "ShellManager.h"
 #include "TescaBaseScreen.h"
 #include "cvnHost.h"
@@ -33,6 +44,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QProcess>
+#include <QStyleOptionViewItem>
 #include <QRegularExpression>
 #include <QResource>
 #include <QScreen>
@@ -40,6 +52,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
+
+#include <GeographicLib/Geodesic.hpp>
 
 #include <gtest/gtest.h>
 
@@ -391,12 +405,12 @@ public:
         }
     }
     // The visible check box of that name ticked: tapped only when it is not ticked yet.
-    static void TickNamed(const QString& name)
+    static void TickNamed(const QString& name, bool ticked = true)
     {
         AppLayout* host = AppLayout::Existing();
         if (host != nullptr) {
             for (QAbstractButton* box : host->findChildren<QAbstractButton*>(name)) {
-                if (box->isVisible() && box->isChecked())
+                if (box->isVisible() && box->isChecked() == ticked)
                     return;
             }
         }
@@ -419,13 +433,13 @@ public:
         }
         Tap(found->mapTo(host, found->rect().center()));
     }
-    // "KEYS kanji": each letter a tap on the on-screen key captioned with it (upper case).
+    // "KEYS kanji": each letter a tap on the on-screen key captioned with it (upper or lower case).
     static void TypeKeys(const std::string& letters)
     {
         for (char letter : letters) {
             QAbstractButton* key = nullptr;
             for (QAbstractButton* button : AppLayout::Existing()->findChildren<QAbstractButton*>()) {
-                if (button->isVisible() && button->text() == QString(QChar(letter).toUpper()))
+                if (button->isVisible() && button->text().compare(QString(QChar(letter)), Qt::CaseInsensitive) == 0)
                     key = button;
             }
             if (key == nullptr) {
@@ -500,6 +514,8 @@ public:
                 TapNamed(QString::fromStdString(word.substr(4)));
             else if (word.rfind("TICK ", 0) == 0)
                 TickNamed(QString::fromStdString(word.substr(5)));
+            else if (word.rfind("UNTICK ", 0) == 0)
+                TickNamed(QString::fromStdString(word.substr(7)), false);
             else if (word.rfind("SHOT ", 0) == 0)
                 AppLayout::Existing()->grab().save(QString::fromStdString(std::string(CVN_WALK_SCREENSHOTS) + "/" +
                                                                           word.substr(5) + ".png"));
@@ -530,7 +546,8 @@ public:
 // The words: MENU (the map's menu key, a short Escape), HOLD (Escape held), ESC, F1 (the
 // options key), RET, "T x y" (a tap), "TT x y" (three quick taps), "S x y x2 y2" (a swipe), "PICK text" (the list drawn up
 // until the entry reading so shows, then a tap on it), "PICK? text" (the same where the entry is listed), "KEY name" (a tap on the visible widget of
-// that object name), "TICK name" (the same for a check box, only when it is not ticked),
+// that object name), "TICK name" (the same for a check box, only when it is not ticked; UNTICK
+// only when it is),
 // "OPEN x y" (a tap that opens a modal screen; the words after it act inside it), "SHOT name" (the screen saved as name.png), ROWS (until a shown list has rows), "KEYS letters"
 // (on-screen key taps), "MODAL x y" (a tap that opens a screen with its own event loop: the rest
 // runs inside it, and the step's checks too).
@@ -566,6 +583,11 @@ const Step kSteps[] = {
     // FUEL, the second row: its four places nearest first (painted rows); the nearest one's details.
     {"poi-fuel", "MENU; T 121 260; T 120 158", "POIListScreen", "FUEL", 0},
     {"poi-fuel-place", "MENU; T 121 260; T 120 158; ROWS; T 120 105", "POIDetailScreen", nullptr, 0},
+    // The categories' Search by Name: "nor" typed on the keyboard lists North Pumps alone.
+    {"poi-search-name", "MENU; T 121 260; F1; OPEN 131 207; OK; KEYS nor; KEY okKey", "POIListScreen", "Points of interest", 0},
+    // FUEL's own Search by Name: "h" lists Harbour Gas alone.
+    {"poi-fuel-search-name", "MENU; T 121 260; T 120 158; ROWS; F1; OPEN 131 258; OK; KEYS h; KEY okKey", "POIListScreen",
+     "FUEL", 0},
     {"menu-tools", "MENU; T 201 260", "ToolsScreen", "Settings", 0},
     {"menu-map", "MENU; T 41 60", "MapRegularScreen", "Current Speed", 0},
     // The tools menu (the product demonstration comes last: it changes the program's mode).
@@ -667,6 +689,10 @@ const Step kSteps[] = {
     // From the map: the stored tracks nearby, the nearest one's details through the map's link.
     {"map-nearby-track", "F1; PICK Search Nearby; TICK TrackButton; F1; PICK Search; T 120 105", "TrackDetailsScreen",
      nullptr, 0},
+    // The map's Search Nearby over the places alone (the kinds ticked stay ticked between
+    // searches): the town's 24 nearest first (checked below).
+    {"search-nearby-poi", "OK; F1; OK; PICK Search Nearby; OK; TICK POIButton; UNTICK TrackButton; F1; PICK Search",
+     "SearchNearbyListScreen", "Nearby Search Result", 0},
     // A track recorded from the map's menu, saved at the end of the walk once the drive has
     // given it points.
     {"map-start-track", "F1; PICK Start New Track; KEY btnYes; F1", "TescaContextMenu", "Save Track", 0},
@@ -689,6 +715,9 @@ const Step kSteps[] = {
     // which offer "Go" again.
     {"waypoint-go", "MENU; T 41 159; T 100 150; F1; PICK Go; OK", "MapRegularScreen", "Current Speed", 0},
     {"waypoint-go-cancel", WAYPOINT "F1; PICK? Cancel Route; F1", "TescaContextMenu", "Go", 0},
+    // The nearest fuel's options' GO: a go-to route to it starts and the map shows (checked
+    // below). Late in the walk: a route's start records the last fix into the active track.
+    {"poi-fuel-place-go", "MENU; T 121 260; T 120 158; ROWS; T 120 105; F1; PICK GO", "MapRegularScreen", "Current Speed", 0},
     // Last: the demonstration mode, which the program stays in.
     {"tools-demo", TOOLS "PICK Play Product Demo", "TescaMessageBox", "Demo Mode Activated.", 0},
 };
@@ -717,8 +746,9 @@ struct Unreached {
 };
 const Unreached kUnreached[] = {
     {"settings Navigation", "its coordinate settings pages come with issue 227 (the flow opens without a page)"},
-    {"POI categories and POI options' Search by Name", "points of interest on the demo maps come with issue 225"},
     {"the active track's details", "\"Active track is not available\" while the drive records: issue 226 part B"},
+    {"the marina's tide and current tables from the POI list and the map",
+     "no marine object source (map-engine service) in this system and no station data on the demo maps"},
     {"a road route's turn list and next-turn fields",
      "the map menu link reports no turn state (the vehicle side gives its mode only by a signal), and the map has no vehicle information yet"},
     {"settings Calibrate Barometer/Altimeter, Calibrate Compass, Route Options, Assign Button Function",
@@ -834,6 +864,114 @@ void NamesShowZoomedIn(int number)
         EXPECT_TRUE(QTest::qWaitFor([&] { return scale() != before; }, 4 * Walker::kChangeMs));
     }
     EXPECT_EQ(scale(), start);
+}
+
+QString LabelText(const QWidget* row, const char* name)
+{
+    const auto* label = row != nullptr ? row->findChild<QLabel*>(QLatin1String(name)) : nullptr;
+    return label != nullptr ? label->text() : QString();
+}
+
+// The demo town's places as its writer puts them on the map.
+const std::vector<demo::TownPlace>& TownPlaces()
+{
+    static const std::vector<demo::TownPlace> places = demo::TownPlaceList(town::MakeScene(cvnDemoRoot::kTownSeed));
+    return places;
+}
+
+const demo::TownPlace* TownPlaceNamed(const QString& name)
+{
+    for (const demo::TownPlace& place : TownPlaces()) {
+        if (QString::fromStdString(place.name) == name)
+            return &place;
+    }
+    return nullptr;
+}
+
+// The started go-to route leads to the place; it is stopped again for the steps after.
+void ExpectRouteTo(const char* name)
+{
+    IRouteManagerLink* link = GetRouteManagerLink();
+    ASSERT_NE(link, nullptr);
+    const QSharedPointer<const RouteManager::IRoute> route = link->GetActiveRoute();
+    ASSERT_FALSE(route.isNull()) << "no route started";
+    EXPECT_EQ(route->GetRouteType(), RouteManager::kGotoRoute);
+    EXPECT_TRUE(route->IsStarted());
+    PointInfo destination;
+    ASSERT_TRUE(route->GetPoint(0, destination));
+    EXPECT_EQ(destination.name.toStdString(), name);
+    const demo::TownPlace* place = TownPlaceNamed(QString::fromLatin1(name));
+    ASSERT_NE(place, nullptr);
+    EXPECT_NEAR(destination.latitude, place->latitude, 1e-5);
+    EXPECT_NEAR(destination.longitude, place->longitude, 1e-5);
+    EXPECT_EQ(link->StopActiveRoute(), 1);
+}
+
+// The names a POI list paints on its rows, once its search has filled it (bounded).
+QStringList PlaceListNames(AppScreen* shown)
+{
+    auto* screen = qobject_cast<POIListScreen*>(shown);
+    if (screen == nullptr || screen->Model() == nullptr)
+        return {};
+    const bool filled =
+        QTest::qWaitFor([&] { return !screen->IsBusy() && screen->GetRowCount(QModelIndex()) > 0; }, 4 * Walker::kChangeMs);
+    EXPECT_TRUE(filled) << "the list stays empty";
+    QStringList names;
+    POIListItem row;
+    for (int r = 0; r < screen->GetRowCount(QModelIndex()); ++r) {
+        QStyleOptionViewItem option;
+        screen->FillItemCtrl(screen->Model()->index(r, 0), &row, option, 1);
+        names << LabelText(&row, "textName");
+    }
+    return names;
+}
+
+// Search Nearby's list over the town's places: each place once, nearest first, each distance
+// within a metre of GeographicLib's from the search centre on the device's earth (the sphere
+// of 111120 m a degree), each row with its distance and bearing.
+void ExpectNearbyPlaces(AppScreen* shown)
+{
+    auto* screen = qobject_cast<SearchNearbyListScreen*>(shown);
+    ASSERT_NE(screen, nullptr);
+    SearchNearbyFlowMngr* flow = nullptr;
+    for (QObject* up = screen->parent(); up != nullptr && flow == nullptr; up = up->parent())
+        flow = qobject_cast<SearchNearbyFlowMngr*>(up);
+    ASSERT_NE(flow, nullptr);
+    SearchNearByDataProvider* provider = flow->Provider();
+    const size_t total = TownPlaces().size();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !provider->IsSearchRunning() && provider->GetCount() >= static_cast<int>(total); }, 20000))
+        << provider->GetCount() << " places";
+    ASSERT_EQ(provider->GetCount(), static_cast<int>(total));
+    const GeographicLib::Geodesic earth(6366707.02, 0.0);
+    std::set<std::string> seen;
+    int32_t previous = 0;
+    for (int r = 0; r < provider->GetCount(); ++r) {
+        SCOPED_TRACE(r);
+        const SearchNearbyEntry entry = provider->GetEntry(r);
+        ASSERT_EQ(entry.kind, SearchNearby::kPlaces);
+        const SearchNearby::NearbyPlace place = provider->GetPlace(entry.position);
+        EXPECT_TRUE(seen.insert(place.name.toStdString()).second) << "twice: " << place.name.toStdString();
+        const demo::TownPlace* written = TownPlaceNamed(place.name);
+        ASSERT_NE(written, nullptr) << place.name.toStdString();
+        double metres = 0.0;
+        earth.Inverse(flow->Latitude(), flow->Longitude(), written->latitude, written->longitude, metres);
+        const int32_t distance = provider->GetEntryDistance(r);
+        EXPECT_NEAR(distance, metres, 1.0) << place.name.toStdString();
+        EXPECT_GE(distance, previous) << "not nearest first";
+        previous = distance;
+        QStyleOptionViewItem option;
+        ASSERT_TRUE(screen->PaintRow(screen->Model()->index(r, 0), option, cvnCItemCtrlProvider::kFillForPaint));
+        const QWidget* row = screen->PaintedRow();
+        EXPECT_EQ(LabelText(row, "textName"), place.name);
+        EXPECT_FALSE(LabelText(row, "textDistance").isEmpty());
+        const auto* arrow = row != nullptr ? row->findChild<QWidget*>(QStringLiteral("statDirection")) : nullptr;
+        const auto* bearing = row != nullptr ? row->findChild<QWidget*>(QStringLiteral("textDirection")) : nullptr;
+        EXPECT_TRUE((arrow != nullptr && !arrow->isHidden()) ||
+                    (bearing != nullptr && !bearing->isHidden() && !LabelText(row, "textDirection").isEmpty()))
+            << "no bearing";
+    }
+    EXPECT_EQ(seen.size(), total);
 }
 
 // The map's data fields as they read: title to value.
@@ -967,6 +1105,9 @@ void Walk()
             // (After "Go" the map shows the route's start closer in, where few places are named.)
             if (std::string_view(step.layout) == "MapRegularScreen" && std::string_view(step.name) != "waypoint-go") {
                 const QRect map(0, 25, 240, 240);
+                // A started route shows at the guidance's close scale, where the places,
+                // farther apart, leave the view.
+                const int placeInk = std::string_view(step.name) == "poi-fuel-place-go" ? 0 : 40;
                 QImage named = shot;
                 const auto inks = [&] {
                     return std::pair{InkPixels(named, map, cvnDemoRoot::kStreetNameInk),
@@ -975,7 +1116,7 @@ void Walk()
                 const bool shown = QTest::qWaitFor(
                     [&] {
                         named = AppLayout::Existing()->grab().toImage();
-                        return inks().first > 40 && inks().second > 40;
+                        return inks().first > 40 && inks().second >= placeInk;
                     },
                     4 * Walker::kChangeMs);
                 EXPECT_TRUE(shown) << "street and place name pixels: " << inks().first << ", " << inks().second;
@@ -1033,6 +1174,23 @@ void Walk()
                 ASSERT_NE(keyboard, nullptr) << "no keyboard";
                 EXPECT_EQ(keyboard->objectName(), QStringLiteral("Kestra2CoordKeyboard_EN"));
                 EXPECT_EQ(keyboard->currentWidget()->objectName(), QLatin1String(shown.page));
+            }
+            if (std::string_view(step.name) == "poi-fuel-place-go")
+                ExpectRouteTo("North Pumps");
+            if (std::string_view(step.name) == "poi-search-name") {
+                EXPECT_EQ(PlaceListNames(screen), QStringList{QStringLiteral("North Pumps")});
+            }
+            if (std::string_view(step.name) == "poi-fuel-search-name") {
+                EXPECT_EQ(PlaceListNames(screen), QStringList{QStringLiteral("Harbour Gas")});
+            }
+            if (std::string_view(step.name) == "search-nearby-poi")
+                ExpectNearbyPlaces(screen);
+            // The lists fill from a worker: their picture again, with the rows found.
+            if (std::string_view(step.name) == "poi-search-name" || std::string_view(step.name) == "poi-fuel-search-name" ||
+                std::string_view(step.name) == "search-nearby-poi") {
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents();
+                AppLayout::Existing()->grab().save(QString::fromStdString(picture));
             }
             if (step.shows != nullptr) {
                 EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),

@@ -96,6 +96,9 @@ public:
     void Start() override;
 
     SearchNearByDataProvider* Provider() const { return m_provider; }
+    // The search centre as last given (degrees).
+    double Latitude() const { return m_latitude; }
+    double Longitude() const { return m_longitude; }
     bool IsNearestGeocacheMode() const { return m_nearestGcMode; }
 
 public slots:

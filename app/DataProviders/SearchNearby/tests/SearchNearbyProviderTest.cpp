@@ -323,6 +323,31 @@ TEST_F(SearchNearbyTest, MergeFollowsTheReferenceAndThePlaceSearchRadius)
     EXPECT_EQ(provider.GetCount(), 0);
 }
 
+// The map's place search orders by its own measure: places it gives before nearer ones (by the
+// distances this provider shows) are listed after them; the positions index the list as shown.
+TEST_F(SearchNearbyTest, PlacesAreListedNearestFirstByTheDistancesShown)
+{
+    StartStore();
+    const double east = kSearchLongitude + 0.0275;  // about 2074 m
+    const double north = kSearchLatitude + 0.018;   // about 2000 m
+    PlaceStep found{{NearbyPlace(QStringLiteral("East"), kSearchLatitude, east),
+                     NearbyPlace(QStringLiteral("North"), north, kSearchLongitude),
+                     NearbyPlace(QStringLiteral("Near"), kSearchLatitude + 0.001, kSearchLongitude)},
+                    0, true};
+    script_ = {found};
+    SearchNearByDataProvider provider;
+    SelectOnly(provider, {kPlaces});
+    provider.SetPosition(kSearchLongitude, kSearchLatitude);
+    EXPECT_EQ(provider.GetCount(), 0) << "the search starts";
+    Play();
+    EXPECT_EQ(Text(Merged(provider)), Text(Names{{kPlaces, u"Near"}, {kPlaces, u"North"}, {kPlaces, u"East"}}));
+    ASSERT_EQ(provider.GetCount(), 3);
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_GE(provider.GetEntryDistance(i), provider.GetEntryDistance(i - 1)) << i;
+    }
+    EXPECT_EQ(provider.GetPlace(provider.GetEntry(2).position).name, QStringLiteral("East"));
+}
+
 TEST_F(SearchNearbyTest, QueryTextsInTheStoresLanguageWhateverTheLocale)
 {
     StartStore();

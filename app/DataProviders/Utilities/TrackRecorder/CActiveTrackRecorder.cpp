@@ -62,12 +62,14 @@ CActiveTrackRecorder::CActiveTrackRecorder() : m_filter(std::make_unique<CTrackP
 
 CActiveTrackRecorder::~CActiveTrackRecorder()
 {
+    std::lock_guard<std::mutex> hold(m_lock);
     if (m_settings.state == kRecording && m_segmentOpen)
         EndSegment(TrackFlags::kSegmentEnd);
 }
 
 void CActiveTrackRecorder::SetStore(UgdsApi* store)
 {
+    std::lock_guard<std::mutex> hold(m_lock);
     if (store == m_store)
         return;
     if (m_settings.state == kRecording && m_segmentOpen)
@@ -75,6 +77,18 @@ void CActiveTrackRecorder::SetStore(UgdsApi* store)
     // The next fix opens a segment in the new store.
     m_segmentOpen = false;
     m_store = store;
+}
+
+UgdsApi* CActiveTrackRecorder::Store() const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_store;
+}
+
+int32_t CActiveTrackRecorder::GetState() const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_settings.state;
 }
 
 int CActiveTrackRecorder::Failure() const
@@ -140,6 +154,7 @@ bool CActiveTrackRecorder::Worth(TrackPoint& point)
 
 int CActiveTrackRecorder::AddPosition(const cvnPVTData_t& position)
 {
+    std::lock_guard<std::mutex> hold(m_lock);
     if (m_store == nullptr)
         return -1;
     const int32_t state = m_settings.state;
@@ -190,6 +205,7 @@ int CActiveTrackRecorder::AddPosition(const cvnPVTData_t& position)
 
 int CActiveTrackRecorder::SetParameters(const ActiveTrackParameters& parameters)
 {
+    std::lock_guard<std::mutex> hold(m_lock);
     m_settings.collectMode = parameters.collectMode;
     m_settings.minimumValue = parameters.minimumValue;
     m_settings.interval = parameters.interval;
@@ -203,6 +219,7 @@ int CActiveTrackRecorder::SetParameters(const ActiveTrackParameters& parameters)
 
 void CActiveTrackRecorder::GetParameters(ActiveTrackParameters& parameters)
 {
+    std::lock_guard<std::mutex> hold(m_lock);
     parameters.collectMode = m_settings.collectMode;
     parameters.minimumValue = m_settings.minimumValue;
     parameters.interval = m_settings.interval;
@@ -211,8 +228,9 @@ void CActiveTrackRecorder::GetParameters(ActiveTrackParameters& parameters)
 
 int CActiveTrackRecorder::SetState(int32_t state)
 {
+    std::lock_guard<std::mutex> hold(m_lock);
     if (state == kRecording)
-        return Restart();
+        return Reopen();
     m_settings.state = state;
     if (state != kStopped)
         return 0;
@@ -223,6 +241,12 @@ int CActiveTrackRecorder::SetState(int32_t state)
 
 int CActiveTrackRecorder::Restart()
 {
+    std::lock_guard<std::mutex> hold(m_lock);
+    return Reopen();
+}
+
+int CActiveTrackRecorder::Reopen()
+{
     m_settings.state = kRecording;
     m_segmentOpen = false;
     m_singleTaken = false;
@@ -231,10 +255,11 @@ int CActiveTrackRecorder::Restart()
 
 int CActiveTrackRecorder::Flush()
 {
+    std::lock_guard<std::mutex> hold(m_lock);
     if (m_settings.state == kStopped)
         return 0;
     if (m_store == nullptr || !m_segmentOpen)
-        return Restart();
+        return Reopen();
     // The last fix again as a plain point; the next fix opens a new segment.
     m_current.flags &= ~0xFF;
     const int result = Append(m_current, kSourceReceiver);
@@ -244,11 +269,12 @@ int CActiveTrackRecorder::Flush()
 
 int CActiveTrackRecorder::SetRecordingState(const ActiveTrackRecordingState& state)
 {
+    std::lock_guard<std::mutex> hold(m_lock);
     if (m_store == nullptr)
         return 0;
     const bool known = m_current.lon != 0 && m_current.lat != 0;
     m_store->TRK_SetOnRouteState(state.state, state.flag != 0, known ? &m_current : nullptr);
-    return Restart();
+    return Reopen();
 }
 
 CActiveTrackRecorder* CreateActiveTrackRecorder()

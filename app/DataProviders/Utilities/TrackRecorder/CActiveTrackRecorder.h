@@ -5,11 +5,12 @@
 //
 // The navigation-information component hands it every fix and the recording commands on its
 // worker thread; creation, the store link and destruction happen on the start-up and shutdown
-// path. The object holds no lock: the store serialises its own entries.
+// path, while fixes still arrive: every entry holds the recorder's own lock.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "ActiveTrackRecorder.h"
 #include "CTrackPointFilter.h"
@@ -30,10 +31,11 @@ public:
     CActiveTrackRecorder(const CActiveTrackRecorder&) = delete;
     CActiveTrackRecorder& operator=(const CActiveTrackRecorder&) = delete;
 
-    // A segment open in the store that goes (or is replaced) ends there first: the store may
-    // close before the recorder goes.
+    // A segment still open while recording is closed with its last point in the store it was
+    // recorded into before the link changes (the store closes after it is taken away): the next
+    // fix opens a new segment.
     void SetStore(UgdsApi* store);
-    UgdsApi* Store() const { return m_store; }
+    UgdsApi* Store() const;
 
     // 0 taken or skipped; -1 without a store, refused (another source, 0/0) or failed;
     // kStoreFull when the store reports an input/output failure or no room.
@@ -42,7 +44,7 @@ public:
     void GetParameters(ActiveTrackParameters& parameters) override;
     // 1 restarts; 0 also closes the open segment and gives that result (-1 when none is open).
     int SetState(int32_t state) override;
-    int32_t GetState() const { return m_settings.state; }
+    int32_t GetState() const;
     int Restart() override;
     int Flush() override;
     int SetRecordingState(const ActiveTrackRecordingState& state) override;
@@ -52,8 +54,11 @@ private:
     bool Worth(TrackPoint& point);
     int Append(const TrackPoint& point, int32_t source);
     int EndSegment(int32_t flags);
+    // Restart with the lock held.
+    int Reopen();
     int Failure() const;
 
+    mutable std::mutex m_lock;
     UgdsApi* m_store = nullptr;
     TrackPoint m_current;       // the last fix processed
     TrackPoint m_lastRecorded;  // modes 2 and 3

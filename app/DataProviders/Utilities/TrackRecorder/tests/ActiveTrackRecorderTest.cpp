@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -302,6 +304,31 @@ TEST_F(ActiveTrackRecorderTest, AStoreWhoseWritesFailGives504AndNoStoreGivesMinu
     CActiveTrackRecorder unlinked;
     EXPECT_EQ(unlinked.AddPosition(Pvt(North(0, 0))), -1);
     EXPECT_EQ(unlinked.SetState(0), -1);
+}
+
+// Fixes arrive on the navigation worker while the shutdown takes the store away: each fix is
+// either recorded into the store or refused, and the segment's end is the last point written.
+TEST_F(ActiveTrackRecorderTest, FixesFromAnotherThreadMeetTheStoreTakenAway)
+{
+    Configure(2, 1.0f);
+    const std::vector<Fix> fixes = EveryTwentyMetres(400);
+    std::atomic<size_t> sent{0};
+    std::thread worker([&] {
+        for (const Fix& fix : fixes) {
+            recorder.AddPosition(Pvt(fix));
+            sent.fetch_add(1);
+        }
+    });
+    // Bounded: the worker ends by itself once the fixes are sent.
+    while (sent.load() < 20 && sent.load() < fixes.size())
+        std::this_thread::yield();
+    recorder.SetStore(nullptr);
+    worker.join();
+    const std::vector<TrackPoint> stored = Stored();
+    ASSERT_GE(stored.size(), 2u);
+    EXPECT_EQ(stored.back().flags & 0xFF, TrackFlags::kSegmentEnd);
+    for (size_t i = 0; i + 1 < stored.size(); ++i)
+        EXPECT_EQ(stored[i].flags & 0xFF, 0) << "point " << i;
 }
 
 }  // namespace

@@ -1,0 +1,132 @@
+// The town's places by name over the demo device's maps with the program's own start-up: the
+// place view keys each category's names in its POI table and browses them without a centre.
+#include "CAddressNameListDatabase.h"
+#include "CMapList.h"
+#include "CPlaceSearchEngine.h"
+#include "CSessionPlaceDBMaps.h"
+#include "DemoDeviceTest.h"
+#include "DemoPlaces.h"
+#include "DemoRoot.h"
+#include "IPlaceDBMaps.h"
+#include "SessionSearchInstallation.h"
+#include "SystemManager.h"
+#include "TownMapSet.h"
+#include "cvnZephraManager.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+CSessionPlaceDBMaps* Installed()
+{
+    return dynamic_cast<CSessionPlaceDBMaps*>(cvnGetDefaultPlaceDBMaps());
+}
+
+using SessionPlaceNames = DemoDeviceTest;
+
+// Each place's first letters, typed in either case, find it in its category: the table keys
+// the category's names, and every place found carries a name that starts so (a record id one
+// off would name the row beside it). Every written place is also read back by its record id,
+// and a category browsed without a centre lists its places by name.
+TEST_F(SessionPlaceNames, EveryPlaceIsFoundByTheFirstLettersOfItsName)
+{
+    auto system = std::make_unique<SystemManager>();
+    auto installation = std::make_unique<SessionSearchInstallation>(*system);
+    QSignalSpy complete(system.get(), &SystemManager::InitializationComplete);
+    ASSERT_TRUE(system->StartInitialization(QCoreApplication::instance()));
+    ASSERT_TRUE(complete.wait(30000));
+    int state = -1;
+    ASSERT_TRUE(system->CompleteInitialization(state));
+    ASSERT_NE(Installed(), nullptr);
+    CMapInfoEntry* town = cvnZephraManager::GetDbEngine()->GetAt(0)->GetMapAt(0);
+    ASSERT_NE(town, nullptr);
+    CMapHandle* handle = nullptr;
+    ASSERT_EQ(cvnZephraManager::ObtainDbHandle(handle), 0);
+    IPlaceSearchMap* search = Installed()->PlaceSearchMap(handle, town);
+    IPlaceEngineMap* engineMap = Installed()->PlaceEngineMap(handle, town);
+    ASSERT_NE(search, nullptr);
+    ASSERT_NE(engineMap, nullptr);
+    CPlaceSearchEngine engine(engineMap, search);
+    ASSERT_TRUE(engine.IsBound());
+    CCallbackNearSearchNotifyer goOn([](int, double, void*) { return true; }, nullptr);
+    const double latitude = town::kSouth + town::kHeight * town::kUnitsPerPixel * town::kDegreesPerUnit / 2;
+    const double longitude = town::kWest + town::kWidth * town::kUnitsPerPixel * town::kDegreesPerUnit / 2;
+    const MapPoint centre{longitude, latitude};
+
+    const std::vector<demo::TownPlace> written = demo::TownPlaceList(town::MakeScene(cvnDemoRoot::kTownSeed));
+    ASSERT_EQ(search->RecordCount(), written.size());
+    const auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        return text;
+    };
+    for (const demo::TownPlace& place : written) {
+        for (const std::string& typed : {lower(place.name.substr(0, 3)), place.name.substr(0, 4)}) {
+            SCOPED_TRACE(place.name + " typed as \"" + typed + "\"");
+            std::vector<std::string> expected;
+            for (const demo::TownPlace& other : written) {
+                if (other.category == place.category && lower(other.name).starts_with(lower(typed)))
+                    expected.push_back(other.name);
+            }
+            const int16_t category = static_cast<int16_t>(place.category - 1);
+            ASSERT_EQ(engine.SearchNear(centre, category, -1, -1, 10, 15.0, 0, typed.c_str(), &goOn, nullptr, 0, 5.0f),
+                      kPlaceOk);
+            ASSERT_NE(engine.Results(), nullptr);
+            std::vector<std::string> found;
+            COutputPlace* out = nullptr;
+            for (int how = kPlaceStepFirst; engine.Step(how, &out) == kPlaceOk; how = kPlaceStepNext) {
+                ASSERT_NE(engineMap->CurrentFeature(), nullptr);
+                found.push_back(engineMap->CurrentFeature()->Name());
+                // The place's record id names its own row of the table.
+                char name[64] = {};
+                ASSERT_TRUE(search->ReadPlaceName(engineMap->CurrentFeature()->Identifier(), name, sizeof name));
+                EXPECT_EQ(std::string(name), found.back());
+            }
+            std::sort(found.begin(), found.end());
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(found, expected);
+        }
+    }
+    // Browsed without a centre, a category lists its places by name, and a typed start
+    // narrows them; each stands the output place on the place of its row.
+    for (int16_t c = 0; c < search->Categories().CategoryCount(); ++c) {
+        for (const std::string& typed : {std::string(), std::string("h")}) {
+            SCOPED_TRACE("category " + std::to_string(c) + " browsed from \"" + typed + "\"");
+            std::vector<std::string> expected;
+            for (const demo::TownPlace& place : written) {
+                if (place.category == c + 1 && lower(place.name).starts_with(typed))
+                    expected.push_back(place.name);
+            }
+            std::sort(expected.begin(), expected.end(),
+                      [&](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
+            const int started = engine.StartBrowse(c, -1, -1, typed.c_str(), 0);
+            std::vector<std::string> browsed;
+            COutputPlace* out = nullptr;
+            for (int how = kPlaceStepFirst; started == kPlaceOk && engine.Step(how, &out) == kPlaceOk;
+                 how = kPlaceStepNext) {
+                ASSERT_NE(engineMap->CurrentFeature(), nullptr);
+                browsed.push_back(engineMap->CurrentFeature()->Name());
+                ASSERT_LE(browsed.size(), written.size());
+            }
+            EXPECT_EQ(browsed, expected);
+        }
+    }
+    // A place id without a row, and past the table's rows, reads nothing.
+    char name[64] = {};
+    EXPECT_FALSE(search->ReadPlaceName(static_cast<int32_t>(0xF8000000u), name, sizeof name));
+    EXPECT_FALSE(search->ReadPlaceName(static_cast<int32_t>(0xF8000000u | (written.size() + 1)), name, sizeof name));
+    EXPECT_FALSE(search->ReadPlaceName(1, name, sizeof name));
+    cvnDropSessionSearchHandle(handle);
+    cvnZephraManager::ReleaseDbHandle(handle);
+    installation.reset();
+    system.reset();
+}
+
+}  // namespace
