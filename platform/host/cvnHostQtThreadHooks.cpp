@@ -2,6 +2,7 @@
 // the sanitizer and guards its hand-overs between threads with its own futex locks, which the
 // sanitizer cannot see: each such hand-over would look like a race. The program's own
 // definitions come before Qt's (and GLib's) and tell the sanitizer of them.
+#include <QObject>
 #include <QThreadPool>
 #include <QtCore/qnamespace.h>
 
@@ -32,6 +33,18 @@ const bool g_notifyHooked = [] {
 
 }  // namespace
 
+// A signal's emission, which queues its calls to receivers of other threads: what the emitting
+// thread did before it comes before their calls.
+void QMetaObject::activate(QObject* sender, const QMetaObject* meta, int localSignalIndex, void** arguments)
+{
+    using Activate = void (*)(QObject*, const QMetaObject*, int, void**);
+    static const auto next = reinterpret_cast<Activate>(::dlsym(RTLD_NEXT, "_ZN11QMetaObject8activateEP7QObjectPKS_iPPv"));
+    __tsan_release(&g_postedEvents);
+    next(sender, meta, localSignalIndex, arguments);
+}
+
+// The event queued (the signal's copied arguments with it): the receiver may take it before
+// this, which the suppressions' queue entries cover.
 extern "C" void g_main_context_wakeup(void* context)
 {
     static const auto next = reinterpret_cast<void (*)(void*)>(::dlsym(RTLD_NEXT, "g_main_context_wakeup"));
