@@ -178,3 +178,19 @@ function(cvn_add_test_batches)
   list(JOIN tests "\n" text)
   file(WRITE ${CMAKE_BINARY_DIR}/test-programs.txt "${text}\n")
 endfunction()
+
+# cvn_link_thread_hooks(): under ThreadSanitizer, every program of ours (tests, the programs they
+# start, the build's own tools) links the Qt hook of platform/host; a definition in the program
+# comes before Qt's own. Called once every target exists.
+function(cvn_link_thread_hooks)
+  if(NOT CVN_SANITIZE_THREAD)
+    return()
+  endif()
+  _cvn_pch_targets_of(${CMAKE_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      target_link_libraries(${target} PRIVATE cvnQtThreadHooks)
+    endif()
+  endforeach()
+endfunction()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up the machine, then builds and runs every test in both presets (plain and sanitizers),
-# builds the fuzzers and runs each for 15 seconds from its seeds. CVN_TEST_TSAN=1 then runs the
-# threaded programs' tests under ThreadSanitizer (their programs only); it is not part of CI
-# until the reports it still gives are mended (docs/STATUS.md).
+# builds the fuzzers and runs each for 15 seconds from its seeds, then builds the threaded
+# programs' tests alone under ThreadSanitizer (preset tsan: line tables only, with what they
+# need) and runs each program once whole; any report fails the run (halt_on_error, its exit
+# code). CVN_TEST_TSAN=0 leaves the ThreadSanitizer run out.
 # CVN_CI_PRUNE=1 (CI) removes each build tree once its tests have run, and the sanitize
 # preset's test programs a batch at a time: the trees together do not fit CI's disk.
 set -euo pipefail
@@ -32,7 +33,7 @@ sanitize_in_batches() {
   return "$failed"
 }
 presets=(default sanitize fuzz)
-if [[ "${CVN_TEST_TSAN:-0}" == 1 ]]; then
+if [[ "${CVN_TEST_TSAN:-1}" == 1 ]]; then
   presets+=(tsan)
 fi
 for preset in "${presets[@]}"; do

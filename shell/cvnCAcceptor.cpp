@@ -10,7 +10,7 @@ cvnCAcceptor::cvnCAcceptor(int roundTimeout, int answerTimeout, cvnIShellClock& 
 
 cvnCAcceptor::~cvnCAcceptor()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     if (m_running)
         m_timer->Stop();
     m_running = false;
@@ -19,7 +19,7 @@ cvnCAcceptor::~cvnCAcceptor()
 
 void cvnCAcceptor::AddClient(cvn_ipc_addr_t address)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     if (m_clients.count(address) != 0)
         return;
     m_clients.emplace(address, Counts{});
@@ -29,7 +29,7 @@ void cvnCAcceptor::AddClient(cvn_ipc_addr_t address)
 
 void cvnCAcceptor::RemoveClient(cvn_ipc_addr_t address)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     const auto it = m_clients.find(address);
     if (it == m_clients.end())
         return;
@@ -42,19 +42,19 @@ void cvnCAcceptor::RemoveClient(cvn_ipc_addr_t address)
 
 void cvnCAcceptor::DropClient(cvn_ipc_addr_t address)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_clients.erase(address);
 }
 
 bool cvnCAcceptor::HasClient(cvn_ipc_addr_t address)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_clients.count(address) != 0;
 }
 
 void cvnCAcceptor::StartRound()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     for (auto& [address, counts] : m_clients)
         counts.received = 0;
     m_answerCount = 0;
@@ -65,7 +65,7 @@ void cvnCAcceptor::StartRound()
 
 void cvnCAcceptor::OnAnswer(cvn_ipc_addr_t address)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     if (!m_running)
         return;
     const auto it = m_clients.find(address);
@@ -80,13 +80,13 @@ void cvnCAcceptor::OnAnswer(cvn_ipc_addr_t address)
 
 bool cvnCAcceptor::IsRoundActive()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_running;
 }
 
 void cvnCAcceptor::CompletionTest()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     if (!m_running)
         return;
     for (const auto& [address, counts] : m_clients)
@@ -97,7 +97,7 @@ void cvnCAcceptor::CompletionTest()
 
 void cvnCAcceptor::OnTimer()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     // A time-out that crossed the round's end (all answered) is stale.
     if (m_running)
         accepted();
@@ -105,7 +105,7 @@ void cvnCAcceptor::OnTimer()
 
 void cvnCAcceptor::accepted()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     if (m_running)
         m_timer->Stop();
     m_running = false;

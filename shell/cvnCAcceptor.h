@@ -6,12 +6,11 @@
 #include "cvnIShellClock.h"
 #include "cvnIpcAddr.h"
 
-#include <QMutex>
 #include <QObject>
-#include <QRecursiveMutex>
 
 #include <map>
 #include <memory>
+#include <mutex>
 
 class cvnCAcceptor : public QObject {
     Q_OBJECT
@@ -52,5 +51,7 @@ private:
     bool m_running = false;
     std::unique_ptr<cvnIShellTimer> m_timer;
     std::map<cvn_ipc_addr_t, Counts> m_clients;
-    QRecursiveMutex m_mutex;
+    // The IPC thread counts answers while the shell's thread starts and ends rounds; a standard
+    // lock, which the thread sanitizer sees (Qt's recursive one is a futex inside Qt).
+    std::recursive_mutex m_mutex;
 };

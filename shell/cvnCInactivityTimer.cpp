@@ -18,9 +18,15 @@ void cvnCInactivityTimer::Release()
 
 void cvnCInactivityTimer::OnInactiveTick()
 {
-    if (m_timeout == 0 || m_remaining == 0 || !IsEnabled())
+    if (m_timeout == 0 || !IsEnabled())
         return;
-    if (--m_remaining == 0) {
+    // A reset or a new time-out from another thread may come between the read and the count.
+    int left = m_remaining.load();
+    do {
+        if (left <= 0)
+            return;
+    } while (!m_remaining.compare_exchange_weak(left, left - 1));
+    if (left == 1) {
         OnTimeout();
         if (m_repeat)
             Reset();
@@ -29,7 +35,7 @@ void cvnCInactivityTimer::OnInactiveTick()
 
 void cvnCInactivityTimer::Reset()
 {
-    m_remaining = m_timeout;
+    m_remaining = m_timeout.load();
 }
 
 void cvnCInactivityTimer::SetTimeout(int seconds)
@@ -63,7 +69,7 @@ void cvnCShellInactivityTimer::OnTimeout()
 
 void cvnCShellInactivityTimer::Reset()
 {
-    m_remaining = m_timeout;
+    m_remaining = m_timeout.load();
     if (m_onReset)
         m_onReset();
 }

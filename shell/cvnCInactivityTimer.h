@@ -33,10 +33,12 @@ protected:
     virtual ~cvnCInactivityTimer() = default;
 
     std::atomic<int> m_refs{0};
-    bool m_enabled = true;
-    bool m_repeat = false;
-    int m_remaining = 0;
-    int m_timeout = 0;
+    // The monitor's thread ticks the countdown while the shell's and the IPC thread set, start
+    // and stop it.
+    std::atomic<bool> m_enabled{true};
+    std::atomic<bool> m_repeat{false};
+    std::atomic<int> m_remaining{0};
+    std::atomic<int> m_timeout{0};
 };
 
 // The shell controller's timers: the controller hands in what to do on time-out and,

@@ -158,6 +158,8 @@ void Program::Watch()
     endFd_ = static_cast<int>(endFd);
     stopFd_ = stopFd;
     try {
+        // Under the lock: the watcher reads its own thread object once the program ended.
+        std::lock_guard lock(mutex_);
         watcher_ = std::thread([this] {
             pollfd ready[2] = {{endFd_, POLLIN, 0}, {stopFd_, POLLIN, 0}};
             int result;
@@ -167,6 +169,11 @@ void Program::Watch()
             if (result > 0 && ready[0].revents != 0 && ready[1].revents == 0) {
                 std::lock_guard lock(mutex_);
                 ReapLocked(false);
+                watched_ = true;
+                // A detached program may be held to the end of this process (a fault's
+                // debugger): nobody would join its ended watcher, which lets itself go.
+                if (detached_ && watcher_.joinable())
+                    watcher_.detach();
             }
         });
     } catch (const std::system_error&) {
@@ -176,11 +183,16 @@ void Program::Watch()
 
 void Program::StopWatching()
 {
-    if (watcher_.joinable()) {
+    std::thread watcher;
+    {
+        std::lock_guard lock(mutex_);
+        watcher = std::move(watcher_);  // empty once a detached program's watcher let itself go
+    }
+    if (watcher.joinable()) {
         const uint64_t one = 1;
         while (::write(stopFd_, &one, sizeof one) < 0 && errno == EINTR) {
         }
-        watcher_.join();
+        watcher.join();
     }
     if (endFd_ >= 0)
         ::close(endFd_);
@@ -238,6 +250,9 @@ void Program::Detach()
 {
     std::lock_guard lock(mutex_);
     detached_ = true;
+    // A watcher that already reaped does nothing more with this object.
+    if (watched_ && watcher_.joinable())
+        watcher_.detach();
 }
 
 bool Program::ReapLocked(bool block)

@@ -70,6 +70,7 @@ private:
     std::mutex mutex_;
     bool ended_ = false;
     bool detached_ = false;
+    bool watched_ = false;  // the watcher saw the end and has nothing more to do with this
     int exitCode_ = -1;
 };
 

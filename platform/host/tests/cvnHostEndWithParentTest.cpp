@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <string>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,6 +38,28 @@ constexpr char kNoStop = 'n';
     ::_exit(0);
 }
 
+// The grandchild runs as this program started afresh (this test alone, told its pipes in the
+// environment): the child of a forked threaded process is no place for a signal handler under
+// ThreadSanitizer, which holds the signal back there for good.
+constexpr char kOutVariable[] = "CVN_END_WITH_PARENT_OUT";
+constexpr char kParentOutVariable[] = "CVN_END_WITH_PARENT_PARENT_OUT";
+constexpr char kOutrightVariable[] = "CVN_END_WITH_PARENT_OUTRIGHT";
+
+[[noreturn]] void StartGrandchild(int out, int parentOut, bool outright)
+{
+    ::setenv(kOutVariable, std::to_string(out).c_str(), 1);
+    ::setenv(kParentOutVariable, std::to_string(parentOut).c_str(), 1);
+    ::setenv(kOutrightVariable, outright ? "1" : "0", 1);
+    const int quiet = ::open("/dev/null", O_WRONLY);
+    if (quiet >= 0)
+        ::dup2(quiet, STDOUT_FILENO);
+    ::execl("/proc/self/exe", "/proc/self/exe", "--gtest_filter=HostEndWithParent.*", static_cast<char*>(nullptr));
+    const char failed = kNoStop;
+    (void)::write(out, &failed, 1);
+    (void)::write(parentOut, &failed, 1);
+    ::_exit(1);
+}
+
 // Reads one byte within the bound; 0 at the end of the pipe or past the bound.
 char ReadByte(int in)
 {
@@ -47,6 +72,12 @@ char ReadByte(int in)
 
 TEST(HostEndWithParent, TheBoundProgramEndsWithItsParent)
 {
+    if (const char* out = std::getenv(kOutVariable)) {
+        const char* parentOut = std::getenv(kParentOutVariable);
+        const char* outright = std::getenv(kOutrightVariable);
+        RunGrandchild(std::atoi(out), parentOut != nullptr ? std::atoi(parentOut) : -1,
+                      outright != nullptr && outright[0] == '1');
+    }
     struct Case {
         bool outright;
         char after;   // what the grandchild reports once its parent is gone; 0: nothing, it was killed
@@ -63,7 +94,7 @@ TEST(HostEndWithParent, TheBoundProgramEndsWithItsParent)
             ::close(pipe[0]);
             const pid_t child = ::fork();
             if (child == 0)
-                RunGrandchild(pipe[1], toParent[1], c.outright);
+                StartGrandchild(pipe[1], toParent[1], c.outright);
             // The parent ends only once its child is bound.
             ::_exit(child > 0 && ReadByte(toParent[0]) == kReady ? 0 : 1);
         }

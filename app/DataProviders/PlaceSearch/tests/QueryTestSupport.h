@@ -134,6 +134,9 @@ public:
             m_changed.notify_all();
         }
         m_thread->wait();
+        // The loop's last touch of this object was its unlock: taking the lock once more orders
+        // it before the members go (QThread::wait orders it only through Qt's own lock).
+        { std::lock_guard<std::mutex> lock(m_mutex); }
         delete m_thread;
     }
     void Post(ns_PlaceSearch::CQuery* query, int arg) override

@@ -1,0 +1,63 @@
+// ThreadSanitizer builds only (linked into every program there). Debian's Qt is not built with
+// the sanitizer and guards its hand-overs between threads with its own futex locks, which the
+// sanitizer cannot see: each such hand-over would look like a race. The program's own
+// definitions come before Qt's (and GLib's) and tell the sanitizer of them.
+#include <QObject>
+#include <QThreadPool>
+#include <QtCore/qnamespace.h>
+
+#include <sanitizer/tsan_interface.h>
+
+#include <dlfcn.h>
+
+namespace {
+
+// Every event posted to another thread's queue, then taken from it.
+char g_postedEvents;
+
+// Qt wakes the receiving thread's event loop right after it queued an event (a queued signal's
+// call, a deferred delete); every event reaches its receiver through Qt's notify hook.
+bool OnEventNotify(void** /*data*/)
+{
+    __tsan_acquire(&g_postedEvents);
+    return false;  // delivered as usual
+}
+
+// At start-up, where the program has Qt; nothing otherwise.
+const bool g_notifyHooked = [] {
+    using Register = bool (*)(QInternal::Callback, qInternalCallback);
+    const auto registerCallback = reinterpret_cast<Register>(
+        ::dlsym(RTLD_DEFAULT, "_ZN9QInternal16registerCallbackENS_8CallbackEPFbPPvE"));
+    return registerCallback != nullptr && registerCallback(QInternal::EventNotifyCallback, OnEventNotify);
+}();
+
+}  // namespace
+
+// A signal's emission, which queues its calls to receivers of other threads: what the emitting
+// thread did before it comes before their calls.
+void QMetaObject::activate(QObject* sender, const QMetaObject* meta, int localSignalIndex, void** arguments)
+{
+    using Activate = void (*)(QObject*, const QMetaObject*, int, void**);
+    static const auto next = reinterpret_cast<Activate>(::dlsym(RTLD_NEXT, "_ZN11QMetaObject8activateEP7QObjectPKS_iPPv"));
+    __tsan_release(&g_postedEvents);
+    next(sender, meta, localSignalIndex, arguments);
+}
+
+// The event queued (the signal's copied arguments with it): the receiver may take it before
+// this, which the suppressions' queue entries cover.
+extern "C" void g_main_context_wakeup(void* context)
+{
+    static const auto next = reinterpret_cast<void (*)(void*)>(::dlsym(RTLD_NEXT, "g_main_context_wakeup"));
+    __tsan_release(&g_postedEvents);
+    if (next != nullptr)
+        next(context);
+}
+
+// Qt Gui splits image conversion and smooth scaling among the global thread pool's threads,
+// whose queue it guards with such a lock. Before it splits the work it asks whether the caller
+// is one of the pool's threads, and does the work on the caller's thread if so: under the
+// sanitizer the answer is yes, so that the image work stays on the thread that asked for it.
+bool QThreadPool::contains(const QThread* /*thread*/) const
+{
+    return true;
+}
