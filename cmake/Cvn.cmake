@@ -120,10 +120,11 @@ function(cvn_add_screen_test name)
   if(NOT CVN_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(S "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(S "" "" "LIBS;LABELS" ${ARGN})
   cvn_add_test(${name}
     SOURCES $<TARGET_OBJECTS:cvnControlsTestMain>
-    LIBS ${S_LIBS} cvnUICoreTesting cvnLayoutTesting cvnControlsTesting Qt6::Test)
+    LIBS ${S_LIBS} cvnUICoreTesting cvnLayoutTesting cvnControlsTesting Qt6::Test
+    LABELS ${S_LABELS})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE

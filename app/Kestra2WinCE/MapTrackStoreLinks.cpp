@@ -1,11 +1,15 @@
 #include "MapTrackStoreLinks.h"
 
+#include "ActiveRouteServices.h"
+#include "ICommonSettings.h"
 #include "MapRouteLinks.h"
 #include "MapServiceLinks.h"
 #include "RouteManagerHelpers.h"
+#include "SettingsAccessors.h"
 #include "TrackInterfaces.h"
 #include "UgdsManager.h"
 #include "UgdsPointRecord.h"
+#include "VehicleInfoProvider.h"
 #include "WaypointInterfaces.h"
 
 #include <cmath>
@@ -222,7 +226,17 @@ bool ProgramMapMenuLink::ActiveRouteBounds(double box[4])
     return true;
 }
 
-int ProgramMapMenuLink::RouteState() { return RouteManager::HasActiveRoute() ? 1 : 0; }
+// As the vehicle information's mode: 2 once a road route of the active trip is calculated
+// (its turns known), 1 for another active route, 0 without one.
+int ProgramMapMenuLink::RouteState()
+{
+    if (!RouteManager::HasActiveRoute())
+        return 0;
+    constexpr int kCalculated = VehicleInfoProvider::kTripStarted | VehicleInfoProvider::kRouteCalculated;
+    ICommonSettings* settings = GetCommonSettings();
+    const bool onRoad = settings == nullptr || settings->GetRoutingMethod() != 0;
+    return onRoad && (GetActiveRouteServices().ActiveTripStatus() & kCalculated) == kCalculated ? 2 : 1;
+}
 
 bool ProgramMapMenuLink::CurrentRouteRefusesBacktrack()
 {

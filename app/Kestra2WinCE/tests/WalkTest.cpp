@@ -714,6 +714,8 @@ const Step kSteps[] = {
     // then the route cancelled from a waypoint's options (unless the drive arrived there first),
     // which offer "Go" again.
     {"waypoint-go", "MENU; T 41 159; T 100 150; F1; PICK Go; OK", "MapRegularScreen", "Current Speed", 0},
+    // The road route's turn list from the map's options, its maneuvers as rows.
+    {"map-turn-list", "F1; PICK Turn List; ROWS", "TurnListScreen", nullptr, 0},
     {"waypoint-go-cancel", WAYPOINT "F1; PICK? Cancel Route; F1", "TescaContextMenu", "Go", 0},
     // The nearest fuel's options' GO: a go-to route to it starts and the map shows (checked
     // below). Late in the walk: a route's start records the last fix into the active track.
@@ -749,8 +751,6 @@ const Unreached kUnreached[] = {
     {"the active track's details", "\"Active track is not available\" while the drive records: issue 226 part B"},
     {"the marina's tide and current tables from the POI list and the map",
      "no marine object source (map-engine service) in this system and no station data on the demo maps"},
-    {"a road route's turn list and next-turn fields",
-     "the map menu link reports no turn state (the vehicle side gives its mode only by a signal), and the map has no vehicle information yet"},
     {"settings Calibrate Barometer/Altimeter, Calibrate Compass, Route Options, Assign Button Function",
      "not entries of the demo model (no barometer, no compass, not model kind 0)"},
 };
