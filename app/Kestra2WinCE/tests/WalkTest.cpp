@@ -714,8 +714,6 @@ const Step kSteps[] = {
     // then the route cancelled from a waypoint's options (unless the drive arrived there first),
     // which offer "Go" again.
     {"waypoint-go", "MENU; T 41 159; T 100 150; F1; PICK Go; OK", "MapRegularScreen", "Current Speed", 0},
-    // The road route's turn list from the map's options, its maneuvers as rows.
-    {"map-turn-list", "F1; PICK Turn List; ROWS", "TurnListScreen", nullptr, 0},
     {"waypoint-go-cancel", WAYPOINT "F1; PICK? Cancel Route; F1", "TescaContextMenu", "Go", 0},
     // The nearest fuel's options' GO: a go-to route to it starts and the map shows (checked
     // below). Late in the walk: a route's start records the last fix into the active track.
@@ -1044,6 +1042,12 @@ void GoToIsGuidedOnTheMap(int number)
     EXPECT_TRUE(QTest::qWaitFor([&] { return clock.match(MapFields()[QStringLiteral("ETA")]).hasMatch(); }, 20000))
         << "ETA '" << MapFields()[QStringLiteral("ETA")].toStdString() << "'";
     AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "go-to-fields")));
+    // The calculated road route's turn list from the map's options, its maneuvers as rows (here,
+    // where the point lies far enough for the drive not to arrive first).
+    Walker::Run("F1; PICK Turn List; ROWS");
+    EXPECT_NE(ShownScreen("TurnListScreen"), nullptr) << ::testing::PrintToString(ShownNames());
+    AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "go-to-turn-list")));
+    ASSERT_TRUE(BackToMap());
     Walker::Run("MENU; T 41 159; T 100 205; F1; PICK Cancel Route");
     EXPECT_TRUE(BackToMap());
 }
