@@ -1044,8 +1044,18 @@ void GoToIsGuidedOnTheMap(int number)
     AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "go-to-fields")));
     // The calculated road route's turn list from the map's options, its maneuvers as rows (here,
     // where the point lies far enough for the drive not to arrive first).
-    Walker::Run("F1; PICK Turn List; ROWS");
-    EXPECT_NE(ShownScreen("TurnListScreen"), nullptr) << ::testing::PrintToString(ShownNames());
+    // While the drive is off the route the route is calculated again, and the menu offers the
+    // turn list once that is done: the menu is opened again until it does.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] {
+            if (!BackToMap())
+                return false;
+            Walker::Run("F1; PICK? Turn List");
+            return ShownScreen("TurnListScreen") != nullptr;
+        },
+        120000))
+        << ::testing::PrintToString(ShownNames());
+    Walker::Run("ROWS");
     AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "go-to-turn-list")));
     ASSERT_TRUE(BackToMap());
     Walker::Run("MENU; T 41 159; T 100 205; F1; PICK Cancel Route");
