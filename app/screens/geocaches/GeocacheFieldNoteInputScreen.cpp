@@ -90,9 +90,9 @@ GeocacheFieldNoteInputScreen::GeocacheFieldNoteInputScreen(QObject* owner, QWidg
     CollectNavigationKeys();
     for (const Face& face : kFaces) {
         m_iconToCode.insert(QLatin1String(face.icon), QLatin1String(face.code));
-        QImage image(QLatin1String(face.icon));
+        QPixmap image(QLatin1String(face.icon));
         if (image.isNull()) {
-            image = QImage(kMissingFaceSize, kMissingFaceSize, QImage::Format_ARGB32_Premultiplied);
+            image = QPixmap(kMissingFaceSize, kMissingFaceSize);
             image.fill(Qt::transparent);
         }
         m_faceImages.insert(QLatin1String(face.icon), image);

@@ -11,7 +11,7 @@
 
 #include <QList>
 #include <QHash>
-#include <QImage>
+#include <QPixmap>
 #include <QMap>
 #include <QModelIndex>
 #include <QTextImageFormat>
@@ -93,6 +93,7 @@ private:
     QModelIndex m_savedListIndex;
     QMap<QString, QString> m_iconToCode;
     // Each face's picture, read once; one the picture set lacks is an empty picture, so that no
-    // layout pass looks for it in the resources again.
-    QHash<QString, QImage> m_faceImages;
+    // layout pass looks for it in the resources again. Pixmaps: the field's picture handler wants
+    // one and would convert an image again each time it measures a face.
+    QHash<QString, QPixmap> m_faceImages;
 };
