@@ -10,6 +10,7 @@
 #include "UgdsTextConvert.h"
 #include "UgdsTrackFiles.h"
 #include "XmlFileReader.h"
+#include "XmlParsedPoints.h"
 #include "XmlParsedTrack.h"
 #include "cvnOSAbstraction.h"
 
@@ -123,6 +124,8 @@ int UGDS_ImportFile(UGDS& engine, const char16_t* path, ImportStatistics* statis
     std::vector<std::u16string>* lists[4] = {&made[0], &made[1], &made[2], &made[3]};
     // The tracks the split read while copying them: their files are not parsed again.
     std::vector<XmlParsedTrack> parsed;
+    // The waypoint and geocache files the split read while copying them.
+    std::vector<XmlParsedPoints> parsedPoints;
 
     if (type <= kXmlFileKml) {
         std::unique_ptr<XmlFileReader> reader =
@@ -166,7 +169,8 @@ int UGDS_ImportFile(UGDS& engine, const char16_t* path, ImportStatistics* statis
         } else {
             progress.Step(1);
         }
-        if (!reader->SplitImportFile(path, kinds, folders, lists, type == kXmlFileGpx ? &parsed : nullptr)) {
+        if (!reader->SplitImportFile(path, kinds, folders, lists, type == kXmlFileGpx ? &parsed : nullptr,
+                                     type == kXmlFileGpx ? &parsedPoints : nullptr)) {
             // A LOC file asked for neither of its kinds ends at once, without error.
             if (type == kXmlFileLoc && (kinds & 0x3) == 0 && engine.LastError() == UGDS_OK) {
                 if (statistics)
@@ -194,7 +198,12 @@ int UGDS_ImportFile(UGDS& engine, const char16_t* path, ImportStatistics* statis
             const uint32_t storage = destinations[kind].storage;
             bool indexed = false;
             if (kind < 2) {
-                const int read = Point_SwallowXmlFile(engine, file.c_str(), storage);
+                XmlParsedPoints* known = nullptr;
+                for (XmlParsedPoints& points : parsedPoints)
+                    if (points.path == file)
+                        known = &points;
+                const int read = known ? Point_SwallowParsedPoints(engine, *known, storage)
+                                       : Point_SwallowXmlFile(engine, file.c_str(), storage);
                 indexed = read >= 0;
                 if (read > 0)
                     (kind == 0 ? counted.waypoints : counted.geocaches) += static_cast<uint32_t>(read);

@@ -302,6 +302,28 @@ TEST_F(ImportFileTest, EveryImportedPointIsFoundWhereItLiesAfterAFailedImportAnd
     EXPECT_EQ(search(), expected);
 }
 
+// A waypoint linked to a geocache's waypoint page, and caches known by their type alone, count as
+// the reading of their produced files counts them (the store's folders lie in its geocache
+// folders' set): with geocaches asked for, the linked one goes to the geocache file, else to
+// the waypoint file.
+TEST_F(ImportFileTest, LinkedWaypointsAndTypedCachesCountAsTheirFilesReadThem)
+{
+    const std::string child = "<wpt lat=\"47.3\" lon=\"8.3\"><name>PK1AAA</name><desc>GC1AAA</desc>"
+                              "<link href=\"http://www.geocaching.com/seek/wpt.aspx?WID=1\"/></wpt>\n";
+    const struct {
+        uint32_t kinds;
+        std::vector<int> counts;  // waypoints, geocaches, children
+    } cases[] = {{0x183, {4, 0, 1}}, {0x181, {3, 0, 1}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kinds);
+        ASSERT_EQ(api_.DeleteObjects(0x183, 0), 1);
+        ASSERT_EQ(Import("linked.gpx", Gpx(Points(2) + Points(2, kCache, 7) + child + Tracks(1)), c.kinds), 1);
+        EXPECT_EQ((std::vector<int>{api_.GetCount(UGDS_Object_e::Waypoint), api_.GetCount(UGDS_Object_e::Geocache),
+                                    api_.GetCount(UGDS_Object_e::GeocacheChild)}),
+                  c.counts);
+    }
+}
+
 TEST_F(ImportFileTest, TextFormatsLocAndKml)
 {
     EXPECT_EQ(Import("ozi.wpt", DataFile("ozi.wpt")), 1);

@@ -1,0 +1,20 @@
+// The waypoints or geocaches the import split read while copying them into one file: what
+// reading that file in the point mode would give, handed to the indexing so the file is not
+// parsed a second time.
+#pragma once
+
+#include "UgdsPointRecord.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct XmlParsedPoints {
+    std::u16string path;  // the produced file, as committed
+    // In file order, their text offsets and lengths those of the file; the data-file slot and
+    // the storage bits are the indexing's to set.
+    std::vector<PointRecord> records;
+    uint32_t kind = 1;        // 2 once a point read as a geocache's
+    uint32_t headLength = 0;  // where the first point begins
+    uint32_t append = 0;      // where the closing tag begins
+};
