@@ -411,17 +411,16 @@ void GpxFileReader::BeginCollectedPoints(bool inGcFolder, const std::vector<GcEx
     s.progress = false;
 }
 
-bool GpxFileReader::TakeCollectedPoint(PointRecord& out, bool& folderDependent)
+const PointRecord* GpxFileReader::TakeCollectedPoint(bool& folderDependent)
 {
     PointState& s = *point_state_;
     folderDependent = s.folderDependent;
     s.folderDependent = false;
     if (s.used == 0)
-        return false;
-    out = s.batch[0];
-    s.batch[0] = PointRecord{};
+        return nullptr;
+    // The next point's start sets the record afresh.
     s.used = 0;
-    return true;
+    return &s.batch[0];
 }
 
 bool GpxFileReader::CollectedInGcFolder() const

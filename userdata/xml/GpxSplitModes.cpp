@@ -12,7 +12,9 @@
 // Given a list for them, the split of a 1.1 file also reads its named tracks, so the indexing
 // does not parse each track file again: a track-mode reader a track is given the events its
 // file will hold (the head's, the track's own and the tail's) at the byte positions they have
-// there. A track it cannot give so is read from its file as before.
+// there. A track it cannot give so is read from its file as before. Likewise its waypoints and
+// geocaches: a point-mode reader is given each waypoint's events, and the records go to the
+// indexing with the file they were copied into.
 #include "GpxDialect.h"
 #include "LanguageSortTable.h"
 #include "UGDS.h"
@@ -955,9 +957,8 @@ void GpxFileReader::CollectPointStart(int code, const char16_t* name, const char
     GpxFileReader& r = *s.pointReader;
     if (code == kWpt) {
         // The record of a waypoint that was not copied (its kind not asked for) goes.
-        PointRecord dropped;
         bool dependent = false;
-        r.TakeCollectedPoint(dropped, dependent);
+        r.TakeCollectedPoint(dependent);
         s.inWaypoint = true;
         s.pointKind = 0;
     }
@@ -1000,23 +1001,22 @@ void GpxFileReader::TakePoint(int kind, int64_t base)
     GpxFileReader& r = *s.pointReader;
     if (s.inGcFolder[kind] < 0)
         s.inGcFolder[kind] = InGeocacheFolder(*engine_, s.files[kind].Path()) ? 1 : 0;
-    PointRecord record;
     bool folderDependent = false;
-    const bool taken = r.TakeCollectedPoint(record, folderDependent);
+    const PointRecord* record = r.TakeCollectedPoint(folderDependent);
     if (s.pointKind == 2)
         s.points[kind].kind = 2;
     if (folderDependent && (s.inGcFolder[kind] != 0) != r.CollectedInGcFolder()) {
         DropPointCollection(kind);
         return;
     }
-    if (!taken)
+    if (!record)
         return;
-    if (++s.pointRecords > kMaxCollectedPointRecords || base < 0 || base + record.textOffset > 0xFFFFFFFFll) {
+    if (++s.pointRecords > kMaxCollectedPointRecords || base < 0 || base + record->textOffset > 0xFFFFFFFFll) {
         DropPointCollection(kind);
         return;
     }
-    record.textOffset += static_cast<uint32_t>(base);
-    s.points[kind].records.push_back(record);
+    s.points[kind].records.push_back(*record);
+    s.points[kind].records.back().textOffset += static_cast<uint32_t>(base);
 }
 
 // A track starts: its collector is given the head's events.

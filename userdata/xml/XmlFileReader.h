@@ -306,10 +306,10 @@ public:
     // A point-mode reader fed the events of the split's waypoints (collecting_ set, no run of
     // its own): its element stack opened at the gpx level, the geocache-extension entries
     // given, the point's kind word written to kindResult. Each point's record is taken at its
-    // end (false when the reading dropped it); folderDependent says whether the record would
-    // differ in a file of the other kind of folder.
+    // end (null when the reading dropped it; valid until the next point starts); folderDependent
+    // says whether the record would differ in a file of the other kind of folder.
     void BeginCollectedPoints(bool inGcFolder, const std::vector<GcExtension>& extensions, uint32_t* kindResult);
-    bool TakeCollectedPoint(PointRecord& out, bool& folderDependent);
+    const PointRecord* TakeCollectedPoint(bool& folderDependent);
     bool CollectedInGcFolder() const;
 
     XmlElementStack stack_;
