@@ -616,7 +616,7 @@ int GpxFileReader::OnComment(const char16_t* text, int length)
 {
     if (mode_ == XmlMode::kPointFile || mode_ == XmlMode::kGcUpdate)
         CountDeletedComment(text, length);
-    else if (mode_ == XmlMode::kSplit && split_ && length > 6 && std::u16string_view(text, 6) == u"cvnDel")
+    else if (IsSplitMode(mode_) && split_ && length > 6 && std::u16string_view(text, 6) == u"cvnDel")
         DropPointCollection(-1);  // the files count such comments as they read them
     return 0;
 }

@@ -419,7 +419,7 @@ void GpxFileReader::SplitGpxStart(const char16_t** attributes)
                 !folders_[2].empty();
     s.SetCollecting();
     utf8Events_ = s.collect;
-    if (!s.convert && mode_ == XmlMode::kSplit && parsedPoints_ && (importFlags_ & (kAskWaypoints | kAskGeocaches)))
+    if (!s.convert && parsedPoints_ && (importFlags_ & (kAskWaypoints | kAskGeocaches)))
         BeginPointCollection();
     SplitEventSeen(SplitEvent::kStart, u"gpx", attributes, 0);
     if (!s.convert)
@@ -902,10 +902,7 @@ void XMLCALL CollectedTrackEvents::Text(void* data, const XML_Char* text, int le
     (head ? s.headEvents : s.tailEvents).push_back(std::move(e));
 }
 
-namespace {
-
-// Whether a path lies in a geocache folder, as the point reading finds it.
-bool InGeocacheFolder(UGDS& engine, const std::u16string& path)
+bool XML_InGeocacheFolder(UGDS& engine, const std::u16string& path)
 {
     CPTHI_MutablePath& gc = engine.PathState().Set(UgdsPathKey::GcFolder);
     for (uint32_t i = 0; i < CPTHI_MutablePath::kEntries; ++i) {
@@ -915,8 +912,6 @@ bool InGeocacheFolder(UGDS& engine, const std::u16string& path)
     }
     return false;
 }
-
-}  // namespace
 
 void GpxFileReader::BeginPointCollection()
 {
@@ -930,7 +925,11 @@ void GpxFileReader::BeginPointCollection()
     r.fileTime_ = fileTime_;
     // Read as in the geocache file; a point that would read otherwise in its file (a geocache
     // waypoint's link in the other kind of folder) leaves that file to be read again.
-    r.BeginCollectedPoints(InGeocacheFolder(*engine_, folders_[1] + u"\\"), extensions_, &s.pointKind);
+    // The classification has no folders: its file is read as in the geocache folder, and the
+    // import looks at where the copy lands.
+    const bool classify = mode_ == XmlMode::kClassify;
+    r.BeginCollectedPoints(classify || XML_InGeocacheFolder(*engine_, folders_[1] + u"\\"), extensions_,
+                           &s.pointKind);
     s.pointsKept[0] = s.pointsKept[1] = true;
 }
 
@@ -999,15 +998,24 @@ void GpxFileReader::TakePoint(int kind, int64_t base)
     if (!s.pointReader || !s.pointsKept[kind])
         return;
     GpxFileReader& r = *s.pointReader;
-    if (s.inGcFolder[kind] < 0)
-        s.inGcFolder[kind] = InGeocacheFolder(*engine_, s.files[kind].Path()) ? 1 : 0;
+    XmlParsedPoints& points = s.points[kind];
     bool folderDependent = false;
     const PointRecord* record = r.TakeCollectedPoint(folderDependent);
     if (s.pointKind == 2)
-        s.points[kind].kind = 2;
-    if (folderDependent && (s.inGcFolder[kind] != 0) != r.CollectedInGcFolder()) {
-        DropPointCollection(kind);
-        return;
+        points.kind = 2;
+    if (mode_ == XmlMode::kClassify) {
+        // The copy holds the file as it is: positions stay; where it lands is the import's.
+        if (points.headLength == 0)
+            points.headLength = static_cast<uint32_t>(base);
+        points.folderDependent = points.folderDependent || folderDependent;
+        points.inGcFolder = r.CollectedInGcFolder();
+    } else {
+        if (s.inGcFolder[kind] < 0)
+            s.inGcFolder[kind] = XML_InGeocacheFolder(*engine_, s.files[kind].Path()) ? 1 : 0;
+        if (folderDependent && (s.inGcFolder[kind] != 0) != r.CollectedInGcFolder()) {
+            DropPointCollection(kind);
+            return;
+        }
     }
     if (!record)
         return;
@@ -1286,6 +1294,10 @@ void GpxFileReader::SplitEnd(int code)
         return;
     }
     if (mode_ == XmlMode::kClassify) {
+        if (code == kGpx) {
+            s.gpxEnded = true;
+            s.points[0].append = s.points[1].append = static_cast<uint32_t>(ByteIndex());
+        }
         if (code != kWpt)
             return;
         if ((result_ == 2 && s.entryKind != kEntryGeocache) || (result_ == 1 && s.entryKind != kEntryWaypoint)) {
@@ -1295,6 +1307,7 @@ void GpxFileReader::SplitEnd(int code)
         }
         engine_->Progress().Step(static_cast<double>(ByteIndex()));
         result_ = s.entryKind == kEntryWaypoint ? 1 : 2;
+        TakePoint(static_cast<int>(result_) - 1, s.copyStart);
         return;
     }
     if (code == kWpt || code == kTrk || code == kRte) {
@@ -1338,6 +1351,12 @@ void GpxFileReader::SplitFinish()
     if (mode_ == XmlMode::kClassify) {
         if (kindResult_)
             *kindResult_ = static_cast<uint32_t>(result_);
+        const int kind = static_cast<int>(result_) - 1;
+        if (parsedPoints_ && s.gpxEnded && (kind == 0 || kind == 1) && s.pointsKept[kind]) {
+            s.points[kind].sourceBytes = fileSize_;
+            s.points[kind].sourceTime = fileTime_;
+            parsedPoints_->push_back(std::move(s.points[kind]));
+        }
     } else {
         // Only a document read to its end gives its files; a failed run leaves none behind.
         std::vector<UgdsSplitOutput> files;

@@ -162,7 +162,9 @@ public:
     int ReadRouteFile(const char16_t* path, std::vector<RoutePoint>* points, RouteHeader* header,
                       uint32_t* appendPosition, uint32_t* routePosition);
     int ReadKmlFile(const char16_t* path, int fileNumber, int storage);
-    bool ClassifyImportFile(const char16_t* path, uint32_t importKinds, uint32_t* kindResult);
+    // With parsedPoints, a file of one kind's points read by the way is added to it.
+    bool ClassifyImportFile(const char16_t* path, uint32_t importKinds, uint32_t* kindResult,
+                            std::vector<XmlParsedPoints>* parsedPoints = nullptr);
     // Folders and lists: waypoints, geocaches, tracks, routes. With parsedTracks, the tracks
     // read while copying (files of GPX 1.1 sources with a named track) are added to it; with
     // parsedPoints, so are the waypoint and geocache files read while copying.
@@ -226,6 +228,9 @@ public:
     uint32_t* deletedChars_ = nullptr;
     std::vector<XmlParsedTrack>* parsedTracks_ = nullptr;
     std::vector<XmlParsedPoints>* parsedPoints_ = nullptr;
+    // Runs the geocache-extension reading before an import run that reads points (its entries
+    // stay for the run); false, with the engine's error as it was, when it set an error.
+    bool ReadExtensionsFirst();
     // A reader fed the events of another reader's parse (the split's track collectors): no
     // parser and no progress of its own, ByteIndex() is collectIndex_, a stop sets parseStopped_
     // (as it does a running reader's: Run clears it).

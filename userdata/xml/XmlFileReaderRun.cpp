@@ -658,10 +658,26 @@ int XmlFileReader::ReadKmlFile(const char16_t* path, int fileNumber, int storage
     return Run(XmlMode::kKmlFile);
 }
 
-bool XmlFileReader::ClassifyImportFile(const char16_t* path, uint32_t importKinds, uint32_t* kindResult)
+bool XmlFileReader::ReadExtensionsFirst()
+{
+    const int error = engine_->LastError(), details = engine_->LastErrorDetails();
+    path_ = engine_->Path(24);
+    Run(XmlMode::kGcExtensions);
+    ClearTargets();
+    if (engine_->LastError() == error)
+        return true;
+    engine_->SetError(error, details);
+    return false;
+}
+
+bool XmlFileReader::ClassifyImportFile(const char16_t* path, uint32_t importKinds, uint32_t* kindResult,
+                                       std::vector<XmlParsedPoints>* parsedPoints)
 {
     ClearTargets();
+    if (parsedPoints && engine_ && (importKinds & 0x3) != 0 && !ReadExtensionsFirst())
+        parsedPoints = nullptr;
     path_ = path ? path : u"";
+    parsedPoints_ = parsedPoints;
     importFlags_ = importKinds;
     kindResult_ = kindResult;
     const int result = Run(XmlMode::kClassify);
@@ -676,16 +692,8 @@ bool XmlFileReader::SplitImportFile(const char16_t* path, uint32_t importKinds, 
     ClearTargets();
     // The geocache-extension entries the point reading applies, read as a point file's reading
     // reads them; an error there leaves the points to be read from their files.
-    if (parsedPoints && engine_ && (importKinds & 0x3) != 0) {
-        const int error = engine_->LastError(), details = engine_->LastErrorDetails();
-        path_ = engine_->Path(24);
-        Run(XmlMode::kGcExtensions);
-        if (engine_->LastError() != error) {
-            engine_->SetError(error, details);
-            parsedPoints = nullptr;
-        }
-        ClearTargets();
-    }
+    if (parsedPoints && engine_ && (importKinds & 0x3) != 0 && !ReadExtensionsFirst())
+        parsedPoints = nullptr;
     path_ = path ? path : u"";
     parsedPoints_ = parsedPoints;
     importFlags_ = importKinds;

@@ -462,8 +462,8 @@ TEST_F(GpxSplitTest, TracksReadWhileCopiedAreWhatTheirFilesRead)
 
 // The waypoints and geocaches a split reads while copying register as the reading of their
 // files registers them: the same cell points, identifier entries, kinds' counts and data-file
-// records. A file the split cannot read so (a 1.0 source, a deletion comment) is left to be
-// read again.
+// records; so do those the classification reads in a file of one kind, which is copied whole.
+// A file that cannot be read so (a 1.0 source, a deletion comment) is left to be read again.
 TEST_F(GpxSplitTest, PointsReadWhileCopiedAreWhatTheirFilesRead)
 {
     const std::string gs = "xmlns:groundspeak=\"http://www.groundspeak.com/cache/1/0\"";
@@ -596,6 +596,48 @@ TEST_F(GpxSplitTest, PointsReadWhileCopiedAreWhatTheirFilesRead)
             EXPECT_EQ(given, read);
             // Taken out again, so that no case meets another's points.
             UgdsLock lock(Engine().Lock());
+            ASSERT_EQ(Engine().StartSession(), 1);
+            EXPECT_EQ(PTHI_DeleteFileObjects(Engine(), again, 1), 1);
+            Engine().EndSession();
+        }
+    }
+    // A file of one kind is copied whole: the classification reads its points.
+    const struct {
+        const char* name;
+        std::string text;
+        uint32_t kind;
+        size_t parsed;
+    } whole[] = {
+        {"waypoints.gpx", head + waypoints + many + "</gpx>\n", 1, 1},
+        {"caches.gpx", head + caches + "\n<!-- a note -->\n</gpx>\n", 2, 1},
+        {"widecaches.gpx", Utf16(std::regex_replace(head, std::regex("UTF-8"), "UTF-16") + caches + "</gpx>"), 2, 1},
+        {"deleted.gpx", head + waypoints + "<!--cvnDel 12-->" + waypoints + "</gpx>\n", 1, 0},
+        {"old.gpx", std::regex_replace(head, std::regex("1\\.1|1/1"), "1.0") + waypoints + "</gpx>\n", 0, 0},
+    };
+    for (const auto& c : whole) {
+        SCOPED_TRACE(c.name);
+        ClearFolders();
+        WriteHost(std::string("SD/IN/") + c.name, c.text);
+        WriteHost(std::string("SD/WPT/") + c.name, c.text);
+        const std::u16string source = u"\\SD\\IN\\" + std::u16string(c.name, c.name + std::strlen(c.name));
+        std::vector<XmlParsedPoints> parsed;
+        uint32_t kind = 99;
+        auto reader = XML_CreateReader(&Engine(), kXmlReaderGpx);
+        EXPECT_EQ(reader->ClassifyImportFile(source.c_str(), 0x183, &kind, &parsed), c.kind == 0);
+        EXPECT_EQ(kind, c.kind);
+        ASSERT_EQ(parsed.size(), c.parsed);
+        for (XmlParsedPoints& points : parsed) {
+            EXPECT_EQ(points.sourceBytes, static_cast<int64_t>(c.text.size()));
+            points.path = u"\\SD\\WPT\\" + std::u16string(c.name, c.name + std::strlen(c.name));
+            const auto [given, slot] = swallow([&] { return Point_SwallowParsedPoints(Engine(), points, 0); });
+            EXPECT_GT(given.read, 0);
+            ASSERT_NE(slot, 0u);
+            UgdsLock lock(Engine().Lock());
+            ASSERT_EQ(Engine().StartSession(), 1);
+            EXPECT_EQ(PTHI_DeleteFileObjects(Engine(), slot, 1), 1);
+            Engine().EndSession();
+            const auto [read, again] = swallow([&] { return Point_SwallowXmlFile(Engine(), points.path.c_str(), 0); });
+            EXPECT_EQ(given, read);
             ASSERT_EQ(Engine().StartSession(), 1);
             EXPECT_EQ(PTHI_DeleteFileObjects(Engine(), again, 1), 1);
             Engine().EndSession();
