@@ -1,5 +1,5 @@
 // Shared pieces of the GPX benchmarks: a temporary device root, a store started fresh for each
-// import, and the plain XML_Parse baseline with empty handlers that the readers are measured
+// import, gpsbabel's GPX to GPX of the same file, and the plain XML_Parse baseline with empty handlers that the readers are measured
 // against.
 #pragma once
 
@@ -19,19 +19,26 @@
 #include <string>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace UgdsBench {
 
 // A per-process folder under the temp directory set as the device root while it lives, with
-// `text` written to `file` (a path below the root, its folder created).
+// each text written to its file (a path below the root, its folder created).
 struct DeviceRoot {
-    DeviceRoot(const std::string& name, const std::string& file, const std::string& text)
+    DeviceRoot(const std::string& name, const std::vector<std::pair<std::string, const std::string*>>& files)
     {
         root = (std::filesystem::temp_directory_path() / (name + "." + std::to_string(::getpid()))).string();
-        const std::filesystem::path path = root + "/" + file;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
+        for (const auto& [file, text] : files) {
+            const std::filesystem::path path = root + "/" + file;
+            std::filesystem::create_directories(path.parent_path());
+            std::ofstream(path, std::ios::binary) << *text;
+        }
         cvnHost::SetDeviceRoot(root);
+    }
+    DeviceRoot(const std::string& name, const std::string& file, const std::string& text)
+        : DeviceRoot(name, {{file, &text}})
+    {
     }
     ~DeviceRoot()
     {
@@ -43,16 +50,28 @@ struct DeviceRoot {
     std::string root;
 };
 
-// The GPX in IN/<file> and the standard mutable paths, for ImportFile into a fresh store.
+// A GPX to import: its name in IN/ and its bytes.
+struct ImportSource {
+    std::string file;
+    std::string text;
+};
+
+// The GPX files in IN/ and the standard mutable paths, for ImportFile into a fresh store.
 struct ImportFixture {
-    ImportFixture(const std::string& name, const std::string& gpxFile, std::string gpx)
-        : file(gpxFile), text(std::move(gpx)), device(name, "IN/" + file, text),
+    ImportFixture(const std::string& name, std::vector<ImportSource> gpx)
+        : sources(std::move(gpx)), device(name, Files(sources)),
           paths(UgdsTesting::BuildMutablePaths(UgdsTesting::StandardPathKeys(), false))
     {
     }
     const std::string& root() const { return device.root; }
-    std::string file;
-    std::string text;
+    static std::vector<std::pair<std::string, const std::string*>> Files(const std::vector<ImportSource>& sources)
+    {
+        std::vector<std::pair<std::string, const std::string*>> files;
+        for (const ImportSource& s : sources)
+            files.emplace_back("IN/" + s.file, &s.text);
+        return files;
+    }
+    std::vector<ImportSource> sources;
     DeviceRoot device;
     std::u16string paths;
 };
@@ -71,12 +90,14 @@ inline void StartFreshStore(benchmark::State& state, UgdsApi& api, const ImportF
     state.ResumeTiming();
 }
 
-// ImportFile of the fixture's GPX into a fresh store each iteration. `counted` gives the
-// statistics' counter `counter`, or nothing when they show the import incomplete.
+// ImportFile of the fixture's source `source` into a fresh store each iteration. `counted`
+// gives the statistics' counter `counter`, or nothing when they show the import incomplete.
 template <class Counted>
-void RunImportFile(benchmark::State& state, const ImportFixture& data, const char* counter, Counted counted)
+void RunImportFile(benchmark::State& state, const ImportFixture& data, size_t source, const char* counter,
+                   Counted counted)
 {
-    const std::u16string path = u"\\IN\\" + std::u16string(data.file.begin(), data.file.end());
+    const std::string& file = data.sources.at(source).file;
+    const std::u16string path = u"\\IN\\" + std::u16string(file.begin(), file.end());
     for (auto _ : state) {
         UgdsApi api;
         StartFreshStore(state, api, data);
@@ -90,18 +111,19 @@ void RunImportFile(benchmark::State& state, const ImportFixture& data, const cha
         api.DeInit();
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.text.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.sources.at(source).text.size()));
 }
 
-// gpsbabel reading the fixture's GPX and writing it as GPX to `output` (a shell word).
-inline void RunGpsbabel(benchmark::State& state, const ImportFixture& data, const std::string& output)
+// gpsbabel reading the fixture's source `source` and writing it as GPX to /dev/null.
+inline void RunGpsbabel(benchmark::State& state, const ImportFixture& data, size_t source)
 {
+    const ImportSource& s = data.sources.at(source);
     const std::string command =
-        "gpsbabel -i gpx -f '" + data.root() + "/IN/" + data.file + "' -o gpx -F " + output + " >/dev/null 2>&1";
+        "gpsbabel -i gpx -f '" + data.root() + "/IN/" + s.file + "' -o gpx -F /dev/null >/dev/null 2>&1";
     for (auto _ : state)
         if (std::system(command.c_str()) != 0)
             state.SkipWithError("gpsbabel failed (scripts/packages.txt installs it)");
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.text.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.text.size()));
 }
 
 inline void XMLCALL NoStart(void*, const XML_Char*, const XML_Char**) {}

@@ -10,6 +10,7 @@
 #include "UgdsTextConvert.h"
 #include "UgdsTrackFiles.h"
 #include "XmlFileReader.h"
+#include "XmlParsedPoints.h"
 #include "XmlParsedTrack.h"
 #include "cvnOSAbstraction.h"
 
@@ -39,9 +40,10 @@ Destination DestinationOf(UGDS& engine, UgdsPathKey key)
     return d;
 }
 
-// The fast path: the whole source into one new file of the folder, with its creation time.
-// False with error 2 and the system error.
-bool CopyWhole(UGDS& engine, const char16_t* source, const std::u16string& folder, std::u16string& made)
+// The fast path: the whole source into one new file of the folder, with its creation time
+// and its size given. False with error 2 and the system error.
+bool CopyWhole(UGDS& engine, const char16_t* source, const std::u16string& folder, std::u16string& made,
+               int64_t& time, int64_t& bytes)
 {
     int64_t created = 0;
     std::FILE* input = nullptr;
@@ -51,6 +53,7 @@ bool CopyWhole(UGDS& engine, const char16_t* source, const std::u16string& folde
     std::vector<uint8_t> piece(kXmlPieceBytes);
     while (ok) {
         const size_t got = std::fread(piece.data(), 1, piece.size(), input);
+        bytes += static_cast<int64_t>(got);
         if (std::ferror(input) || (got > 0 && !target.Write(piece.data(), got)))
             ok = false;
         else if (got < piece.size())
@@ -71,6 +74,7 @@ bool CopyWhole(UGDS& engine, const char16_t* source, const std::u16string& folde
         return false;
     }
     made = target.Path();
+    time = created;
     return true;
 }
 
@@ -123,6 +127,8 @@ int UGDS_ImportFile(UGDS& engine, const char16_t* path, ImportStatistics* statis
     std::vector<std::u16string>* lists[4] = {&made[0], &made[1], &made[2], &made[3]};
     // The tracks the split read while copying them: their files are not parsed again.
     std::vector<XmlParsedTrack> parsed;
+    // The waypoint and geocache files the split read while copying them.
+    std::vector<XmlParsedPoints> parsedPoints;
 
     if (type <= kXmlFileKml) {
         std::unique_ptr<XmlFileReader> reader =
@@ -134,7 +140,9 @@ int UGDS_ImportFile(UGDS& engine, const char16_t* path, ImportStatistics* statis
         bool split = true;
         if (type == kXmlFileGpx) {
             uint32_t kind = 0;
-            split = reader->ClassifyImportFile(path, kinds, &kind);
+            // The points of a file of one kind, read by the classification.
+            std::vector<XmlParsedPoints> classified;
+            split = reader->ClassifyImportFile(path, kinds, &kind, &classified);
             if (!split && engine.LastError() != UGDS_OK)
                 return 0;
             progress.Step(1);
@@ -144,11 +152,20 @@ int UGDS_ImportFile(UGDS& engine, const char16_t* path, ImportStatistics* statis
                 if ((kinds & (kind == 1 ? 0x1u : 0x2u)) == 0 || folders[slot].empty())
                     return 1;
                 std::u16string copy;
-                if (!CopyWhole(engine, path, folders[slot], copy))
+                int64_t copiedTime = 0, copiedBytes = 0;
+                if (!CopyWhole(engine, path, folders[slot], copy, copiedTime, copiedBytes))
                     return 0;
                 reader.reset();
                 progress.Step(2);
-                const int read = Point_SwallowXmlFile(engine, copy.c_str(), destinations[slot].storage);
+                // Read again unless the copy is the file as read, and its points read alike there.
+                XmlParsedPoints* known = classified.size() == 1 ? &classified[0] : nullptr;
+                if (known && (known->sourceBytes != copiedBytes || known->sourceTime != copiedTime ||
+                              (known->folderDependent && XML_InGeocacheFolder(engine, copy) != known->inGcFolder)))
+                    known = nullptr;
+                if (known)
+                    known->path = copy;
+                const int read = known ? Point_SwallowParsedPoints(engine, *known, destinations[slot].storage)
+                                       : Point_SwallowXmlFile(engine, copy.c_str(), destinations[slot].storage);
                 if (read < 0) {
                     DropUnread(engine, copy);
                     return 0;
@@ -166,7 +183,8 @@ int UGDS_ImportFile(UGDS& engine, const char16_t* path, ImportStatistics* statis
         } else {
             progress.Step(1);
         }
-        if (!reader->SplitImportFile(path, kinds, folders, lists, type == kXmlFileGpx ? &parsed : nullptr)) {
+        if (!reader->SplitImportFile(path, kinds, folders, lists, type == kXmlFileGpx ? &parsed : nullptr,
+                                     type == kXmlFileGpx ? &parsedPoints : nullptr)) {
             // A LOC file asked for neither of its kinds ends at once, without error.
             if (type == kXmlFileLoc && (kinds & 0x3) == 0 && engine.LastError() == UGDS_OK) {
                 if (statistics)
@@ -194,7 +212,12 @@ int UGDS_ImportFile(UGDS& engine, const char16_t* path, ImportStatistics* statis
             const uint32_t storage = destinations[kind].storage;
             bool indexed = false;
             if (kind < 2) {
-                const int read = Point_SwallowXmlFile(engine, file.c_str(), storage);
+                XmlParsedPoints* known = nullptr;
+                for (XmlParsedPoints& points : parsedPoints)
+                    if (points.path == file)
+                        known = &points;
+                const int read = known ? Point_SwallowParsedPoints(engine, *known, storage)
+                                       : Point_SwallowXmlFile(engine, file.c_str(), storage);
                 indexed = read >= 0;
                 if (read > 0)
                     (kind == 0 ? counted.waypoints : counted.geocaches) += static_cast<uint32_t>(read);

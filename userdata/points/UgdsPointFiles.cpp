@@ -2,11 +2,15 @@
 
 #include "UGDS.h"
 #include "UgdsDataFiles.h"
+#include "UgdsPointIndex.h"
 #include "UgdsSync.h"
 #include "UgdsTrace.h"
 #include "XmlFileReader.h"
+#include "XmlParsedPoints.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 int PTHI_ReadGpxPointFile(UGDS& engine, uint8_t* data, uint32_t slot)
 {
@@ -44,7 +48,53 @@ int PTHI_ReadGpxPointFile(UGDS& engine, uint8_t* data, uint32_t slot)
     return read;
 }
 
-int Point_SwallowXmlFile(UGDS& engine, const char16_t* path, uint32_t storage)
+namespace {
+
+// The points of a parsed file, registered as its reading registers them: in file order, in
+// batches of the reading's size.
+int IndexParsedPoints(UGDS& engine, uint8_t* data, uint32_t slot, XmlParsedPoints& parsed)
+{
+    constexpr size_t kBatch = 100;
+    UgdsDataFileRecord record(data);
+    record.SetU32(UgdsDataFileRecord::kHeadRefresh, 1);
+    std::unique_ptr<XmlFileReader> reader = XML_CreateReader(&engine, kXmlReaderGpx);
+    if (!reader) {
+        engine.SetError(UGDS_ERR_INCONSISTENT, 0);
+        return -1;
+    }
+    char16_t path[UgdsDataFileRecord::kPathUnits];
+    record.Path(path);
+    uint8_t head[kXmlHeadBytes];
+    const int headLength = reader->ReadHeader(path, head);
+    if (headLength <= 0) {
+        engine.SetError(UGDS_ERR_XML, 0);
+        return -1;
+    }
+    record.SetHeadCopy(head, static_cast<uint32_t>(headLength));
+    const uint32_t storage = record.U32(UgdsDataFileRecord::kStorage) & 3;
+    int read = 0;
+    std::vector<PointRecord>& points = parsed.records;
+    for (size_t at = 0; at < points.size(); at += kBatch) {
+        const size_t count = std::min(kBatch, points.size() - at);
+        for (size_t i = at; i < at + count; ++i) {
+            PointRecord& r = points[i];
+            r.location |= slot << 20;
+            r.cp.flags = (r.cp.flags & ~UgdsCpState::kStorageMask) | (storage << UgdsCpState::kStorageShift);
+        }
+        read += Point_IndexCPEverywhere(engine, points.data() + at, static_cast<int>(count));
+    }
+    record.SetU32(UgdsDataFileRecord::kKind, parsed.kind);
+    record.SetU32(UgdsDataFileRecord::kDeletedBytes, 0);
+    record.SetU32(UgdsDataFileRecord::kAppendPosition, parsed.append);
+    record.SetU32(UgdsDataFileRecord::kHeadLength, parsed.headLength);
+    record.SetU32(UgdsDataFileRecord::kLiveEntries, static_cast<uint32_t>(read));
+    return read;
+}
+
+// A new data-file record for the path and its reading; on failure no record and none of the
+// points stay.
+template <class Read>
+int SwallowPointFile(UGDS& engine, const char16_t* path, uint32_t storage, Read readFile)
 {
     const bool opened = (engine.Flags() & UGDS::kFlagSession) == 0;
     if (opened && engine.StartSession() != 1)
@@ -64,7 +114,7 @@ int Point_SwallowXmlFile(UGDS& engine, const char16_t* path, uint32_t storage)
                 record.RefreshInfo();
                 record.SetU32(UgdsDataFileRecord::kStorage, storage);
                 access.MarkChanged();
-                read = PTHI_ReadGpxPointFile(engine, access.Data(), slot);
+                read = readFile(access.Data(), slot);
             }
         }
         // A file that did not read is not the store's: no record of it stays, so no new entry
@@ -82,4 +132,19 @@ int Point_SwallowXmlFile(UGDS& engine, const char16_t* path, uint32_t storage)
     if (opened)
         engine.EndSession();
     return read;
+}
+
+}  // namespace
+
+int Point_SwallowXmlFile(UGDS& engine, const char16_t* path, uint32_t storage)
+{
+    return SwallowPointFile(engine, path, storage,
+                            [&](uint8_t* data, uint32_t slot) { return PTHI_ReadGpxPointFile(engine, data, slot); });
+}
+
+int Point_SwallowParsedPoints(UGDS& engine, XmlParsedPoints& parsed, uint32_t storage)
+{
+    return SwallowPointFile(engine, parsed.path.c_str(), storage, [&](uint8_t* data, uint32_t slot) {
+        return IndexParsedPoints(engine, data, slot, parsed);
+    });
 }

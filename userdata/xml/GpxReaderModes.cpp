@@ -68,6 +68,9 @@ struct GpxFileReader::PointState {
     PointRecord* record = nullptr;
     int entryKind = 0;
     bool inGcFolder = false;
+    // The point met a geocache waypoint's link or url, which make it a child only in a
+    // geocache folder's file.
+    bool folderDependent = false;
     bool inPoint = false;
     int64_t start = 0;
     std::u16string logDate, logType, logText;
@@ -234,6 +237,7 @@ void GpxFileReader::StartPoint(const char16_t** attributes)
     s.record->cp.id = static_cast<uint32_t>(UgdsIds::BitIndex(UGDS_Object_e::Waypoint));
     s.entryKind = 1;
     s.inPoint = true;
+    s.folderDependent = false;
     s.start = ByteIndex();
     if (mode_ == XmlMode::kPointFile) {
         s.record->textOffset = static_cast<uint32_t>(s.start);
@@ -300,10 +304,13 @@ int GpxFileReader::StartElement(int code, const char16_t* name, const char16_t**
             const char16_t* archived = AttributeOf(attributes, u"archived");
             s.record->cp.flags = (s.record->cp.flags & ~UgdsCpState::kStatusMask) |
                                  StatusBits(archived && ArchivedValue(archived) ? kArchived : kNotAttempted);
-        } else if (s.inPoint && code == kLink && s.inGcFolder) {
+        } else if (s.inPoint && code == kLink && (s.inGcFolder || collecting_)) {
             const char16_t* href = AttributeOf(attributes, u"href");
-            if (href && IsGeocacheWaypointUrl(href))
-                s.record->cp.id = static_cast<uint32_t>(UgdsIds::BitIndex(UGDS_Object_e::GeocacheChild));
+            if (href && IsGeocacheWaypointUrl(href)) {
+                s.folderDependent = true;
+                if (s.inGcFolder)
+                    s.record->cp.id = static_cast<uint32_t>(UgdsIds::BitIndex(UGDS_Object_e::GeocacheChild));
+            }
         }
     } else if (mode_ == XmlMode::kGcExtensions || mode_ == XmlMode::kGcUpdate) {
         if (code == kWpt) {
@@ -363,7 +370,8 @@ void GpxFileReader::EndPoint()
         return;
     }
     r.location |= static_cast<uint32_t>(length);
-    engine_->Progress().Step(static_cast<double>(ByteIndex()));
+    if (!collecting_)
+        engine_->Progress().Step(static_cast<double>(ByteIndex()));
     if (s.entryKind == 2) {
         for (const GcExtension& e : extensions_) {
             if (e.name == std::u16string_view(r.kind.geocache.code)) {
@@ -382,6 +390,42 @@ void GpxFileReader::EndPoint()
         slot.clear();
     if (++s.used == kBatch)
         FlushBatch();
+}
+
+void GpxFileReader::BeginCollectedPoints(bool inGcFolder, const std::vector<GcExtension>& extensions,
+                                         uint32_t* kindResult)
+{
+    collecting_ = true;
+    mode_ = XmlMode::kPointFile;
+    kindResult_ = kindResult;
+    extensions_ = extensions;
+    stack_.Reset();
+    stack_.Push(kGpx);
+    PointState& s = *point_state_;
+    for (std::u16string& slot : s.slots)
+        slot.clear();
+    s.batch.assign(1, PointRecord{});
+    s.used = 0;
+    s.inPoint = false;
+    s.inGcFolder = inGcFolder;
+    s.progress = false;
+}
+
+const PointRecord* GpxFileReader::TakeCollectedPoint(bool& folderDependent)
+{
+    PointState& s = *point_state_;
+    folderDependent = s.folderDependent;
+    s.folderDependent = false;
+    if (s.used == 0)
+        return nullptr;
+    // The next point's start sets the record afresh.
+    s.used = 0;
+    return &s.batch[0];
+}
+
+bool GpxFileReader::CollectedInGcFolder() const
+{
+    return point_state_->inGcFolder;
 }
 
 void GpxFileReader::FlushBatch()
@@ -449,6 +493,8 @@ int GpxFileReader::OnEndElement(const char16_t*)
             }
             break;
         case kUrl:
+            if (collecting_ && IsGeocacheWaypointUrl(text))
+                s.folderDependent = true;
             if (s.inGcFolder && IsGeocacheWaypointUrl(text)) {
                 if (kindResult_)
                     *kindResult_ = 2;
@@ -570,5 +616,7 @@ int GpxFileReader::OnComment(const char16_t* text, int length)
 {
     if (mode_ == XmlMode::kPointFile || mode_ == XmlMode::kGcUpdate)
         CountDeletedComment(text, length);
+    else if (IsSplitMode(mode_) && split_ && length > 6 && std::u16string_view(text, 6) == u"cvnDel")
+        DropPointCollection(-1);  // the files count such comments as they read them
     return 0;
 }

@@ -12,13 +12,17 @@
 // Given a list for them, the split of a 1.1 file also reads its named tracks, so the indexing
 // does not parse each track file again: a track-mode reader a track is given the events its
 // file will hold (the head's, the track's own and the tail's) at the byte positions they have
-// there. A track it cannot give so is read from its file as before.
+// there. A track it cannot give so is read from its file as before. Likewise its waypoints and
+// geocaches: a point-mode reader is given each waypoint's events, and the records go to the
+// indexing with the file they were copied into.
 #include "GpxDialect.h"
+#include "LanguageSortTable.h"
 #include "UGDS.h"
 #include "UgdsImportText.h"
 #include "UgdsProducedFile.h"
 #include "UgdsTrackFormat.h"
 #include "XmlFileReader.h"
+#include "XmlParsedPoints.h"
 #include "XmlParsedTrack.h"
 #include "XmlRunEvents.h"
 #include "cvnOSAbstraction.h"
@@ -77,6 +81,9 @@ struct SplitEvent {
 // The points the collectors may hold while they wait for the end of the document (16 bytes
 // each); a track beyond them is read again from its file.
 constexpr size_t kMaxCollectedPoints = 2000000;
+// The point records the split may hold for the indexing (772 bytes each); the files of the
+// points beyond them are read again.
+constexpr size_t kMaxCollectedPointRecords = 65536;
 // The kept events of the head or the tail, in UTF-16 units; beyond them the tracks are read
 // again from their files.
 constexpr size_t kMaxKeptEventUnits = kXmlMaxTextBytes;
@@ -169,6 +176,19 @@ struct GpxFileReader::SplitState {
     // into its track).
     std::list<std::unique_ptr<Collector>> collectors;
     size_t collectedPoints = 0;
+
+    // The waypoints and geocaches read while copied (a GPX 1.1 source and a list for them):
+    // one point-mode reader is given the events of each waypoint at positions from its start;
+    // at its end, its record goes to the file it is copied into, its offset moved by where it
+    // lands there. A file whose points cannot all be given so is read again by the indexing.
+    std::unique_ptr<GpxFileReader> pointReader;  // null: no more points are read here
+    bool inWaypoint = false;   // the reader is given the events
+    uint32_t pointKind = 0;    // the reader's kind word for the waypoint
+    bool pointsKept[2] = {};   // waypoints, geocaches
+    int inGcFolder[2] = {-1, -1};  // whether the file lies in a geocache folder; -1 not known
+    int64_t written[2] = {};   // bytes of each file so far
+    XmlParsedPoints points[2];
+    size_t pointRecords = 0;
 
     struct Head {
         ByteRange name, desc, author, time, keywords, bounds;
@@ -399,6 +419,8 @@ void GpxFileReader::SplitGpxStart(const char16_t** attributes)
                 !folders_[2].empty();
     s.SetCollecting();
     utf8Events_ = s.collect;
+    if (!s.convert && parsedPoints_ && (importFlags_ & (kAskWaypoints | kAskGeocaches)))
+        BeginPointCollection();
     SplitEventSeen(SplitEvent::kStart, u"gpx", attributes, 0);
     if (!s.convert)
         return;
@@ -880,6 +902,131 @@ void XMLCALL CollectedTrackEvents::Text(void* data, const XML_Char* text, int le
     (head ? s.headEvents : s.tailEvents).push_back(std::move(e));
 }
 
+bool XML_InGeocacheFolder(UGDS& engine, const std::u16string& path)
+{
+    CPTHI_MutablePath& gc = engine.PathState().Set(UgdsPathKey::GcFolder);
+    for (uint32_t i = 0; i < CPTHI_MutablePath::kEntries; ++i) {
+        const char16_t* folder = gc.At(i).path;
+        if (*folder != 0 && LanguageSortTable::CompareText(LanguageSortTable::Default(), path.c_str(), folder) == 0)
+            return true;
+    }
+    return false;
+}
+
+void GpxFileReader::BeginPointCollection()
+{
+    SplitState& s = *split_;
+    s.pointReader.reset(new (std::nothrow) GpxFileReader(engine_));
+    MakeCurrent();
+    if (!s.pointReader)
+        return;
+    GpxFileReader& r = *s.pointReader;
+    r.utf16_ = utf16_;
+    r.fileTime_ = fileTime_;
+    // Read as in the geocache file; a point that would read otherwise in its file (a geocache
+    // waypoint's link in the other kind of folder) leaves that file to be read again.
+    // The classification has no folders: its file is read as in the geocache folder, and the
+    // import looks at where the copy lands.
+    const bool classify = mode_ == XmlMode::kClassify;
+    r.BeginCollectedPoints(classify || XML_InGeocacheFolder(*engine_, folders_[1] + u"\\"), extensions_,
+                           &s.pointKind);
+    s.pointsKept[0] = s.pointsKept[1] = true;
+}
+
+void GpxFileReader::DropPointCollection(int kind)
+{
+    SplitState& s = *split_;
+    if (!s.pointReader)
+        return;
+    for (int i = 0; i < 2; ++i) {
+        if (kind >= 0 && kind != i)
+            continue;
+        s.pointsKept[i] = false;
+        s.points[i].records = {};
+    }
+    if (!s.pointsKept[0] && !s.pointsKept[1]) {
+        s.pointReader.reset();
+        s.inWaypoint = false;
+    }
+}
+
+void GpxFileReader::CollectPointStart(int code, const char16_t* name, const char16_t** attributes)
+{
+    SplitState& s = *split_;
+    GpxFileReader& r = *s.pointReader;
+    if (code == kWpt) {
+        // The record of a waypoint that was not copied (its kind not asked for) goes.
+        bool dependent = false;
+        r.TakeCollectedPoint(dependent);
+        s.inWaypoint = true;
+        s.pointKind = 0;
+    }
+    r.collectIndex_ = ByteIndex() - s.copyStart;
+    // Both stacks hold the same elements below the gpx level: the split's code is the reader's.
+    r.StartElement(code, name, attributes);
+    if (r.parseStopped_)
+        DropPointCollection(-1);
+}
+
+void GpxFileReader::CollectPointText(const char16_t* text, int length)
+{
+    SplitState& s = *split_;
+    GpxFileReader& r = *s.pointReader;
+    r.collectIndex_ = ByteIndex() - s.copyStart;
+    r.OnCharacterData(text, length);
+    if (r.parseStopped_)
+        DropPointCollection(-1);
+}
+
+void GpxFileReader::CollectPointEnd()
+{
+    SplitState& s = *split_;
+    GpxFileReader& r = *s.pointReader;
+    r.collectIndex_ = ByteIndex() - s.copyStart;
+    const bool point = r.stack_.Top() == kWpt;
+    r.OnEndElement(u"");
+    if (r.parseStopped_)
+        DropPointCollection(-1);
+    else if (point)
+        s.inWaypoint = false;
+}
+
+// The waypoint just read goes to file `kind` at `base`.
+void GpxFileReader::TakePoint(int kind, int64_t base)
+{
+    SplitState& s = *split_;
+    if (!s.pointReader || !s.pointsKept[kind])
+        return;
+    GpxFileReader& r = *s.pointReader;
+    XmlParsedPoints& points = s.points[kind];
+    bool folderDependent = false;
+    const PointRecord* record = r.TakeCollectedPoint(folderDependent);
+    if (s.pointKind == 2)
+        points.kind = 2;
+    if (mode_ == XmlMode::kClassify) {
+        // The copy holds the file as it is: positions stay; where it lands is the import's.
+        if (points.headLength == 0)
+            points.headLength = static_cast<uint32_t>(base);
+        points.folderDependent = points.folderDependent || folderDependent;
+        points.inGcFolder = r.CollectedInGcFolder();
+    } else {
+        if (s.inGcFolder[kind] < 0)
+            s.inGcFolder[kind] = XML_InGeocacheFolder(*engine_, s.files[kind].Path()) ? 1 : 0;
+        if (folderDependent && (s.inGcFolder[kind] != 0) != r.CollectedInGcFolder()) {
+            DropPointCollection(kind);
+            return;
+        }
+    }
+    if (!record)
+        return;
+    if (++s.pointRecords > kMaxCollectedPointRecords || base < 0 || base + record->textOffset > 0xFFFFFFFFll) {
+        DropPointCollection(kind);
+        return;
+    }
+    s.points[kind].records.push_back(*record);
+    s.points[kind].records.back().textOffset += static_cast<uint32_t>(base);
+}
+
 // A track starts: its collector is given the head's events.
 void GpxFileReader::CollectTrackStart()
 {
@@ -1012,6 +1159,8 @@ void GpxFileReader::SplitStart(int code, const char16_t* name, const char16_t** 
             std::fill(std::begin(s.extensionsOpen), std::end(s.extensionsOpen), false);
             ConvertStart(name, at);
         }
+        if (code == kWpt && s.pointReader)
+            CollectPointStart(code, name, attributes);
         if (code == kTrk && s.collect) {
             CollectTrackStart();
             s.inTrack = true;
@@ -1037,6 +1186,8 @@ void GpxFileReader::SplitStart(int code, const char16_t* name, const char16_t** 
     }
     if (convert)
         ConvertStart(name, at);
+    if (s.inWaypoint)
+        CollectPointStart(code, name, attributes);
     SplitEventSeen(SplitEvent::kStart, name, attributes, 0, code);
 }
 
@@ -1044,6 +1195,8 @@ void GpxFileReader::SplitText(int code, const char16_t* text, int length)
 {
     SplitState& s = *split_;
     SplitEventSeen(SplitEvent::kText, text, nullptr, length);
+    if (s.inWaypoint)
+        CollectPointText(text, length);
     if ((code == kType || code == kUrl) && stack_.At(stack_.Depth() - 1) == kWpt)
         AppendText(s.text, text, length);
     const int depth = stack_.Depth();
@@ -1068,7 +1221,11 @@ bool GpxFileReader::WriteObject(int code)
             if (!OpenOutput(s.files[kind], folders_[kind]))
                 return false;
             s.open[kind] = true;
+            s.written[kind] = static_cast<int64_t>(s.head.size());
+            s.points[kind].headLength = static_cast<uint32_t>(s.head.size());
         }
+        TakePoint(kind, s.written[kind]);
+        s.written[kind] += end - s.copyStart;
         return CopyEdited(s.copyStart, end, s.files[kind], false);
     }
     const bool track = code == kTrk;
@@ -1120,6 +1277,8 @@ bool GpxFileReader::WriteObject(int code)
 void GpxFileReader::SplitEnd(int code)
 {
     SplitState& s = *split_;
+    if (s.inWaypoint)
+        CollectPointEnd();
     if (s.convert && mode_ == XmlMode::kSplit)
         ConvertEnd(code, ByteIndex());
     if (code != kGpx)
@@ -1135,6 +1294,10 @@ void GpxFileReader::SplitEnd(int code)
         return;
     }
     if (mode_ == XmlMode::kClassify) {
+        if (code == kGpx) {
+            s.gpxEnded = true;
+            s.points[0].append = s.points[1].append = static_cast<uint32_t>(ByteIndex());
+        }
         if (code != kWpt)
             return;
         if ((result_ == 2 && s.entryKind != kEntryGeocache) || (result_ == 1 && s.entryKind != kEntryWaypoint)) {
@@ -1144,6 +1307,7 @@ void GpxFileReader::SplitEnd(int code)
         }
         engine_->Progress().Step(static_cast<double>(ByteIndex()));
         result_ = s.entryKind == kEntryWaypoint ? 1 : 2;
+        TakePoint(static_cast<int>(result_) - 1, s.copyStart);
         return;
     }
     if (code == kWpt || code == kTrk || code == kRte) {
@@ -1163,11 +1327,13 @@ void GpxFileReader::SplitEnd(int code)
         return;
     s.gpxEnded = true;
     const std::string closing = Encoded(kClosingTag, utf16_);
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) {
+        s.points[i].append = static_cast<uint32_t>(s.written[i]);
         if (s.open[i] && !s.files[i].Write(closing)) {
             SplitFailed();
             return;
         }
+    }
     if (s.collect)
         CollectTail();
     // Every track file ends with what followed the last object, through "</gpx>".
@@ -1185,6 +1351,12 @@ void GpxFileReader::SplitFinish()
     if (mode_ == XmlMode::kClassify) {
         if (kindResult_)
             *kindResult_ = static_cast<uint32_t>(result_);
+        const int kind = static_cast<int>(result_) - 1;
+        if (parsedPoints_ && s.gpxEnded && (kind == 0 || kind == 1) && s.pointsKept[kind]) {
+            s.points[kind].sourceBytes = fileSize_;
+            s.points[kind].sourceTime = fileTime_;
+            parsedPoints_->push_back(std::move(s.points[kind]));
+        }
     } else {
         // Only a document read to its end gives its files; a failed run leaves none behind.
         std::vector<UgdsSplitOutput> files;
@@ -1196,7 +1368,15 @@ void GpxFileReader::SplitFinish()
         const bool ok = s.gpxEnded && !s.failed;
         if (!UgdsFinishSplit(engine_, ok, files, outputs_, fileTime_)) {
             result_ = -1;
-        } else if (ok && parsedTracks_) {
+        } else if (ok && parsedPoints_) {
+            for (int i = 0; i < 2; ++i) {
+                if (!s.open[i] || !s.pointsKept[i])
+                    continue;
+                s.points[i].path = s.files[i].Path();
+                parsedPoints_->push_back(std::move(s.points[i]));
+            }
+        }
+        if (ok && parsedTracks_ && result_ >= 0) {
             auto c = s.collectors.begin();
             for (UgdsProducedFile& track : s.tracks) {
                 if (c == s.collectors.end())

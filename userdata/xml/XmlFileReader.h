@@ -27,6 +27,7 @@ struct RoutePoint;
 struct RouteHeader;
 struct AbEntryInfo;
 struct XmlParsedTrack;
+struct XmlParsedPoints;
 struct XML_ParserStruct;
 
 enum XmlReaderType : int { kXmlReaderGpx = 1, kXmlReaderLoc = 2, kXmlReaderKml = 3, kXmlReaderAddressBook = 7 };
@@ -161,12 +162,16 @@ public:
     int ReadRouteFile(const char16_t* path, std::vector<RoutePoint>* points, RouteHeader* header,
                       uint32_t* appendPosition, uint32_t* routePosition);
     int ReadKmlFile(const char16_t* path, int fileNumber, int storage);
-    bool ClassifyImportFile(const char16_t* path, uint32_t importKinds, uint32_t* kindResult);
+    // With parsedPoints, a file of one kind's points read by the way is added to it.
+    bool ClassifyImportFile(const char16_t* path, uint32_t importKinds, uint32_t* kindResult,
+                            std::vector<XmlParsedPoints>* parsedPoints = nullptr);
     // Folders and lists: waypoints, geocaches, tracks, routes. With parsedTracks, the tracks
-    // read while copying (files of GPX 1.1 sources with a named track) are added to it.
+    // read while copying (files of GPX 1.1 sources with a named track) are added to it; with
+    // parsedPoints, so are the waypoint and geocache files read while copying.
     bool SplitImportFile(const char16_t* path, uint32_t importKinds, const std::u16string (&folders)[4],
                          std::vector<std::u16string>* (&outputs)[4],
-                         std::vector<XmlParsedTrack>* parsedTracks = nullptr);
+                         std::vector<XmlParsedTrack>* parsedTracks = nullptr,
+                         std::vector<XmlParsedPoints>* parsedPoints = nullptr);
     bool ReadPointText(const void* text, size_t length, PointRecord* point);
     bool ReadTrackText(const void* text, size_t length, TrackHeader* header);
     bool ReadRouteText(const void* text, size_t length, RouteHeader* header);
@@ -222,6 +227,10 @@ public:
     uint32_t* kindResult_ = nullptr;
     uint32_t* deletedChars_ = nullptr;
     std::vector<XmlParsedTrack>* parsedTracks_ = nullptr;
+    std::vector<XmlParsedPoints>* parsedPoints_ = nullptr;
+    // Runs the geocache-extension reading before an import run that reads points (its entries
+    // stay for the run); false, with the engine's error as it was, when it set an error.
+    bool ReadExtensionsFirst();
     // A reader fed the events of another reader's parse (the split's track collectors): no
     // parser and no progress of its own, ByteIndex() is collectIndex_, a stop sets parseStopped_
     // (as it does a running reader's: Run clears it).
@@ -298,6 +307,15 @@ public:
         uint32_t found = 0;
     };
     const std::vector<GcExtension>& Extensions() const { return extensions_; }
+
+    // A point-mode reader fed the events of the split's waypoints (collecting_ set, no run of
+    // its own): its element stack opened at the gpx level, the geocache-extension entries
+    // given, the point's kind word written to kindResult. Each point's record is taken at its
+    // end (null when the reading dropped it; valid until the next point starts); folderDependent
+    // says whether the record would differ in a file of the other kind of folder.
+    void BeginCollectedPoints(bool inGcFolder, const std::vector<GcExtension>& extensions, uint32_t* kindResult);
+    const PointRecord* TakeCollectedPoint(bool& folderDependent);
+    bool CollectedInGcFolder() const;
 
     XmlElementStack stack_;
 
@@ -389,6 +407,13 @@ private:
     static void Collect(GpxFileReader& reader, SplitEventKind kind, int64_t at, const char16_t* name,
                         const char16_t** attributes, int length, int code = -1, int parent = -1);
     static void CollectKept(GpxFileReader& reader, const void* event, int64_t shift);
+    // The waypoints and geocaches read while copied (GpxSplitModes.cpp).
+    void BeginPointCollection();
+    void DropPointCollection(int kind);  // 0 or 1, -1 both
+    void CollectPointStart(int code, const char16_t* name, const char16_t** attributes);
+    void CollectPointText(const char16_t* text, int length);
+    void CollectPointEnd();
+    void TakePoint(int kind, int64_t base);
     void CollectTrackStart();
     void CollectTrackEnd(bool written, int64_t end);
     void CollectTail();

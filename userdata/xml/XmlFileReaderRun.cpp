@@ -601,6 +601,7 @@ void XmlFileReader::ClearTargets()
     kindResult_ = nullptr;
     deletedChars_ = nullptr;
     parsedTracks_ = nullptr;
+    parsedPoints_ = nullptr;
     text_ = nullptr;
     textLength_ = 0;
 }
@@ -657,10 +658,26 @@ int XmlFileReader::ReadKmlFile(const char16_t* path, int fileNumber, int storage
     return Run(XmlMode::kKmlFile);
 }
 
-bool XmlFileReader::ClassifyImportFile(const char16_t* path, uint32_t importKinds, uint32_t* kindResult)
+bool XmlFileReader::ReadExtensionsFirst()
+{
+    const int error = engine_->LastError(), details = engine_->LastErrorDetails();
+    path_ = engine_->Path(24);
+    Run(XmlMode::kGcExtensions);
+    ClearTargets();
+    if (engine_->LastError() == error)
+        return true;
+    engine_->SetError(error, details);
+    return false;
+}
+
+bool XmlFileReader::ClassifyImportFile(const char16_t* path, uint32_t importKinds, uint32_t* kindResult,
+                                       std::vector<XmlParsedPoints>* parsedPoints)
 {
     ClearTargets();
+    if (parsedPoints && engine_ && (importKinds & 0x3) != 0 && !ReadExtensionsFirst())
+        parsedPoints = nullptr;
     path_ = path ? path : u"";
+    parsedPoints_ = parsedPoints;
     importFlags_ = importKinds;
     kindResult_ = kindResult;
     const int result = Run(XmlMode::kClassify);
@@ -669,10 +686,16 @@ bool XmlFileReader::ClassifyImportFile(const char16_t* path, uint32_t importKind
 
 bool XmlFileReader::SplitImportFile(const char16_t* path, uint32_t importKinds, const std::u16string (&folders)[4],
                                     std::vector<std::u16string>* (&outputs)[4],
-                                    std::vector<XmlParsedTrack>* parsedTracks)
+                                    std::vector<XmlParsedTrack>* parsedTracks,
+                                    std::vector<XmlParsedPoints>* parsedPoints)
 {
     ClearTargets();
+    // The geocache-extension entries the point reading applies, read as a point file's reading
+    // reads them; an error there leaves the points to be read from their files.
+    if (parsedPoints && engine_ && (importKinds & 0x3) != 0 && !ReadExtensionsFirst())
+        parsedPoints = nullptr;
     path_ = path ? path : u"";
+    parsedPoints_ = parsedPoints;
     importFlags_ = importKinds;
     parsedTracks_ = parsedTracks;
     for (int i = 0; i < 4; ++i) {

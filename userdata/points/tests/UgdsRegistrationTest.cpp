@@ -243,7 +243,9 @@ TEST_F(RegistrationTest, ChildWaypointsMarkTheirCaches)
 TEST_F(RegistrationTest, StoredPointsAreReIndexed)
 {
     Begin();
-    PointRecord batch[] = {Point(UGDS_Object_e::Waypoint, u"Alpha"), Point(UGDS_Object_e::SpeedTrap, u"Trap")};
+    // The trap starts in a cell of its own: a point taken out of a cell moves its cellmates.
+    PointRecord batch[] = {Point(UGDS_Object_e::Waypoint, u"Alpha"),
+                           Point(UGDS_Object_e::SpeedTrap, u"Trap", 3000000000u)};
     batch[0].time = 5;
     ASSERT_EQ(Point_IndexCPEverywhere(Engine(), batch, 2), 2);
     uint32_t cell = 0;

@@ -4,13 +4,17 @@
 #include "ImportTestSupport.h"
 #include "UgdsPathText.h"
 #include "UgdsPaths.h"
+#include "UgdsCellGrid.h"
 #include "UgdsPointIndex.h"
 #include "UgdsTestStore.h"
 #include "UgdsTrackFormat.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <regex>
+#include <set>
+#include <tuple>
 
 namespace {
 
@@ -226,6 +230,98 @@ TEST_F(ImportFileTest, AFullWaypointTableEndsWithWhatFitted)
     EXPECT_EQ(Import("many.gpx", Gpx(Points(20000))), 1);
     EXPECT_EQ(api_.GetLastError(), UGDS_ERR_NO_ID);
     EXPECT_EQ(Stats(), (std::vector<uint32_t>{10000, 0, 0, 0}));
+}
+
+// Waypoints and geocaches packed so densely that their cells fill, narrow and split, every
+// tenth on one shared position (a chain of its own): after the import, after a later import
+// into the same cells that fails and is taken back, and after a restart, a map search over the
+// area gives exactly the points imported, each identifier's reference reads its point and the
+// cells count them.
+TEST_F(ImportFileTest, EveryImportedPointIsFoundWhereItLiesAfterAFailedImportAndARestart)
+{
+    using Found = std::tuple<uint32_t, uint32_t, std::u16string>;  // lon, lat, name
+    std::multiset<Found> expected;
+    std::string body;
+    auto add = [](std::string& text, int i, const std::string& inner, std::multiset<Found>* into) {
+        char position[64];
+        const double lat = i % 10 == 0 ? 47.5 : 47.3 + (i % 61) * 0.00031;
+        const double lon = i % 10 == 0 ? 8.5 : 8.4 + (i / 61) * 0.00027;
+        std::snprintf(position, sizeof position, "lat=\"%.6f\" lon=\"%.6f\"", lat, lon);
+        const std::string name = "P" + std::to_string(i);
+        text += std::string("<wpt ") + position + "><name>" + name + "</name>" + inner + "</wpt>\n";
+        if (into) {
+            UgdsStorePoint_t p;
+            into->emplace(UgdsApi::LonToStoreUnits(p, std::stod(std::strchr(position + 12, '"') + 7)),
+                          UgdsApi::LatToStoreUnits(p, std::stod(position + 5)), std::u16string(name.begin(), name.end()));
+        }
+    };
+    for (int i = 0; i < 3000; ++i)
+        add(body, i, i % 3 == 0 ? kCache : "", &expected);
+    ASSERT_EQ(Import("dense.gpx", Gpx(body)), 1) << api_.GetLastError();
+    EXPECT_EQ(Stats(), (std::vector<uint32_t>{2000, 1000, 0, 0}));
+
+    auto search = [this] {
+        UGDS& engine = Engine();
+        UgdsLock lock(engine.Lock());
+        EXPECT_EQ(engine.StartSession(), 1);
+        std::multiset<Found> found;
+        CP_BeginSearch(engine, 8.0, 48.0, 9.0, 47.0, 0, 0, 0, 0, 0, 0);
+        std::vector<UgdsCellPoint> points;
+        while (const UgdsCellPoint* p = CP_GetNext(engine))
+            points.push_back(*p);
+        CP_EndSearch(engine);
+        for (const UgdsCellPoint& p : points) {
+            found.emplace(p.lon, p.lat, std::u16string(p.name));
+            UgdsCellPoint byId;
+            EXPECT_EQ(CP_GetShortInfo(engine, p.id, byId), 1);
+            EXPECT_EQ(std::u16string(byId.name), std::u16string(p.name));
+            EXPECT_EQ(byId.lon, p.lon);
+            EXPECT_EQ(byId.lat, p.lat);
+        }
+        // The cells count what they hold (the store holds nothing else).
+        uint64_t counted = 0;
+        for (uint32_t i = 0; i < UgdsGrid::CellCount(engine); ++i)
+            counted += UgdsGrid::CellAt(engine, i).count;
+        EXPECT_EQ(counted, points.size());
+        engine.EndSession();
+        return found;
+    };
+    EXPECT_EQ(search(), expected);
+
+    // Waypoints into the same cells, then one the reading refuses: all of them are taken back
+    // (the track makes the file split, as a mixed one is).
+    std::string failing;
+    for (int i = 3000; i < 4500; ++i)
+        add(failing, i, "", nullptr);
+    failing += "<wpt lat=\"47.4\" lon=\"8.45\"><name>" + std::string(600 * 1024, 'n') + "</name></wpt>\n";
+    EXPECT_EQ(Import("failing.gpx", Gpx(failing + Tracks(1))), 0);
+    EXPECT_EQ(api_.GetLastError(), UGDS_ERR_XML);
+    EXPECT_EQ(search(), expected);
+    api_.DeInit();
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(search(), expected);
+}
+
+// A waypoint linked to a geocache's waypoint page, and caches known by their type alone, count as
+// the reading of their produced files counts them (the store's folders lie in its geocache
+// folders' set): with geocaches asked for, the linked one goes to the geocache file, else to
+// the waypoint file.
+TEST_F(ImportFileTest, LinkedWaypointsAndTypedCachesCountAsTheirFilesReadThem)
+{
+    const std::string child = "<wpt lat=\"47.3\" lon=\"8.3\"><name>PK1AAA</name><desc>GC1AAA</desc>"
+                              "<link href=\"http://www.geocaching.com/seek/wpt.aspx?WID=1\"/></wpt>\n";
+    const struct {
+        uint32_t kinds;
+        std::vector<int> counts;  // waypoints, geocaches, children
+    } cases[] = {{0x183, {4, 0, 1}}, {0x181, {3, 0, 1}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kinds);
+        ASSERT_EQ(api_.DeleteObjects(0x183, 0), 1);
+        ASSERT_EQ(Import("linked.gpx", Gpx(Points(2) + Points(2, kCache, 7) + child + Tracks(1)), c.kinds), 1);
+        EXPECT_EQ((std::vector<int>{api_.GetCount(UGDS_Object_e::Waypoint), api_.GetCount(UGDS_Object_e::Geocache),
+                                    api_.GetCount(UGDS_Object_e::GeocacheChild)}),
+                  c.counts);
+    }
 }
 
 TEST_F(ImportFileTest, TextFormatsLocAndKml)

@@ -4,6 +4,9 @@
 #include "UgdsMapPointTexts.h"
 #include "UgdsPointFiles.h"
 #include "UgdsPointIndex.h"
+#include "UgdsDataFiles.h"
+#include "UgdsSync.h"
+#include "UgdsCellGrid.h"
 #include "UgdsRouteFiles.h"
 #include "UgdsRouteStore.h"
 #include "UgdsTrackFiles.h"
@@ -453,6 +456,191 @@ TEST_F(GpxSplitTest, TracksReadWhileCopiedAreWhatTheirFilesRead)
             const TrackHeader& h = track.header;
             EXPECT_NE(h.creationTime, 0u);
             EXPECT_EQ(ReadFile(Host(relative)).substr(h.trkEndOffset, 6), std::string(c.name[0] == 'w' ? "<\0/\0t\0" : "</trk>", 6));
+        }
+    }
+}
+
+// The waypoints and geocaches a split reads while copying register as the reading of their
+// files registers them: the same cell points, identifier entries, kinds' counts and data-file
+// records; so do those the classification reads in a file of one kind, which is copied whole.
+// A file that cannot be read so (a 1.0 source, a deletion comment) is left to be read again.
+TEST_F(GpxSplitTest, PointsReadWhileCopiedAreWhatTheirFilesRead)
+{
+    const std::string gs = "xmlns:groundspeak=\"http://www.groundspeak.com/cache/1/0\"";
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" creator=\"me\" "
+                             "xmlns=\"http://www.topografix.com/GPX/1/1\" xmlns:cvn=\"urn:cvn\" " + gs +
+                             ">\n  <metadata><name>m</name></metadata>\n  ";
+    auto cache = [](const std::string& code, const std::string& attributes, const std::string& logs) {
+        return "<wpt lat=\"47.25\" lon=\"8.75\"><time>2024-05-01T10:20:30Z</time><name>" + code +
+               "</name><desc>D " + code + "</desc><sym>Geocache</sym><type>Geocache|Traditional Cache</type>"
+               "<groundspeak:cache id=\"1\" " + attributes + "><groundspeak:name>Cache " + code +
+               "</groundspeak:name><groundspeak:type>Traditional Cache</groundspeak:type>"
+               "<groundspeak:container>Small</groundspeak:container><groundspeak:difficulty>2.5"
+               "</groundspeak:difficulty><groundspeak:terrain>4</groundspeak:terrain><groundspeak:favorite_points>7"
+               "</groundspeak:favorite_points><groundspeak:logs>" + logs + "</groundspeak:logs></groundspeak:cache></wpt>\n";
+    };
+    auto log = [](const std::string& date, const std::string& type) {
+        return "<groundspeak:log id=\"2\"><groundspeak:date>" + date + "T12:00:00Z</groundspeak:date>"
+               "<groundspeak:type>" + type + "</groundspeak:type><groundspeak:text>t</groundspeak:text></groundspeak:log>";
+    };
+    const std::string waypoints =
+        "<wpt lat=\"47.1\" lon=\"8.1\"><ele>400</ele><time>2024-05-01T10:00:00Z</time><name>Zürich</name>"
+        "<desc>Straße</desc><sym>Flag</sym><extensions><cvn:extensions><cvn:favorite>true</cvn:favorite>"
+        "</cvn:extensions></extensions></wpt>\n<wpt lat=\"-33.9\" lon=\"151.2\"><name>Harbour</name></wpt>\n"
+        "<wpt lat=\"47.2\" lon=\"8.2\"/>\n";
+    const std::string caches = cache("GC1AAA", "available=\"True\" archived=\"False\"",
+                                     log("2024-04-03", "Found it") + log("2024-04-01", "Didn't find it")) +
+                               cache("GC1BBB", "archived=\"True\"", "") +
+                               cache("CV2CCC", "", log("2024-04-02", "Needs Maintenance") + log("2024-04-01", "Found it")) +
+                               // The same cache again, logged later: it takes the first one's place.
+                               cache("GC1AAA", "", log("2024-04-09", "Found it"));
+    const std::string child = "<wpt lat=\"47.3\" lon=\"8.3\"><name>PK1AAA</name><desc>GC1AAA</desc>"
+                              "<link href=\"http://www.geocaching.com/seek/wpt.aspx?WID=1\"/><type>Waypoint|Parking Area"
+                              "</type></wpt>\n";
+    const std::string track = "<trk><name>T</name><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk>\n";
+    std::string many;
+    for (int i = 0; i < 250; ++i)
+        many += "<wpt lat=\"47." + std::to_string(1000 + i) + "\" lon=\"8.5\"><name>N" + std::to_string(i) + "</name></wpt>";
+    const struct {
+        const char* name;
+        std::string text;
+        uint32_t kinds;
+        size_t parsed;  // files given read
+    } cases[] = {
+        {"mixed.gpx", head + waypoints + caches + child + track + "</gpx>\n", 0x183, 2},
+        {"batches.gpx", head + many + caches + "</gpx>\n", 0x183, 2},
+        {"wide.gpx", Utf16(std::regex_replace(head, std::regex("UTF-8"), "UTF-16") + "<wpt lat=\"1\" lon=\"2\"><name>W"
+                           "</name></wpt>" + cache("GC9WWW", "", log("2024-01-01", "Found it")) + "</gpx>"),
+         0x183, 2},
+        // Not asked for, the child goes with the waypoints.
+        {"nocaches.gpx", head + waypoints + child + track + "</gpx>\n", 0x181, 1},
+        {"comment.gpx", head + "<!--cvnDel 123-->" + waypoints + caches + "</gpx>\n", 0x183, 0},
+        {"old.gpx", std::regex_replace(head, std::regex("1\\.1|1/1"), "1.0") + waypoints + caches + "</gpx>\n", 0x183, 0},
+    };
+    struct Registered {
+        uint32_t kind, lon, lat, flags, symbol;
+        std::u16string name;
+        uint32_t words[8];
+        auto operator<=>(const Registered&) const = default;
+    };
+    struct File {
+        int read;
+        uint32_t fields[6];
+        std::vector<Registered> points;
+        bool operator==(const File&) const = default;
+    };
+    const UGDS_Object_e kinds[] = {UGDS_Object_e::Waypoint, UGDS_Object_e::Geocache, UGDS_Object_e::GeocacheChild};
+    auto next = [&] {
+        std::vector<uint32_t> n;
+        for (UGDS_Object_e kind : kinds) {
+            uint32_t counter = 0, chain = 0, entrySize = 0;
+            EXPECT_TRUE(UGDS::KindTableOf(kind, counter, chain, entrySize));
+            n.push_back(Engine().AddU32(counter));
+        }
+        return n;
+    };
+    // What a swallow of the file registered: the points of the identifiers it gave out (those
+    // still stored), without the identifiers and the slot, and the file's record.
+    auto swallow = [&](auto read) {
+        const std::vector<uint32_t> before = next();
+        File file{};
+        file.read = read();
+        const std::vector<uint32_t> after = next();
+        uint32_t slot = 0;
+        for (size_t k = 0; k < 3; ++k)
+            for (uint32_t n = before[k] + 1; n <= after[k]; ++n) {
+                const UgdsManager::UgdsID_t id = UgdsIds::Make(kinds[k], n);
+                CSmart_IDT_Entry entry(Engine(), id);
+                UgdsCellPoint point;
+                if (!entry.Ok() || entry.CellReference() == 0 || CP_GetShortInfo(Engine(), id, point) != 1)
+                    continue;
+                Registered r{static_cast<uint32_t>(k), point.lon, point.lat, point.flags, point.symbol, point.name, {}};
+                for (uint32_t w = 0; w < 8; ++w)
+                    r.words[w] = w == 2 || w == 6 ? 0 : entry.Word(w);  // the cell reference and code position
+                slot = r.words[1] >> 20;
+                r.words[1] &= 0xFFFFF;
+                file.points.push_back(r);
+            }
+        if (slot != 0) {
+            UgdsXmlSlotAccess access(Engine(), slot, true);
+            EXPECT_TRUE(access.Ok());
+            if (access.Ok()) {
+                const UgdsDataFileRecord record(access.Data());
+                uint32_t i = 0;
+                for (auto field : {UgdsDataFileRecord::kAppendPosition, UgdsDataFileRecord::kHeadLength,
+                                   UgdsDataFileRecord::kLiveEntries, UgdsDataFileRecord::kKind,
+                                   UgdsDataFileRecord::kDeletedBytes, UgdsDataFileRecord::kHeadCopyLength})
+                    file.fields[i++] = record.U32(field);
+            }
+        }
+        return std::pair(file, slot);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearFolders();
+        std::vector<XmlParsedTrack> tracks;
+        std::vector<XmlParsedPoints> parsed;
+        ASSERT_TRUE(Split(c.name, c.text, c.kinds, &tracks, &parsed));
+        EXPECT_EQ(parsed.size(), c.parsed);
+        for (XmlParsedPoints& points : parsed) {
+            const auto [given, slot] = swallow([&] { return Point_SwallowParsedPoints(Engine(), points, 0); });
+            EXPECT_GT(given.read, 0);
+            ASSERT_NE(slot, 0u);
+            {
+                UgdsLock lock(Engine().Lock());
+                ASSERT_EQ(Engine().StartSession(), 1);
+                EXPECT_EQ(PTHI_DeleteFileObjects(Engine(), slot, 1), 1);
+                Engine().EndSession();
+            }
+            const auto [read, again] = swallow([&] { return Point_SwallowXmlFile(Engine(), points.path.c_str(), 0); });
+            EXPECT_EQ(given, read);
+            // Taken out again, so that no case meets another's points.
+            UgdsLock lock(Engine().Lock());
+            ASSERT_EQ(Engine().StartSession(), 1);
+            EXPECT_EQ(PTHI_DeleteFileObjects(Engine(), again, 1), 1);
+            Engine().EndSession();
+        }
+    }
+    // A file of one kind is copied whole: the classification reads its points.
+    const struct {
+        const char* name;
+        std::string text;
+        uint32_t kind;
+        size_t parsed;
+    } whole[] = {
+        {"waypoints.gpx", head + waypoints + many + "</gpx>\n", 1, 1},
+        {"caches.gpx", head + caches + "\n<!-- a note -->\n</gpx>\n", 2, 1},
+        {"widecaches.gpx", Utf16(std::regex_replace(head, std::regex("UTF-8"), "UTF-16") + caches + "</gpx>"), 2, 1},
+        {"deleted.gpx", head + waypoints + "<!--cvnDel 12-->" + waypoints + "</gpx>\n", 1, 0},
+        {"old.gpx", std::regex_replace(head, std::regex("1\\.1|1/1"), "1.0") + waypoints + "</gpx>\n", 0, 0},
+    };
+    for (const auto& c : whole) {
+        SCOPED_TRACE(c.name);
+        ClearFolders();
+        WriteHost(std::string("SD/IN/") + c.name, c.text);
+        WriteHost(std::string("SD/WPT/") + c.name, c.text);
+        const std::u16string source = u"\\SD\\IN\\" + std::u16string(c.name, c.name + std::strlen(c.name));
+        std::vector<XmlParsedPoints> parsed;
+        uint32_t kind = 99;
+        auto reader = XML_CreateReader(&Engine(), kXmlReaderGpx);
+        EXPECT_EQ(reader->ClassifyImportFile(source.c_str(), 0x183, &kind, &parsed), c.kind == 0);
+        EXPECT_EQ(kind, c.kind);
+        ASSERT_EQ(parsed.size(), c.parsed);
+        for (XmlParsedPoints& points : parsed) {
+            EXPECT_EQ(points.sourceBytes, static_cast<int64_t>(c.text.size()));
+            points.path = u"\\SD\\WPT\\" + std::u16string(c.name, c.name + std::strlen(c.name));
+            const auto [given, slot] = swallow([&] { return Point_SwallowParsedPoints(Engine(), points, 0); });
+            EXPECT_GT(given.read, 0);
+            ASSERT_NE(slot, 0u);
+            UgdsLock lock(Engine().Lock());
+            ASSERT_EQ(Engine().StartSession(), 1);
+            EXPECT_EQ(PTHI_DeleteFileObjects(Engine(), slot, 1), 1);
+            Engine().EndSession();
+            const auto [read, again] = swallow([&] { return Point_SwallowXmlFile(Engine(), points.path.c_str(), 0); });
+            EXPECT_EQ(given, read);
+            ASSERT_EQ(Engine().StartSession(), 1);
+            EXPECT_EQ(PTHI_DeleteFileObjects(Engine(), again, 1), 1);
+            Engine().EndSession();
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "ImportTestSupport.h"
 #include "UgdsTestStore.h"
 #include "XmlFileReader.h"
+#include "XmlParsedPoints.h"
 #include "XmlParsedTrack.h"
 
 #include <string>
@@ -24,9 +25,9 @@ protected:
         std::filesystem::create_directories(Host("SD/IN"));
     }
     // Splits SD/IN/<name> holding the bytes; lists[i] the host paths made of each kind, parsed
-    // the tracks read while copied.
+    // the tracks read while copied, points the waypoint and geocache files.
     bool Split(const std::string& name, const std::string& bytes, uint32_t kinds = 0x183,
-               std::vector<XmlParsedTrack>* parsed = nullptr)
+               std::vector<XmlParsedTrack>* parsed = nullptr, std::vector<XmlParsedPoints>* points = nullptr)
     {
         WriteHost("SD/IN/" + name, bytes);
         const std::u16string source = u"\\SD\\IN\\" + std::u16string(name.begin(), name.end());
@@ -37,7 +38,7 @@ protected:
         const std::u16string folders[4] = {u"\\SD\\WPT", u"\\SD\\GC", u"\\SD\\TRK", u"\\SD\\RTE"};
         std::vector<std::u16string> made[4];
         std::vector<std::u16string>* outputs[4] = {&made[0], &made[1], &made[2], &made[3]};
-        const bool ok = reader->SplitImportFile(source.c_str(), kinds, folders, outputs, parsed);
+        const bool ok = reader->SplitImportFile(source.c_str(), kinds, folders, outputs, parsed, points);
         for (int i = 0; i < 4; ++i) {
             lists[i].clear();
             for (const std::u16string& path : made[i]) {
