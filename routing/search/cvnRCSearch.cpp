@@ -757,8 +757,9 @@ bool cvnRCSearch::Search(cvnRCSearchOutcome& result)
     bool ok = Climb();
     // Fronts that climbed into a level where they cannot meet (its few roads cut by one-way
     // stretches, say) end without a connection although there is one below. Search again with
-    // the fronts held one level lower each time, down to the base level alone; a front that
-    // starts at level 0 has no lower level to keep to.
+    // the fronts held one level lower each time, down to the base level alone (going on at the
+    // level both fronts climbed from where there is one); a front that starts at level 0 has no
+    // lower level to keep to.
     const auto climbs = [this] {
         return std::any_of(m_levelMap.begin(), m_levelMap.end(), [](uint8_t l) { return l != kRCNoLevel; });
     };
