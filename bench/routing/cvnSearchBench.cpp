@@ -122,7 +122,7 @@ void BM_Search(benchmark::State& state)
     GridHierarchy search(*f.net, *f.grid, kLevels, profile);
     std::vector<double> times, coldTimes, referenceTimes, ratios, memory;
     uint64_t expansions = 0, insertions = 0, settled = 0, found = 0, reachable = 0;
-    uint64_t broken = 0, mismatched = 0, cheaper = 0;
+    uint64_t broken = 0, mismatched = 0, cheaper = 0, restarted = 0, restartExpansions = 0;
     for (auto _ : state) {
         times.clear();
         coldTimes.clear();
@@ -130,6 +130,7 @@ void BM_Search(benchmark::State& state)
         ratios.clear();
         memory.clear();
         expansions = insertions = settled = found = reachable = broken = mismatched = cheaper = 0;
+        restarted = restartExpansions = 0;
         for (const auto& [start, destination] : f.pairs[band]) {
             const uint64_t optimum = f.reference->Query(start, destination);
             // The optimum's query leaves Dijkstra's graph and distances in the caches for its
@@ -143,6 +144,10 @@ void BM_Search(benchmark::State& state)
             const SearchOutcome out = search.Run(start, destination);
             times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
             expansions += out.counters[cvnRCSearchStats::kExpansions];
+            if (out.restarts != 0) {
+                ++restarted;
+                restartExpansions += out.counters[cvnRCSearchStats::kExpansions];
+            }
             insertions += out.counters[cvnRCSearchStats::kInsertions];
             memory.push_back(static_cast<double>(out.nodesHeld * sizeof(cvnRCNode) +
                                                  out.counters[cvnRCSearchStats::kOpenPeak] * sizeof(cvnRCOpenEntry)));
@@ -171,6 +176,27 @@ void BM_Search(benchmark::State& state)
     state.counters["expansions"] = static_cast<double>(expansions);
     state.counters["insertions"] = static_cast<double>(insertions);
     state.counters["bgl_settled"] = static_cast<double>(settled);
+    // Work per query on each side and what a unit of it costs: the hierarchy's gain is in
+    // settled_per_expansion, its price in ns_per_expansion against Dijkstra's per vertex.
+    const double queries = std::max<double>(1.0, static_cast<double>(f.pairs[band].size()));
+    state.counters["expansions_per_query"] = static_cast<double>(expansions) / queries;
+    state.counters["bgl_settled_per_query"] = static_cast<double>(settled) / queries;
+    state.counters["settled_per_expansion"] =
+        expansions != 0 ? static_cast<double>(settled) / static_cast<double>(expansions) : 0;
+    double searchSeconds = 0, referenceSeconds = 0;
+    for (const double t : times) {
+        searchSeconds += t;
+    }
+    for (const double t : referenceTimes) {
+        referenceSeconds += t;
+    }
+    state.counters["ns_per_expansion"] = expansions != 0 ? searchSeconds * 1e9 / static_cast<double>(expansions) : 0;
+    state.counters["bgl_ns_per_settled"] = settled != 0 ? referenceSeconds * 1e9 / static_cast<double>(settled) : 0;
+    // Searches started again lower after the fronts climbed where they could not meet, and
+    // the share of all expansions those searches made.
+    state.counters["restarted"] = static_cast<double>(restarted);
+    state.counters["restarted_expansion_share"] =
+        expansions != 0 ? static_cast<double>(restartExpansions) / static_cast<double>(expansions) : 0;
     state.counters["mem_p50_kB"] = Percentile(memory, 0.5) / 1024;
     state.counters["mem_max_kB"] = memory.empty() ? 0 : *std::max_element(memory.begin(), memory.end()) / 1024;
 }

@@ -217,14 +217,18 @@ bool cvnRCSearch::BidirectionalPhase()
 {
     const uint32_t level = m_startLevel;
     cvnRCTraceSink* trace = m_s.context.trace;
-    const cvnRCWeight first = WeightAt(level, 0);
+    // A level taken up again keeps its open sets, their keys made with its run's weight.
+    const bool resumed = m_resumeLevel == level;
+    m_resumeLevel = kRCNoLevel;
+    uint32_t i = resumed ? m_left[level].weightIndex : 0;
+    const cvnRCWeight first = resumed ? m_left[level].weight : WeightAt(level, 0);
     m_weight = first;
-    if (!m_prep.PrepareLevel(level)) {
+    if (!resumed && !m_prep.PrepareLevel(level)) {
         return false;
     }
     cvnRCExitCounter* const* exits = m_s.context.exits;
-    const bool exhausted = exits[kStart] != nullptr && exits[kDest] != nullptr && exits[kStart]->Complete() &&
-                           exits[kDest]->Complete();
+    const bool exhausted = !resumed && exits[kStart] != nullptr && exits[kDest] != nullptr &&
+                           exits[kStart]->Complete() && exits[kDest]->Complete();
     int result = 0;
     uint32_t bound = m_best.cost;
     std::unique_ptr<cvnRCLevelRun> run;
@@ -239,7 +243,7 @@ bool cvnRCSearch::BidirectionalPhase()
         if (trace != nullptr) {
             trace->BeginPhase(cvnRCTraceSink::kBidirectionalRun, level, kStart);
         }
-        for (uint32_t i = 0;; ++i) {
+        for (;; ++i) {
             m_runWeights.push_back(m_weight);
             run = std::make_unique<cvnRCLevelRun>(RunParams(level, kKindBoth, ExtractionsAt(level, i), false));
             result = run->Run(bound);
@@ -296,6 +300,7 @@ bool cvnRCSearch::BidirectionalPhase()
         return true;
     }
     if (exhausted || result == cvnRCLevelRun::kGoUp) {
+        HoldLeftLevel(level, i);
         m_best.state = cvnRCBestConnection::kSearching;
         m_startLevel = m_levelMap[m_startLevel];
         m_destLevel = m_levelMap[m_destLevel];
@@ -610,9 +615,108 @@ bool cvnRCSearch::Climb()
     return ok;
 }
 
+void cvnRCSearch::HoldLeftLevel(uint32_t level, uint32_t weightIndex)
+{
+    const cvnRCPreparationContext& c = m_s.context;
+    if (level >= m_left.size()) {
+        return;
+    }
+    LeftLevel& left = m_left[level];
+    left.held = false;
+    for (const uint32_t s : {kStart, kDest}) {
+        const OpenSet* open = c.open[s];
+        const cvnRCFrontLevel& f = Front(level, static_cast<cvnRCSide>(s));
+        if (open == nullptr || f.workSet == nullptr || open->WorkSet() != f.workSet.get()) {
+            return;
+        }
+        try {
+            left.open[s].clear();
+            for (uint32_t slot = 1; slot <= open->Size(); ++slot) {
+                left.open[s].push_back(open->At(slot));
+            }
+        } catch (const std::bad_alloc&) {
+            left.open[s].clear();
+            return;
+        }
+    }
+    left.next = m_levelMap[level];
+    left.weightIndex = weightIndex;
+    left.weight = m_weight;
+    left.counts = m_counts;
+    left.held = true;
+}
+
+uint32_t cvnRCSearch::ResumeAt(uint32_t lowest)
+{
+    cvnRCPreparationContext& c = m_s.context;
+    // The highest level left for one the new map no longer admits; the levels below it were
+    // worked as a search from the start works them, since each climbed to the next one kept.
+    uint32_t level = kRCNoLevel;
+    for (uint32_t l = lowest; l < m_left.size() && l < c.levels; ++l) {
+        if (m_left[l].held && m_left[l].next < lowest) {
+            level = l;
+            break;
+        }
+    }
+    if (level == kRCNoLevel) {
+        return kRCNoLevel;
+    }
+    LeftLevel& left = m_left[level];
+    left.held = false;
+    for (const uint32_t s : {kStart, kDest}) {
+        OpenSet* open = c.open[s];
+        cvnRCWorkSet* set = Front(level, static_cast<cvnRCSide>(s)).workSet.get();
+        if (open == nullptr || set == nullptr) {
+            return kRCNoLevel;
+        }
+        open->Bind(set);
+        for (const cvnRCOpenEntry& e : left.open[s]) {
+            if (e.node >= set->Size() || open->Push(e.node, e.key, e.cost, e.reference) != 0) {
+                return kRCNoLevel;
+            }
+        }
+    }
+    m_weight = left.weight;
+    m_counts = left.counts;
+    return level;
+}
+
 void cvnRCSearch::Restart(uint32_t lowest)
 {
     cvnRCPreparationContext& c = m_s.context;
+    const uint32_t resume = ResumeAt(lowest);
+    if (resume != kRCNoLevel) {
+        // The levels above are given up; the one taken up again and those below stay.
+        for (uint32_t level = 0; level < resume; ++level) {
+            for (const cvnRCSide side : {cvnRCSide::kStart, cvnRCSide::kDestination}) {
+                cvnRCFrontLevel& f = Front(level, side);
+                f.origins.clear();
+                f.workSet.reset();
+            }
+            m_left[level].held = false;
+        }
+        m_meeting.Clear();
+        m_best = cvnRCBestConnection();
+        m_best.state = kStateSearching;
+        if (c.walk != nullptr) {
+            c.walk->ClearBestPiece();
+        }
+        m_startLevel = resume;
+        m_destLevel = resume;
+        m_resumeLevel = resume;
+        m_levelMap = cvnRC_BuildLevelMap(c.levels, lowest, m_s.distance, m_s.profile->levelUse);
+        if (c.regions != nullptr) {
+            const auto admitted = static_cast<uint32_t>(
+                std::count_if(m_levelMap.begin(), m_levelMap.end(), [](uint8_t l) { return l != kRCNoLevel; }));
+            c.regions->ResetForSearch(1 + admitted, c.candidates[kDest] != nullptr ? c.candidates[kDest]->Count() : 0,
+                                      0, 0);
+        }
+        return;
+    }
+    m_resumeLevel = kRCNoLevel;
+    for (LeftLevel& left : m_left) {
+        left.held = false;
+    }
     // The open sets point into the work sets given up here; seeding binds them again.
     for (OpenSet* open : c.open) {
         if (open != nullptr) {
@@ -648,11 +752,14 @@ bool cvnRCSearch::Search(cvnRCSearchOutcome& result)
         return true;
     }
     m_restarts = 0;
+    m_resumeLevel = kRCNoLevel;
+    m_left.assign(c.levels, LeftLevel{});
     bool ok = Climb();
     // Fronts that climbed into a level where they cannot meet (its few roads cut by one-way
     // stretches, say) end without a connection although there is one below. Search again with
-    // the fronts held one level lower each time, down to the base level alone; a front that
-    // starts at level 0 has no lower level to keep to.
+    // the fronts held one level lower each time, down to the base level alone (going on at the
+    // level both fronts climbed from where there is one); a front that starts at level 0 has no
+    // lower level to keep to.
     const auto climbs = [this] {
         return std::any_of(m_levelMap.begin(), m_levelMap.end(), [](uint8_t l) { return l != kRCNoLevel; });
     };

@@ -178,8 +178,14 @@ private:
     // The phases until the search state is no longer "searching"; false when a phase failed.
     bool Climb();
     // Empties every level of both fronts and restarts at the endpoints with a level map that
-    // admits no level above lowest.
+    // admits no level above lowest; or, where both fronts climbed from an admitted level to one
+    // no longer admitted, goes on at that level from where they left it.
     void Restart(uint32_t lowest);
+    // Keeps what the fronts leave at level as they climb from it together.
+    void HoldLeftLevel(uint32_t level, uint32_t weightIndex);
+    // The level left, its open sets refilled, for a search whose levels start at lowest;
+    // kRCNoLevel when none can be taken up again.
+    uint32_t ResumeAt(uint32_t lowest);
     uint32_t& LevelOf(uint32_t side)
     {
         return side == static_cast<uint32_t>(cvnRCSide::kStart) ? m_startLevel : m_destLevel;
@@ -205,4 +211,17 @@ private:
     const cvnRCReferencePolyline* m_evaluatorLine = nullptr;   // the evaluator's before this search
     bool m_initialised = false;
     uint32_t m_restarts = 0;
+    // What both fronts left at a level as they climbed from it: the open entries (by side), the
+    // path counts and the weight of its run. A search held back to the level goes on from
+    // there: the level's work sets and those below are what a search from the start builds.
+    struct LeftLevel {
+        bool held = false;
+        uint32_t next = kRCNoLevel;   // the level they climbed to
+        uint32_t weightIndex = 0;
+        cvnRCWeight weight;
+        cvnRCPathCounts counts;
+        std::vector<cvnRCOpenEntry> open[2];
+    };
+    std::vector<LeftLevel> m_left;   // by level
+    uint32_t m_resumeLevel = kRCNoLevel;   // the level whose preparation the next phase skips
 };

@@ -179,7 +179,7 @@ public:
         c.endpoints[0] = m_net.Point(destination.junction);
         c.endpoints[1] = m_net.Point(start.junction);
         c.order.mode = 2;
-        c.source = &m_grid;
+        c.source = m_source != nullptr ? m_source : &m_grid;
         c.segmentLevels = &m_grid;
         c.cost = &m_eval.Cost();
         c.evaluator = &m_eval.Get();
@@ -237,6 +237,9 @@ public:
         return out;
     }
 
+    // The search asks this source for its moves in place of the grid (one that counts them, say).
+    void AskThrough(ISuccessorSource* source) { m_source = source; }
+
 private:
     cvnRCNode Node(const GridEndpoint& e) const
     {
@@ -253,6 +256,7 @@ private:
     uint32_t m_levels;
     const cvnRCProfile& m_profile;
     TestEvaluator m_eval;
+    ISuccessorSource* m_source = nullptr;
 };
 
 // Exact settings: weight 1/1, every level worked by both fronts, no limits after a connection.

@@ -40,6 +40,31 @@ protected:
     }
     void TearDown() override { CRoutingConfig::SetCurrent(nullptr); }
 
+    // Every road of the top level's east-west lines runs one way westwards: at the top a front
+    // from the west never gets east of its start, and one from the east never gets west of its
+    // destination. The lines below it run both ways, so the fronts meet one level lower.
+    static void CutTopLevel(GridNetwork& net, const LeveledGrid& grid, uint32_t width)
+    {
+        for (uint32_t r = 0; r < net.RoadCount(); ++r) {
+            const GridNetwork::Road& road = net.RoadAt(r);
+            const bool eastWest = road.a / width == road.b / width;
+            if (grid.RoadLevel(r) == 0 && eastWest) {
+                net.SetCode(r, 1);   // b (east) -> a (west)
+            } else if (grid.RoadLevel(r) == 1) {
+                net.SetCode(r, 2);
+            }
+        }
+    }
+    // A pair from the west edge of that grid to its east edge.
+    static std::pair<GridEndpoint, GridEndpoint> WestToEast(const GridNetwork& net, uint32_t width,
+                                                            std::mt19937& random)
+    {
+        const uint32_t from = (8 + random() % 48) * width + 1 + random() % 4;
+        const uint32_t to = (8 + random() % 48) * width + width - 2 - random() % 4;
+        return {{net.Incident(from)[0], from, net.RoadAt(net.Incident(from)[0]).cost / 2},
+                {net.Incident(to)[0], to, net.RoadAt(net.Incident(to)[0]).cost / 2}};
+    }
+
     static GridEndpoint Pick(const GridNetwork& net, std::mt19937& random)
     {
         const uint32_t r = random() % net.RoadCount();
@@ -120,21 +145,10 @@ TEST_F(Search, UpperLevelsNeverBeatTheOptimum)
 
 TEST_F(Search, TopLevelCutByOneWayRoadsStillRoutes)
 {
-    // Every road of the top level's east-west lines runs one way westwards: at the top a front
-    // from the west never gets east of its start, and one from the east never gets west of its
-    // destination. The lines below it run both ways, so the fronts meet one level lower.
     constexpr uint32_t kWidth = 65;
     GridNetwork net(kWidth, kWidth, 29);
     LeveledGrid grid(net, kWidth, 3, 4);
-    for (uint32_t r = 0; r < net.RoadCount(); ++r) {
-        const GridNetwork::Road& road = net.RoadAt(r);
-        const bool eastWest = road.a / kWidth == road.b / kWidth;
-        if (grid.RoadLevel(r) == 0 && eastWest) {
-            net.SetCode(r, 1);   // b (east) -> a (west)
-        } else if (grid.RoadLevel(r) == 1) {
-            net.SetCode(r, 2);
-        }
-    }
+    CutTopLevel(net, grid, kWidth);
     GridDijkstra reference(net);
     struct Case {
         const char* name;
@@ -150,10 +164,7 @@ TEST_F(Search, TopLevelCutByOneWayRoadsStillRoutes)
         std::mt19937 random(31);
         uint32_t restarted = 0;
         for (uint32_t pair = 0; pair < 12; ++pair) {
-            const uint32_t from = (8 + random() % 48) * kWidth + 1 + random() % 4;
-            const uint32_t to = (8 + random() % 48) * kWidth + kWidth - 2 - random() % 4;
-            const GridEndpoint start{net.Incident(from)[0], from, net.RoadAt(net.Incident(from)[0]).cost / 2};
-            const GridEndpoint destination{net.Incident(to)[0], to, net.RoadAt(net.Incident(to)[0]).cost / 2};
+            const auto [start, destination] = WestToEast(net, kWidth, random);
             const uint64_t optimum = reference.Query(start, destination);
             if (optimum == kRCExcludedCost) {
                 continue;
@@ -176,6 +187,77 @@ TEST_F(Search, TopLevelCutByOneWayRoadsStillRoutes)
             EXPECT_GT(restarted, 0u);
         }
     }
+}
+
+// Asks the grid and counts the questions by level.
+class CountingSource final : public ISuccessorSource {
+public:
+    explicit CountingSource(ISuccessorSource& inner) : m_inner(inner) {}
+    int EnumerateSuccessors(const CRoadSegment& node, const uint32_t (&query)[9],
+                            std::vector<cvnRCSuccessor>& out) override
+    {
+        const uint32_t level = query[cvnRCSuccessorGenerator::kLevelSlot];
+        if (level < std::size(byLevel)) {
+            ++byLevel[level];
+        }
+        return m_inner.EnumerateSuccessors(node, query, out);
+    }
+    void Clear() { std::fill(std::begin(byLevel), std::end(byLevel), 0); }
+    uint64_t byLevel[4] = {};
+
+private:
+    ISuccessorSource& m_inner;
+};
+
+TEST_F(Search, HeldLowerGoesOnFromTheLevelItClimbedFrom)
+{
+    // Sent back from the cut top, the search takes up the middle level where its fronts left it:
+    // the levels below are not worked again, and the route is the one a search never allowed
+    // to the top finds.
+    constexpr uint32_t kWidth = 65;
+    GridNetwork net(kWidth, kWidth, 29);
+    LeveledGrid grid(net, kWidth, 3, 4);
+    CutTopLevel(net, grid, kWidth);
+    GridDijkstra reference(net);
+    const cvnRCProfile profile = ExactProfile(3);
+    cvnRCProfile lowered = profile;
+    lowered.levelUse[0].used = 0;
+    CountingSource climbing(grid), held(grid);
+    GridHierarchy search(net, grid, 3, profile);
+    GridHierarchy heldSearch(net, grid, 3, lowered);
+    search.AskThrough(&climbing);
+    heldSearch.AskThrough(&held);
+    std::mt19937 random(31);
+    uint32_t restarted = 0;
+    for (uint32_t pair = 0; pair < 12; ++pair) {
+        const auto [start, destination] = WestToEast(net, kWidth, random);
+        const uint64_t optimum = reference.Query(start, destination);
+        if (optimum == kRCExcludedCost) {
+            continue;
+        }
+        climbing.Clear();
+        held.Clear();
+        const SearchOutcome out = search.Run(start, destination);
+        const SearchOutcome lower = heldSearch.Run(start, destination);
+        ASSERT_TRUE(out.ok && lower.ok) << pair;
+        ASSERT_EQ(out.result.type, cvnRCBestConnection::kConnected) << pair;
+        ASSERT_EQ(lower.result.type, cvnRCBestConnection::kConnected) << pair;
+        EXPECT_EQ(lower.restarts, 0u) << pair;
+        EXPECT_TRUE(out.fed) << pair;
+        EXPECT_EQ(out.fedCost, out.result.cost) << pair;
+        if (out.restarts == 0) {
+            continue;
+        }
+        ++restarted;
+        EXPECT_EQ(out.restarts, 1u) << pair;
+        EXPECT_EQ(out.startLevel, 1u) << pair;
+        EXPECT_EQ(out.result.cost, lower.result.cost) << pair;
+        // The base level asked once for each move, as by the search that never climbed so high.
+        EXPECT_EQ(climbing.byLevel[2], held.byLevel[2]) << pair;
+        EXPECT_GT(climbing.byLevel[0], 0u) << pair;
+        EXPECT_EQ(held.byLevel[0], 0u) << pair;
+    }
+    EXPECT_GT(restarted, 0u);
 }
 
 TEST_F(Search, RetriesWithTheNextWeightAndTheExtraRun)
