@@ -293,26 +293,28 @@ Ref<File> OpenFile(std::u16string_view path, unsigned access, Disposition dispos
     if ((access & kAccessAppend) && !writeData)
         flags |= O_APPEND;
 
-    const char* host = resolved->hostPath.c_str();
+    // Inside a scan the parent folder is open: the file is reached by its name alone.
+    const int at = resolved->parentFd >= 0 ? resolved->parentFd : AT_FDCWD;
+    const char* host = resolved->parentFd >= 0 ? resolved->Leaf() : resolved->hostPath.c_str();
     int fd = -1;
     bool existed = true;
     switch (disposition) {
     case Disposition::OpenExisting:
     case Disposition::TruncateExisting:
-        fd = ::open(host, flags);
+        fd = ::openat(at, host, flags);
         break;
     case Disposition::CreateNew:
-        fd = ::open(host, flags | O_CREAT | O_EXCL, 0666);
+        fd = ::openat(at, host, flags | O_CREAT | O_EXCL, 0666);
         existed = false;
         break;
     case Disposition::CreateAlways:
     case Disposition::OpenAlways:
         // Open first, then create exclusively, so that we know which happened.
         for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-            fd = ::open(host, flags);
+            fd = ::openat(at, host, flags);
             existed = fd >= 0;
             if (fd < 0 && errno == ENOENT)
-                fd = ::open(host, flags | O_CREAT | O_EXCL, 0666);
+                fd = ::openat(at, host, flags | O_CREAT | O_EXCL, 0666);
             if (fd < 0 && errno != EEXIST)
                 break;
         }
@@ -354,7 +356,9 @@ std::optional<FileStat> StatPath(std::u16string_view path)
     if (!resolved)
         return std::nullopt;
     struct stat st {};
-    if (::stat(resolved->hostPath.c_str(), &st) != 0) {
+    const int looked = resolved->parentFd >= 0 ? ::fstatat(resolved->parentFd, resolved->Leaf(), &st, 0)
+                                               : ::stat(resolved->hostPath.c_str(), &st);
+    if (looked != 0) {
         FailPath(errno, *resolved);
         return std::nullopt;
     }

@@ -9,7 +9,9 @@
 #include "cvnHostFold.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
@@ -79,10 +81,18 @@ bool Inside(const std::string& real, const std::string& root)
                             (root.back() == '/' || real[root.size()] == '/'));
 }
 
-// Finds the entry of a folder that matches a component; the entry's name, or nullopt.
-std::optional<std::string> FindEntry(const std::string& folder, const std::string& component, struct stat& st)
+// lstat of a folder's entry: relative to the folder when it is open (folderFd >= 0).
+int LstatEntry(int folderFd, const std::string& folder, const std::string& name, struct stat& st)
 {
-    if (::lstat((folder + '/' + component).c_str(), &st) == 0)
+    return folderFd >= 0 ? ::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW)
+                         : ::lstat((folder + '/' + name).c_str(), &st);
+}
+
+// Finds the entry of a folder that matches a component; the entry's name, or nullopt.
+std::optional<std::string> FindEntry(const std::string& folder, int folderFd, const std::string& component,
+                                     struct stat& st)
+{
+    if (LstatEntry(folderFd, folder, component, st) == 0)
         return component;
     const std::u32string folded = FoldName(component);
     const std::string key = CacheKey(folder, folded);
@@ -93,7 +103,7 @@ std::optional<std::string> FindEntry(const std::string& folder, const std::strin
         if (it != state.names.end()) {
             std::string name = it->second;
             lock.unlock();
-            if (::lstat((folder + '/' + name).c_str(), &st) == 0)
+            if (LstatEntry(folderFd, folder, name, st) == 0)
                 return name;
         }
     }
@@ -119,7 +129,7 @@ std::optional<std::string> FindEntry(const std::string& folder, const std::strin
         for (auto& [entryKey, name] : seen)
             state.names.try_emplace(std::move(entryKey), std::move(name));
     }
-    if (match && ::lstat((folder + '/' + *match).c_str(), &st) != 0)
+    if (match && LstatEntry(folderFd, folder, *match, st) != 0)
         return std::nullopt;
     return match;
 }
@@ -141,13 +151,48 @@ bool WellFormed(std::u16string_view text)
     return true;
 }
 
+// Folders a scan keeps open: the files in them are then reached by their names alone, not by
+// a walk down the whole path for each look. The bound keeps a wide walk from using up the
+// process's descriptors; folders past it are reached by path.
+constexpr int kMaxScanFolderFds = 256;
+
+struct ScanFolder {
+    std::string host;
+    int fd = -1;  // opened when a file in it is first resolved
+};
+
 // The folders resolved inside the thread's scan scope: folded device prefix -> host folder.
 struct ScanFolders {
     int depth = 0;
     std::string root;  // the real root they were resolved under
-    std::unordered_map<std::u32string, std::string> folders;
+    std::unordered_map<std::u32string, ScanFolder> folders;
     // Whole paths found to exist: a scanned file is read by several calls in a row.
     std::unordered_map<std::u32string, ResolvedPath> existing;
+    int openFds = 0;
+
+    void Clear()
+    {
+        for (auto& [key, folder] : folders) {
+            if (folder.fd >= 0)
+                ::close(folder.fd);
+        }
+        folders.clear();
+        existing.clear();
+        root.clear();
+        openFds = 0;
+    }
+    ~ScanFolders() { Clear(); }
+
+    // The folder's descriptor, opened on first use; -1 past the bound or when it cannot be opened.
+    int FdOf(ScanFolder& folder)
+    {
+        if (folder.fd < 0 && openFds < kMaxScanFolderFds) {
+            folder.fd = ::open(folder.host.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (folder.fd >= 0)
+                ++openFds;
+        }
+        return folder.fd;
+    }
 };
 
 thread_local ScanFolders t_scan;
@@ -168,11 +213,8 @@ PathScanScope::PathScanScope()
 
 PathScanScope::~PathScanScope()
 {
-    if (--t_scan.depth == 0) {
-        t_scan.folders.clear();
-        t_scan.existing.clear();
-        t_scan.root.clear();
-    }
+    if (--t_scan.depth == 0)
+        t_scan.Clear();
 }
 
 void SetDeviceRoot(const std::string& hostFolder)
@@ -268,8 +310,7 @@ std::optional<ResolvedPath> ResolveDevicePath(std::u16string_view devicePath)
     size_t first = 0;
     if (scanning) {
         if (t_scan.root != *root) {
-            t_scan.folders.clear();
-            t_scan.existing.clear();
+            t_scan.Clear();
             t_scan.root = *root;
         }
         keys.resize(components.size());
@@ -286,20 +327,26 @@ std::optional<ResolvedPath> ResolveDevicePath(std::u16string_view devicePath)
         for (size_t i = components.size(); i-- > 1;) {
             const auto it = t_scan.folders.find(keys[i - 1]);
             if (it != t_scan.folders.end()) {
-                result.hostPath = it->second;
+                result.hostPath = it->second.host;
                 first = i;
                 break;
             }
         }
     }
+    // The scan's folder that the component being looked at lies in.
+    ScanFolder* folderEntry = nullptr;
+    if (scanning && first > 0)
+        folderEntry = &t_scan.folders.find(keys[first - 1])->second;
     for (size_t i = first; i < components.size(); ++i) {
         const std::string& component = components[i];
         const bool last = i + 1 == components.size();
         std::string name = component;
         bool found = false;
         struct stat st {};
+        // Only the last component's folder is opened: the folders above are looked at once.
+        const int folderFd = last && folderEntry != nullptr ? t_scan.FdOf(*folderEntry) : -1;
         if (existing) {
-            if (std::optional<std::string> entry = FindEntry(result.hostPath, component, st)) {
+            if (std::optional<std::string> entry = FindEntry(result.hostPath, folderFd, component, st)) {
                 name = std::move(*entry);
                 found = true;
             }
@@ -320,11 +367,13 @@ std::optional<ResolvedPath> ResolveDevicePath(std::u16string_view devicePath)
             result.parentExists = existing;
             result.givenLeaf = component;
             result.exists = found;
+            result.parentFd = existing ? folderFd : -1;
         }
         result.hostPath = next;
         existing = existing && found && folder;
+        folderEntry = nullptr;
         if (scanning && existing)
-            t_scan.folders.try_emplace(keys[i], result.hostPath);
+            folderEntry = &t_scan.folders.try_emplace(keys[i], ScanFolder{result.hostPath}).first->second;
     }
     if (scanning && !keys.empty() && result.exists && result.parentExists)
         t_scan.existing.try_emplace(keys.back(), result);

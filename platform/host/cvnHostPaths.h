@@ -13,6 +13,15 @@ struct ResolvedPath {
     std::string givenLeaf;   // last component as the caller spelled it (empty for the root)
     bool exists = false;        // the last component exists
     bool parentExists = false;  // every component above the last one is an existing folder
+    // Inside a scan scope: the parent folder, open (the scope owns it), so that the file is
+    // reached by its last component alone; else -1.
+    int parentFd = -1;
+
+    // The last component as on the disk, for the *at calls with parentFd ("" for the root).
+    const char* Leaf() const
+    {
+        return hostPath.size() > parentPath.size() ? hostPath.c_str() + parentPath.size() + 1 : "";
+    }
 };
 
 // As ResolvePath, with the detail; nullopt and the last error when refused.

@@ -110,11 +110,24 @@ CMapFileInfo::CMapFileInfo(const QString& path, int inMapDataFolder)
 
 void CMapFileInfo::SetFile(const QString& path, int inMapDataFolder)
 {
+    QString canonical = CanonicalPathOnDisk(path);
+    if (canonical.isNull())
+        canonical = ToDeviceSeparators(path);  // outside the root: kept as given, reads as missing
+    Start(std::move(canonical), inMapDataFolder);
+}
+
+CMapFileInfo CMapFileInfo::FromPathOnDisk(const QString& path, int inMapDataFolder)
+{
+    CMapFileInfo info;
+    info.Start(ToDeviceSeparators(path), inMapDataFolder);
+    return info;
+}
+
+void CMapFileInfo::Start(QString path, int inMapDataFolder)
+{
     // Nothing of an earlier file may survive (charts read no details here).
     *this = CMapFileInfo();
-    m_path = CanonicalPathOnDisk(path);
-    if (m_path.isNull())
-        m_path = ToDeviceSeparators(path);  // outside the root: kept as given, reads as missing
+    m_path = std::move(path);
     m_fileName = LastPathComponent(m_path);
     m_type = m_readType = MapKindFromExtension(m_path);
     m_state = kStateUsable;
