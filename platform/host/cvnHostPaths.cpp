@@ -151,6 +151,14 @@ bool WellFormed(std::u16string_view text)
     return true;
 }
 
+// Lookups by a prefix of a key, without making a string of it.
+struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::u32string_view key) const { return std::hash<std::u32string_view>{}(key); }
+};
+template <class T>
+using KeyMap = std::unordered_map<std::u32string, T, KeyHash, std::equal_to<>>;
+
 // Folders a scan keeps open: the files in them are then reached by their names alone, not by
 // a walk down the whole path for each look. The bound keeps a wide walk from using up the
 // process's descriptors; folders past it are reached by path.
@@ -165,9 +173,9 @@ struct ScanFolder {
 struct ScanFolders {
     int depth = 0;
     std::string root;  // the real root they were resolved under
-    std::unordered_map<std::u32string, ScanFolder> folders;
+    KeyMap<ScanFolder> folders;
     // Whole paths found to exist: a scanned file is read by several calls in a row.
-    std::unordered_map<std::u32string, ResolvedPath> existing;
+    KeyMap<ResolvedPath> existing;
     int openFds = 0;
 
     void Clear()
@@ -197,12 +205,20 @@ struct ScanFolders {
 
 thread_local ScanFolders t_scan;
 
-// Folded components joined by '/', the key of a folder prefix.
-void AppendKey(std::u32string& key, const std::string& component)
+// Folded components joined by '/', the key of a folder prefix; the component is well formed.
+void AppendKey(std::u32string& key, std::u16string_view component)
 {
     key += U'/';
-    key += FoldName(component);
+    for (size_t i = 0; i < component.size(); ++i) {
+        char32_t c = component[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < component.size()) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (component[i + 1] - 0xDC00);
+            ++i;
+        }
+        key += FoldCase(c);
+    }
 }
+
 
 }  // namespace
 
@@ -273,30 +289,35 @@ std::optional<ResolvedPath> ResolveDevicePath(std::u16string_view devicePath)
     if (!root)
         return std::nullopt;
 
-    const std::string text = ToUtf8(devicePath);
-    std::vector<std::string> components;
+    // The components as given (UTF-16, for the scan's keys) and in UTF-8 (for the disk).
+    std::vector<std::u16string_view> given;
     size_t pos = 0;
-    if (text.size() >= 2 && text[1] == ':' &&
-        ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'))) {
-        components.emplace_back(1, text[0]);
+    const std::u16string_view text = devicePath;
+    if (text.size() >= 2 && text[1] == u':' &&
+        ((text[0] >= u'A' && text[0] <= u'Z') || (text[0] >= u'a' && text[0] <= u'z'))) {
+        given.push_back(text.substr(0, 1));
         pos = 2;
     }
     while (pos <= text.size()) {
-        size_t end = text.find_first_of("\\/", pos);
-        if (end == std::string::npos)
+        size_t end = text.find_first_of(u"\\/", pos);
+        if (end == std::u16string_view::npos)
             end = text.size();
-        const std::string_view part(text.data() + pos, end - pos);
-        if (part == "..") {
-            if (components.empty()) {
+        const std::u16string_view part = text.substr(pos, end - pos);
+        if (part == u"..") {
+            if (given.empty()) {
                 SetLastError(kErrorAccessDenied);
                 return std::nullopt;
             }
-            components.pop_back();
-        } else if (!part.empty() && part != ".") {
-            components.emplace_back(part);
+            given.pop_back();
+        } else if (!part.empty() && part != u".") {
+            given.push_back(part);
         }
         pos = end + 1;
     }
+    std::vector<std::string> components;
+    components.reserve(given.size());
+    for (const std::u16string_view part : given)
+        components.push_back(ToUtf8(part));
 
     ResolvedPath result;
     result.hostPath = *root;
@@ -306,26 +327,29 @@ std::optional<ResolvedPath> ResolveDevicePath(std::u16string_view devicePath)
     bool existing = true;  // every component so far exists as a folder
     // Inside a scan scope: start below the longest folder prefix already resolved.
     const bool scanning = t_scan.depth > 0;
-    std::vector<std::u32string> keys;
+    // The key of the first i + 1 components: a prefix of one folded path.
+    std::u32string folded;
+    std::vector<size_t> ends;
+    const auto keys = [&folded, &ends](size_t i) { return std::u32string_view(folded.data(), ends[i]); };
     size_t first = 0;
     if (scanning) {
         if (t_scan.root != *root) {
             t_scan.Clear();
             t_scan.root = *root;
         }
-        keys.resize(components.size());
-        std::u32string key;
-        for (size_t i = 0; i < components.size(); ++i) {
-            AppendKey(key, components[i]);
-            keys[i] = key;
+        folded.reserve(text.size() + given.size());
+        ends.reserve(given.size());
+        for (const std::u16string_view part : given) {
+            AppendKey(folded, part);
+            ends.push_back(folded.size());
         }
-        if (!keys.empty()) {
-            const auto it = t_scan.existing.find(keys.back());
+        if (!ends.empty()) {
+            const auto it = t_scan.existing.find(keys(ends.size() - 1));
             if (it != t_scan.existing.end())
                 return it->second;
         }
         for (size_t i = components.size(); i-- > 1;) {
-            const auto it = t_scan.folders.find(keys[i - 1]);
+            const auto it = t_scan.folders.find(keys(i - 1));
             if (it != t_scan.folders.end()) {
                 result.hostPath = it->second.host;
                 first = i;
@@ -336,7 +360,7 @@ std::optional<ResolvedPath> ResolveDevicePath(std::u16string_view devicePath)
     // The scan's folder that the component being looked at lies in.
     ScanFolder* folderEntry = nullptr;
     if (scanning && first > 0)
-        folderEntry = &t_scan.folders.find(keys[first - 1])->second;
+        folderEntry = &t_scan.folders.find(keys(first - 1))->second;
     for (size_t i = first; i < components.size(); ++i) {
         const std::string& component = components[i];
         const bool last = i + 1 == components.size();
@@ -372,11 +396,15 @@ std::optional<ResolvedPath> ResolveDevicePath(std::u16string_view devicePath)
         result.hostPath = next;
         existing = existing && found && folder;
         folderEntry = nullptr;
-        if (scanning && existing)
-            folderEntry = &t_scan.folders.try_emplace(keys[i], ScanFolder{result.hostPath}).first->second;
+        if (scanning && existing) {
+            auto it = t_scan.folders.find(keys(i));
+            if (it == t_scan.folders.end())
+                it = t_scan.folders.emplace(std::u32string(keys(i)), ScanFolder{result.hostPath}).first;
+            folderEntry = &it->second;
+        }
     }
-    if (scanning && !keys.empty() && result.exists && result.parentExists)
-        t_scan.existing.try_emplace(keys.back(), result);
+    if (scanning && !ends.empty() && result.exists && result.parentExists)
+        t_scan.existing.emplace(std::u32string(keys(ends.size() - 1)), result);
     return result;
 }
 
