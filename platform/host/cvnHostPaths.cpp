@@ -50,6 +50,13 @@ std::string CacheKey(const std::string& folder, const std::u32string& folded)
 
 std::optional<std::string> RealRoot()
 {
+    {
+        // The usual case in one look: a root that was set and whose real path is known.
+        RootState& state = State();
+        std::shared_lock lock(state.mutex);
+        if (!state.configured.empty() && state.cachedFor == state.configured && !state.real.empty())
+            return state.real;
+    }
     const std::string root = DeviceRoot();
     if (root.empty()) {
         SetLastError(kErrorPathNotFound);
@@ -289,7 +296,7 @@ std::optional<ResolvedPath> ResolveDevicePath(std::u16string_view devicePath)
     if (!root)
         return std::nullopt;
 
-    // The components as given (UTF-16, for the scan's keys) and in UTF-8 (for the disk).
+    // The components as given; each is made UTF-8 for the disk only when it is looked at.
     std::vector<std::u16string_view> given;
     size_t pos = 0;
     const std::u16string_view text = devicePath;
@@ -314,10 +321,6 @@ std::optional<ResolvedPath> ResolveDevicePath(std::u16string_view devicePath)
         }
         pos = end + 1;
     }
-    std::vector<std::string> components;
-    components.reserve(given.size());
-    for (const std::u16string_view part : given)
-        components.push_back(ToUtf8(part));
 
     ResolvedPath result;
     result.hostPath = *root;
@@ -348,7 +351,7 @@ std::optional<ResolvedPath> ResolveDevicePath(std::u16string_view devicePath)
             if (it != t_scan.existing.end())
                 return it->second;
         }
-        for (size_t i = components.size(); i-- > 1;) {
+        for (size_t i = given.size(); i-- > 1;) {
             const auto it = t_scan.folders.find(keys(i - 1));
             if (it != t_scan.folders.end()) {
                 result.hostPath = it->second.host;
@@ -361,9 +364,9 @@ std::optional<ResolvedPath> ResolveDevicePath(std::u16string_view devicePath)
     ScanFolder* folderEntry = nullptr;
     if (scanning && first > 0)
         folderEntry = &t_scan.folders.find(keys(first - 1))->second;
-    for (size_t i = first; i < components.size(); ++i) {
-        const std::string& component = components[i];
-        const bool last = i + 1 == components.size();
+    for (size_t i = first; i < given.size(); ++i) {
+        const std::string component = ToUtf8(given[i]);
+        const bool last = i + 1 == given.size();
         std::string name = component;
         bool found = false;
         struct stat st {};

@@ -173,11 +173,11 @@ QString CMapFileInfo::GetProductKey()
 int CMapFileInfo::MapKindFromExtension(const QString& path)
 {
     const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
-    const QString name = path.mid(cut + 1);
+    const QStringView name = QStringView(path).mid(cut + 1);
     const qsizetype dot = name.indexOf(QLatin1Char('.'));
     if (dot < 0)
         return kTypeUnknown;
-    const QString suffix = name.mid(dot + 1);
+    const QStringView suffix = name.mid(dot + 1);
     for (const SuffixKind& row : kSuffixKinds) {
         if (suffix.compare(QLatin1String(row.suffix), Qt::CaseInsensitive) == 0)
             return row.kind;
