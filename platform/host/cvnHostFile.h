@@ -79,6 +79,8 @@ private:
     friend bool CopyFile(std::u16string_view, std::u16string_view, bool);
 
     int fd_;
+    // Nothing moved the position since the open: a seek to the start needs no call.
+    bool atStart_ = true;
     unsigned access_;
     uint64_t device_;
     uint64_t inode_;

@@ -120,6 +120,7 @@ std::optional<uint32_t> File::Read(void* buffer, uint32_t count)
         return std::nullopt;
     }
     count = std::min(count, kMaxTransfer);
+    atStart_ = false;
     uint32_t done = 0;
     while (done < count) {
         const ssize_t n = ::read(fd_, static_cast<char*>(buffer) + done, count - done);
@@ -147,6 +148,7 @@ std::optional<uint32_t> File::Write(const void* buffer, uint32_t count)
         return std::nullopt;
     }
     count = std::min(count, kMaxTransfer);
+    atStart_ = false;
     std::optional<FileFault> fault;
     if (FileHookInstalled()) {
         const off_t position = ::lseek(fd_, 0, SEEK_CUR);
@@ -184,11 +186,14 @@ std::optional<uint64_t> File::Seek(int64_t distance, int origin)
         SetLastError(kErrorInvalidParameter);
         return std::nullopt;
     }
+    if (atStart_ && distance == 0 && whence == SEEK_SET)
+        return 0;
     const off_t position = ::lseek(fd_, distance, whence);
     if (position < 0) {
         SetLastError(errno == EINVAL ? kErrorNegativeSeek : ErrorFromErrno(errno));
         return std::nullopt;
     }
+    atStart_ = position == 0;
     return static_cast<uint64_t>(position);
 }
 
