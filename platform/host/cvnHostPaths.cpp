@@ -184,6 +184,10 @@ struct ScanFolders {
     // Whole paths found to exist: a scanned file is read by several calls in a row.
     KeyMap<ResolvedPath> existing;
     int openFds = 0;
+    // Reused by each resolution on the thread, inside a scan or not.
+    std::vector<std::u16string_view> given;
+    std::u32string folded;
+    std::vector<size_t> ends;
 
     void Clear()
     {
@@ -296,8 +300,11 @@ std::optional<ResolvedPath> ResolveDevicePath(std::u16string_view devicePath)
     if (!root)
         return std::nullopt;
 
-    // The components as given; each is made UTF-8 for the disk only when it is looked at.
-    std::vector<std::u16string_view> given;
+    // The components as given; each is made UTF-8 for the disk only when it is looked at. The
+    // thread's lists are reused: a scan resolves thousands of paths.
+    ScanFolders& scan = t_scan;
+    std::vector<std::u16string_view>& given = scan.given;
+    given.clear();
     size_t pos = 0;
     const std::u16string_view text = devicePath;
     if (text.size() >= 2 && text[1] == u':' &&
@@ -323,62 +330,62 @@ std::optional<ResolvedPath> ResolveDevicePath(std::u16string_view devicePath)
     }
 
     ResolvedPath result;
-    result.hostPath = *root;
-    result.parentPath = *root;
     result.exists = true;
     result.parentExists = true;
     bool existing = true;  // every component so far exists as a folder
     // Inside a scan scope: start below the longest folder prefix already resolved.
-    const bool scanning = t_scan.depth > 0;
+    const bool scanning = scan.depth > 0;
     // The key of the first i + 1 components: a prefix of one folded path.
-    std::u32string folded;
-    std::vector<size_t> ends;
+    std::u32string& folded = scan.folded;
+    std::vector<size_t>& ends = scan.ends;
+    folded.clear();
+    ends.clear();
     const auto keys = [&folded, &ends](size_t i) { return std::u32string_view(folded.data(), ends[i]); };
     size_t first = 0;
+    // The scan's folder that the component being looked at lies in.
+    ScanFolder* folderEntry = nullptr;
     if (scanning) {
-        if (t_scan.root != *root) {
-            t_scan.Clear();
-            t_scan.root = *root;
+        if (scan.root != *root) {
+            scan.Clear();
+            scan.root = *root;
         }
-        folded.reserve(text.size() + given.size());
-        ends.reserve(given.size());
         for (const std::u16string_view part : given) {
             AppendKey(folded, part);
             ends.push_back(folded.size());
         }
         if (!ends.empty()) {
-            const auto it = t_scan.existing.find(keys(ends.size() - 1));
-            if (it != t_scan.existing.end())
+            const auto it = scan.existing.find(keys(ends.size() - 1));
+            if (it != scan.existing.end())
                 return it->second;
         }
         for (size_t i = given.size(); i-- > 1;) {
-            const auto it = t_scan.folders.find(keys(i - 1));
-            if (it != t_scan.folders.end()) {
-                result.hostPath = it->second.host;
+            const auto it = scan.folders.find(keys(i - 1));
+            if (it != scan.folders.end()) {
+                folderEntry = &it->second;
                 first = i;
                 break;
             }
         }
     }
-    // The scan's folder that the component being looked at lies in.
-    ScanFolder* folderEntry = nullptr;
-    if (scanning && first > 0)
-        folderEntry = &t_scan.folders.find(keys(first - 1))->second;
+    result.hostPath = folderEntry != nullptr ? folderEntry->host : *root;
+    if (given.empty())
+        result.parentPath = result.hostPath;
     for (size_t i = first; i < given.size(); ++i) {
-        const std::string component = ToUtf8(given[i]);
+        std::string component = ToUtf8(given[i]);
         const bool last = i + 1 == given.size();
-        std::string name = component;
         bool found = false;
         struct stat st {};
         // Only the last component's folder is opened: the folders above are looked at once.
-        const int folderFd = last && folderEntry != nullptr ? t_scan.FdOf(*folderEntry) : -1;
+        const int folderFd = last && folderEntry != nullptr ? scan.FdOf(*folderEntry) : -1;
+        std::optional<std::string> entry;
         if (existing) {
-            if (std::optional<std::string> entry = FindEntry(result.hostPath, folderFd, component, st)) {
-                name = std::move(*entry);
-                found = true;
-            }
+            entry = FindEntry(result.hostPath, folderFd, component, st);
+            found = entry.has_value();
         }
-        const std::string next = result.hostPath + '/' + name;
+        const std::string& name = found ? *entry : component;
+        std::string next;
+        next.reserve(result.hostPath.size() + 1 + name.size());
+        next.append(result.hostPath).append(1, '/').append(name);
         bool folder = found && S_ISDIR(st.st_mode);
         if (found && S_ISLNK(st.st_mode)) {
             char buffer[PATH_MAX];
@@ -390,24 +397,24 @@ std::optional<ResolvedPath> ResolveDevicePath(std::u16string_view devicePath)
             folder = ::stat(buffer, &target) == 0 && S_ISDIR(target.st_mode);
         }
         if (last) {
-            result.parentPath = result.hostPath;
+            result.parentPath = std::move(result.hostPath);
             result.parentExists = existing;
-            result.givenLeaf = component;
+            result.givenLeaf = std::move(component);
             result.exists = found;
             result.parentFd = existing ? folderFd : -1;
         }
-        result.hostPath = next;
+        result.hostPath = std::move(next);
         existing = existing && found && folder;
         folderEntry = nullptr;
         if (scanning && existing) {
-            auto it = t_scan.folders.find(keys(i));
-            if (it == t_scan.folders.end())
-                it = t_scan.folders.emplace(std::u32string(keys(i)), ScanFolder{result.hostPath}).first;
+            auto it = scan.folders.find(keys(i));
+            if (it == scan.folders.end())
+                it = scan.folders.emplace(std::u32string(keys(i)), ScanFolder{result.hostPath}).first;
             folderEntry = &it->second;
         }
     }
     if (scanning && !ends.empty() && result.exists && result.parentExists)
-        t_scan.existing.emplace(std::u32string(keys(ends.size() - 1)), result);
+        scan.existing.emplace(std::u32string(keys(ends.size() - 1)), result);
     return result;
 }
 
