@@ -360,6 +360,8 @@ std::optional<FileStat> StatPath(std::u16string_view path)
     const std::optional<ResolvedPath> resolved = ResolveDevicePath(path);
     if (!resolved)
         return std::nullopt;
+    if (resolved->leafStat)
+        return resolved->leafStat;
     struct stat st {};
     const int looked = resolved->parentFd >= 0 ? ::fstatat(resolved->parentFd, resolved->Leaf(), &st, 0)
                                                : ::stat(resolved->hostPath.c_str(), &st);

@@ -96,7 +96,7 @@ int LstatEntry(int folderFd, const std::string& folder, const std::string& name,
 }
 
 // Finds the entry of a folder that matches a component; the entry's name, or nullopt.
-std::optional<std::string> FindEntry(const std::string& folder, int folderFd, const std::string& component,
+std::optional<std::string> MatchEntry(const std::string& folder, int folderFd, const std::string& component,
                                      struct stat& st)
 {
     if (LstatEntry(folderFd, folder, component, st) == 0)
@@ -379,7 +379,7 @@ std::optional<ResolvedPath> ResolveDevicePath(std::u16string_view devicePath)
         const int folderFd = last && folderEntry != nullptr ? scan.FdOf(*folderEntry) : -1;
         std::optional<std::string> entry;
         if (existing) {
-            entry = FindEntry(result.hostPath, folderFd, component, st);
+            entry = MatchEntry(result.hostPath, folderFd, component, st);
             found = entry.has_value();
         }
         const std::string& name = found ? *entry : component;
@@ -402,6 +402,8 @@ std::optional<ResolvedPath> ResolveDevicePath(std::u16string_view devicePath)
             result.givenLeaf = std::move(component);
             result.exists = found;
             result.parentFd = existing ? folderFd : -1;
+            if (found && !S_ISLNK(st.st_mode))
+                result.leafStat = FileStatFrom(st);
         }
         result.hostPath = std::move(next);
         existing = existing && found && folder;
@@ -413,8 +415,11 @@ std::optional<ResolvedPath> ResolveDevicePath(std::u16string_view devicePath)
             folderEntry = &it->second;
         }
     }
-    if (scanning && !ends.empty() && result.exists && result.parentExists)
-        scan.existing.emplace(std::u32string(keys(ends.size() - 1)), result);
+    if (scanning && !ends.empty() && result.exists && result.parentExists) {
+        ResolvedPath kept = result;
+        kept.leafStat.reset();
+        scan.existing.emplace(std::u32string(keys(ends.size() - 1)), std::move(kept));
+    }
     return result;
 }
 

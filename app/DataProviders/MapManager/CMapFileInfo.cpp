@@ -304,6 +304,9 @@ void CMapFileInfo::ReadKml()
 
 void CMapFileInfo::ReadDescriptor(int kind)
 {
+    // Looked at first: the look that finds the file's name on the disk then answers it, and the
+    // descriptor's read reaches the file by what that look found.
+    const bool exists = FileExists(m_path);
     const DescriptorUse use(m_path);
     const CMapSetDescriptor* d = use.Get();
     m_type = MapTypeFromDescriptor(d != nullptr ? d->GetMapType() : CMapSetDescriptor::kTypeNone);
@@ -346,7 +349,7 @@ void CMapFileInfo::ReadDescriptor(int kind)
         m_sdkMinor = parts[1].toInt(nullptr, 10);
         m_sdkBuild = parts[2].toInt(nullptr, 10);
     }
-    m_state = FileExists(m_path) ? kStateUsable : kStateMissing;
+    m_state = exists ? kStateUsable : kStateMissing;
 }
 
 void CMapFileInfo::ClassifyProducts(QList<CMapFileInfo>& files)

@@ -201,6 +201,9 @@ TEST_F(HostPaths, AScanReachesFilesThroughTheFoldersItKeepsOpen)
                 EXPECT_FALSE(stat->directory);
             }
         }
+        // A file's attributes are looked at afresh each time, whatever the scan keeps of its path.
+        WriteHost("Maps/F0/Map.IMG", "a longer map");
+        EXPECT_EQ(cvnHost::StatPath(u"\\maps\\f0\\map.img").value_or(cvnHost::FileStat{}).size, 12u);
         // Files made, looked at and removed in a kept folder land where they would without a scan.
         ASSERT_TRUE(cvnHost::OpenFile(u"\\maps\\f1\\New.txt", cvnHost::kAccessWrite, cvnHost::Disposition::CreateNew,
                                       cvnHost::Sharing::None));
