@@ -160,12 +160,15 @@ TEST_F(HostPaths, SearchMarksLinksSoThatWalksNeedNotFollowThem)
     std::filesystem::remove_all(outside);
 }
 
-// The descriptors the process holds open.
-size_t OpenDescriptors()
+// The descriptors the process holds open on something below a host folder.
+size_t OpenDescriptorsBelow(const std::string& folder)
 {
     size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
-        ++count;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        count += !error && target.starts_with(folder + '/') ? 1 : 0;
+    }
     return count;
 }
 
@@ -187,7 +190,6 @@ TEST_F(HostPaths, AScanReachesFilesThroughTheFoldersItKeepsOpen)
     constexpr int kFolders = 300;
     for (int i = 0; i < kFolders; ++i)
         WriteHost("Maps/F" + std::to_string(i) + "/Map.IMG", "map " + std::to_string(i));
-    const size_t before = OpenDescriptors();
     {
         const cvnHost::PathScanScope scan;
         for (int round = 0; round < 2; ++round) {
@@ -219,10 +221,13 @@ TEST_F(HostPaths, AScanReachesFilesThroughTheFoldersItKeepsOpen)
         EXPECT_FALSE(cvnHost::OpenFile(u"\\maps\\f2", cvnHost::kAccessRead, cvnHost::Disposition::OpenExisting,
                                        cvnHost::Sharing::ReadWrite));
         EXPECT_TRUE(cvnHost::StatPath(u"\\maps\\F2").value_or(cvnHost::FileStat{}).directory);
-        EXPECT_GT(OpenDescriptors(), before);
+        // Many folders held, but never so many that a wide walk would run out of descriptors.
+        const size_t held = OpenDescriptorsBelow(Host("Maps"));
+        EXPECT_GE(held, 200u);
+        EXPECT_LE(held, 256u);
     }
     // The scan's end gives back every folder it held.
-    EXPECT_EQ(OpenDescriptors(), before);
+    EXPECT_EQ(OpenDescriptorsBelow(Host("Maps")), 0u);
 }
 
 TEST_F(HostPaths, ASeekToTheStartReadsFromTheStartWhereverThePositionWas)
