@@ -230,7 +230,6 @@ void AppendKey(std::u32string& key, std::u16string_view component)
     }
 }
 
-
 }  // namespace
 
 PathScanScope::PathScanScope()
