@@ -26,11 +26,6 @@ std::u16string_view View(const QString& text)
     return std::u16string_view(reinterpret_cast<const char16_t*>(text.constData()), static_cast<size_t>(text.size()));
 }
 
-QString FromView(std::u16string_view text)
-{
-    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
-}
-
 std::optional<cvnHost::FileStat> Stat(const QString& path)
 {
     if (path.isEmpty())
@@ -65,7 +60,7 @@ public:
         }
     }
     bool Empty() const { return m_suffixes.isEmpty() && m_patterns.isEmpty(); }
-    bool Match(const QString& name) const
+    bool Match(QStringView name) const
     {
         for (const QString& suffix : m_suffixes) {
             if (name.endsWith(suffix, Qt::CaseInsensitive))
@@ -83,21 +78,32 @@ private:
     QList<QRegularExpression> m_patterns;
 };
 
+QString Joined(const QString& folder, QStringView name)
+{
+    QString path;
+    path.reserve(folder.size() + name.size());
+    path.append(folder);
+    path.append(name);
+    return path;
+}
+
 bool FindInto(const QString& folder, const NameFilters& filters, QStringList& out, int depth, bool namesOnly)
 {
     const QString base = WithTrailingBackslash(folder);
     cvnHost::FindEntry entry;
-    cvnHost::Ref<cvnHost::Search> search = cvnHost::FindFirst(View(base + QStringLiteral("*.*")), entry);
+    // Names and kinds are all the walk needs: no entry is looked at on its own.
+    cvnHost::Ref<cvnHost::Search> search =
+        cvnHost::FindFirst(View(base + QStringLiteral("*.*")), entry, cvnHost::FindDetail::Kinds);
     if (!search)
         return false;
     bool found = false;
     do {
-        const QString name = FromView(entry.name);
+        const QStringView name(entry.name.data(), static_cast<qsizetype>(entry.name.size()));
         if (entry.stat.directory) {
             if (depth != 0 && name != QLatin1String(".") && name != QLatin1String(".."))
-                found = FindInto(base + name, filters, out, depth - 1, namesOnly) || found;
+                found = FindInto(Joined(base, name), filters, out, depth - 1, namesOnly) || found;
         } else if (filters.Empty() || filters.Match(name)) {
-            out.append(namesOnly ? name : base + name);
+            out.append(namesOnly ? name.toString() : Joined(base, name));
             found = true;
         }
     } while (search->Next(entry));

@@ -3,9 +3,10 @@
 // Scan: a fresh manager's GetMapFiles() over ~10,000 files below its two roots (the map data
 // folder and the media root, folders nested five deep, map and other suffixes in mixed case),
 // against find(1) listing the same patterns to the same depth. The manager's time holds the
-// listing, the pattern match, the path made canonical on the disk for every hit, a record per
-// hit whose descriptor is looked for (the map files are empty, so no descriptor text is found
-// or parsed) and the classification; not the construction nor Init(), which are paused. find's time holds its start, the walk and our reading of its lines.
+// listing, the pattern match, a record per hit whose file is opened for its descriptor (the map
+// files are empty, so no descriptor text is found or parsed) and looked at for its state, and
+// the classification; not the construction nor Init(), which are paused. find's time holds its
+// start, the walk and our reading of its lines. Both run five times; the ratio is of the medians.
 //
 // Classification: ClassifyProducts() over 500 records already read (50 products of 10 files
 // with varied map types, feature sets and SDK versions), on fresh copies, against the same two
@@ -545,9 +546,15 @@ void BM_SortKeysOnceAndFind500(benchmark::State& state)
     CountAllocations(state, allocations);
 }
 
-// Real time: find's work is done in its own process. A few scans at least, not one.
-BENCHMARK(BM_MapManagerScan10kFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(BM_FindScan10kFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Real time: find's work is done in its own process. A few scans at least, not one, and the
+// medians of five runs: the machine is shared.
+BENCHMARK(BM_MapManagerScan10kFiles)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FindScan10kFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ClassifyProducts500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GroupWithStdMap500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadRecords500)->Unit(benchmark::kMicrosecond);

@@ -35,9 +35,10 @@ std::optional<std::string> ResolvePath(std::u16string_view devicePath);
 // Forget cached component matches (after something outside the layer renamed files).
 void FlushPathCache();
 // While one lives on a thread, the folders that thread's paths resolve through are kept, so a
-// scan that reaches many files in few folders resolves each folder once. For a short walk
-// (a map scan): a folder renamed during it is seen only after it ends. Scopes nest; the
-// outermost one drops what was kept.
+// scan that reaches many files in few folders resolves each folder once; folders holding the
+// files it reaches are kept open (a few hundred at most), and those files are opened and looked
+// at by their names in them. For a short walk (a map scan): a folder renamed during it is seen
+// only after it ends. Scopes nest; the outermost one drops what was kept and closes its folders.
 class PathScanScope {
 public:
     PathScanScope();

@@ -79,6 +79,8 @@ private:
     friend bool CopyFile(std::u16string_view, std::u16string_view, bool);
 
     int fd_;
+    // Nothing moved the position since the open: a seek to the start needs no call.
+    bool atStart_ = true;
     unsigned access_;
     uint64_t device_;
     uint64_t inode_;
@@ -113,13 +115,24 @@ struct FindEntry {
     bool link = false;
 };
 
+// What a search reads of each entry. Kinds: only whether it is a folder, as the folder's
+// listing gives it (a walk that wants names alone then looks at no entry on its own; an entry
+// removed after FindFirst still comes). Links, and entries whose kind the listing leaves
+// open, are looked at in full either way.
+enum class FindDetail { Full, Kinds };
+
 // A search of one folder: the names matching at FindFirst, each read when it is reached.
 class Search final : public Object {
 public:
     static constexpr ObjectKind kKind = ObjectKind::Search;
 
+    struct Name {
+        std::string name;
+        unsigned char type = 0;  // the listing's DT_* kind
+    };
+
     // folderFd: the folder, open, which the search then owns (-1: by path).
-    Search(std::string folder, std::vector<std::string> names, int folderFd = -1);
+    Search(std::string folder, std::vector<Name> names, int folderFd = -1, FindDetail detail = FindDetail::Full);
     ~Search() override;
     // The next entry; false and kErrorNoMoreFiles when none is left.
     bool Next(FindEntry& entry);
@@ -128,12 +141,13 @@ private:
     std::string folder_;
     // Entries are looked at relative to it: no walk down the whole path for each one.
     int folderFd_ = -1;
-    std::vector<std::string> names_;
+    std::vector<Name> names_;
     size_t next_ = 0;
+    FindDetail detail_ = FindDetail::Full;
 };
 
 // Pattern: a folder and a last component with "*" and "?", matched case-insensitively.
 // The first entry and the search; null (kErrorFileNotFound) when nothing matches.
-Ref<Search> FindFirst(std::u16string_view pattern, FindEntry& first);
+Ref<Search> FindFirst(std::u16string_view pattern, FindEntry& first, FindDetail detail = FindDetail::Full);
 
 }  // namespace cvnHost

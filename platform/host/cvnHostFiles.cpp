@@ -120,6 +120,7 @@ std::optional<uint32_t> File::Read(void* buffer, uint32_t count)
         return std::nullopt;
     }
     count = std::min(count, kMaxTransfer);
+    atStart_ = false;
     uint32_t done = 0;
     while (done < count) {
         const ssize_t n = ::read(fd_, static_cast<char*>(buffer) + done, count - done);
@@ -147,6 +148,7 @@ std::optional<uint32_t> File::Write(const void* buffer, uint32_t count)
         return std::nullopt;
     }
     count = std::min(count, kMaxTransfer);
+    atStart_ = false;
     std::optional<FileFault> fault;
     if (FileHookInstalled()) {
         const off_t position = ::lseek(fd_, 0, SEEK_CUR);
@@ -184,11 +186,14 @@ std::optional<uint64_t> File::Seek(int64_t distance, int origin)
         SetLastError(kErrorInvalidParameter);
         return std::nullopt;
     }
+    if (atStart_ && distance == 0 && whence == SEEK_SET)
+        return 0;
     const off_t position = ::lseek(fd_, distance, whence);
     if (position < 0) {
         SetLastError(errno == EINVAL ? kErrorNegativeSeek : ErrorFromErrno(errno));
         return std::nullopt;
     }
+    atStart_ = position == 0;
     return static_cast<uint64_t>(position);
 }
 
@@ -293,26 +298,28 @@ Ref<File> OpenFile(std::u16string_view path, unsigned access, Disposition dispos
     if ((access & kAccessAppend) && !writeData)
         flags |= O_APPEND;
 
-    const char* host = resolved->hostPath.c_str();
+    // Inside a scan the parent folder is open: the file is reached by its name alone.
+    const int at = resolved->parentFd >= 0 ? resolved->parentFd : AT_FDCWD;
+    const char* host = resolved->parentFd >= 0 ? resolved->Leaf() : resolved->hostPath.c_str();
     int fd = -1;
     bool existed = true;
     switch (disposition) {
     case Disposition::OpenExisting:
     case Disposition::TruncateExisting:
-        fd = ::open(host, flags);
+        fd = ::openat(at, host, flags);
         break;
     case Disposition::CreateNew:
-        fd = ::open(host, flags | O_CREAT | O_EXCL, 0666);
+        fd = ::openat(at, host, flags | O_CREAT | O_EXCL, 0666);
         existed = false;
         break;
     case Disposition::CreateAlways:
     case Disposition::OpenAlways:
         // Open first, then create exclusively, so that we know which happened.
         for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-            fd = ::open(host, flags);
+            fd = ::openat(at, host, flags);
             existed = fd >= 0;
             if (fd < 0 && errno == ENOENT)
-                fd = ::open(host, flags | O_CREAT | O_EXCL, 0666);
+                fd = ::openat(at, host, flags | O_CREAT | O_EXCL, 0666);
             if (fd < 0 && errno != EEXIST)
                 break;
         }
@@ -353,8 +360,12 @@ std::optional<FileStat> StatPath(std::u16string_view path)
     const std::optional<ResolvedPath> resolved = ResolveDevicePath(path);
     if (!resolved)
         return std::nullopt;
+    if (resolved->leafStat)
+        return resolved->leafStat;
     struct stat st {};
-    if (::stat(resolved->hostPath.c_str(), &st) != 0) {
+    const int looked = resolved->parentFd >= 0 ? ::fstatat(resolved->parentFd, resolved->Leaf(), &st, 0)
+                                               : ::stat(resolved->hostPath.c_str(), &st);
+    if (looked != 0) {
         FailPath(errno, *resolved);
         return std::nullopt;
     }

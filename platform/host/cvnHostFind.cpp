@@ -13,8 +13,8 @@
 
 namespace cvnHost {
 
-Search::Search(std::string folder, std::vector<std::string> names, int folderFd)
-    : Object(kKind), folder_(std::move(folder)), folderFd_(folderFd), names_(std::move(names))
+Search::Search(std::string folder, std::vector<Name> names, int folderFd, FindDetail detail)
+    : Object(kKind), folder_(std::move(folder)), folderFd_(folderFd), names_(std::move(names)), detail_(detail)
 {
 }
 
@@ -27,7 +27,15 @@ Search::~Search()
 bool Search::Next(FindEntry& entry)
 {
     while (next_ < names_.size()) {
-        const std::string& name = names_[next_++];
+        const Name& listed = names_[next_++];
+        const std::string& name = listed.name;
+        if (detail_ == FindDetail::Kinds && (listed.type == DT_DIR || listed.type == DT_REG)) {
+            entry.stat = FileStat{};
+            entry.stat.directory = listed.type == DT_DIR;
+            entry.link = false;
+            entry.name = ToUtf16(name);
+            return true;
+        }
         const std::string path = folder_ + '/' + name;
         struct stat st {};
         const int looked = folderFd_ >= 0 ? ::fstatat(folderFd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW)
@@ -49,7 +57,7 @@ bool Search::Next(FindEntry& entry)
     return false;
 }
 
-Ref<Search> FindFirst(std::u16string_view pattern, FindEntry& first)
+Ref<Search> FindFirst(std::u16string_view pattern, FindEntry& first, FindDetail detail)
 {
     const size_t cut = pattern.find_last_of(u"\\/");
     const std::u16string_view folder = cut == std::u16string_view::npos ? std::u16string_view() : pattern.substr(0, cut);
@@ -71,15 +79,16 @@ Ref<Search> FindFirst(std::u16string_view pattern, FindEntry& first)
         return {};
     }
     const std::u32string folded = FoldName(ToUtf8(leaf));
-    std::vector<std::string> names;
+    const bool everything = folded == U"*.*";
+    std::vector<Search::Name> names;
     while (dirent* entry = ::readdir(dir)) {
         const std::string_view name = entry->d_name;
-        if (name != "." && name != ".." && MatchPattern(folded, FoldName(name)))
-            names.emplace_back(name);
+        if (name != "." && name != ".." && (everything || MatchPattern(folded, FoldName(name))))
+            names.push_back({std::string(name), entry->d_type});
     }
     const int folderFd = ::fcntl(::dirfd(dir), F_DUPFD_CLOEXEC, 0);
     ::closedir(dir);
-    Ref<Search> search = MakeRef<Search>(resolved->hostPath, std::move(names), folderFd);
+    Ref<Search> search = MakeRef<Search>(resolved->hostPath, std::move(names), folderFd, detail);
     if (!search->Next(first)) {
         SetLastError(kErrorFileNotFound);
         return {};

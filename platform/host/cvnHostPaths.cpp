@@ -9,7 +9,9 @@
 #include "cvnHostFold.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
@@ -48,6 +50,13 @@ std::string CacheKey(const std::string& folder, const std::u32string& folded)
 
 std::optional<std::string> RealRoot()
 {
+    {
+        // The usual case in one look: a root that was set and whose real path is known.
+        RootState& state = State();
+        std::shared_lock lock(state.mutex);
+        if (!state.configured.empty() && state.cachedFor == state.configured && !state.real.empty())
+            return state.real;
+    }
     const std::string root = DeviceRoot();
     if (root.empty()) {
         SetLastError(kErrorPathNotFound);
@@ -79,10 +88,18 @@ bool Inside(const std::string& real, const std::string& root)
                             (root.back() == '/' || real[root.size()] == '/'));
 }
 
-// Finds the entry of a folder that matches a component; the entry's name, or nullopt.
-std::optional<std::string> FindEntry(const std::string& folder, const std::string& component, struct stat& st)
+// lstat of a folder's entry: relative to the folder when it is open (folderFd >= 0).
+int LstatEntry(int folderFd, const std::string& folder, const std::string& name, struct stat& st)
 {
-    if (::lstat((folder + '/' + component).c_str(), &st) == 0)
+    return folderFd >= 0 ? ::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW)
+                         : ::lstat((folder + '/' + name).c_str(), &st);
+}
+
+// Finds the entry of a folder that matches a component; the entry's name, or nullopt.
+std::optional<std::string> MatchEntry(const std::string& folder, int folderFd, const std::string& component,
+                                     struct stat& st)
+{
+    if (LstatEntry(folderFd, folder, component, st) == 0)
         return component;
     const std::u32string folded = FoldName(component);
     const std::string key = CacheKey(folder, folded);
@@ -93,7 +110,7 @@ std::optional<std::string> FindEntry(const std::string& folder, const std::strin
         if (it != state.names.end()) {
             std::string name = it->second;
             lock.unlock();
-            if (::lstat((folder + '/' + name).c_str(), &st) == 0)
+            if (LstatEntry(folderFd, folder, name, st) == 0)
                 return name;
         }
     }
@@ -119,7 +136,7 @@ std::optional<std::string> FindEntry(const std::string& folder, const std::strin
         for (auto& [entryKey, name] : seen)
             state.names.try_emplace(std::move(entryKey), std::move(name));
     }
-    if (match && ::lstat((folder + '/' + *match).c_str(), &st) != 0)
+    if (match && LstatEntry(folderFd, folder, *match, st) != 0)
         return std::nullopt;
     return match;
 }
@@ -141,22 +158,76 @@ bool WellFormed(std::u16string_view text)
     return true;
 }
 
+// Lookups by a prefix of a key, without making a string of it.
+struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::u32string_view key) const { return std::hash<std::u32string_view>{}(key); }
+};
+template <class T>
+using KeyMap = std::unordered_map<std::u32string, T, KeyHash, std::equal_to<>>;
+
+// Folders a scan keeps open: the files in them are then reached by their names alone, not by
+// a walk down the whole path for each look. The bound keeps a wide walk from using up the
+// process's descriptors; folders past it are reached by path.
+constexpr int kMaxScanFolderFds = 256;
+
+struct ScanFolder {
+    std::string host;
+    int fd = -1;  // opened when a file in it is first resolved
+};
+
 // The folders resolved inside the thread's scan scope: folded device prefix -> host folder.
 struct ScanFolders {
     int depth = 0;
     std::string root;  // the real root they were resolved under
-    std::unordered_map<std::u32string, std::string> folders;
+    KeyMap<ScanFolder> folders;
     // Whole paths found to exist: a scanned file is read by several calls in a row.
-    std::unordered_map<std::u32string, ResolvedPath> existing;
+    KeyMap<ResolvedPath> existing;
+    int openFds = 0;
+    // Reused by each resolution on the thread, inside a scan or not.
+    std::vector<std::u16string_view> given;
+    std::u32string folded;
+    std::vector<size_t> ends;
+
+    void Clear()
+    {
+        for (auto& [key, folder] : folders) {
+            if (folder.fd >= 0)
+                ::close(folder.fd);
+        }
+        folders.clear();
+        existing.clear();
+        root.clear();
+        openFds = 0;
+    }
+    ~ScanFolders() { Clear(); }
+
+    // The folder's descriptor, opened on first use; -1 past the bound or when it cannot be opened.
+    int FdOf(ScanFolder& folder)
+    {
+        if (folder.fd < 0 && openFds < kMaxScanFolderFds) {
+            folder.fd = ::open(folder.host.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (folder.fd >= 0)
+                ++openFds;
+        }
+        return folder.fd;
+    }
 };
 
 thread_local ScanFolders t_scan;
 
-// Folded components joined by '/', the key of a folder prefix.
-void AppendKey(std::u32string& key, const std::string& component)
+// Folded components joined by '/', the key of a folder prefix; the component is well formed.
+void AppendKey(std::u32string& key, std::u16string_view component)
 {
     key += U'/';
-    key += FoldName(component);
+    for (size_t i = 0; i < component.size(); ++i) {
+        char32_t c = component[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < component.size()) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (component[i + 1] - 0xDC00);
+            ++i;
+        }
+        key += FoldCase(c);
+    }
 }
 
 }  // namespace
@@ -168,11 +239,8 @@ PathScanScope::PathScanScope()
 
 PathScanScope::~PathScanScope()
 {
-    if (--t_scan.depth == 0) {
-        t_scan.folders.clear();
-        t_scan.existing.clear();
-        t_scan.root.clear();
-    }
+    if (--t_scan.depth == 0)
+        t_scan.Clear();
 }
 
 void SetDeviceRoot(const std::string& hostFolder)
@@ -231,80 +299,92 @@ std::optional<ResolvedPath> ResolveDevicePath(std::u16string_view devicePath)
     if (!root)
         return std::nullopt;
 
-    const std::string text = ToUtf8(devicePath);
-    std::vector<std::string> components;
+    // The components as given; each is made UTF-8 for the disk only when it is looked at. The
+    // thread's lists are reused: a scan resolves thousands of paths.
+    ScanFolders& scan = t_scan;
+    std::vector<std::u16string_view>& given = scan.given;
+    given.clear();
     size_t pos = 0;
-    if (text.size() >= 2 && text[1] == ':' &&
-        ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'))) {
-        components.emplace_back(1, text[0]);
+    const std::u16string_view text = devicePath;
+    if (text.size() >= 2 && text[1] == u':' &&
+        ((text[0] >= u'A' && text[0] <= u'Z') || (text[0] >= u'a' && text[0] <= u'z'))) {
+        given.push_back(text.substr(0, 1));
         pos = 2;
     }
     while (pos <= text.size()) {
-        size_t end = text.find_first_of("\\/", pos);
-        if (end == std::string::npos)
+        size_t end = text.find_first_of(u"\\/", pos);
+        if (end == std::u16string_view::npos)
             end = text.size();
-        const std::string_view part(text.data() + pos, end - pos);
-        if (part == "..") {
-            if (components.empty()) {
+        const std::u16string_view part = text.substr(pos, end - pos);
+        if (part == u"..") {
+            if (given.empty()) {
                 SetLastError(kErrorAccessDenied);
                 return std::nullopt;
             }
-            components.pop_back();
-        } else if (!part.empty() && part != ".") {
-            components.emplace_back(part);
+            given.pop_back();
+        } else if (!part.empty() && part != u".") {
+            given.push_back(part);
         }
         pos = end + 1;
     }
 
     ResolvedPath result;
-    result.hostPath = *root;
-    result.parentPath = *root;
     result.exists = true;
     result.parentExists = true;
     bool existing = true;  // every component so far exists as a folder
     // Inside a scan scope: start below the longest folder prefix already resolved.
-    const bool scanning = t_scan.depth > 0;
-    std::vector<std::u32string> keys;
+    const bool scanning = scan.depth > 0;
+    // The key of the first i + 1 components: a prefix of one folded path.
+    std::u32string& folded = scan.folded;
+    std::vector<size_t>& ends = scan.ends;
+    folded.clear();
+    ends.clear();
+    const auto keys = [&folded, &ends](size_t i) { return std::u32string_view(folded.data(), ends[i]); };
     size_t first = 0;
+    // The scan's folder that the component being looked at lies in.
+    ScanFolder* folderEntry = nullptr;
     if (scanning) {
-        if (t_scan.root != *root) {
-            t_scan.folders.clear();
-            t_scan.existing.clear();
-            t_scan.root = *root;
+        if (scan.root != *root) {
+            scan.Clear();
+            scan.root = *root;
         }
-        keys.resize(components.size());
-        std::u32string key;
-        for (size_t i = 0; i < components.size(); ++i) {
-            AppendKey(key, components[i]);
-            keys[i] = key;
+        for (const std::u16string_view part : given) {
+            AppendKey(folded, part);
+            ends.push_back(folded.size());
         }
-        if (!keys.empty()) {
-            const auto it = t_scan.existing.find(keys.back());
-            if (it != t_scan.existing.end())
+        if (!ends.empty()) {
+            const auto it = scan.existing.find(keys(ends.size() - 1));
+            if (it != scan.existing.end())
                 return it->second;
         }
-        for (size_t i = components.size(); i-- > 1;) {
-            const auto it = t_scan.folders.find(keys[i - 1]);
-            if (it != t_scan.folders.end()) {
-                result.hostPath = it->second;
+        for (size_t i = given.size(); i-- > 1;) {
+            const auto it = scan.folders.find(keys(i - 1));
+            if (it != scan.folders.end()) {
+                folderEntry = &it->second;
                 first = i;
                 break;
             }
         }
     }
-    for (size_t i = first; i < components.size(); ++i) {
-        const std::string& component = components[i];
-        const bool last = i + 1 == components.size();
-        std::string name = component;
+    result.hostPath = folderEntry != nullptr ? folderEntry->host : *root;
+    if (given.empty())
+        result.parentPath = result.hostPath;
+    for (size_t i = first; i < given.size(); ++i) {
+        std::string component = ToUtf8(given[i]);
+        const bool last = i + 1 == given.size();
         bool found = false;
         struct stat st {};
+        // Only the last component's folder is opened: the folders above are looked at once.
+        const int folderFd = last && folderEntry != nullptr ? scan.FdOf(*folderEntry) : -1;
+        std::optional<std::string> entry;
         if (existing) {
-            if (std::optional<std::string> entry = FindEntry(result.hostPath, component, st)) {
-                name = std::move(*entry);
-                found = true;
-            }
+            entry = MatchEntry(result.hostPath, folderFd, component, st);
+            found = entry.has_value();
         }
-        const std::string next = result.hostPath + '/' + name;
+        const std::string& name = found ? *entry : component;
+        std::string next;
+        next.reserve(result.hostPath.size() + 1 + name.size());
+        next.append(result.hostPath).append(1, '/').append(name);
         bool folder = found && S_ISDIR(st.st_mode);
         if (found && S_ISLNK(st.st_mode)) {
             char buffer[PATH_MAX];
@@ -316,18 +396,29 @@ std::optional<ResolvedPath> ResolveDevicePath(std::u16string_view devicePath)
             folder = ::stat(buffer, &target) == 0 && S_ISDIR(target.st_mode);
         }
         if (last) {
-            result.parentPath = result.hostPath;
+            result.parentPath = std::move(result.hostPath);
             result.parentExists = existing;
-            result.givenLeaf = component;
+            result.givenLeaf = std::move(component);
             result.exists = found;
+            result.parentFd = existing ? folderFd : -1;
+            if (found && !S_ISLNK(st.st_mode))
+                result.leafStat = FileStatFrom(st);
         }
-        result.hostPath = next;
+        result.hostPath = std::move(next);
         existing = existing && found && folder;
-        if (scanning && existing)
-            t_scan.folders.try_emplace(keys[i], result.hostPath);
+        folderEntry = nullptr;
+        if (scanning && existing) {
+            auto it = scan.folders.find(keys(i));
+            if (it == scan.folders.end())
+                it = scan.folders.emplace(std::u32string(keys(i)), ScanFolder{result.hostPath}).first;
+            folderEntry = &it->second;
+        }
     }
-    if (scanning && !keys.empty() && result.exists && result.parentExists)
-        t_scan.existing.try_emplace(keys.back(), result);
+    if (scanning && !ends.empty() && result.exists && result.parentExists) {
+        ResolvedPath kept = result;
+        kept.leafStat.reset();
+        scan.existing.emplace(std::u32string(keys(ends.size() - 1)), std::move(kept));
+    }
     return result;
 }
 

@@ -110,11 +110,24 @@ CMapFileInfo::CMapFileInfo(const QString& path, int inMapDataFolder)
 
 void CMapFileInfo::SetFile(const QString& path, int inMapDataFolder)
 {
+    QString canonical = CanonicalPathOnDisk(path);
+    if (canonical.isNull())
+        canonical = ToDeviceSeparators(path);  // outside the root: kept as given, reads as missing
+    Start(std::move(canonical), inMapDataFolder);
+}
+
+CMapFileInfo CMapFileInfo::FromPathOnDisk(const QString& path, int inMapDataFolder)
+{
+    CMapFileInfo info;
+    info.Start(ToDeviceSeparators(path), inMapDataFolder);
+    return info;
+}
+
+void CMapFileInfo::Start(QString path, int inMapDataFolder)
+{
     // Nothing of an earlier file may survive (charts read no details here).
     *this = CMapFileInfo();
-    m_path = CanonicalPathOnDisk(path);
-    if (m_path.isNull())
-        m_path = ToDeviceSeparators(path);  // outside the root: kept as given, reads as missing
+    m_path = std::move(path);
     m_fileName = LastPathComponent(m_path);
     m_type = m_readType = MapKindFromExtension(m_path);
     m_state = kStateUsable;
@@ -160,11 +173,11 @@ QString CMapFileInfo::GetProductKey()
 int CMapFileInfo::MapKindFromExtension(const QString& path)
 {
     const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
-    const QString name = path.mid(cut + 1);
+    const QStringView name = QStringView(path).mid(cut + 1);
     const qsizetype dot = name.indexOf(QLatin1Char('.'));
     if (dot < 0)
         return kTypeUnknown;
-    const QString suffix = name.mid(dot + 1);
+    const QStringView suffix = name.mid(dot + 1);
     for (const SuffixKind& row : kSuffixKinds) {
         if (suffix.compare(QLatin1String(row.suffix), Qt::CaseInsensitive) == 0)
             return row.kind;
@@ -291,6 +304,9 @@ void CMapFileInfo::ReadKml()
 
 void CMapFileInfo::ReadDescriptor(int kind)
 {
+    // Looked at first: the look that finds the file's name on the disk then answers it, and the
+    // descriptor's read reaches the file by what that look found.
+    const bool exists = FileExists(m_path);
     const DescriptorUse use(m_path);
     const CMapSetDescriptor* d = use.Get();
     m_type = MapTypeFromDescriptor(d != nullptr ? d->GetMapType() : CMapSetDescriptor::kTypeNone);
@@ -333,7 +349,7 @@ void CMapFileInfo::ReadDescriptor(int kind)
         m_sdkMinor = parts[1].toInt(nullptr, 10);
         m_sdkBuild = parts[2].toInt(nullptr, 10);
     }
-    m_state = FileExists(m_path) ? kStateUsable : kStateMissing;
+    m_state = exists ? kStateUsable : kStateMissing;
 }
 
 void CMapFileInfo::ClassifyProducts(QList<CMapFileInfo>& files)

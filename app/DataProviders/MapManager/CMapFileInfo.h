@@ -44,6 +44,9 @@ public:
     // Starts the record afresh for a file (path made canonical) and reads its details, except
     // for charts, whose details wait for LoadDetails.
     void SetFile(const QString& path, int inMapDataFolder);
+    // The record SetFile makes for a path that is canonical and spelt as on the disk already (a
+    // folder search's hit below a canonical folder), without resolving it once more.
+    static CMapFileInfo FromPathOnDisk(const QString& path, int inMapDataFolder);
     // Reads the details (again). A record without a file has none.
     void LoadDetails();
 
@@ -106,6 +109,7 @@ public:
     bool DetailsRead() const { return m_detailsRead; }
 
 private:
+    void Start(QString path, int inMapDataFolder);
     void ReadDetails();
     void ReadChart();
     void ReadOsm();

@@ -438,7 +438,7 @@ void MapManager::ScanRoot(const MapRoot& root)
             if (!slashed.contains(poiFolder + LastPathComponent(file)))
                 continue;
         }
-        m_installed.append(CMapFileInfo(file, inMapData ? 1 : 0));
+        m_installed.append(CMapFileInfo::FromPathOnDisk(file, inMapData ? 1 : 0));
     }
 }
 

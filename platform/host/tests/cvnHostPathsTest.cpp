@@ -5,6 +5,7 @@
 #include "testing/cvnHostTestRoot.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -136,14 +137,125 @@ TEST_F(HostPaths, SearchMarksLinksSoThatWalksNeedNotFollowThem)
     std::filesystem::create_directories(Host("Data/Sub"));
     std::filesystem::create_directory_symlink(Host("Data"), Host("Data/Loop"));
     std::filesystem::create_symlink(Host("Data/file.bin"), Host("Data/Alias"));
-    std::map<std::string, std::pair<bool, bool>> seen;  // name: directory, link
-    cvnHost::FindEntry entry;
-    cvnHost::Ref<cvnHost::Search> search = cvnHost::FindFirst(u"\\Data\\*.*", entry);
-    for (bool more = static_cast<bool>(search); more; more = search->Next(entry))
-        seen[cvnHost::ToUtf8(entry.name)] = {entry.stat.directory, entry.link};
+    const std::filesystem::path outside = root_ + ".outside";
+    std::filesystem::create_directories(outside);
+    std::filesystem::create_directory_symlink(outside, Host("Data/Out"));
     const std::map<std::string, std::pair<bool, bool>> expected = {
-        {"file.bin", {false, false}}, {"Sub", {true, false}}, {"Loop", {true, true}}, {"Alias", {false, true}}};
-    EXPECT_EQ(seen, expected);
+        {"file.bin", {false, false}}, {"Sub", {true, false}}, {"Loop", {true, true}}, {"Alias", {false, true}},
+        {"Out", {false, true}}};
+    // A walk for names takes the kinds from the listing, and must see what the full search sees.
+    for (const cvnHost::FindDetail detail : {cvnHost::FindDetail::Full, cvnHost::FindDetail::Kinds}) {
+        SCOPED_TRACE(detail == cvnHost::FindDetail::Full ? "full" : "kinds");
+        std::map<std::string, std::pair<bool, bool>> seen;  // name: directory, link
+        cvnHost::FindEntry entry;
+        cvnHost::Ref<cvnHost::Search> search = cvnHost::FindFirst(u"\\Data\\*.*", entry, detail);
+        for (bool more = static_cast<bool>(search); more; more = search->Next(entry))
+            seen[cvnHost::ToUtf8(entry.name)] = {entry.stat.directory, entry.link};
+        EXPECT_EQ(seen, expected);
+    }
+    // Only the full search reads each entry's details.
+    cvnHost::FindEntry entry;
+    ASSERT_TRUE(cvnHost::FindFirst(u"\\Data\\FILE.BIN", entry, cvnHost::FindDetail::Full));
+    EXPECT_EQ(entry.stat.size, 5u);
+    std::filesystem::remove_all(outside);
+}
+
+// The descriptors the process holds open on something below a host folder.
+size_t OpenDescriptorsBelow(const std::string& folder)
+{
+    size_t count = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        count += !error && target.starts_with(folder + '/') ? 1 : 0;
+    }
+    return count;
+}
+
+std::string ReadAll(std::u16string_view path)
+{
+    cvnHost::Ref<cvnHost::File> file =
+        cvnHost::OpenFile(path, cvnHost::kAccessRead, cvnHost::Disposition::OpenExisting, cvnHost::Sharing::ReadWrite);
+    if (!file)
+        return "<not opened>";
+    std::string text(64, '\0');
+    const std::optional<uint32_t> read = file->Read(text.data(), static_cast<uint32_t>(text.size()));
+    text.resize(read.value_or(0));
+    return text;
+}
+
+TEST_F(HostPaths, AScanReachesFilesThroughTheFoldersItKeepsOpen)
+{
+    // More folders than a scan keeps open: those past the bound are reached by their paths.
+    constexpr int kFolders = 300;
+    for (int i = 0; i < kFolders; ++i)
+        WriteHost("Maps/F" + std::to_string(i) + "/Map.IMG", "map " + std::to_string(i));
+    {
+        const cvnHost::PathScanScope scan;
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            for (int i = 0; i < kFolders; ++i) {
+                const std::u16string folder = u"\\maps\\f" + cvnHost::ToUtf16(std::to_string(i));
+                ASSERT_EQ(ReadAll(folder + u"\\map.img"), "map " + std::to_string(i)) << i;
+                const std::optional<cvnHost::FileStat> stat = cvnHost::StatPath(folder + u"\\MAP.img");
+                ASSERT_TRUE(stat.has_value()) << i;
+                EXPECT_EQ(stat->size, ("map " + std::to_string(i)).size());
+                EXPECT_FALSE(stat->directory);
+            }
+        }
+        // A file's attributes are looked at afresh each time, whatever the scan keeps of its path.
+        WriteHost("Maps/F0/Map.IMG", "a longer map");
+        EXPECT_EQ(cvnHost::StatPath(u"\\maps\\f0\\map.img").value_or(cvnHost::FileStat{}).size, 12u);
+        // Files made, looked at and removed in a kept folder land where they would without a scan.
+        ASSERT_TRUE(cvnHost::OpenFile(u"\\maps\\f1\\New.txt", cvnHost::kAccessWrite, cvnHost::Disposition::CreateNew,
+                                      cvnHost::Sharing::None));
+        EXPECT_TRUE(ExistsHost("Maps/F1/New.txt"));
+        EXPECT_EQ(cvnHost::StatPath(u"\\maps\\f1\\new.TXT").value_or(cvnHost::FileStat{}).size, 0u);
+        cvnHost::SetLastError(0);
+        EXPECT_FALSE(cvnHost::StatPath(u"\\maps\\f1\\absent.txt").has_value());
+        EXPECT_EQ(cvnHost::LastError(), cvnHost::kErrorFileNotFound);
+        EXPECT_FALSE(cvnHost::OpenFile(u"\\maps\\f1\\absent.txt", cvnHost::kAccessRead,
+                                       cvnHost::Disposition::OpenExisting, cvnHost::Sharing::ReadWrite));
+        EXPECT_EQ(cvnHost::LastError(), cvnHost::kErrorFileNotFound);
+        // The folder itself is no file to open, also when reached through its parent kept open.
+        EXPECT_FALSE(cvnHost::OpenFile(u"\\maps\\f2", cvnHost::kAccessRead, cvnHost::Disposition::OpenExisting,
+                                       cvnHost::Sharing::ReadWrite));
+        EXPECT_TRUE(cvnHost::StatPath(u"\\maps\\F2").value_or(cvnHost::FileStat{}).directory);
+        // Many folders held, but never so many that a wide walk would run out of descriptors.
+        const size_t held = OpenDescriptorsBelow(Host("Maps"));
+        EXPECT_GE(held, 200u);
+        EXPECT_LE(held, 256u);
+    }
+    // The scan's end gives back every folder it held.
+    EXPECT_EQ(OpenDescriptorsBelow(Host("Maps")), 0u);
+}
+
+TEST_F(HostPaths, ASeekToTheStartReadsFromTheStartWhereverThePositionWas)
+{
+    WriteHost("Data/abc.txt", "abcdef");
+    cvnHost::Ref<cvnHost::File> file = cvnHost::OpenFile(u"\\data\\abc.txt", cvnHost::kAccessRead | cvnHost::kAccessWrite,
+                                                         cvnHost::Disposition::OpenExisting, cvnHost::Sharing::None);
+    ASSERT_TRUE(file);
+    const auto readTwo = [&file] {
+        char two[2] = {};
+        return file->Read(two, 2).value_or(0) == 2 ? std::string(two, 2) : std::string("<short>");
+    };
+    // Each step moves the position somewhere; the seek to the start must always land at 0.
+    const std::function<void()> steps[] = {
+        [] {},
+        [&] { readTwo(); },
+        [&] { ASSERT_EQ(file->Seek(4, 0), 4u); },
+        [&] { ASSERT_EQ(file->Seek(0, 2), 6u); },
+        [&] { ASSERT_EQ(file->Write("XY", 2), 2u); },
+        [&] { ASSERT_EQ(file->Seek(-1, 1), 1u); },
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        steps[i]();
+        EXPECT_EQ(file->Seek(0, 0), 0u);
+        EXPECT_EQ(readTwo(), "ab");
+        EXPECT_EQ(file->Seek(0, 1), 2u);
+    }
 }
 
 TEST_F(HostPaths, CacheFollowsRenamesBehindItsBack)

@@ -6,6 +6,7 @@
 #include "CMapSetDescriptorWriter.h"
 #include "ConfigTestFixture.h"
 #include "MapProviders.h"
+#include "cvnHost.h"
 
 #include <gtest/gtest.h>
 
@@ -226,6 +227,50 @@ TEST_F(MapFileInfoTest, OsmAndKmlFilesAreLoadableWithinTheirLimits)
         EXPECT_TRUE(info.GetProductName().isEmpty()) << c.file;
         EXPECT_EQ(info.GetProductKey(), QString::fromUtf8(c.file)) << c.file;
     }
+}
+
+// The fields a record gives the selection screens, for comparing two records.
+QStringList Fields(const CMapFileInfo& info)
+{
+    return {info.Path(),         info.FileName(),
+            QString::number(info.Type()), QString::number(info.ReadType()),
+            QString::number(info.State()), QString::number(info.InMapDataFolder()),
+            info.Provider(),     info.Product(),
+            info.ImageName(),    info.ImageVersion(),
+            info.SdkVersion(),   info.DaySkin(),
+            info.Comments(),     QString::number(info.MapCount()),
+            info.DetailsRead() ? QStringLiteral("read") : QStringLiteral("unread")};
+}
+
+TEST_F(MapFileInfoTest, AScanHitReadsAsTheRecordOfItsPath)
+{
+    const QStringList paths = {
+        WriteMap("SDMMC/Maps/Europe.imi", {"MAP_TYPE=BVDB_DETAILED_MAP", "PROVIDER=Provider A", "PRODUCT=Roads EU",
+                                           "IMG_VERSION=2.4", "KOVA_VERSION=3.1.2", "DAY_SKIN=day.skn", "MAP_COUNT=3"}),
+        WriteMap("SDMMC/Maps/Sub/Base.CVI", {"MAP_TYPE=BVDB_BASE_MAP", "IMG_NAME=World"}),
+        WriteSized("SDMMC/Maps/Sub/empty.poi", 0),
+        WriteSized("SDMMC/Maps/Trip.kml", 10),
+        WriteSized("SDMMC/Maps/over.osm", 20971521),
+    };
+    for (const int inMapData : {0, 1}) {
+        for (const QString& path : paths) {
+            SCOPED_TRACE(path.toStdString());
+            const QStringList alone = Fields(CMapFileInfo(path, inMapData));
+            // As the scan makes them: inside its scope, from the path as found, with either separator.
+            const cvnHost::PathScanScope scan;
+            EXPECT_EQ(Fields(CMapFileInfo::FromPathOnDisk(path, inMapData)), alone);
+            QString slashed = path;
+            slashed.replace(QLatin1Char('\\'), QLatin1Char('/'));
+            EXPECT_EQ(Fields(CMapFileInfo::FromPathOnDisk(slashed, inMapData)), alone);
+        }
+    }
+    // A file that goes while the scan still holds its folder reads as missing, as it would alone.
+    const cvnHost::PathScanScope scan;
+    EXPECT_EQ(CMapFileInfo::FromPathOnDisk(paths[0], 1).State(), CMapFileInfo::kStateUsable);
+    std::filesystem::remove(Host("SDMMC/Maps/Europe.imi"));
+    const CMapFileInfo gone = CMapFileInfo::FromPathOnDisk(paths[0], 1);
+    EXPECT_EQ(gone.State(), CMapFileInfo::kStateMissing);
+    EXPECT_TRUE(gone.Product().isEmpty());
 }
 
 TEST_F(MapFileInfoTest, MissingFilesOfEveryKindReadAsMissing)
