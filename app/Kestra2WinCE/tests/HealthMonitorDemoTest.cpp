@@ -4,13 +4,11 @@
 #include "cvnHostInputHooks.h"
 #include "cvnHostPrograms.h"
 #include "cvnHostWindows.h"
+#include "testing/cvnHostChildProcess.h"
 #include "testing/cvnHostPeerProcess.h"
 #include "testing/cvnHostTestRoot.h"
 
 #include <signal.h>
-
-#include <QProcess>
-#include <QString>
 
 #include <gtest/gtest.h>
 
@@ -27,10 +25,8 @@ class HealthMonitorDemoTest : public cvnHostTesting::DeviceRootTest {};
 // fault watch started; and the next start keeps the captures in the round-robin folder.
 TEST_F(HealthMonitorDemoTest, TheHealthMonitorAnswersTheDeviceKeys)
 {
-    const int written = QProcess::execute(
-        QStringLiteral(CVN_WRITE_DEMO_ROOT), {QString::fromStdString(root_), QStringLiteral(LAYOUT_KESTRA),
-                                              QStringLiteral("--program"), QStringLiteral(VIGILO_PROGRAM),
-                                              QStringLiteral("--program"), QStringLiteral(FAULTWATCH_PROGRAM)});
+    const int written = cvnHostTesting::RunToEnd(
+        CVN_WRITE_DEMO_ROOT, {root_, LAYOUT_KESTRA, "--program", VIGILO_PROGRAM, "--program", FAULTWATCH_PROGRAM});
     ASSERT_EQ(written, 0);
     const std::string windows = cvnHost::WindowRuntimeFolder();
     std::shared_ptr<cvnHost::Program> vigilo = cvnHost::StartProgram(u"\\HDD\\APP\\System\\Vigilo", u"");
