@@ -32,7 +32,12 @@ TEST_F(HealthMonitorDemoTest, TheHealthMonitorAnswersTheDeviceKeys)
     std::shared_ptr<cvnHost::Program> vigilo = cvnHost::StartProgram(u"\\HDD\\APP\\System\\Vigilo", u"");
     ASSERT_TRUE(vigilo);
     ASSERT_TRUE(cvnHostTesting::Eventually([] { return cvnHost::FindWindow(u"VIGILO") != 0; }));
-    for (const uint32_t key : {0x72u, 0x73u, 0x72u}) {  // as scripts/device.sh key F3, F4, F3
+    // The monitor hooks the keys after its window is up: the first key goes once a hook hears it.
+    ASSERT_TRUE(cvnHostTesting::Eventually([] {
+        return cvnHost::NotifyInputHooks(cvnHost::kKeyboardHook, cvnHost::kKeyDownMessage, 0x72u) != 0;
+    }));
+    cvnHost::NotifyInputHooks(cvnHost::kKeyboardHook, cvnHost::kKeyUpMessage, 0x72u);
+    for (const uint32_t key : {0x73u, 0x72u}) {  // as scripts/device.sh key F3, F4, F3
         cvnHost::NotifyInputHooks(cvnHost::kKeyboardHook, cvnHost::kKeyDownMessage, key);
         cvnHost::NotifyInputHooks(cvnHost::kKeyboardHook, cvnHost::kKeyUpMessage, key);
     }
