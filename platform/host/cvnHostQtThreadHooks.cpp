@@ -2,7 +2,9 @@
 // the sanitizer and guards its hand-overs between threads with its own futex locks, which the
 // sanitizer cannot see: each such hand-over would look like a race. The program's own
 // definitions come before Qt's (and GLib's) and tell the sanitizer of them.
+#include <QDeadlineTimer>
 #include <QObject>
+#include <QThread>
 #include <QThreadPool>
 #include <QtCore/qnamespace.h>
 
@@ -51,6 +53,33 @@ extern "C" void g_main_context_wakeup(void* context)
     __tsan_release(&g_postedEvents);
     if (next != nullptr)
         next(context);
+}
+
+// A Qt thread's end: its last step deletes its event dispatcher, whose glib context goes with it,
+// and then wakes the threads that wait for it, under its own lock. Every end counts for every
+// wait that returns after it.
+namespace {
+char g_threadEnds;
+}  // namespace
+
+extern "C" void g_main_context_unref(void* context)
+{
+    static const auto next = reinterpret_cast<void (*)(void*)>(::dlsym(RTLD_NEXT, "g_main_context_unref"));
+    __tsan_release(&g_threadEnds);
+    if (next != nullptr)
+        next(context);
+}
+
+// A wait that saw the thread end: what the thread did comes before what the caller does next
+// (deleting the thread object and what its run touched).
+bool QThread::wait(QDeadlineTimer deadline)
+{
+    using Wait = bool (*)(QThread*, QDeadlineTimer);
+    static const auto next = reinterpret_cast<Wait>(::dlsym(RTLD_NEXT, "_ZN7QThread4waitE14QDeadlineTimer"));
+    const bool ended = next(this, deadline);
+    if (ended)
+        __tsan_acquire(&g_threadEnds);
+    return ended;
 }
 
 // Qt Gui splits image conversion and smooth scaling among the global thread pool's threads,

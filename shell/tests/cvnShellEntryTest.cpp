@@ -9,8 +9,8 @@
 #include "cvnShellTestSupport.h"
 #include "cvnShellWaitScreen.h"
 #include "testing/cvnCTestShellClock.h"
+#include "testing/cvnHostChildProcess.h"
 
-#include <QProcess>
 #include <QSignalSpy>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
@@ -288,15 +288,11 @@ TEST(ShellEntry, ASecondShellProgramExitsWithZeroAndLeavesTheFirstRunning)
 {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(cvnHost::kDeviceRootVariable), root.path());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.remove(QString::fromLatin1(cvnHost::kDeviceSerialVariable));
-    QProcess first;
-    first.setProcessEnvironment(environment);
-    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    first.start(QStringLiteral(CVN_SHELL_PROGRAM), {});
-    ASSERT_TRUE(first.waitForStarted());
+    cvnHostTesting::ChildOptions environment;
+    environment.set = {{cvnHost::kDeviceRootVariable, root.path().toStdString()}, {"QT_QPA_PLATFORM", "offscreen"}};
+    environment.unset = {cvnHost::kDeviceSerialVariable};
+    cvnHostTesting::ChildProcess first(CVN_SHELL_PROGRAM, {}, environment);
+    ASSERT_TRUE(first.Started());
     // The first shell is up once its hidden window lives in its root.
     const auto shellWindowIn = [](const std::string& device) {
         cvnHost::SetDeviceRoot(device);
@@ -305,25 +301,22 @@ TEST(ShellEntry, ASecondShellProgramExitsWithZeroAndLeavesTheFirstRunning)
         return window;
     };
     const std::string device = root.path().toStdString();
-    ASSERT_TRUE(Until([&] { return shellWindowIn(device) != 0 || first.state() != QProcess::Running; }));
-    ASSERT_EQ(first.state(), QProcess::Running);
+    ASSERT_TRUE(Until([&] { return shellWindowIn(device) != 0 || !first.Running(); }));
+    ASSERT_TRUE(first.Running());
     const cvnHost::WindowHandle running = shellWindowIn(device);
 
-    QProcess second;
-    second.setProcessEnvironment(environment);
-    second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    second.start(QStringLiteral(CVN_SHELL_PROGRAM), {});
-    ASSERT_TRUE(second.waitForFinished(60000));
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_EQ(first.state(), QProcess::Running);
+    cvnHostTesting::ChildProcess second(CVN_SHELL_PROGRAM, {}, environment);
+    ASSERT_TRUE(second.WaitForEnd(std::chrono::seconds(60)));
+    EXPECT_TRUE(second.ExitedNormally());
+    EXPECT_EQ(second.ExitCode(), 0);
+    EXPECT_TRUE(first.Running());
     EXPECT_EQ(shellWindowIn(device), running);
 
     // A stop request ends the first one through its normal shutdown.
-    first.terminate();
-    ASSERT_TRUE(first.waitForFinished(60000));
-    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(first.exitCode(), 0);
+    first.Signal(SIGTERM);
+    ASSERT_TRUE(first.WaitForEnd(std::chrono::seconds(60)));
+    EXPECT_TRUE(first.ExitedNormally());
+    EXPECT_EQ(first.ExitCode(), 0);
 }
 
 TEST(ShellAsyncTask, TheStepsResultDecidesTheSignalWhichArrivesInTheMainThread)
@@ -401,13 +394,10 @@ TEST(ShellWindowMessages, TheSimulatedDevicesCardChangesReachTheShellAsBroadcast
     int removed = 0;
     App().SetSdCardHandlers([&] { ++inserted; }, [&] { ++removed; });
     const auto device = [](const char* change) {
-        QProcess tool;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(cvnHost::kDeviceRootVariable),
-                           QString::fromStdString(cvnShellTestSupport::Root()));
-        tool.setProcessEnvironment(environment);
-        tool.start(QStringLiteral(CVN_DEVICE_TOOL), {QStringLiteral("sd"), QString::fromLatin1(change)});
-        return tool.waitForFinished(60000) && tool.exitCode() == 0;
+        cvnHostTesting::ChildOptions environment;
+        environment.set = {{cvnHost::kDeviceRootVariable, cvnShellTestSupport::Root()}};
+        cvnHostTesting::ChildProcess tool(CVN_DEVICE_TOOL, {"sd", change}, environment);
+        return tool.WaitForEnd(std::chrono::seconds(60)) && tool.ExitCode() == 0;
     };
     ASSERT_TRUE(device("insert"));
     ASSERT_TRUE(Until([&] { return inserted == 1; }));

@@ -80,6 +80,9 @@ CQueryThread::~CQueryThread()
 {
     Shutdown();
     wait();
+    // The loop's last touch of the members was its unlock: taking the lock once more orders it
+    // before they go for the thread sanitizer too (QThread::wait orders it by Qt's own lock).
+    { std::lock_guard<std::mutex> lock(m_lock); }
 }
 
 void CQueryThread::Begin()

@@ -4,13 +4,11 @@
 #include "cvnHostInputHooks.h"
 #include "cvnHostPrograms.h"
 #include "cvnHostWindows.h"
+#include "testing/cvnHostChildProcess.h"
 #include "testing/cvnHostPeerProcess.h"
 #include "testing/cvnHostTestRoot.h"
 
 #include <signal.h>
-
-#include <QProcess>
-#include <QString>
 
 #include <gtest/gtest.h>
 
@@ -27,16 +25,19 @@ class HealthMonitorDemoTest : public cvnHostTesting::DeviceRootTest {};
 // fault watch started; and the next start keeps the captures in the round-robin folder.
 TEST_F(HealthMonitorDemoTest, TheHealthMonitorAnswersTheDeviceKeys)
 {
-    const int written = QProcess::execute(
-        QStringLiteral(CVN_WRITE_DEMO_ROOT), {QString::fromStdString(root_), QStringLiteral(LAYOUT_KESTRA),
-                                              QStringLiteral("--program"), QStringLiteral(VIGILO_PROGRAM),
-                                              QStringLiteral("--program"), QStringLiteral(FAULTWATCH_PROGRAM)});
+    const int written = cvnHostTesting::RunToEnd(
+        CVN_WRITE_DEMO_ROOT, {root_, LAYOUT_KESTRA, "--program", VIGILO_PROGRAM, "--program", FAULTWATCH_PROGRAM});
     ASSERT_EQ(written, 0);
     const std::string windows = cvnHost::WindowRuntimeFolder();
     std::shared_ptr<cvnHost::Program> vigilo = cvnHost::StartProgram(u"\\HDD\\APP\\System\\Vigilo", u"");
     ASSERT_TRUE(vigilo);
     ASSERT_TRUE(cvnHostTesting::Eventually([] { return cvnHost::FindWindow(u"VIGILO") != 0; }));
-    for (const uint32_t key : {0x72u, 0x73u, 0x72u}) {  // as scripts/device.sh key F3, F4, F3
+    // The monitor hooks the keys after its window is up: the first key goes once a hook hears it.
+    ASSERT_TRUE(cvnHostTesting::Eventually([] {
+        return cvnHost::NotifyInputHooks(cvnHost::kKeyboardHook, cvnHost::kKeyDownMessage, 0x72u) != 0;
+    }));
+    cvnHost::NotifyInputHooks(cvnHost::kKeyboardHook, cvnHost::kKeyUpMessage, 0x72u);
+    for (const uint32_t key : {0x73u, 0x72u}) {  // as scripts/device.sh key F3, F4, F3
         cvnHost::NotifyInputHooks(cvnHost::kKeyboardHook, cvnHost::kKeyDownMessage, key);
         cvnHost::NotifyInputHooks(cvnHost::kKeyboardHook, cvnHost::kKeyUpMessage, key);
     }

@@ -12,11 +12,11 @@
 #include "UiFlowFactories.h"
 #include "cvnHostProgram.h"
 #include "cvnHostWindows.h"
+#include "testing/cvnHostChildProcess.h"
 #include "testing/cvnHostTestRoot.h"
 #include "testing/cvnHostWindowTesting.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QThread>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -49,19 +49,17 @@ protected:
         if (freezeLog)
             WriteHost("HDD/FreezeLog.req", "");
     }
-    std::unique_ptr<QProcess> Start(QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel)
+    std::unique_ptr<cvnHostTesting::ChildProcess> Start(
+        cvnHostTesting::ChildChannels channels = cvnHostTesting::ChildChannels::kForwarded)
     {
-        auto process = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("CVN_DEVICE_ROOT"), QString::fromStdString(root_));
         // The device's screen: the layout set of its size is the one the program takes.
         WriteHost("screen.json", R"({"screens": [{"name": "Device", "x": 0, "y": 0, "width": 240, "height": 320}]})");
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
-                           QStringLiteral("offscreen:configfile=%1").arg(QString::fromStdString(Host("screen.json"))));
-        process->setProcessEnvironment(environment);
-        process->setProcessChannelMode(channels);
-        process->start(QStringLiteral(CVN_KESTRA2WINCE), {});
-        EXPECT_TRUE(process->waitForStarted(30000));
+        cvnHostTesting::ChildOptions options;
+        options.set = {{"CVN_DEVICE_ROOT", root_}, {"QT_QPA_PLATFORM", "offscreen:configfile=" + Host("screen.json")}};
+        options.channels = channels;
+        auto process = std::make_unique<cvnHostTesting::ChildProcess>(CVN_KESTRA2WINCE, std::vector<std::string>{},
+                                                                      options);
+        EXPECT_TRUE(process->Started());
         return process;
     }
     std::vector<std::string> Labels() const
@@ -90,21 +88,21 @@ TEST_F(ProgramTest, StartsAndStopsInOrderAndRunsOnce)
 {
     WriteDevice(true, false);
     WriteHost("HDD/Timing.log", "left from an earlier run\n");
-    std::unique_ptr<QProcess> program = Start();
+    std::unique_ptr<cvnHostTesting::ChildProcess> program = Start();
     // The start-up flow's last step: the start-up is over.
     ASSERT_TRUE(WaitForLabel("StartupFlowMngr::HideSplash"));
 
     // A second instance over the same device ends at once; the first runs on.
-    std::unique_ptr<QProcess> second = Start();
-    ASSERT_TRUE(second->waitForFinished(30000));
-    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second->exitCode(), 0);
-    EXPECT_EQ(program->state(), QProcess::Running);
+    std::unique_ptr<cvnHostTesting::ChildProcess> second = Start();
+    ASSERT_TRUE(second->WaitForEnd(std::chrono::seconds(30)));
+    EXPECT_TRUE(second->ExitedNormally());
+    EXPECT_EQ(second->ExitCode(), 0);
+    EXPECT_TRUE(program->Running());
 
-    program->terminate();  // a stop request: the event loop ends and the shutdown runs
-    ASSERT_TRUE(program->waitForFinished(30000));
-    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program->exitCode(), 0);
+    program->Signal(SIGTERM);  // a stop request: the event loop ends and the shutdown runs
+    ASSERT_TRUE(program->WaitForEnd(std::chrono::seconds(30)));
+    EXPECT_TRUE(program->ExitedNormally());
+    EXPECT_EQ(program->ExitCode(), 0);
     // The program's own marks and the start-up flow's, each in its order; the engine's steps
     // run on the start-up thread, so they interleave with main's.
     const std::vector<std::string> labels = Labels();
@@ -145,13 +143,13 @@ TEST_F(ProgramTest, FiftyStartsEachStoppedByCtrlCAtSomeStepEndCleanly)
         const char* step = steps[round % std::size(steps)];
         SCOPED_TRACE(::testing::Message() << "round " << round << " stopped after " << step);
         std::filesystem::remove(Host("HDD/Timing.log"));
-        std::unique_ptr<QProcess> program = Start(QProcess::MergedChannels);
+        std::unique_ptr<cvnHostTesting::ChildProcess> program = Start(cvnHostTesting::ChildChannels::kMerged);
         ASSERT_TRUE(WaitForLabel(step));
-        ASSERT_EQ(::kill(static_cast<pid_t>(program->processId()), SIGINT), 0);
-        ASSERT_TRUE(program->waitForFinished(30000));
-        const std::string output = program->readAll().toStdString();
-        EXPECT_EQ(program->exitStatus(), QProcess::NormalExit) << output;
-        EXPECT_EQ(program->exitCode(), 0) << output;
+        ASSERT_TRUE(program->Signal(SIGINT));
+        ASSERT_TRUE(program->WaitForEnd(std::chrono::seconds(30)));
+        const std::string output = program->Output();
+        EXPECT_TRUE(program->ExitedNormally()) << output;
+        EXPECT_EQ(program->ExitCode(), 0) << output;
         EXPECT_EQ(output.find("WRONG file-header"), std::string::npos) << output;
         const std::vector<std::string> labels = Labels();
         EXPECT_NE(std::find(labels.begin(), labels.end(), "ShellManager::singleton_t::Destroy()"), labels.end())
@@ -165,7 +163,7 @@ TEST_F(ProgramTest, WithoutItsMarkerTheTimingLogIsLeftAlone)
 {
     WriteDevice(false, true);
     WriteHost("HDD/Timing.log", "kept\n");
-    std::unique_ptr<QProcess> program = Start();
+    std::unique_ptr<cvnHostTesting::ChildProcess> program = Start();
     // Nothing to wait for in the log: the program is up once its window is.
     bool up = false;
     for (int i = 0; i < 3000 && !up; ++i) {
@@ -173,8 +171,8 @@ TEST_F(ProgramTest, WithoutItsMarkerTheTimingLogIsLeftAlone)
         QThread::msleep(20);
     }
     ASSERT_TRUE(up);
-    program->terminate();
-    ASSERT_TRUE(program->waitForFinished(30000));
+    program->Signal(SIGTERM);
+    ASSERT_TRUE(program->WaitForEnd(std::chrono::seconds(30)));
     EXPECT_EQ(ReadHost("HDD/Timing.log"), "kept\n");
 }
 

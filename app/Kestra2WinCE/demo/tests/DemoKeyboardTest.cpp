@@ -5,10 +5,10 @@
 #include "cvnKBContainer.h"
 #include "cvnKeyExtWidget.h"
 #include "cvnMultiPageKeyboard.h"
+#include "testing/cvnHostChildProcess.h"
 #include "testing/cvnHostTestRoot.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTranslator>
 #include <QXmlStreamReader>
 
@@ -41,9 +41,7 @@ protected:
 
 TEST_F(DemoKeyboardTest, TheEnglishKeyboardAndItsFileAreInTheScreenSizesFolder)
 {
-    const int result = QProcess::execute(QStringLiteral(CVN_WRITE_DEMO_ROOT),
-        {QString::fromStdString(root_), QStringLiteral(LAYOUT_KESTRA), QStringLiteral("--keyboard"),
-            QStringLiteral(KESTRA2_KEYBOARD)});
+    const int result = cvnHostTesting::RunToEnd(CVN_WRITE_DEMO_ROOT, {root_, LAYOUT_KESTRA, "--keyboard", KESTRA2_KEYBOARD});
     ASSERT_EQ(result, 0);
     const std::string folder = "HDD/App/Keyboards/240x320/";
     const std::string library = std::filesystem::path(KESTRA2_KEYBOARD).filename().string();
@@ -77,10 +75,9 @@ TEST_F(DemoKeyboardTest, TheEnglishKeyboardAndItsFileAreInTheScreenSizesFolder)
 TEST_F(DemoKeyboardTest, TheRussianKeyboardIsDescribedAsGivenAndItsLanguageNamesIt)
 {
     const QString russian = QStringLiteral(KESTRA2_KEYBOARD_RU);
-    const int result = QProcess::execute(QStringLiteral(CVN_WRITE_DEMO_ROOT),
-        {QString::fromStdString(root_), QStringLiteral(LAYOUT_KESTRA), QStringLiteral("--language"),
-            QStringLiteral(DEMO_RUSSIAN), QStringLiteral("--keyboard"), QStringLiteral(KESTRA2_KEYBOARD),
-            QStringLiteral("--keyboard"), russian + QStringLiteral(",Russian,QWERTY,RU")});
+    const int result = cvnHostTesting::RunToEnd(CVN_WRITE_DEMO_ROOT,
+        {root_, LAYOUT_KESTRA, "--language", DEMO_RUSSIAN, "--keyboard", KESTRA2_KEYBOARD, "--keyboard",
+            russian.toStdString() + ",Russian,QWERTY,RU"});
     ASSERT_EQ(result, 0);
     const std::string folder = "HDD/App/Keyboards/240x320/";
     EXPECT_TRUE(ExistsHost(folder + "Kestra2Keyboard_RU.so"));
@@ -108,10 +105,9 @@ TEST_F(DemoKeyboardTest, TheRussianKeyboardIsDescribedAsGivenAndItsLanguageNames
 
 TEST_F(DemoKeyboardTest, TheKoreanKeyboardIsDescribedAsGivenAndItsLanguageNamesIt)
 {
-    const int result = QProcess::execute(QStringLiteral(CVN_WRITE_DEMO_ROOT),
-        {QString::fromStdString(root_), QStringLiteral(LAYOUT_KESTRA), QStringLiteral("--language"),
-            QStringLiteral(DEMO_KOREAN), QStringLiteral("--keyboard"), QStringLiteral(KESTRA2_KEYBOARD),
-            QStringLiteral("--keyboard"), QStringLiteral(KESTRA2_KEYBOARD_KOR ",Korean,Hangul,KR")});
+    const int result = cvnHostTesting::RunToEnd(CVN_WRITE_DEMO_ROOT,
+        {root_, LAYOUT_KESTRA, "--language", DEMO_KOREAN, "--keyboard", KESTRA2_KEYBOARD, "--keyboard",
+            KESTRA2_KEYBOARD_KOR ",Korean,Hangul,KR"});
     ASSERT_EQ(result, 0);
     const std::string folder = "HDD/App/Keyboards/240x320/";
     EXPECT_TRUE(ExistsHost(folder + "Kestra2Keyboard_KOR.so"));
@@ -141,8 +137,8 @@ TEST_F(DemoKeyboardTest, AKeyboardDescriptionItCannotWriteSafelyIsRefused)
     for (const QString& suffix : {QStringLiteral(",Russian,QWERTY"), QStringLiteral(",Rus\"sian,QWERTY,RU"),
                                   QStringLiteral(",Russian,<QWERTY>,RU"), QStringLiteral(",,QWERTY,RU")}) {
         SCOPED_TRACE(suffix.toStdString());
-        const int result = QProcess::execute(QStringLiteral(CVN_WRITE_DEMO_ROOT),
-            {QString::fromStdString(root_), QStringLiteral(LAYOUT_KESTRA), QStringLiteral("--keyboard"), library + suffix});
+        const int result = cvnHostTesting::RunToEnd(CVN_WRITE_DEMO_ROOT,
+            {root_, LAYOUT_KESTRA, "--keyboard", (library + suffix).toStdString()});
         EXPECT_EQ(result, 2);
         EXPECT_FALSE(ExistsHost("HDD/App/Keyboards/240x320/Kestra2Keyboard_RU.xml"));
     }

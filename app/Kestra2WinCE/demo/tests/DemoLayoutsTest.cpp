@@ -11,13 +11,13 @@
 #include "ResourceManager.h"
 #include "UIResourceManager.h"
 #include "cvnHost.h"
+#include "testing/cvnHostChildProcess.h"
 #include "testing/cvnHostTestRoot.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QPixmapCache>
-#include <QProcess>
 #include <QResource>
 #include <QTimer>
 
@@ -59,10 +59,9 @@ protected:
     // The root writer on this test's root, as the run command's build calls it (no fonts).
     void WriteRoot()
     {
-        const int result = QProcess::execute(QStringLiteral(CVN_WRITE_DEMO_ROOT),
-            {QString::fromStdString(root_), QStringLiteral(LAYOUT_KESTRA), QStringLiteral("--pictures"),
-                QStringLiteral(STANDIN_PICTURES), QStringLiteral("--startup"), QStringLiteral(STARTUP_PICTURES),
-                QStringLiteral("--language"), QStringLiteral(DEMO_LANGUAGE)});
+        const int result = cvnHostTesting::RunToEnd(CVN_WRITE_DEMO_ROOT,
+            {root_, LAYOUT_KESTRA, "--pictures", STANDIN_PICTURES, "--startup", STARTUP_PICTURES, "--language",
+                DEMO_LANGUAGE});
         ASSERT_EQ(result, 0);
     }
     static bool HostFileExists(const QString& devicePath)

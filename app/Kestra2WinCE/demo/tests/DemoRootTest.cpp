@@ -905,7 +905,11 @@ TEST_F(DemoStartup, TheMapViewShowsTheTownNorthUpAndTurned)
     control.show();
     const auto look = [&](const char* name) {
         QCoreApplication::processEvents();
-        const QImage shown = control.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage shown = control.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // A frame past its time budget (a slow machine) ends with the map half drawn, and the
+        // next paint draws on: the picture is the finished frame's.
+        for (int paint = 0; paint < 100 && provider->MapDraw()->IsDrawComplete() == 0; ++paint)
+            shown = control.grab().toImage().convertToFormat(QImage::Format_RGB32);
         shown.save(QStringLiteral(DEMO_PICTURE_DIR "/") + QLatin1String(name));
         const QImage stored = QImage(QStringLiteral(DEMO_REFERENCE_DIR "/") + QLatin1String(name))
                                   .convertToFormat(QImage::Format_RGB32);

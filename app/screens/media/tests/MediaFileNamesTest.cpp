@@ -6,10 +6,10 @@
 #include "MediaPointQuery.h"
 #include "MediaSettingsImp.h"
 #include "SettingsAccessors.h"
+#include "testing/cvnHostChildProcess.h"
 #include "testing/cvnHostTestRoot.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -133,11 +133,11 @@ protected:
     // The size as stat reports it.
     qint64 StatSize(const std::string& relative) const
     {
-        QProcess stat;
-        stat.start(QStringLiteral("stat"), {QStringLiteral("-c"), QStringLiteral("%s"), QString::fromStdString(Host(relative))});
-        if (!stat.waitForFinished(30000) || stat.exitCode() != 0)
+        cvnHostTesting::ChildProcess stat("stat", {"-c", "%s", Host(relative)},
+                                          cvnHostTesting::ChildChannels::kOutput);
+        if (!stat.WaitForEnd(std::chrono::seconds(30)) || stat.ExitCode() != 0)
             return -1;
-        return stat.readAllStandardOutput().trimmed().toLongLong();
+        return QByteArray::fromStdString(stat.Output()).trimmed().toLongLong();
     }
 
     QString hddPath_ = QStringLiteral("HDD\\USR");

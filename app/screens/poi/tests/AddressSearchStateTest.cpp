@@ -6,11 +6,11 @@
 #include "FakeUnitFormatter.h"
 #include "ProductConfig.h"
 #include "TranslationTemplate.h"
+#include "testing/cvnHostChildProcess.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -333,10 +333,12 @@ TEST_F(AddressStateTest, EveryDisplayIsWellFormedForXmllint)
         files << path;
     }
     ASSERT_FALSE(files.isEmpty());
-    QProcess lint;
-    lint.start(QStringLiteral(XMLLINT), QStringList{QStringLiteral("--noout")} + files);
-    ASSERT_TRUE(lint.waitForFinished(60000));
-    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+    std::vector<std::string> args{"--noout"};
+    for (const QString& file : files)
+        args.push_back(file.toStdString());
+    cvnHostTesting::ChildProcess lint(XMLLINT, args, cvnHostTesting::ChildChannels::kMerged);
+    ASSERT_TRUE(lint.WaitForEnd(std::chrono::seconds(60)));
+    EXPECT_EQ(lint.ExitCode(), 0) << lint.Output();
 #endif
 }
 
