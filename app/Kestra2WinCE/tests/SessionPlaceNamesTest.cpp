@@ -13,8 +13,6 @@
 #include "TownMapSet.h"
 #include "cvnZephraManager.h"
 
-#include <QSignalSpy>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,11 +38,7 @@ TEST_F(SessionPlaceNames, EveryPlaceIsFoundByTheFirstLettersOfItsName)
 {
     auto system = std::make_unique<SystemManager>();
     auto installation = std::make_unique<SessionSearchInstallation>(*system);
-    QSignalSpy complete(system.get(), &SystemManager::InitializationComplete);
-    ASSERT_TRUE(system->StartInitialization(QCoreApplication::instance()));
-    ASSERT_TRUE(complete.wait(30000));
-    int state = -1;
-    ASSERT_TRUE(system->CompleteInitialization(state));
+    ASSERT_NO_FATAL_FAILURE(StartSystem(*system));
     ASSERT_NE(Installed(), nullptr);
     CMapInfoEntry* town = cvnZephraManager::GetDbEngine()->GetAt(0)->GetMapAt(0);
     ASSERT_NE(town, nullptr);
