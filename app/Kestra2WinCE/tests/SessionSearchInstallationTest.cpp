@@ -4,6 +4,8 @@
 #include "CAddressSearcher.h"
 #include "CRecordRangePlacer.h"
 #include "CMapList.h"
+#include "CMapSessions.h"
+#include "CCrossStreetSearch.h"
 #include "CPlaceSearchEngine.h"
 #include "CSessionPlaceDBMaps.h"
 #include "CAddressNameListDatabase.h"
@@ -39,6 +41,7 @@
 #include "CStreetSearch.h"
 #include "cvnAddressPlaces.h"
 #include "cvnCDestinationSelection.h"
+#include "cvnFurtherRequests.h"
 
 #include <QSignalSpy>
 
@@ -126,11 +129,7 @@ TEST_F(SessionSearchStartup, TheViewsFollowTheOpenMapsFromStartThroughAReloadToT
     auto installation = std::make_unique<SessionSearchInstallation>(*system);
     EXPECT_EQ(cvnGetDefaultPlaceDBMaps(), nullptr) << "nothing before the maps open";
 
-    QSignalSpy complete(system.get(), &SystemManager::InitializationComplete);
-    ASSERT_TRUE(system->StartInitialization(QCoreApplication::instance()));
-    ASSERT_TRUE(complete.wait(30000));
-    int state = -1;
-    ASSERT_TRUE(system->CompleteInitialization(state));
+    ASSERT_NO_FATAL_FAILURE(StartSystem(*system));
     ASSERT_NE(Installed(), nullptr);
     EXPECT_NE(cvnGetSessionNameListDatabases(), nullptr);
     ASSERT_NO_FATAL_FAILURE(ExpectViewsOfEveryMapSet(1));
@@ -178,11 +177,7 @@ TEST_F(SessionSearchStartup, TheTownsPlacesAreFoundNearestFirst)
 {
     auto system = std::make_unique<SystemManager>();
     auto installation = std::make_unique<SessionSearchInstallation>(*system);
-    QSignalSpy complete(system.get(), &SystemManager::InitializationComplete);
-    ASSERT_TRUE(system->StartInitialization(QCoreApplication::instance()));
-    ASSERT_TRUE(complete.wait(30000));
-    int state = -1;
-    ASSERT_TRUE(system->CompleteInitialization(state));
+    ASSERT_NO_FATAL_FAILURE(StartSystem(*system));
     ASSERT_NE(Installed(), nullptr);
     CMapList* list = cvnZephraManager::GetDbEngine();
     ASSERT_NE(list, nullptr);
@@ -256,11 +251,7 @@ TEST_F(SessionSearchStartup, TheTownsStreetsAreFoundWhateverTheCaseAndAccentsTyp
 {
     auto system = std::make_unique<SystemManager>();
     auto installation = std::make_unique<SessionSearchInstallation>(*system);
-    QSignalSpy complete(system.get(), &SystemManager::InitializationComplete);
-    ASSERT_TRUE(system->StartInitialization(QCoreApplication::instance()));
-    ASSERT_TRUE(complete.wait(30000));
-    int state = -1;
-    ASSERT_TRUE(system->CompleteInitialization(state));
+    ASSERT_NO_FATAL_FAILURE(StartSystem(*system));
     ASSERT_NE(Installed(), nullptr);
     CMapList* list = cvnZephraManager::GetDbEngine();
     ASSERT_NE(list, nullptr);
@@ -421,11 +412,7 @@ TEST_F(SessionSearchStartup, AnAddressIsEnteredCityStreetAndHouseNumber)
 {
     auto system = std::make_unique<SystemManager>();
     auto installation = std::make_unique<SessionSearchInstallation>(*system);
-    QSignalSpy complete(system.get(), &SystemManager::InitializationComplete);
-    ASSERT_TRUE(system->StartInitialization(QCoreApplication::instance()));
-    ASSERT_TRUE(complete.wait(30000));
-    int state = -1;
-    ASSERT_TRUE(system->CompleteInitialization(state));
+    ASSERT_NO_FATAL_FAILURE(StartSystem(*system));
     {
         CAddressSearchEngine engine(CStateManager::kSelectionValue);
         ASSERT_TRUE(engine.OpenCountry(-1));
@@ -511,11 +498,7 @@ TEST_F(SessionSearchStartup, TheNameListsGiveTheTownsCitiesAndEachCitysStreets)
 {
     auto system = std::make_unique<SystemManager>();
     auto installation = std::make_unique<SessionSearchInstallation>(*system);
-    QSignalSpy complete(system.get(), &SystemManager::InitializationComplete);
-    ASSERT_TRUE(system->StartInitialization(QCoreApplication::instance()));
-    ASSERT_TRUE(complete.wait(30000));
-    int state = -1;
-    ASSERT_TRUE(system->CompleteInitialization(state));
+    ASSERT_NO_FATAL_FAILURE(StartSystem(*system));
     CSessionNameListDatabases* lists = cvnGetSessionNameListDatabases();
     ASSERT_NE(lists, nullptr);
     CMapInfoEntry* town = cvnZephraManager::GetDbEngine()->GetAt(0)->GetMapAt(0);
@@ -616,6 +599,101 @@ TEST_F(SessionSearchStartup, TheNameListsGiveTheTownsCitiesAndEachCitysStreets)
         const std::string next = nextOf(firstCity, prefix);
         ASSERT_FALSE(next.empty());
         EXPECT_EQ(sorted(letters(streetList, prefix)), next);
+    }
+    cvnDropSessionSearchHandle(handle);
+    cvnZephraManager::ReleaseDbHandle(handle);
+    installation.reset();
+    system.reset();
+}
+
+// The cross-street view the start-up installs over the town map: each street record names the
+// road it lies on, and the view finds that road's segments in the road network the handle
+// lends, on the drawn line and out to both its ends. The destination search's cross-street
+// fetch makes its list over the same view.
+TEST_F(SessionSearchStartup, EachStreetWalksTheSegmentsOfItsDrawnRoad)
+{
+    auto system = std::make_unique<SystemManager>();
+    auto installation = std::make_unique<SessionSearchInstallation>(*system);
+    ASSERT_NO_FATAL_FAILURE(StartSystem(*system));
+    ASSERT_NE(Installed(), nullptr);
+    CMapInfoEntry* town = cvnZephraManager::GetDbEngine()->GetAt(0)->GetMapAt(0);
+    CMapHandle* handle = nullptr;
+    ASSERT_EQ(cvnZephraManager::ObtainDbHandle(handle), 0);
+    ICrossStreetMap* view = Installed()->CrossStreetMap(handle, town);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Installed()->CrossStreetMap(handle, town), view) << "one view a map and handle";
+    EXPECT_EQ(Installed()->CrossStreetMap(handle, nullptr), nullptr);
+    CDefaultSession* session = CMapSetSessions::GetDefaultSession(reinterpret_cast<CMapListNode*>(handle));
+    ASSERT_NE(session, nullptr);
+    ASSERT_NE(session->GetRoadNetwork(), nullptr);
+    ISegmentGeometry& geometry = session->GetRoadNetwork()->Geometry();
+
+    const town::Scene scene = town::MakeScene(cvnDemoRoot::kTownSeed);
+    const std::vector<demo::TownStreet> written = demo::TownStreetList(scene);
+    IAddressSearchMap* map = Installed()->AddressSearchMap(handle, town);
+    ASSERT_NE(map, nullptr);
+    CAddressSearcher* searcher = nullptr;
+    CAddressSearcher::Create(&searcher, *map);
+    ASSERT_NE(searcher, nullptr);
+    ASSERT_EQ(searcher->EndRecord(), static_cast<int32_t>(written.size()));
+    // Records in name order, a name's by city: each record's road among those of its name.
+    std::map<std::string, std::vector<size_t>> roadsOf;
+    for (const demo::TownStreet& s : written)
+        roadsOf[demo::ToMapCodePage(s.name)].push_back(s.road);
+    for (int32_t r = 1; r <= searcher->EndRecord(); ++r) {
+        char name[kDbNameBuffer] = {};
+        ASSERT_EQ(searcher->ReadStreetRecord(r, name, nullptr), kEngDone);
+        SCOPED_TRACE(name);
+        CrossStreetFeature features[4];
+        int count = -1;
+        ASSERT_EQ(view->StreetFeatures(r, features, 4, &count), 0);
+        ASSERT_EQ(count, 1);
+        EXPECT_TRUE(view->HasRoutingLayer(features[0])) << "the roads layer routes";
+        std::vector<CRoadSegment> segments;
+        view->FeatureSegments(features[0], segments);
+        ASSERT_FALSE(segments.empty());
+        // The segments' ends in degrees.
+        std::vector<GeoPoint> ends;
+        for (const CRoadSegment& segment : segments) {
+            uint32_t n = 0;
+            const GeoMapPoint* points = geometry.GetEnds(segment, n);
+            ASSERT_NE(points, nullptr);
+            ASSERT_GE(n, 2u);
+            for (const uint32_t e : {0u, n - 1}) {
+                MapPoint at{0.0, 0.0};
+                ASSERT_TRUE(view->ToDegrees(points[e].x, points[e].y, &at));
+                ends.push_back(GeoPoint{at.x, -at.y});
+            }
+        }
+        // The drawn road of this record: the one of its name whose line holds every end (within
+        // a metre: junctions are rounded to map units) and whose two ends are among them.
+        bool onOne = false;
+        for (const size_t road : roadsOf[name]) {
+            std::vector<GeoPoint> line;
+            for (const town::Point& p : scene.stages[town::kRoads][road].points) {
+                const cvnMapTesting::MapPoint m = town::ToMap(p);
+                line.push_back({town::kWest + m.x * town::kDegreesPerUnit, town::kSouth + m.y * town::kDegreesPerUnit});
+            }
+            const bool holds = std::all_of(ends.begin(), ends.end(),
+                                           [&](const GeoPoint& p) { return DistanceToLine(p, line) < 1e-5; });
+            const auto reaches = [&](const GeoPoint& end) {
+                return std::any_of(ends.begin(), ends.end(), [&](const GeoPoint& p) { return Distance(p, end) < 1e-7; });
+            };
+            if (holds && reaches(line.front()) && reaches(line.back()))
+                onOne = true;
+        }
+        EXPECT_TRUE(onOne) << "the segments run the whole drawn road";
+    }
+    CAddressSearcher::Destroy(&searcher);
+
+    // A destination selection of the running maps makes its cross-street list over that view.
+    {
+        CAddressSearchEngine engine(CStateManager::kSelectionValue);
+        ASSERT_TRUE(engine.OpenCountry(-1));
+        cvnCDestinationSelection* selection = engine.GetDestinationSelection();
+        ASSERT_NE(selection, nullptr);
+        EXPECT_EQ(selection->PlaceDBFetcher().EnsureCrossStreetSearch(), 0);
+        EXPECT_NE(selection->PlaceDBFetcher().GetCrossStreetList(), nullptr);
     }
     cvnDropSessionSearchHandle(handle);
     cvnZephraManager::ReleaseDbHandle(handle);
