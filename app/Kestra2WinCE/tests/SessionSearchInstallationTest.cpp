@@ -35,6 +35,7 @@
 #include "AddressSearchStateManager.h"
 #include "AddressSearchEngine.h"
 #include "AddressSearchLink.h"
+#include "AddressSearchFields.h"
 #include "CAddressSelection.h"
 #include "CSmartCitySearch.h"
 #include "CStreetNumberSearch.h"
@@ -697,6 +698,53 @@ TEST_F(SessionSearchStartup, EachStreetWalksTheSegmentsOfItsDrawnRoad)
     }
     cvnDropSessionSearchHandle(handle);
     cvnZephraManager::ReleaseDbHandle(handle);
+    installation.reset();
+    system.reset();
+}
+
+// The keyboard's street and number fields over the running maps: a street typed in capitals
+// opens the number field on that street, and each street's highest number is found there, on
+// the street (the town's streets are index roads: their house numbers need both words of the
+// street's name-index entry group).
+TEST_F(SessionSearchStartup, TheNumberFieldFindsTheHouseNumbersOfTheStreetTyped)
+{
+    auto system = std::make_unique<SystemManager>();
+    auto installation = std::make_unique<SessionSearchInstallation>(*system);
+    ASSERT_NO_FATAL_FAILURE(StartSystem(*system));
+    {
+        auto engine = std::make_shared<CAddressSearchEngine>(CStateManager::kSelectionValue);
+        ASSERT_TRUE(engine->OpenCountry(-1));
+        CSmartCitySearch* cities = engine->GetCitySearch(false);
+        ASSERT_NE(cities, nullptr);
+        for (const char16_t c : std::u16string(u"alt"))
+            cities->AppendChar(c);
+        cvnCCity city;
+        ASSERT_TRUE(cities->ResolveCity(&city));
+        CStreetSearchField streets(engine);
+        CStreetNumberSearchField numbers(engine);
+        std::map<std::string, uint32_t> highest;
+        for (const demo::TownStreet& s : demo::TownStreetList(town::MakeScene(cvnDemoRoot::kTownSeed))) {
+            if (s.city == 0)
+                highest[s.name] = std::max(highest[s.name], s.lastNumber);
+        }
+        ASSERT_GT(highest.size(), 5u);
+        for (const auto& [name, top] : highest) {
+            SCOPED_TRACE(name);
+            streets.Open(city, true, false);
+            for (const QChar c : QString::fromStdString(name))
+                streets.AddChar(c.toUpper().unicode());
+            ASSERT_TRUE(streets.HasMatch());
+            ASSERT_EQ(QString::fromUtf16(streets.GetStreet().GetName()).toStdString(), name);
+            numbers.Open(streets.GetStreet());
+            for (const char c : std::to_string(top))
+                numbers.AddChar(static_cast<char16_t>(c));
+            ASSERT_TRUE(numbers.Resolve()) << top;
+            EXPECT_EQ(QString::fromUtf16(numbers.GetHouse().GetStreet()).toStdString(), name);
+            EXPECT_EQ(std::u16string(numbers.GetHouse().GetCityName()), u"Altmünster");
+            numbers.Close();
+            streets.Close();
+        }
+    }
     installation.reset();
     system.reset();
 }
