@@ -16,12 +16,14 @@ namespace demo {
 
 cvnPlaceTesting::PlaceMap TownPlaces(const town::Scene& scene);
 
-// A written place as a person finds it: its name, category code (from 1) and position.
+// A written place as a person finds it: its name, category code (from 1), position and chain
+// (its place group, from 1; 0 none).
 struct TownPlace {
     std::string name;
     uint8_t category = 0;
     double longitude = 0.0;
     double latitude = 0.0;
+    uint16_t group = 0;
 };
 std::vector<TownPlace> TownPlaceList(const town::Scene& scene);
 
