@@ -609,8 +609,9 @@ TEST_F(SessionSearchStartup, TheNameListsGiveTheTownsCitiesAndEachCitysStreets)
 
 // The cross-street view the start-up installs over the town map: each street record names the
 // road it lies on, and the view finds that road's segments in the road network the handle
-// lends, on the drawn line and out to both its ends. The destination search's cross-street
-// fetch makes its list over the same view.
+// lends, on the drawn line and out to both its ends, and streets of different names meet at
+// junctions of that network. The destination search's cross-street fetch makes its list over
+// the same view.
 TEST_F(SessionSearchStartup, EachStreetWalksTheSegmentsOfItsDrawnRoad)
 {
     auto system = std::make_unique<SystemManager>();
@@ -641,6 +642,7 @@ TEST_F(SessionSearchStartup, EachStreetWalksTheSegmentsOfItsDrawnRoad)
     std::map<std::string, std::vector<size_t>> roadsOf;
     for (const demo::TownStreet& s : written)
         roadsOf[demo::ToMapCodePage(s.name)].push_back(s.road);
+    std::map<std::string, std::vector<GeoPoint>> endsOf;
     for (int32_t r = 1; r <= searcher->EndRecord(); ++r) {
         char name[kDbNameBuffer] = {};
         ASSERT_EQ(searcher->ReadStreetRecord(r, name, nullptr), kEngDone);
@@ -684,8 +686,22 @@ TEST_F(SessionSearchStartup, EachStreetWalksTheSegmentsOfItsDrawnRoad)
                 onOne = true;
         }
         EXPECT_TRUE(onOne) << "the segments run the whole drawn road";
+        for (const GeoPoint& p : ends)
+            endsOf[name].push_back(p);
     }
     CAddressSearcher::Destroy(&searcher);
+    // Streets of two names meet: a junction of the network that both reach.
+    int meetings = 0;
+    for (auto a = endsOf.begin(); a != endsOf.end(); ++a) {
+        for (auto b = std::next(a); b != endsOf.end(); ++b) {
+            const bool meet = std::any_of(a->second.begin(), a->second.end(), [&](const GeoPoint& p) {
+                return std::any_of(b->second.begin(), b->second.end(),
+                                   [&](const GeoPoint& q) { return Distance(p, q) < 1e-7; });
+            });
+            meetings += meet ? 1 : 0;
+        }
+    }
+    EXPECT_GT(meetings, 0) << "the town has cross streets";
 
     // A destination selection of the running maps makes its cross-street list over that view.
     {
