@@ -33,20 +33,24 @@ const std::array<CategoryNames, 6> kCategories = {{
     {"MARINA", {"Harbour", "Boat Ramp"}, {"Town Marina", "East Slipway", "Yacht Club Pier", "Ferry Landing"}},
 }};
 
-// The town's chains: a place whose name holds the word belongs to the group (from 1), which
-// the POI configuration lists under every category and subcategory its places have.
-const std::array<const char*, 2> kChains = {"Harbour", "Market"};
-
+// A place whose name holds a chain's word belongs to the chain's group (from 1).
 uint16_t ChainOf(const std::string& name)
 {
-    for (size_t g = 0; g < kChains.size(); ++g) {
-        if (name.find(kChains[g]) != std::string::npos)
+    const std::vector<std::string>& chains = TownChains();
+    for (size_t g = 0; g < chains.size(); ++g) {
+        if (name.find(chains[g]) != std::string::npos)
             return static_cast<uint16_t>(g + 1);
     }
     return 0;
 }
 
 }  // namespace
+
+const std::vector<std::string>& TownChains()
+{
+    static const std::vector<std::string> chains = {"Harbour", "Market"};
+    return chains;
+}
 
 cvnPlaceTesting::PlaceMap TownPlaces(const town::Scene& scene)
 {
@@ -95,8 +99,8 @@ cvnPlaceTesting::PlaceMap TownPlaces(const town::Scene& scene)
         place.uniqueNumber = static_cast<uint32_t>(row);
         place.id = CPlaceMapWriter::kRecordIdTop | static_cast<uint32_t>(row);
     }
-    for (size_t g = 0; g < kChains.size(); ++g) {
-        cvnPlaceTesting::PlaceGroup group{static_cast<uint16_t>(g + 1), kChains[g], {}};
+    for (size_t g = 0; g < TownChains().size(); ++g) {
+        cvnPlaceTesting::PlaceGroup group{static_cast<uint16_t>(g + 1), TownChains()[g], {}};
         for (const FixturePlace& place : map.places) {
             const std::pair<uint8_t, uint8_t> pair{place.category, place.subcategory};
             if (place.group == group.group && std::find(group.pairs.begin(), group.pairs.end(), pair) == group.pairs.end())

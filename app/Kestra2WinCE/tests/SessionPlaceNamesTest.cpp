@@ -126,7 +126,7 @@ TEST_F(SessionPlaceNames, EveryPlaceIsFoundByTheFirstLettersOfItsName)
 }
 
 // The town's chains are the place groups of its POI configuration: each category lists the
-// groups its places have, and a search of a category in one group finds exactly that chain's
+// groups its places have, each group by its chain's name, and a search of a category in one group finds exactly that chain's
 // places of the category.
 TEST_F(SessionPlaceNames, TheTownsChainsAreThePlaceGroupsOfTheirCategories)
 {
@@ -164,6 +164,10 @@ TEST_F(SessionPlaceNames, TheTownsChainsAreThePlaceGroupsOfTheirCategories)
         EXPECT_EQ(groups.size(), expected.size()) << "each group once";
         for (const int16_t group : expected) {
             SCOPED_TRACE("group " + std::to_string(group));
+            // Named as the writer named the chain.
+            const char* groupName = searcher->GroupName(group);
+            ASSERT_NE(groupName, nullptr);
+            EXPECT_EQ(std::string(groupName), demo::TownChains().at(static_cast<size_t>(group - 1)));
             std::vector<std::string> members;
             for (const demo::TownPlace& place : written) {
                 if (place.category == c + 1 && place.group == group)
