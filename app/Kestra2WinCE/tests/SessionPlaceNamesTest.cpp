@@ -13,6 +13,11 @@
 #include "SystemManager.h"
 #include "TownMapSet.h"
 #include "cvnZephraManager.h"
+// After the map engine's headers: a member of theirs is named like Qt's keyword macro.
+#include "AddressSearchEngine.h"
+#include "AddressSearchStateManager.h"
+#include "cvnCDestinationSelection.h"
+#include "cvnNameListPlaces.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +193,38 @@ TEST_F(SessionPlaceNames, TheTownsChainsAreThePlaceGroupsOfTheirCategories)
         }
     }
     EXPECT_GE(chained, 3) << "chains across several categories";
+
+    // The destination search's fetch of a category's groups over the running maps: a place a
+    // group, named, and the count one more than the groups.
+    {
+        CAddressSearchEngine country(CStateManager::kSelectionValue);
+        ASSERT_TRUE(country.OpenCountry(-1));
+        cvnCDestinationSelection* selection = country.GetDestinationSelection();
+        ASSERT_NE(selection, nullptr);
+        for (int16_t c = 0; c < search->Categories().CategoryCount(); ++c) {
+            SCOPED_TRACE("fetched category " + std::to_string(c));
+            std::set<std::string> expected;
+            for (const demo::TownPlace& place : written) {
+                if (place.category == c + 1 && place.group != 0)
+                    expected.insert(demo::TownChains().at(place.group - 1u));
+            }
+            cvnPlaceKind23 parent;
+            parent.SetCategoryIndex(c);
+            parent.SetSubIndex(-1);
+            cvnBCRequest request(kRequestSourceSearcher, kFetchNew, kRequestCategoryGroups, -1, nullptr, &parent);
+            cvnCDestinationOutput output(false, true);
+            int32_t count = -1;
+            ASSERT_EQ(selection->Fetch(&request, &output, &count), 0);
+            EXPECT_EQ(count, static_cast<int32_t>(expected.size()) + 1);
+            std::set<std::string> names;
+            for (int i = 0; i < output.GetCount(); ++i) {
+                const auto* group = dynamic_cast<const cvnPlaceKind23*>(output.GetAt(i));
+                ASSERT_NE(group, nullptr);
+                names.insert(QString::fromUtf16(group->GetName()).toStdString());
+            }
+            EXPECT_EQ(names, expected);
+        }
+    }
     searcher.reset();
     cvnDropSessionSearchHandle(handle);
     cvnZephraManager::ReleaseDbHandle(handle);
