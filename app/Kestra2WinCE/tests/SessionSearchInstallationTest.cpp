@@ -67,7 +67,7 @@ CSessionPlaceDBMaps* Installed()
 }
 
 // Every map set of the open list through the installed views on this thread's handle: each
-// has its session and its address index.
+// has its session and its address index, and the town map its cross-street view.
 void ExpectViewsOfEveryMapSet(int sets)
 {
     CSessionPlaceDBMaps* views = Installed();
@@ -83,6 +83,8 @@ void ExpectViewsOfEveryMapSet(int sets)
         SCOPED_TRACE(s);
         EXPECT_NE(views->AddressIndexSession(handle, list->GetAt(s)), nullptr);
     }
+    // The town's streets cross over the network the handle lends.
+    EXPECT_NE(views->CrossStreetMap(handle, list->GetAt(0)->GetMapAt(0)), nullptr);
     cvnDropSessionSearchHandle(handle);
     cvnZephraManager::ReleaseDbHandle(handle);
 }
