@@ -3,6 +3,7 @@
 #include "CAddressSearcherRanges.h"
 #include "CDbSearchCursor.h"
 #include "CDbTableSet.h"
+#include "CNameGroupTable.h"
 #include "CPlaceIndexTable.h"
 #include "EngResultCodes.h"
 #include "MainLayRecord.h"
@@ -360,6 +361,24 @@ uint32_t CAddressSearcher::GetFeatureRefs(int32_t record, CDbRowItem* out, uint3
         source.references.resize(source.referenceCount);
     }
     return DeliverFeatureRefs(source.references, out, room, count);
+}
+
+uint16_t CAddressSearcher::FeatureLayerOf(uint16_t column) const
+{
+    const MainLayRecord* reader = m_table != nullptr ? m_table->Reader() : nullptr;
+    const CNameGroupTable* group = reader != nullptr ? reader->NameGroup() : nullptr;
+    if (group == nullptr || group->MemberCount() == 0) {
+        return column;
+    }
+    if (group->MemberCount() == 1) {
+        return group->MemberLayer(0);
+    }
+    for (uint16_t m = 0; m < group->MemberCount(); ++m) {
+        if (group->MemberColumn(m) == column) {
+            return group->MemberLayer(m);
+        }
+    }
+    return IAddressSearchMap::kNoLayer;
 }
 
 uint32_t CAddressSearcher::StartZipRange(const char* text)

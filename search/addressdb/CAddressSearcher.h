@@ -137,6 +137,10 @@ public:
     // name-part set (the whole text is then the base).
     int SplitName(const char* text, CStreetNameParts* parts) const;
     uint32_t GetFeatureRefs(int32_t record, CDbRowItem* out, uint32_t room, uint32_t* count);
+    // The map layer of a feature reference's value column: the street table's name-group member
+    // of that column (a group of one layer has no other); the column itself when the group
+    // lists no members, kNoLayer when none of them is that column's.
+    uint16_t FeatureLayerOf(uint16_t column) const;
 
     // The places of the zip/city records whose name the text begins; kEngFailed when none.
     uint32_t StartZipRange(const char* text);

@@ -84,6 +84,7 @@ void cvnPlaceKind4::Reset()
     m_name[0] = 0;
     m_reference = -1;
     m_recordId = -1;
+    m_recordIdSecond = 0;
 }
 
 cvnPlaceKind7::cvnPlaceKind7() : cvnBCPlace(kKind)

@@ -103,15 +103,19 @@ public:
     void SetName(const char16_t* name) { CopyPlaceText(m_name, name); }
     void SetReference(int32_t reference) { m_reference = reference; }
     void SetRecordId(int32_t id) { m_recordId = id; }
+    // The road's second key word (an index road's entry count): its house numbers need it.
+    void SetRecordIdSecond(int32_t id) { m_recordIdSecond = id; }
 
     const char16_t* GetName() const { return m_name; }
     int32_t GetReference() const { return m_reference; }
     int32_t GetRecordId() const { return m_recordId; }
+    int32_t GetRecordIdSecond() const { return m_recordIdSecond; }
 
 private:
     char16_t m_name[kPlaceNameUnits] = {};
     int32_t m_reference;
     int32_t m_recordId;
+    int32_t m_recordIdSecond;
 };
 
 // The house-number bounds of a street.

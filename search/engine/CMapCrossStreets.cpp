@@ -125,7 +125,8 @@ int32_t CMapCrossStreets::StreetFeatures(int32_t record, CrossStreetFeature* out
     const uint32_t rc = m_searcher->GetFeatureRefs(record, items, room, &got);
     got = std::min(got, room);
     for (uint32_t i = 0; i < got; ++i)
-        out[i] = FeatureOfReference(items[i].mapIndex, items[i].valueColumn, items[i].value, items[i].value2);
+        out[i] = FeatureOfReference(items[i].mapIndex, m_searcher->FeatureLayerOf(items[i].valueColumn),
+                                    items[i].value, items[i].value2);
     *count = static_cast<int>(got);
     return rc == kEngDone ? 0 : static_cast<int32_t>(rc);
 }

@@ -2,7 +2,8 @@
 // of the map's address searcher, and the road network of the map set's default session.
 //
 // A street's feature reference (12 bytes) names its road feature: map index, the feature's map
-// layer, record number, element index. The routing configuration gives the map layer's level
+// layer (the street layer's name-group member of the reference's column), record number,
+// element index. The routing configuration gives the map layer's level
 // (its level layer, else a speed category); the feature's segments are those of its shape
 // edges at that level in the session's road network. A name index is the name offset of a
 // feature's text record in its level layer.

@@ -1,9 +1,12 @@
 #include "CSessionPlaceDBMaps.h"
 
+#include "CAddressSearcher.h"
 #include "CLentMapSessionSet.h"
 #include "CMapContext.h"
+#include "CMapCrossStreets.h"
 #include "CMapList.h"
 #include "CMapSession.h"
+#include "CMapSessions.h"
 #include "CSessionAddressIndex.h"
 #include "CSessionAddressMap.h"
 #include "CSessionPlaceMap.h"
@@ -16,6 +19,17 @@ namespace {
 
 constexpr const char* kClientName = "DestinationSearch";
 
+// A map's cross streets: the view reads the searcher, which reads the map's address view.
+struct CrossStreetViews {
+    ~CrossStreetViews()
+    {
+        view.reset();
+        CAddressSearcher::Destroy(&searcher);
+    }
+    CAddressSearcher* searcher = nullptr;
+    std::unique_ptr<CMapCrossStreets> view;
+};
+
 }  // namespace
 
 struct CSessionPlaceDBMaps::HandleViews {
@@ -27,9 +41,12 @@ struct CSessionPlaceDBMaps::HandleViews {
     std::vector<std::pair<CMapEntry*, std::unique_ptr<CSessionAddressIndex>>> indexes;
     // Null for a map without places: not looked for again.
     std::vector<std::pair<CMapInfoEntry*, std::unique_ptr<CSessionPlaceMap>>> places;
+    // Null for a map without streets or roads: not looked for again. They read the maps' views.
+    std::vector<std::pair<CMapInfoEntry*, std::unique_ptr<CrossStreetViews>>> crossings;
 
     ~HandleViews()
     {
+        crossings.clear();
         places.clear();
         indexes.clear();
         maps.clear();
@@ -194,6 +211,42 @@ IAddressIndexSession* CSessionPlaceDBMaps::AddressIndexSession(CMapHandle* handl
         return nullptr;
     }
     return views->indexes.back().second.get();
+}
+
+ICrossStreetMap* CSessionPlaceDBMaps::CrossStreetMap(CMapHandle* handle, CMapInfoEntry* map)
+{
+    IAddressSearchMap* address = ListHolds(map) ? AddressSearchMap(handle, map) : nullptr;
+    if (address == nullptr) {
+        return nullptr;
+    }
+    HandleViews* views = ViewsOf(handle);
+    for (const auto& [known, crossing] : views->crossings) {
+        if (known == map) {
+            return crossing != nullptr ? crossing->view.get() : nullptr;
+        }
+    }
+    // The road network hangs on the lent map's default session (the handle is that map).
+    IMapDbSession* roads = CMapSetSessions::GetDefaultSession(reinterpret_cast<CMapListNode*>(handle));
+    std::unique_ptr<CrossStreetViews> made;
+    if (roads != nullptr && roads->GetRoadNetwork() != nullptr) {
+        made.reset(new (std::nothrow) CrossStreetViews);
+        if (made != nullptr) {
+            CAddressSearcher::Create(&made->searcher, *address);
+            if (made->searcher != nullptr && made->searcher->IsOpen()) {
+                made->view.reset(new (std::nothrow) CMapCrossStreets(made->searcher, roads));
+            }
+            if (made->view == nullptr) {
+                made.reset();
+            }
+        }
+    }
+    try {
+        views->crossings.emplace_back(map, std::move(made));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    const auto& kept = views->crossings.back().second;
+    return kept != nullptr ? kept->view.get() : nullptr;
 }
 
 void CSessionPlaceDBMaps::DropHandle(CMapHandle* handle)

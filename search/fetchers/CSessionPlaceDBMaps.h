@@ -5,7 +5,9 @@
 // place groups of that map set in the map list. A map's place view (engine and search view
 // alike) is the session's view of the map's POI table and place layers, null for a map without
 // them or outside the list; the map set's place list is not given (null), so the searchers
-// over every map of the set answer 0x800F0008.
+// over every map of the set answer 0x800F0008. A map's cross-street view reads its address
+// view's streets (through an address searcher of its own) over the road network of the
+// handle's lent map (its default session); null without either.
 //
 // Each handle's session and views belong to the handle's thread; the table of handles is
 // shared and locked. Views live until the handle's session is dropped (DropHandle) or the
@@ -38,6 +40,7 @@ public:
     IPlaceSearchMap* PlaceSearchMap(CMapHandle* handle, CMapInfoEntry* map) override;
     IAddressIndexSession* AddressIndexSession(CMapHandle* handle, CMapEntry* mapSet) override;
     IPlaceMapList* PlaceMapList(CMapHandle*, CMapEntry*) override { return nullptr; }
+    ICrossStreetMap* CrossStreetMap(CMapHandle* handle, CMapInfoEntry* map) override;
 
     // The handle's session, opened when there is none; null when the handle lends no map the
     // service can open a session on.

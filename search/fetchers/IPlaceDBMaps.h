@@ -11,6 +11,7 @@ class CMapHandle;
 class CMapInfoEntry;
 class IAddressIndexSession;
 class IAddressSearchMap;
+class ICrossStreetMap;
 class IPlaceEngineMap;
 class IPlaceMapList;
 class IPlaceSearchMap;
@@ -27,6 +28,10 @@ public:
     // Of the map set: its address index (its place-group database) and every map of it.
     virtual IAddressIndexSession* AddressIndexSession(CMapHandle* handle, CMapEntry* mapSet) = 0;
     virtual IPlaceMapList* PlaceMapList(CMapHandle* handle, CMapEntry* mapSet) = 0;
+
+    // The cross-street view of one map: its streets over the road network the handle lends.
+    // None by default: the fetcher's own road views (SetRoadViews) are then the only ones.
+    virtual ICrossStreetMap* CrossStreetMap(CMapHandle* /*handle*/, CMapInfoEntry* /*map*/) { return nullptr; }
 };
 
 // The views new destination selections start with (null: none, every searcher fails). The

@@ -12,6 +12,7 @@
 #include "PlaceSearchDistance.h"
 #include "cvnAddressPlaces.h"
 #include "cvnCDestinationSelection.h"
+#include "IPlaceDBMaps.h"
 #include "cvnFurtherRequests.h"
 #include "cvnNameListPlaces.h"
 
@@ -57,9 +58,13 @@ bool cvnCPlaceDBFetcher::MakeCrossStreetList()
 {
     if (m_crossStreets != nullptr)
         return true;
-    if (m_crossStreetMap == nullptr)
+    // The views set on the fetcher, else the owner's map data's view of its current map.
+    m_crossStreetView = m_crossStreetMap;
+    if (m_crossStreetView == nullptr && m_owner != nullptr && m_owner->GetMapData() != nullptr)
+        m_crossStreetView = m_owner->GetMapData()->CrossStreetMap(m_owner->GetDbHandle(), OwnerMap());
+    if (m_crossStreetView == nullptr)
         return false;
-    m_crossStreets = {CCrossStreetList::Create(m_crossStreetMap).release(), &DeleteOf<CCrossStreetList>};
+    m_crossStreets = {CCrossStreetList::Create(m_crossStreetView).release(), &DeleteOf<CCrossStreetList>};
     return m_crossStreets != nullptr;
 }
 
@@ -125,7 +130,7 @@ int32_t cvnCPlaceDBFetcher::FetchCrossStreets(cvnBCRequest* request, cvnCDestina
         int32_t junction[2] = {0, 0};
         MapPoint at{0.0, 0.0};
         if (!list->CurrentJunction(&junction[0], &junction[1]) ||
-            m_crossStreetMap->ToDegrees(junction[0], junction[1], &at) == false)
+            m_crossStreetView->ToDegrees(junction[0], junction[1], &at) == false)
             break;  // a junction that cannot be placed ends the list
         std::unique_ptr<cvnPlaceKind9> place(new (std::nothrow) cvnPlaceKind9);
         if (place == nullptr)

@@ -271,7 +271,8 @@ private:
                                           const char16_t* part3, int32_t* found, cvnCDestinationOutput* output,
                                           int32_t* count);
     void DestroySearchers();
-    // A cross-street list over the cross-street view when there is none; false without a view.
+    // A cross-street list over the cross-street view when there is none (the one set, else the
+    // owner's map data's for its map); false without a view.
     bool MakeCrossStreetList();
     CMapInfoEntry* OwnerMap() const;
     CMapEntry* OwnerMapSet() const;
@@ -311,6 +312,8 @@ private:
     IFreewayRoads* m_freewayRoads = nullptr;
     IExitPlaces* m_exitPlaces = nullptr;
     ICrossStreetMap* m_crossStreetMap = nullptr;
+    // The view the cross-street list was made over: m_crossStreetMap or the owner's map data's.
+    ICrossStreetMap* m_crossStreetView = nullptr;
     // With deleters, so that this header needs no complete types.
     std::unique_ptr<IExitPlaces, void (*)(IExitPlaces*)> m_ownExitPlaces{nullptr, nullptr};
     std::unique_ptr<CFreewayExitList, void (*)(CFreewayExitList*)> m_exitList{nullptr, nullptr};

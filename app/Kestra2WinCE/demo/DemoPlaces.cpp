@@ -33,7 +33,24 @@ const std::array<CategoryNames, 6> kCategories = {{
     {"MARINA", {"Harbour", "Boat Ramp"}, {"Town Marina", "East Slipway", "Yacht Club Pier", "Ferry Landing"}},
 }};
 
+// A place whose name holds a chain's word belongs to the chain's group (from 1).
+uint16_t ChainOf(const std::string& name)
+{
+    const std::vector<std::string>& chains = TownChains();
+    for (size_t g = 0; g < chains.size(); ++g) {
+        if (name.find(chains[g]) != std::string::npos)
+            return static_cast<uint16_t>(g + 1);
+    }
+    return 0;
+}
+
 }  // namespace
+
+const std::vector<std::string>& TownChains()
+{
+    static const std::vector<std::string> chains = {"Harbour", "Market"};
+    return chains;
+}
 
 cvnPlaceTesting::PlaceMap TownPlaces(const town::Scene& scene)
 {
@@ -62,6 +79,7 @@ cvnPlaceTesting::PlaceMap TownPlaces(const town::Scene& scene)
             place.subcategory = static_cast<uint8_t>(k % 2 + 1);
             place.cell = 0;
             place.layer = c < 3 ? 0 : 1;
+            place.group = ChainOf(place.name);
             place.point = town::ToMap(middle);
             map.places.push_back(std::move(place));
         }
@@ -81,6 +99,15 @@ cvnPlaceTesting::PlaceMap TownPlaces(const town::Scene& scene)
         place.uniqueNumber = static_cast<uint32_t>(row);
         place.id = CPlaceMapWriter::kRecordIdTop | static_cast<uint32_t>(row);
     }
+    for (size_t g = 0; g < TownChains().size(); ++g) {
+        cvnPlaceTesting::PlaceGroup group{static_cast<uint16_t>(g + 1), TownChains()[g], {}};
+        for (const FixturePlace& place : map.places) {
+            const std::pair<uint8_t, uint8_t> pair{place.category, place.subcategory};
+            if (place.group == group.group && std::find(group.pairs.begin(), group.pairs.end(), pair) == group.pairs.end())
+                group.pairs.push_back(pair);
+        }
+        map.groups.push_back(std::move(group));
+    }
     return map;
 }
 
@@ -89,7 +116,7 @@ std::vector<TownPlace> TownPlaceList(const town::Scene& scene)
     std::vector<TownPlace> out;
     for (const FixturePlace& p : TownPlaces(scene).places)
         out.push_back({p.name, p.category, town::kWest + p.point.x * town::kDegreesPerUnit,
-                       town::kSouth + p.point.y * town::kDegreesPerUnit});
+                       town::kSouth + p.point.y * town::kDegreesPerUnit, p.group});
     return out;
 }
 

@@ -15,13 +15,18 @@ struct PlaceMap;
 namespace demo {
 
 cvnPlaceTesting::PlaceMap TownPlaces(const town::Scene& scene);
+// The town's chains, group n + 1 the chain at n: the POI configuration lists each under the
+// categories and subcategories of its places, and names it.
+const std::vector<std::string>& TownChains();
 
-// A written place as a person finds it: its name, category code (from 1) and position.
+// A written place as a person finds it: its name, category code (from 1), position and chain
+// (its place group, from 1; 0 none).
 struct TownPlace {
     std::string name;
     uint8_t category = 0;
     double longitude = 0.0;
     double latitude = 0.0;
+    uint16_t group = 0;
 };
 std::vector<TownPlace> TownPlaceList(const town::Scene& scene);
 

@@ -3,6 +3,7 @@
 #include "CAddressNameListDatabase.h"
 #include "CMapList.h"
 #include "CPlaceSearchEngine.h"
+#include "CPlaceSearcher.h"
 #include "CSessionPlaceDBMaps.h"
 #include "DemoDeviceTest.h"
 #include "DemoPlaces.h"
@@ -12,14 +13,18 @@
 #include "SystemManager.h"
 #include "TownMapSet.h"
 #include "cvnZephraManager.h"
-
-#include <QSignalSpy>
+// After the map engine's headers: a member of theirs is named like Qt's keyword macro.
+#include "AddressSearchEngine.h"
+#include "AddressSearchStateManager.h"
+#include "cvnCDestinationSelection.h"
+#include "cvnNameListPlaces.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,11 +45,7 @@ TEST_F(SessionPlaceNames, EveryPlaceIsFoundByTheFirstLettersOfItsName)
 {
     auto system = std::make_unique<SystemManager>();
     auto installation = std::make_unique<SessionSearchInstallation>(*system);
-    QSignalSpy complete(system.get(), &SystemManager::InitializationComplete);
-    ASSERT_TRUE(system->StartInitialization(QCoreApplication::instance()));
-    ASSERT_TRUE(complete.wait(30000));
-    int state = -1;
-    ASSERT_TRUE(system->CompleteInitialization(state));
+    ASSERT_NO_FATAL_FAILURE(StartSystem(*system));
     ASSERT_NE(Installed(), nullptr);
     CMapInfoEntry* town = cvnZephraManager::GetDbEngine()->GetAt(0)->GetMapAt(0);
     ASSERT_NE(town, nullptr);
@@ -123,6 +124,108 @@ TEST_F(SessionPlaceNames, EveryPlaceIsFoundByTheFirstLettersOfItsName)
     EXPECT_FALSE(search->ReadPlaceName(static_cast<int32_t>(0xF8000000u), name, sizeof name));
     EXPECT_FALSE(search->ReadPlaceName(static_cast<int32_t>(0xF8000000u | (written.size() + 1)), name, sizeof name));
     EXPECT_FALSE(search->ReadPlaceName(1, name, sizeof name));
+    cvnDropSessionSearchHandle(handle);
+    cvnZephraManager::ReleaseDbHandle(handle);
+    installation.reset();
+    system.reset();
+}
+
+// The town's chains are the place groups of its POI configuration: each category lists the
+// groups its places have, each group by its chain's name, and a search of a category in one group finds exactly that chain's
+// places of the category.
+TEST_F(SessionPlaceNames, TheTownsChainsAreThePlaceGroupsOfTheirCategories)
+{
+    auto system = std::make_unique<SystemManager>();
+    auto installation = std::make_unique<SessionSearchInstallation>(*system);
+    ASSERT_NO_FATAL_FAILURE(StartSystem(*system));
+    ASSERT_NE(Installed(), nullptr);
+    CMapInfoEntry* town = cvnZephraManager::GetDbEngine()->GetAt(0)->GetMapAt(0);
+    CMapHandle* handle = nullptr;
+    ASSERT_EQ(cvnZephraManager::ObtainDbHandle(handle), 0);
+    IPlaceSearchMap* search = Installed()->PlaceSearchMap(handle, town);
+    IPlaceEngineMap* engineMap = Installed()->PlaceEngineMap(handle, town);
+    ASSERT_NE(search, nullptr);
+    ASSERT_NE(engineMap, nullptr);
+    std::unique_ptr<CPlaceSearcher> searcher = CPlaceSearcher::Create(engineMap, search);
+    ASSERT_NE(searcher, nullptr);
+    CPlaceSearchEngine engine(engineMap, search);
+    ASSERT_TRUE(engine.IsBound());
+    CCallbackNearSearchNotifyer goOn([](int, double, void*) { return true; }, nullptr);
+    const MapPoint centre{town::kWest + town::kWidth * town::kUnitsPerPixel * town::kDegreesPerUnit / 2,
+                          town::kSouth + town::kHeight * town::kUnitsPerPixel * town::kDegreesPerUnit / 2};
+
+    const std::vector<demo::TownPlace> written = demo::TownPlaceList(town::MakeScene(cvnDemoRoot::kTownSeed));
+    int chained = 0;
+    for (int16_t c = 0; c < search->Categories().CategoryCount(); ++c) {
+        SCOPED_TRACE("category " + std::to_string(c));
+        std::set<int16_t> expected;
+        for (const demo::TownPlace& place : written) {
+            if (place.category == c + 1 && place.group != 0)
+                expected.insert(static_cast<int16_t>(place.group));
+        }
+        std::vector<int16_t> groups;
+        ASSERT_TRUE(searcher->GroupsOfCategory(groups, c, -1));
+        EXPECT_EQ(std::set<int16_t>(groups.begin(), groups.end()), expected);
+        EXPECT_EQ(groups.size(), expected.size()) << "each group once";
+        for (const int16_t group : expected) {
+            SCOPED_TRACE("group " + std::to_string(group));
+            // Named as the writer named the chain.
+            const char* groupName = searcher->GroupName(group);
+            ASSERT_NE(groupName, nullptr);
+            EXPECT_EQ(std::string(groupName), demo::TownChains().at(static_cast<size_t>(group - 1)));
+            std::vector<std::string> members;
+            for (const demo::TownPlace& place : written) {
+                if (place.category == c + 1 && place.group == group)
+                    members.push_back(place.name);
+            }
+            ASSERT_EQ(engine.SearchNear(centre, c, -1, group, 10, 15.0, 0, nullptr, &goOn, nullptr, 0, 5.0f), kPlaceOk);
+            std::vector<std::string> found;
+            COutputPlace* out = nullptr;
+            for (int how = kPlaceStepFirst; engine.Step(how, &out) == kPlaceOk; how = kPlaceStepNext) {
+                ASSERT_NE(engineMap->CurrentFeature(), nullptr);
+                found.push_back(engineMap->CurrentFeature()->Name());
+                ASSERT_LE(found.size(), written.size());
+            }
+            std::sort(found.begin(), found.end());
+            std::sort(members.begin(), members.end());
+            EXPECT_EQ(found, members);
+            ++chained;
+        }
+    }
+    EXPECT_GE(chained, 3) << "chains across several categories";
+
+    // The destination search's fetch of a category's groups over the running maps: a place a
+    // group, named, and the count one more than the groups.
+    {
+        CAddressSearchEngine country(CStateManager::kSelectionValue);
+        ASSERT_TRUE(country.OpenCountry(-1));
+        cvnCDestinationSelection* selection = country.GetDestinationSelection();
+        ASSERT_NE(selection, nullptr);
+        for (int16_t c = 0; c < search->Categories().CategoryCount(); ++c) {
+            SCOPED_TRACE("fetched category " + std::to_string(c));
+            std::set<std::string> expected;
+            for (const demo::TownPlace& place : written) {
+                if (place.category == c + 1 && place.group != 0)
+                    expected.insert(demo::TownChains().at(place.group - 1u));
+            }
+            cvnPlaceKind23 parent;
+            parent.SetCategoryIndex(c);
+            parent.SetSubIndex(-1);
+            cvnBCRequest request(kRequestSourceSearcher, kFetchNew, kRequestCategoryGroups, -1, nullptr, &parent);
+            cvnCDestinationOutput output(false, true);
+            int32_t count = -1;
+            ASSERT_EQ(selection->Fetch(&request, &output, &count), 0);
+            EXPECT_EQ(count, static_cast<int32_t>(expected.size()) + 1);
+            std::set<std::string> names;
+            for (int i = 0; i < output.GetCount(); ++i) {
+                const auto* group = dynamic_cast<const cvnPlaceKind23*>(output.GetAt(i));
+                ASSERT_NE(group, nullptr);
+                names.insert(QString::fromUtf16(group->GetName()).toStdString());
+            }
+            EXPECT_EQ(names, expected);
+        }
+    }
+    searcher.reset();
     cvnDropSessionSearchHandle(handle);
     cvnZephraManager::ReleaseDbHandle(handle);
     installation.reset();

@@ -4,6 +4,8 @@
 #include "CAddressSearcher.h"
 #include "CRecordRangePlacer.h"
 #include "CMapList.h"
+#include "CMapSessions.h"
+#include "CCrossStreetSearch.h"
 #include "CPlaceSearchEngine.h"
 #include "CSessionPlaceDBMaps.h"
 #include "CAddressNameListDatabase.h"
@@ -33,12 +35,14 @@
 #include "AddressSearchStateManager.h"
 #include "AddressSearchEngine.h"
 #include "AddressSearchLink.h"
+#include "AddressSearchFields.h"
 #include "CAddressSelection.h"
 #include "CSmartCitySearch.h"
 #include "CStreetNumberSearch.h"
 #include "CStreetSearch.h"
 #include "cvnAddressPlaces.h"
 #include "cvnCDestinationSelection.h"
+#include "cvnFurtherRequests.h"
 
 #include <QSignalSpy>
 
@@ -63,7 +67,7 @@ CSessionPlaceDBMaps* Installed()
 }
 
 // Every map set of the open list through the installed views on this thread's handle: each
-// has its session and its address index.
+// has its session and its address index, and the town map its cross-street view.
 void ExpectViewsOfEveryMapSet(int sets)
 {
     CSessionPlaceDBMaps* views = Installed();
@@ -79,6 +83,8 @@ void ExpectViewsOfEveryMapSet(int sets)
         SCOPED_TRACE(s);
         EXPECT_NE(views->AddressIndexSession(handle, list->GetAt(s)), nullptr);
     }
+    // The town's streets cross over the network the handle lends.
+    EXPECT_NE(views->CrossStreetMap(handle, list->GetAt(0)->GetMapAt(0)), nullptr);
     cvnDropSessionSearchHandle(handle);
     cvnZephraManager::ReleaseDbHandle(handle);
 }
@@ -126,11 +132,7 @@ TEST_F(SessionSearchStartup, TheViewsFollowTheOpenMapsFromStartThroughAReloadToT
     auto installation = std::make_unique<SessionSearchInstallation>(*system);
     EXPECT_EQ(cvnGetDefaultPlaceDBMaps(), nullptr) << "nothing before the maps open";
 
-    QSignalSpy complete(system.get(), &SystemManager::InitializationComplete);
-    ASSERT_TRUE(system->StartInitialization(QCoreApplication::instance()));
-    ASSERT_TRUE(complete.wait(30000));
-    int state = -1;
-    ASSERT_TRUE(system->CompleteInitialization(state));
+    ASSERT_NO_FATAL_FAILURE(StartSystem(*system));
     ASSERT_NE(Installed(), nullptr);
     EXPECT_NE(cvnGetSessionNameListDatabases(), nullptr);
     ASSERT_NO_FATAL_FAILURE(ExpectViewsOfEveryMapSet(1));
@@ -178,11 +180,7 @@ TEST_F(SessionSearchStartup, TheTownsPlacesAreFoundNearestFirst)
 {
     auto system = std::make_unique<SystemManager>();
     auto installation = std::make_unique<SessionSearchInstallation>(*system);
-    QSignalSpy complete(system.get(), &SystemManager::InitializationComplete);
-    ASSERT_TRUE(system->StartInitialization(QCoreApplication::instance()));
-    ASSERT_TRUE(complete.wait(30000));
-    int state = -1;
-    ASSERT_TRUE(system->CompleteInitialization(state));
+    ASSERT_NO_FATAL_FAILURE(StartSystem(*system));
     ASSERT_NE(Installed(), nullptr);
     CMapList* list = cvnZephraManager::GetDbEngine();
     ASSERT_NE(list, nullptr);
@@ -256,11 +254,7 @@ TEST_F(SessionSearchStartup, TheTownsStreetsAreFoundWhateverTheCaseAndAccentsTyp
 {
     auto system = std::make_unique<SystemManager>();
     auto installation = std::make_unique<SessionSearchInstallation>(*system);
-    QSignalSpy complete(system.get(), &SystemManager::InitializationComplete);
-    ASSERT_TRUE(system->StartInitialization(QCoreApplication::instance()));
-    ASSERT_TRUE(complete.wait(30000));
-    int state = -1;
-    ASSERT_TRUE(system->CompleteInitialization(state));
+    ASSERT_NO_FATAL_FAILURE(StartSystem(*system));
     ASSERT_NE(Installed(), nullptr);
     CMapList* list = cvnZephraManager::GetDbEngine();
     ASSERT_NE(list, nullptr);
@@ -421,11 +415,7 @@ TEST_F(SessionSearchStartup, AnAddressIsEnteredCityStreetAndHouseNumber)
 {
     auto system = std::make_unique<SystemManager>();
     auto installation = std::make_unique<SessionSearchInstallation>(*system);
-    QSignalSpy complete(system.get(), &SystemManager::InitializationComplete);
-    ASSERT_TRUE(system->StartInitialization(QCoreApplication::instance()));
-    ASSERT_TRUE(complete.wait(30000));
-    int state = -1;
-    ASSERT_TRUE(system->CompleteInitialization(state));
+    ASSERT_NO_FATAL_FAILURE(StartSystem(*system));
     {
         CAddressSearchEngine engine(CStateManager::kSelectionValue);
         ASSERT_TRUE(engine.OpenCountry(-1));
@@ -511,11 +501,7 @@ TEST_F(SessionSearchStartup, TheNameListsGiveTheTownsCitiesAndEachCitysStreets)
 {
     auto system = std::make_unique<SystemManager>();
     auto installation = std::make_unique<SessionSearchInstallation>(*system);
-    QSignalSpy complete(system.get(), &SystemManager::InitializationComplete);
-    ASSERT_TRUE(system->StartInitialization(QCoreApplication::instance()));
-    ASSERT_TRUE(complete.wait(30000));
-    int state = -1;
-    ASSERT_TRUE(system->CompleteInitialization(state));
+    ASSERT_NO_FATAL_FAILURE(StartSystem(*system));
     CSessionNameListDatabases* lists = cvnGetSessionNameListDatabases();
     ASSERT_NE(lists, nullptr);
     CMapInfoEntry* town = cvnZephraManager::GetDbEngine()->GetAt(0)->GetMapAt(0);
@@ -619,6 +605,164 @@ TEST_F(SessionSearchStartup, TheNameListsGiveTheTownsCitiesAndEachCitysStreets)
     }
     cvnDropSessionSearchHandle(handle);
     cvnZephraManager::ReleaseDbHandle(handle);
+    installation.reset();
+    system.reset();
+}
+
+// The cross-street view the start-up installs over the town map: each street record names the
+// road it lies on, and the view finds that road's segments in the road network the handle
+// lends, on the drawn line and out to both its ends, and streets of different names meet at
+// junctions of that network. The destination search's cross-street fetch makes its list over
+// the same view.
+TEST_F(SessionSearchStartup, EachStreetWalksTheSegmentsOfItsDrawnRoad)
+{
+    auto system = std::make_unique<SystemManager>();
+    auto installation = std::make_unique<SessionSearchInstallation>(*system);
+    ASSERT_NO_FATAL_FAILURE(StartSystem(*system));
+    ASSERT_NE(Installed(), nullptr);
+    CMapInfoEntry* town = cvnZephraManager::GetDbEngine()->GetAt(0)->GetMapAt(0);
+    CMapHandle* handle = nullptr;
+    ASSERT_EQ(cvnZephraManager::ObtainDbHandle(handle), 0);
+    ICrossStreetMap* view = Installed()->CrossStreetMap(handle, town);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Installed()->CrossStreetMap(handle, town), view) << "one view a map and handle";
+    EXPECT_EQ(Installed()->CrossStreetMap(handle, nullptr), nullptr);
+    CDefaultSession* session = CMapSetSessions::GetDefaultSession(reinterpret_cast<CMapListNode*>(handle));
+    ASSERT_NE(session, nullptr);
+    ASSERT_NE(session->GetRoadNetwork(), nullptr);
+    ISegmentGeometry& geometry = session->GetRoadNetwork()->Geometry();
+
+    const town::Scene scene = town::MakeScene(cvnDemoRoot::kTownSeed);
+    const std::vector<demo::TownStreet> written = demo::TownStreetList(scene);
+    IAddressSearchMap* map = Installed()->AddressSearchMap(handle, town);
+    ASSERT_NE(map, nullptr);
+    CAddressSearcher* searcher = nullptr;
+    CAddressSearcher::Create(&searcher, *map);
+    ASSERT_NE(searcher, nullptr);
+    ASSERT_EQ(searcher->EndRecord(), static_cast<int32_t>(written.size()));
+    // Records in name order, a name's by city: each record's road among those of its name.
+    std::map<std::string, std::vector<size_t>> roadsOf;
+    for (const demo::TownStreet& s : written)
+        roadsOf[demo::ToMapCodePage(s.name)].push_back(s.road);
+    std::map<std::string, std::vector<GeoPoint>> endsOf;
+    for (int32_t r = 1; r <= searcher->EndRecord(); ++r) {
+        char name[kDbNameBuffer] = {};
+        ASSERT_EQ(searcher->ReadStreetRecord(r, name, nullptr), kEngDone);
+        SCOPED_TRACE(name);
+        CrossStreetFeature features[4];
+        int count = -1;
+        ASSERT_EQ(view->StreetFeatures(r, features, 4, &count), 0);
+        ASSERT_EQ(count, 1);
+        EXPECT_TRUE(view->HasRoutingLayer(features[0])) << "the roads layer routes";
+        std::vector<CRoadSegment> segments;
+        view->FeatureSegments(features[0], segments);
+        ASSERT_FALSE(segments.empty());
+        // The segments' ends in degrees.
+        std::vector<GeoPoint> ends;
+        for (const CRoadSegment& segment : segments) {
+            uint32_t n = 0;
+            const GeoMapPoint* points = geometry.GetEnds(segment, n);
+            ASSERT_NE(points, nullptr);
+            ASSERT_GE(n, 2u);
+            for (const uint32_t e : {0u, n - 1}) {
+                MapPoint at{0.0, 0.0};
+                ASSERT_TRUE(view->ToDegrees(points[e].x, points[e].y, &at));
+                ends.push_back(GeoPoint{at.x, -at.y});
+            }
+        }
+        // The drawn road of this record: the one of its name whose line holds every end (within
+        // a metre: junctions are rounded to map units) and whose two ends are among them.
+        bool onOne = false;
+        for (const size_t road : roadsOf[name]) {
+            std::vector<GeoPoint> line;
+            for (const town::Point& p : scene.stages[town::kRoads][road].points) {
+                const cvnMapTesting::MapPoint m = town::ToMap(p);
+                line.push_back({town::kWest + m.x * town::kDegreesPerUnit, town::kSouth + m.y * town::kDegreesPerUnit});
+            }
+            const bool holds = std::all_of(ends.begin(), ends.end(),
+                                           [&](const GeoPoint& p) { return DistanceToLine(p, line) < 1e-5; });
+            const auto reaches = [&](const GeoPoint& end) {
+                return std::any_of(ends.begin(), ends.end(), [&](const GeoPoint& p) { return Distance(p, end) < 1e-7; });
+            };
+            if (holds && reaches(line.front()) && reaches(line.back()))
+                onOne = true;
+        }
+        EXPECT_TRUE(onOne) << "the segments run the whole drawn road";
+        for (const GeoPoint& p : ends)
+            endsOf[name].push_back(p);
+    }
+    CAddressSearcher::Destroy(&searcher);
+    // Streets of two names meet: a junction of the network that both reach.
+    int meetings = 0;
+    for (auto a = endsOf.begin(); a != endsOf.end(); ++a) {
+        for (auto b = std::next(a); b != endsOf.end(); ++b) {
+            const bool meet = std::any_of(a->second.begin(), a->second.end(), [&](const GeoPoint& p) {
+                return std::any_of(b->second.begin(), b->second.end(),
+                                   [&](const GeoPoint& q) { return Distance(p, q) < 1e-7; });
+            });
+            meetings += meet ? 1 : 0;
+        }
+    }
+    EXPECT_GT(meetings, 0) << "the town has cross streets";
+
+    // A destination selection of the running maps makes its cross-street list over that view.
+    {
+        CAddressSearchEngine engine(CStateManager::kSelectionValue);
+        ASSERT_TRUE(engine.OpenCountry(-1));
+        cvnCDestinationSelection* selection = engine.GetDestinationSelection();
+        ASSERT_NE(selection, nullptr);
+        EXPECT_EQ(selection->PlaceDBFetcher().EnsureCrossStreetSearch(), 0);
+        EXPECT_NE(selection->PlaceDBFetcher().GetCrossStreetList(), nullptr);
+    }
+    cvnDropSessionSearchHandle(handle);
+    cvnZephraManager::ReleaseDbHandle(handle);
+    installation.reset();
+    system.reset();
+}
+
+// The keyboard's street and number fields over the running maps: a street typed in capitals
+// opens the number field on that street, and each street's highest number is found there, on
+// the street (the town's streets are index roads: their house numbers need both words of the
+// street's name-index entry group).
+TEST_F(SessionSearchStartup, TheNumberFieldFindsTheHouseNumbersOfTheStreetTyped)
+{
+    auto system = std::make_unique<SystemManager>();
+    auto installation = std::make_unique<SessionSearchInstallation>(*system);
+    ASSERT_NO_FATAL_FAILURE(StartSystem(*system));
+    {
+        auto engine = std::make_shared<CAddressSearchEngine>(CStateManager::kSelectionValue);
+        ASSERT_TRUE(engine->OpenCountry(-1));
+        CSmartCitySearch* cities = engine->GetCitySearch(false);
+        ASSERT_NE(cities, nullptr);
+        for (const char16_t c : std::u16string(u"alt"))
+            cities->AppendChar(c);
+        cvnCCity city;
+        ASSERT_TRUE(cities->ResolveCity(&city));
+        CStreetSearchField streets(engine);
+        CStreetNumberSearchField numbers(engine);
+        std::map<std::string, uint32_t> highest;
+        for (const demo::TownStreet& s : demo::TownStreetList(town::MakeScene(cvnDemoRoot::kTownSeed))) {
+            if (s.city == 0)
+                highest[s.name] = std::max(highest[s.name], s.lastNumber);
+        }
+        ASSERT_GT(highest.size(), 5u);
+        for (const auto& [name, top] : highest) {
+            SCOPED_TRACE(name);
+            streets.Open(city, true, false);
+            for (const QChar c : QString::fromStdString(name))
+                streets.AddChar(c.toUpper().unicode());
+            ASSERT_TRUE(streets.HasMatch());
+            ASSERT_EQ(QString::fromUtf16(streets.GetStreet().GetName()).toStdString(), name);
+            numbers.Open(streets.GetStreet());
+            for (const char c : std::to_string(top))
+                numbers.AddChar(static_cast<char16_t>(c));
+            ASSERT_TRUE(numbers.Resolve()) << top;
+            EXPECT_EQ(QString::fromUtf16(numbers.GetHouse().GetStreet()).toStdString(), name);
+            EXPECT_EQ(std::u16string(numbers.GetHouse().GetCityName()), u"Altmünster");
+            numbers.Close();
+            streets.Close();
+        }
+    }
     installation.reset();
     system.reset();
 }

@@ -142,14 +142,13 @@ void CAddressSearchEngine::DestroyStreetSearch()
 
 void CAddressSearchEngine::CreateStreetNumberSearch(const cvnPlaceKind4& street)
 {
-    // The house-number search keeps its street as a road with both record words; a street
-    // place carries only the first.
+    // The house-number search keeps its street as a road with both record words.
     cvnCRoadCFS road;
     road.Assign(street);
     road.SetName(street.GetName());
     road.SetSearchArea(street.GetReference());
     road.SetRecordId(street.GetRecordId());
-    road.SetRecordIdSecond(0);
+    road.SetRecordIdSecond(street.GetRecordIdSecond());
     m_numberSearch = std::make_unique<CStreetNumberSearch>(m_searchContext.get(), road);
 }
 

@@ -61,6 +61,7 @@ void CopyStreet(const cvnCRoadCFS& road, cvnPlaceKind4& street)
     street.SetName(road.GetName());
     street.SetReference(road.GetSearchArea());
     street.SetRecordId(road.GetRecordId());
+    street.SetRecordIdSecond(road.GetRecordIdSecond());
 }
 
 }  // namespace
@@ -448,6 +449,7 @@ bool CStreetSearchField::SelectItem(int index)
         m_street.SetName(street->GetName());
         m_street.SetReference(street->GetReference());
         m_street.SetRecordId(street->GetRecordId());
+        m_street.SetRecordIdSecond(street->GetRecordIdSecond());
     } else {
         return false;
     }

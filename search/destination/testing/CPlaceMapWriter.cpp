@@ -1,5 +1,6 @@
 #include "CPlaceMapWriter.h"
 
+#include "CBrandNamesWriter.h"
 #include "CCellIndexWriter.h"
 #include "CDbWriter.h"
 #include "CIniTextWriter.h"
@@ -306,6 +307,16 @@ std::vector<std::pair<std::string, std::string>> CPlaceMapWriter::SubcategoryGro
     return out;
 }
 
+std::string CPlaceMapWriter::BrandNames(const PlaceMap& map)
+{
+    cvnAddressTesting::BrandNamesFile file;
+    for (const PlaceGroup& group : map.groups) {
+        file.brandCount = std::max(file.brandCount, group.group);
+        file.records.push_back({group.group, group.name});
+    }
+    return file.Pack();
+}
+
 bool CPlaceMapWriter::AddTo(const PlaceMap& map, cvnMapTesting::MapSetMap& target)
 {
     using namespace cvnMapTesting;
@@ -333,8 +344,13 @@ bool CPlaceMapWriter::AddTo(const PlaceMap& map, cvnMapTesting::MapSetMap& targe
     for (const auto& [key, value] : SubcategoryGroups(map)) {
         subcategoryGroups.keys.push_back({key, value});
     }
-    const IniContent poiIni{
+    IniContent poiIni{
         {layers, {"CATEGORIES", {{"CAT_DISTRIBUTION", CategoryDistribution(map)}}}, categoryGroups, subcategoryGroups}};
+    // The groups' names: the brand-names file the POI configuration names beside its layers.
+    if (!map.groups.empty()) {
+        poiIni.sections.push_back({"BRAND_OPT", {{"OPT_FILE", kBrandNamesName}}});
+        target.files.push_back({kBrandNamesName, BrandNames(map)});
+    }
     target.files.push_back({kPoiConfigName, CIniTextWriter::Build(poiIni)});
     for (ContainerFile& file : cvnDbTesting::CDbWriter::ContainerFiles(cvnAddressTesting::CPoiTableWriter::Build(table))) {
         target.files.push_back(std::move(file));

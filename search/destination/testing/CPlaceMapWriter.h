@@ -77,6 +77,7 @@ public:
     static constexpr uint32_t kRecordIdTop = 0xF8000000u;
     static constexpr const char* kTableName = "poi";
     static constexpr const char* kPoiConfigName = "poi.ini";
+    static constexpr const char* kBrandNamesName = "brands.dat";
     static constexpr uint16_t kFirstLayerId = 10;
     static constexpr uint32_t kCell = 1;
     static constexpr double kDegreesPerUnit = 1e-5;
@@ -116,12 +117,14 @@ public:
     // its entry, n 0 when no group holds it.
     static std::vector<std::pair<std::string, std::string>> CategoryGroups(const PlaceMap& map);
     static std::vector<std::pair<std::string, std::string>> SubcategoryGroups(const PlaceMap& map);
+    // The groups' names as the brand-names file holds them (its brand number the group's).
+    static std::string BrandNames(const PlaceMap& map);
 
     // Adds the places (no areas) to a map being written: its place layers after the map's own
     // (their files named by their position, "L<n>"), the POI configuration holding them, the
-    // category distribution and groups, the POI table's files, and in the map's configuration
-    // the keys naming the POI configuration and the table as the map's database. False when
-    // the configuration has no layers section.
+    // category distribution and groups (with the groups' names file), the POI table's files,
+    // and in the map's configuration the keys naming the POI configuration and the table as
+    // the map's database. False when the configuration has no layers section.
     static bool AddTo(const PlaceMap& map, cvnMapTesting::MapSetMap& target);
 
     // The map set below hostRoot: one map with the place layers and the area layer, the POI

@@ -41,7 +41,7 @@ public:
     {
         ready = cvnMapTesting::CFixtureSegmentGeometry::MakeConfig(config);
         config.records[0].groupCount = 1;
-        config.records[0].groupLayers[0] = kStreetLayer;   // the street table's map layer
+        config.records[0].groupLayers[0] = kStreetLayer;   // the street table's engine layer
         CRoutingConfig::SetCurrent(&config);
         CRoutingSummary::Refresh();
     }
@@ -92,7 +92,9 @@ public:
     IDbCollation* GetLayerCodePage(uint32_t) override { return nullptr; }
     bool IsMetroAreaName(const char*, const bvCDbStringComparator&) override { return false; }
 
-    static constexpr uint16_t kStreetLayer = 42;
+    // The layer of the street table's name group (its member for column 42): the references'
+    // column names it.
+    static constexpr uint16_t kStreetLayer = 3;
     CRoutingConfig config;
     bool ready = false;
     bool withRoads = true;

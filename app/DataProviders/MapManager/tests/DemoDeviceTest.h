@@ -11,6 +11,11 @@
 #include "cvnZephraManager.h"
 #include "testing/cvnHostTestRoot.h"
 
+#include <QCoreApplication>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
 #include <string>
 
 class DemoDeviceTest : public cvnHostTesting::DeviceRootTest {
@@ -31,6 +36,15 @@ protected:
         cvnSavedSettingsComponent::SetNameResolver(nullptr);
         ShellManager::singleton_t::ResetForTest();
         DeviceRootTest::TearDown();
+    }
+    // Runs the system manager's start-up to its end: the maps open, the settings read.
+    static void StartSystem(SystemManager& system)
+    {
+        QSignalSpy complete(&system, &SystemManager::InitializationComplete);
+        ASSERT_TRUE(system.StartInitialization(QCoreApplication::instance()));
+        ASSERT_TRUE(complete.wait(30000));
+        int state = -1;
+        ASSERT_TRUE(system.CompleteInitialization(state));
     }
     // Open in the map database now.
     static bool IsOpen(const char* path)
