@@ -24,6 +24,9 @@
 
 namespace tides {
 
+// A map's stations file inside its container.
+inline constexpr const char* kStationFileName = "marine.tds";
+
 enum class HarmonicConstituent : uint8_t { M2, S2, N2, K2, K1, O1, P1, Q1, M4, MS4, Count };
 
 struct ConstituentConstant {
