@@ -2,6 +2,9 @@
 #include "HarmonicStations.h"
 #include "MarineFakes.h"
 #include "MarineObjectItems.h"
+#include "CNavCurProfileImpl.h"
+#include "CNavTideProfileImpl.h"
+#include "ObjectProxies.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -304,6 +307,51 @@ TEST_F(ChartStationsTest, TheLinkReadsItsOwnStationsDaysOnly)
     foreign->kind = HarmonicStation::kTideKind;
     EXPECT_FALSE(link.GetStationInfo(Item(foreign), none));
     EXPECT_FALSE(link.GetStationInfo({}, none));
+}
+
+// The lists show a caching proxy of each item: through it a station still shows its chart
+// object, by which a list opens the station's tide or current flow.
+TEST_F(ChartStationsTest, AListsProxyOfAStationLendsItsChartObject)
+{
+    const ns_PlaceSearch::MarineObjectSource_Ptr source = link.GetMarineObjectSource(50);
+    ASSERT_TRUE(source);
+    source->Search(nullptr, source->GetCurrentGroupName(), GeoPosition3D{9.25, 47.5}, 500);
+    QList<IMarineChartObject_Ptr> found;
+    source->GetResults(found);
+    ASSERT_EQ(found.size(), 1);
+    const ISearchableMapObject_Ptr item = Item(found[0]);
+    ns_PlaceSearch::CMapObjectProxy proxy(item);
+    IMarineChartObject_Ptr shown;
+    proxy.GetMarineObject(shown);
+    ASSERT_EQ(shown.data(), found[0].data());
+    EXPECT_EQ(shown->GetKind(), HarmonicStation::kCurrentKind);
+    EXPECT_EQ(proxy.GetType(), ns_PlaceSearch::CMarineObjectItem::kType);
+}
+
+// The station screens' curves: two weeks of heights or speeds from the station's predictor.
+TEST_F(ChartStationsTest, TheProfilesDrawEachStationsCurve)
+{
+    const ns_PlaceSearch::MarineObjectSource_Ptr source = link.GetMarineObjectSource(50);
+    ASSERT_TRUE(source);
+    source->Search(nullptr, QString(), GeoPosition3D{9.25, 47.5}, 500);
+    QList<IMarineChartObject_Ptr> found;
+    source->GetResults(found);
+    ASSERT_EQ(found.size(), 2);
+    std::unique_ptr<INavTideProfile> tide(CreateNavTideProfile(found[0]->GetDetailedInfo()));
+    std::unique_ptr<INavCurrentProfile> current(CreateNavCurrentProfile(found[1]->GetDetailedInfo()));
+    ASSERT_TRUE(tide);
+    ASSERT_TRUE(current);
+    tide->SetDate(QDateTime(QDate(2027, 1, 2), QTime(12, 0), Qt::UTC));
+    current->SetDate(QDateTime(QDate(2027, 1, 2), QTime(12, 0), Qt::UTC));
+    for (IVerticalProfile* profile : {static_cast<IVerticalProfile*>(tide.get()), static_cast<IVerticalProfile*>(current.get())}) {
+        // As the station screens show it: three minutes a column, the chosen time in the middle.
+        profile->SetGraphSize(QSize(200, 104));
+        const double t = static_cast<double>(QDateTime(QDate(2027, 1, 2), QTime(12, 0), Qt::UTC).toSecsSinceEpoch());
+        profile->ShowFrom(t - 100 * 180.0, 180.0);
+        EXPECT_FALSE(profile->GetPolylines().isEmpty());
+        profile->ShowAll();
+        EXPECT_FALSE(profile->GetPolylines().isEmpty());
+    }
 }
 
 }  // namespace
