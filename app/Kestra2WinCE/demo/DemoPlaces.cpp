@@ -107,7 +107,7 @@ std::vector<tides::HarmonicStation> TownStations(const town::Scene& scene)
         // A harbour of a semidiurnal coast with a moderate diurnal inequality: 2.6 m springs.
         HarmonicStation tide;
         tide.kind = HarmonicStation::kTideKind;
-        tide.name = QStringLiteral("Town Marina Tide Gauge");
+        tide.name = QStringLiteral("Marina Gauge");
         tide.latitude = place.latitude + 0.0004;
         tide.longitude = place.longitude;
         tide.meanLevel = 1.62;
@@ -120,7 +120,7 @@ std::vector<tides::HarmonicStation> TownStations(const town::Scene& scene)
         // The flood sets north-east into the harbour and runs about an hour before high water.
         HarmonicStation current;
         current.kind = HarmonicStation::kCurrentKind;
-        current.name = QStringLiteral("Marina Channel Current");
+        current.name = QStringLiteral("Marina Channel");
         current.latitude = place.latitude - 0.0006;
         current.longitude = place.longitude + 0.0008;
         current.meanLevel = -0.05;
