@@ -50,6 +50,7 @@
 #include "RouteStateListener.h"
 #include "ScreenLinks.h"
 #include "SessionSearchInstallation.h"
+#include "ChartStationInstallation.h"
 #include "ShellManager.h"
 #include "SystemManager.h"
 #include "TescaManager.h"
@@ -517,6 +518,8 @@ int RunKestra2WinCE(int argc, char** argv)
     // The destination search's map views, once the start-up has opened the maps.
     SessionSearchInstallation sessionSearch(*system);
     DisplayMapViewInstallation displayMapView(*system);
+    // The marine charts' tide and current stations, over the same maps.
+    ChartStationInstallation chartStations(*system);
     system->ConnectLanguageData();
     // The start-up flow then drives everything else.
     GetOrCreateFlow(QStringLiteral("StartupFlow"), QStringLiteral("StartupFlow"), true);
@@ -532,6 +535,7 @@ int RunKestra2WinCE(int argc, char** argv)
     system->StopInitialization();
     programServices.Uninstall();
     displayMapView.Uninstall();
+    chartStations.Uninstall();
     sessionSearch.Uninstall();
     routes.Uninstall();
     RemoveMainMenuUserDataLink();

@@ -11,3 +11,9 @@ if(CVN_BUILD_TESTS AND TARGET cvnPlaceSearchTests)
     ${CMAKE_CURRENT_LIST_DIR}/tests/MarineQueriesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/SearchTypeDescriptorsTest.cpp)
 endif()
+
+# The tide and current stations of the open maps' charts as the marine source.
+target_sources(cvnPlaceSearch PRIVATE ${CMAKE_CURRENT_LIST_DIR}/ChartStations.cpp)
+if(CVN_BUILD_TESTS AND TARGET cvnPlaceSearchTests)
+  target_sources(cvnPlaceSearchTests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/tests/ChartStationsTest.cpp)
+endif()

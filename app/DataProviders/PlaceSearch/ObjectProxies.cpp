@@ -198,6 +198,13 @@ void CMapObjectProxy::CreateGotoRoute(IRoute_Ptr& out)
         m_target->CreateGotoRoute(out);
 }
 
+void CMapObjectProxy::GetMarineObject(IMarineChartObject_Ptr& out)
+{
+    out.reset();
+    if (m_target)
+        m_target->GetMarineObject(out);
+}
+
 void CMapObjectProxy::GetAddressData(IPOIAddressData_Ptr& out)
 {
     if (!m_addressData && m_target)

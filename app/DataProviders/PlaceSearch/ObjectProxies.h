@@ -59,6 +59,8 @@ public:
     double GetLongitude() override;
     void CreateWaypoint(Waypoints::IWaypointPtr& out, Waypoints::IWaypointsDataManager* manager) override;
     void CreateGotoRoute(IRoute_Ptr& out) override;
+    // The target's: the lists open a station's tide or current flow by its chart object.
+    void GetMarineObject(IMarineChartObject_Ptr& out) override;
     void GetAddressData(IPOIAddressData_Ptr& out) override;
     void GetIconRef(ObjectIconRef& out) override;
     void GetCategoryCodes(QList<uint32_t>& out) override;

@@ -102,6 +102,11 @@ void CNavStationProfile::SetDate(QDateTime requested)
     emit sigTimePeriodChanged();
 }
 
+void CNavStationProfile::ShowFrom(double startX, double xPerPixel)
+{
+    CVerticalProfile::ShowFrom(m_station != nullptr ? startX - m_station->StartTime() : startX, xPerPixel);
+}
+
 void CNavStationProfile::GoToNow()
 {
     SetDate(QDateTime::currentDateTimeUtc());

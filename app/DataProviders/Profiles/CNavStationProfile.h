@@ -25,6 +25,9 @@ public:
 
     IGraphViewData* CreateGraphTexts() override { return nullptr; }
     void OnViewRebuilt(int reason) override;
+    // startX in seconds since 1970 (station time), as the station screens give it; the series
+    // keeps its x relative to its first sample.
+    void ShowFrom(double startX, double xPerPixel) override;
 
     void SetDate(QDateTime requested);
     void GoToNow();

@@ -4,6 +4,9 @@
 
 #include "TownMapSet.h"
 
+// Qt after the writers, whose members named "slots" its keyword would take over.
+#include "HarmonicStations.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -118,6 +121,44 @@ std::vector<TownPlace> TownPlaceList(const town::Scene& scene)
         out.push_back({p.name, p.category, town::kWest + p.point.x * town::kDegreesPerUnit,
                        town::kSouth + p.point.y * town::kDegreesPerUnit, p.group});
     return out;
+}
+
+std::vector<tides::HarmonicStation> TownStations(const town::Scene& scene)
+{
+    using tides::HarmonicConstituent;
+    using tides::HarmonicStation;
+    std::vector<HarmonicStation> stations;
+    for (const TownPlace& place : TownPlaceList(scene)) {
+        if (place.name != "Town Marina")
+            continue;
+        // A harbour of a semidiurnal coast with a moderate diurnal inequality: 2.6 m springs.
+        HarmonicStation tide;
+        tide.kind = HarmonicStation::kTideKind;
+        tide.name = QStringLiteral("Marina Gauge");
+        tide.latitude = place.latitude + 0.0004;
+        tide.longitude = place.longitude;
+        tide.meanLevel = 1.62;
+        tide.constants = {{HarmonicConstituent::M2, 0.98, 102.5}, {HarmonicConstituent::S2, 0.32, 136.0},
+                          {HarmonicConstituent::N2, 0.20, 84.0},  {HarmonicConstituent::K2, 0.09, 133.0},
+                          {HarmonicConstituent::K1, 0.11, 191.0}, {HarmonicConstituent::O1, 0.08, 12.0},
+                          {HarmonicConstituent::P1, 0.035, 188.0}, {HarmonicConstituent::Q1, 0.015, 345.0},
+                          {HarmonicConstituent::M4, 0.03, 228.0}, {HarmonicConstituent::MS4, 0.015, 270.0}};
+        stations.push_back(tide);
+        // The flood sets north-east into the harbour and runs about an hour before high water.
+        HarmonicStation current;
+        current.kind = HarmonicStation::kCurrentKind;
+        current.name = QStringLiteral("Marina Channel");
+        current.latitude = place.latitude - 0.0006;
+        current.longitude = place.longitude + 0.0008;
+        current.meanLevel = -0.05;
+        current.floodDirection = 52.0;
+        current.ebbDirection = 229.0;
+        current.constants = {{HarmonicConstituent::M2, 1.45, 72.0}, {HarmonicConstituent::S2, 0.47, 106.0},
+                             {HarmonicConstituent::N2, 0.29, 54.0}, {HarmonicConstituent::K1, 0.07, 160.0},
+                             {HarmonicConstituent::O1, 0.05, 340.0}, {HarmonicConstituent::M4, 0.12, 200.0}};
+        stations.push_back(current);
+    }
+    return stations;
 }
 
 }  // namespace demo

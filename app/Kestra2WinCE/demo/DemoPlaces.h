@@ -11,6 +11,9 @@
 namespace cvnPlaceTesting {
 struct PlaceMap;
 }
+namespace tides {
+struct HarmonicStation;
+}
 
 namespace demo {
 
@@ -29,5 +32,9 @@ struct TownPlace {
     uint16_t group = 0;
 };
 std::vector<TownPlace> TownPlaceList(const town::Scene& scene);
+
+// The marine chart's stations of the town's map (tides::kStationFileName): a tide gauge at the
+// town marina and a current station in the channel off it.
+std::vector<tides::HarmonicStation> TownStations(const town::Scene& scene);
 
 }  // namespace demo

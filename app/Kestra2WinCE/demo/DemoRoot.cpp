@@ -26,6 +26,8 @@
 #include <QImage>
 #include <QString>
 
+#include "HarmonicStations.h"
+
 #include <exception>
 #include <stdexcept>
 #include <optional>
@@ -88,6 +90,8 @@ cvnMapTesting::MapSet TownSet(const town::Scene& scene, const std::string& folde
             throw std::logic_error("the town's configuration has no layers section");
         if (!demo::AddTownAddresses(scene, places, map))
             throw std::logic_error("the town's configuration lacks a section its addresses need");
+        const QByteArray stations = tides::WriteStationFile(demo::TownStations(scene));
+        map.files.push_back({tides::kStationFileName, stations.toStdString()});
     }
     map.files.push_back(Descriptor(name, product, static_cast<int>(map.layers.size()), type, roads));
     return set;

@@ -25,6 +25,7 @@
 #include "cvnHostPrograms.h"
 #include "cvnHostTasks.h"
 #include "cvnIpcSupport.h"
+#include "CvnTextBox.h"
 #include "cvnMultiPageKeyboard.h"
 #include "testing/cvnHostTestRoot.h"
 #include "cvnHostInputHooks.h"
@@ -578,16 +579,24 @@ const Step kSteps[] = {
     {"menu-geocaches", "MENU; T 121 159", "GeoCacheListScreen", "Geocaches", 12},
     {"menu-routes", "MENU; T 201 159", "RouteListScreen", "Routes", 2},
     {"menu-dashboard", "MENU; T 41 260", "DashboardRoadCompassScr", "Accuracy", 0},
-    // The demo town's six categories by name (their rows are painted: counted, not read).
-    {"menu-poi", "MENU; T 121 260", "POICategoryListScreen", "Points of interest", 6},
-    // FUEL, the second row: its four places nearest first (painted rows); the nearest one's details.
-    {"poi-fuel", "MENU; T 121 260; T 120 158", "POIListScreen", "FUEL", 0},
-    {"poi-fuel-place", "MENU; T 121 260; T 120 158; ROWS; T 120 105", "POIDetailScreen", nullptr, 0},
-    // The categories' Search by Name: "nor" typed on the keyboard lists North Pumps alone.
+    // The demo town's six categories and the marine chart's current and tide stations, by name
+    // (their rows are painted: counted, not read).
+    {"menu-poi", "MENU; T 121 260", "POICategoryListScreen", "Points of interest", 8},
+    // FUEL, the third row: its four places nearest first (painted rows); the nearest one's details.
+    {"poi-fuel", "MENU; T 121 260; T 120 211", "POIListScreen", "FUEL", 0},
+    {"poi-fuel-place", "MENU; T 121 260; T 120 211; ROWS; T 120 105", "POIDetailScreen", nullptr, 0},
+    // The categories' Search by Name: "nor" typed on the keyboard lists North Pumps, below the
+    // chart's station groups.
     {"poi-search-name", "MENU; T 121 260; F1; OPEN 131 207; OK; KEYS nor; KEY okKey", "POIListScreen", "Points of interest", 0},
     // FUEL's own Search by Name: "h" lists Harbour Gas alone.
-    {"poi-fuel-search-name", "MENU; T 121 260; T 120 158; ROWS; F1; OPEN 131 258; OK; KEYS h; KEY okKey", "POIListScreen",
+    {"poi-fuel-search-name", "MENU; T 121 260; T 120 211; ROWS; F1; OPEN 131 258; OK; KEYS h; KEY okKey", "POIListScreen",
      "FUEL", 0},
+    // The first row, the current stations: the channel's station, its curve (checked below) and
+    // its table of floods, ebbs and slacks.
+    {"poi-current-stations", "MENU; T 121 260; T 120 105", "POIListScreen", "Current Stations", 0},
+    {"poi-current-station", "MENU; T 121 260; T 120 105; ROWS; T 120 105", "NavCurrentsScreen", nullptr, 0},
+    {"poi-current-table", "MENU; T 121 260; T 120 105; ROWS; T 120 105; F1; PICK View Current Table", "CurrTblScreen",
+     nullptr, 0},
     {"menu-tools", "MENU; T 201 260", "ToolsScreen", "Settings", 0},
     {"menu-map", "MENU; T 41 60", "MapRegularScreen", "Current Speed", 0},
     // The tools menu (the product demonstration comes last: it changes the program's mode).
@@ -603,6 +612,12 @@ const Step kSteps[] = {
     {"tools-help", TOOLS "PICK Help", "ToolsHelpScreen", nullptr, 0},
     {"tools-screen-capture", TOOLS "PICK Screen Capture", "ScreenCapture", nullptr, 0},
     {"tools-owner", TOOLS "PICK Owner Information", "ToolsOwnerInfoScreen", nullptr, 0},
+    // The tide and current rows, there while the maps carry stations: the marina's tide gauge,
+    // its curve (checked below) and its table of high and low waters.
+    {"tools-tides", TOOLS "PICK Tides", "POIListScreen", "Tide Stations", 0},
+    {"tools-tide-station", TOOLS "PICK Tides; ROWS; T 120 105", "TideCurrentScreen", nullptr, 0},
+    {"tools-tide-table", TOOLS "PICK Tides; ROWS; T 120 105; F1; PICK View Tide Table", "TideTblScreen", nullptr, 0},
+    {"tools-currents", TOOLS "PICK Currents", "POIListScreen", "Current Stations", 0},
     // Three quick taps on the tools menu's title: the service menu; its process manager is a
     // program of its own (checked below).
     {"tools-hidden-menu", TOOLS "TT 131 36", "HiddenMenuScreen", "Process Manager", 0},
@@ -717,7 +732,7 @@ const Step kSteps[] = {
     {"waypoint-go-cancel", WAYPOINT "F1; PICK? Cancel Route; F1", "TescaContextMenu", "Go", 0},
     // The nearest fuel's options' GO: a go-to route to it starts and the map shows (checked
     // below). Late in the walk: a route's start records the last fix into the active track.
-    {"poi-fuel-place-go", "MENU; T 121 260; T 120 158; ROWS; T 120 105; F1; PICK GO", "MapRegularScreen", "Current Speed", 0},
+    {"poi-fuel-place-go", "MENU; T 121 260; T 120 211; ROWS; T 120 105; F1; PICK GO", "MapRegularScreen", "Current Speed", 0},
     // Last: the demonstration mode, which the program stays in.
     {"tools-demo", TOOLS "PICK Play Product Demo", "TescaMessageBox", "Demo Mode Activated.", 0},
 };
@@ -747,8 +762,8 @@ struct Unreached {
 const Unreached kUnreached[] = {
     {"settings Navigation", "its coordinate settings pages come with issue 227 (the flow opens without a page)"},
     {"the active track's details", "\"Active track is not available\" while the drive records: issue 226 part B"},
-    {"the marina's tide and current tables from the POI list and the map",
-     "no marine object source (map-engine service) in this system and no station data on the demo maps"},
+    {"the marina's tide and current stations from the map",
+     "the map view draws and picks no marine chart objects: the map's pick has no object source"},
     {"settings Calibrate Barometer/Altimeter, Calibrate Compass, Route Options, Assign Button Function",
      "not entries of the demo model (no barometer, no compass, not model kind 0)"},
 };
@@ -1192,7 +1207,24 @@ void Walk()
             if (std::string_view(step.name) == "poi-fuel-place-go")
                 ExpectRouteTo("North Pumps");
             if (std::string_view(step.name) == "poi-search-name") {
-                EXPECT_EQ(PlaceListNames(screen), QStringList{QStringLiteral("North Pumps")});
+                // The chart's station groups stay listed: their group list takes no name.
+                EXPECT_EQ(PlaceListNames(screen), (QStringList{QStringLiteral("Tide Stations"), QStringLiteral("Current Stations"),
+                                                               QStringLiteral("North Pumps")}));
+            }
+            // The stations listed by name; their screens read the curve at the cursor.
+            if (std::string_view(step.name) == "tools-tides") {
+                EXPECT_EQ(PlaceListNames(screen), QStringList{QStringLiteral("Marina Gauge")});
+            }
+            if (std::string_view(step.name) == "tools-currents" || std::string_view(step.name) == "poi-current-stations") {
+                EXPECT_EQ(PlaceListNames(screen), QStringList{QStringLiteral("Marina Channel")});
+            }
+            for (const auto& [stationStep, readout] : {std::pair{"tools-tide-station", "txtLevel"},
+                                                       std::pair{"poi-current-station", "txtSpeed"}}) {
+                if (std::string_view(step.name) != stationStep)
+                    continue;
+                const auto* value = screen->findChild<CvnTextBox*>(QLatin1String(readout));
+                ASSERT_NE(value, nullptr);
+                EXPECT_FALSE(value->content().isEmpty()) << "no value at the cursor: no curve";
             }
             if (std::string_view(step.name) == "poi-fuel-search-name") {
                 EXPECT_EQ(PlaceListNames(screen), QStringList{QStringLiteral("Harbour Gas")});

@@ -8,6 +8,7 @@
 #include "Qt4Values.h"
 #include "ScrollButtonsWidget.h"
 #include "ToolsDemo.h"
+#include "TideStationLink.h"
 #include "ToolsListItem.h"
 #include "UIResourceManager.h"
 #include "UiHelpers.h"
@@ -64,8 +65,9 @@ const MenuRow kRows[] = {
      "1OnOwnerInfoClicked()"},
 };
 
-// No marine chart service is registered in this system, so the tide and current rows stay out.
-bool IsMarineChartServiceAvailable() { return false; }
+// The charts' stations come with their link: the tide and current rows show while the open maps
+// carry stations.
+bool IsMarineChartServiceAvailable() { return GetTideStationLink() != nullptr; }
 
 bool RowIsThere(When when)
 {

@@ -178,6 +178,24 @@ TEST(TideProfile, SelectedTimeKeepsTheRequestedDay)
     formatter.daylightSavingAuto = 0;
 }
 
+// The station screens show the selected moment in the middle: they give the start in seconds
+// since 1970, the series keeps its times from its first sample.
+TEST(TideProfile, ShowFromStartsAtTheGivenTime)
+{
+    FakeUnitFormatter formatter;
+    CNavTideProfileImpl p(TideStation(), Zone(false));
+    p.SetDate(Utc(2024, 3, 10, 12, 0, 0));
+    p.SetGraphSize(QSize(200, 80));
+    const double t = static_cast<double>(p.GetDateTime().toSecsSinceEpoch());
+    p.ShowFrom(t - 100 * 180.0, 180.0);
+    ASSERT_FALSE(p.GetPolylines().isEmpty());
+    const int first = p.GetVisibleStart();
+    ASSERT_GE(first, 0);
+    ASSERT_GT(p.SamplesInUse(), first + 100);
+    EXPECT_NEAR(p.StationSeries()->TimeOf(p.GetSample(first).x), t - 100 * 180.0, 1.0);
+    EXPECT_NEAR(p.StationSeries()->TimeOf(p.GetSample(first + 100).x), t, 1.0);
+}
+
 TEST(TideProfile, FillersReadNotAvailable)
 {
     FakeUnitFormatter formatter;
