@@ -428,6 +428,7 @@ private:
     // The UTF-8 handlers' work, also done directly by the handlers of a collected track.
     bool StartUtf8(const char* name, const char** attributes);
     bool TextUtf8(const char* text, size_t length);
+    bool TextUnused(int code) const;
     bool EndUtf8();
     std::unique_ptr<SplitState, SplitStateDeleter> split_;
     // The parser's handlers while a collected track is read (GpxSplitModes.cpp).
