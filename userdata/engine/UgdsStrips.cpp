@@ -894,21 +894,22 @@ int UgdsStrips::NameInsertion(const uint32_t* positions, int count, const char16
     const uint16_t* table = LanguageSortTable::Default();
     char16_t stored[kNameUnits];
     int lo = 0, hi = count;
-    equal = false;
+    // The comparison at hi once a probe has set it: the search ends there, so the name found
+    // is not read again.
+    int atHi = 1;
     while (lo < hi) {
         const int mid = lo + (hi - lo) / 2;
         if (!NameAt(positions[mid], stored, kNameUnits))
             return -1;
-        if (LanguageSortTable::Compare(table, stored, name) < 0)
+        const int c = LanguageSortTable::Compare(table, stored, name);
+        if (c < 0) {
             lo = mid + 1;
-        else
+        } else {
             hi = mid;
+            atHi = c;
+        }
     }
-    if (lo < count) {
-        if (!NameAt(positions[lo], stored, kNameUnits))
-            return -1;
-        equal = LanguageSortTable::Compare(table, stored, name) == 0;
-    }
+    equal = lo < count && atHi == 0;
     return lo;
 }
 

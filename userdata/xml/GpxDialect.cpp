@@ -97,6 +97,30 @@ constexpr XmlElementRow kRows[] = {
 };
 static_assert(std::size(kRows) == 64);
 
+// The rows of each parent code, in table order: an event's lookup looks at a few rows, not 64.
+struct ParentRows {
+    uint8_t begin[kUnknown + 2] = {};
+    uint8_t rows[std::size(kRows)] = {};
+    size_t placed = 0;
+};
+
+constexpr ParentRows MakeParentRows()
+{
+    ParentRows p{};
+    for (int parent = 0; parent <= kUnknown; ++parent) {
+        p.begin[parent] = static_cast<uint8_t>(p.placed);
+        for (size_t i = 0; i < std::size(kRows); ++i)
+            if (kRows[i].parent == parent)
+                p.rows[p.placed++] = static_cast<uint8_t>(i);
+    }
+    p.begin[kUnknown + 1] = static_cast<uint8_t>(p.placed);
+    return p;
+}
+
+constexpr ParentRows kByParent = MakeParentRows();
+// Every row's parent is a code, so a parent outside them has no row.
+static_assert(kByParent.placed == std::size(kRows));
+
 struct Word {
     std::u16string_view text;
     int value;
@@ -127,6 +151,22 @@ constexpr std::u16string_view kGeocacheSeek = u"geocaching.com/seek/wpt";
 std::span<const XmlElementRow> ElementTable()
 {
     return kRows;
+}
+
+int Lookup(const char16_t* name, int parent)
+{
+    if (parent < 0 || parent > kUnknown)
+        return kUnknown;
+    for (int k = kByParent.begin[parent]; k < kByParent.begin[parent + 1]; ++k) {
+        const XmlElementRow& row = kRows[kByParent.rows[k]];
+        // The terminator of a shorter name differs from the row's unit there.
+        size_t i = 0;
+        while (i < row.name.size() && name[i] == row.name[i])
+            ++i;
+        if (i == row.name.size() && name[i] == u'\0')
+            return row.code;
+    }
+    return kUnknown;
 }
 
 bool VersionAccepted(const char16_t* value)

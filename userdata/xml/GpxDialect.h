@@ -81,10 +81,9 @@ inline int Lookup(std::u16string_view name, int parent)
 {
     return XmlLookupElement(ElementTable(), name, parent, kUnknown);
 }
-inline int Lookup(const char16_t* name, int parent)
-{
-    return XmlLookupElement(ElementTable(), name, parent, kUnknown);
-}
+// The same for a zero-terminated name (the readers' events): only the rows of that parent are
+// looked at, in their order.
+int Lookup(const char16_t* name, int parent);
 
 // The gpx element's version: absent or "1.0" / "1.1"; anything else stops the reading (20).
 bool VersionAccepted(const char16_t* value);

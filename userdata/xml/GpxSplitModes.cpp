@@ -418,7 +418,8 @@ void GpxFileReader::SplitGpxStart(const char16_t** attributes)
     s.collect = !s.convert && mode_ == XmlMode::kSplit && parsedTracks_ && (importFlags_ & kAskTracks) != 0 &&
                 !folders_[2].empty();
     s.SetCollecting();
-    utf8Events_ = s.collect;
+    // Texts that nothing keeps are taken in UTF-8 and never converted (TextUnused).
+    utf8Events_ = !s.convert;
     if (!s.convert && parsedPoints_ && (importFlags_ & (kAskWaypoints | kAskGeocaches)))
         BeginPointCollection();
     SplitEventSeen(SplitEvent::kStart, u"gpx", attributes, 0);
@@ -774,9 +775,31 @@ void GpxFileReader::SplitEventSeen(SplitEventKind kind, const char16_t* name, co
         }
     }
     GpxFileReader* collector = Collecting();
-    if (!collector || code == kType || code == kUrl || collector->TrackTextKept(collector->stack_.Top()))
+    if (!collector)
+        return TextUnused(code);
+    if (code == kType || code == kUrl || collector->TrackTextKept(collector->stack_.Top()))
         return false;
     collector->collectIndex_ = CollectedIndex();
+    return true;
+}
+
+// A text outside a collected track that nothing keeps (a log's text, a description, the blanks
+// between elements): SplitText would do nothing with it, so it is not converted.
+[[gnu::always_inline]] inline bool GpxFileReader::TextUnused(int code) const
+{
+    if (!IsSplitMode(mode_) || !split_)
+        return false;
+    const SplitState& s = *split_;
+    if (s.convert || code == kType || code == kUrl)
+        return false;
+    // The head's and the tail's events are kept for the track collectors.
+    if (s.collect && (s.inTrack || !s.headRead || s.keepTail))
+        return false;
+    if (s.inWaypoint) {
+        const GpxFileReader& r = *s.pointReader;
+        if (r.SlotUsed(r.stack_.Top()))
+            return false;
+    }
     return true;
 }
 

@@ -241,7 +241,8 @@ public:
     // codes clears it, and is given an empty name.
     bool endNames_ = true;
     // Set by a reader while it runs (Run clears it first): the events are offered in UTF-8
-    // first, for a reader that reads numbers and times from the input's own bytes.
+    // first, for a reader that reads numbers and times from the input's own bytes, or that takes
+    // the texts it keeps nothing of without their conversion.
     bool utf8Events_ = false;
     // Mode 13: applied in place to every piece read before the parser sees it (the address-book
     // reader sets it in OnBegin for the scrambled logbook file).
@@ -428,6 +429,7 @@ private:
     // The UTF-8 handlers' work, also done directly by the handlers of a collected track.
     bool StartUtf8(const char* name, const char** attributes);
     bool TextUtf8(const char* text, size_t length);
+    bool TextUnused(int code) const;
     bool EndUtf8();
     std::unique_ptr<SplitState, SplitStateDeleter> split_;
     // The parser's handlers while a collected track is read (GpxSplitModes.cpp).

@@ -76,6 +76,15 @@ TEST(GpxDialect, ElementTableLooksUpByNameAndParentInOrder)
         }
     }
 
+    // The terminated form looks only at its parent's rows: every row's name under every parent,
+    // and parents that are no code, give what the whole table gives.
+    for (const XmlElementRow& row : ElementTable()) {
+        const std::u16string terminated(row.name);
+        for (int parent = -1; parent <= kUnknown + 1; ++parent)
+            EXPECT_EQ(Lookup(terminated.c_str(), parent), Lookup(row.name, parent))
+                << std::string(row.name.begin(), row.name.end()) << "/" << parent;
+    }
+
     // Every element code 1..48 has a row, and no (name, parent) pair appears twice.
     std::set<int> codes;
     std::set<std::pair<std::u16string_view, int>> keys;
