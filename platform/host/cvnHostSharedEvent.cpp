@@ -10,6 +10,7 @@
 
 #include "cvnHost.h"
 #include "cvnHostSharedObject.h"
+#include "cvnHostSpin.h"
 
 #include <linux/futex.h>
 #include <sys/syscall.h>
@@ -78,6 +79,7 @@ public:
                 deadline.tv_nsec -= 1000000000;
             }
         }
+        bool spun = false;
         for (;;) {
             // Read the sequence before looking: a change after the look makes the futex
             // wait return at once instead of sleeping through it.
@@ -86,6 +88,15 @@ public:
                 return kSignalled;
             if (interrupts_.load() != interrupts || timeoutMs == 0)
                 return kTimedOut;
+            // Once per wait, and only for a thread that asked for it (cvnHostSpin.h).
+            if (!spun) {
+                spun = true;
+                if (SpinUntil([&] {
+                        return state_->sequence.load(std::memory_order_acquire) != sequence ||
+                               interrupts_.load(std::memory_order_relaxed) != interrupts;
+                    }))
+                    continue;
+            }
             const long rc = Futex(&state_->sequence, FUTEX_WAIT_BITSET, sequence,
                                   timeoutMs == kForever ? nullptr : &deadline);
             if (rc != 0) {
