@@ -1,5 +1,6 @@
 #include "cvnHostSpin.h"
 
+#include <sched.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -38,6 +39,11 @@ uint64_t SpinClockNs()
     timespec now {};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
+}
+
+void SpinYield()
+{
+    ::sched_yield();
 }
 
 }  // namespace detail

@@ -3,8 +3,9 @@
 // sleeping thread costs tens of microseconds on a virtual machine; a thread that is still
 // looking sees the change within a cache line's transfer. The spin is opt-in per thread
 // (WaitSpinScope), happens once at the start of each wait that would sleep, ends early on
-// the signal, and never runs on a machine with a single processor, where it could only keep
-// the signalling thread from running.
+// the signal, gives way to any other thread that is ready to run, and never runs on a
+// machine with a single processor, where it could only keep the signalling thread from
+// running.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,9 @@ uint32_t WaitSpinMicroseconds();
 
 namespace detail {
 uint64_t SpinClockNs();
+// Lets another thread that is ready run on this processor first (none: returns at once), so
+// that on a busy machine a spinning thread does not hold up the one it waits for.
+void SpinYield();
 inline void CpuRelax()
 {
 #if defined(__x86_64__) || defined(__i386__)
@@ -57,6 +61,7 @@ bool SpinUntil(Done&& done)
         }
         if (detail::SpinClockNs() >= end)
             return done();
+        detail::SpinYield();
     }
 }
 

@@ -24,7 +24,7 @@ public:
     // How long the channel's threads and the dispatcher look for a packet before they sleep:
     // in an exchange of messages the next one is usually microseconds away, and a sleeping
     // thread takes far longer to wake (cvnHostSpin.h).
-    static constexpr uint32_t kHandOverSpinUs = 100;
+    static constexpr uint32_t kHandOverSpinUs = 50;
 
     cvnCIpcChannel();
 
