@@ -35,6 +35,9 @@ struct EventState {
     std::atomic<uint32_t> signalled;  // 1 while set
     std::atomic<uint32_t> sets;       // counts Sets, so a manual waiter sees a Set undone at once
     uint32_t manualReset;
+    // Threads inside the futex wait, of every process: a change with none there needs no wake
+    // call. A waiter killed in its wait leaves its count behind, which only costs wake calls.
+    std::atomic<uint32_t> sleepers;
 };
 static_assert(std::atomic<uint32_t>::is_always_lock_free);
 
@@ -97,8 +100,14 @@ public:
                     }))
                     continue;
             }
+            // Counted before the kernel compares the sequence: a change after this either sees
+            // the count or is seen by the compare (both are sequentially consistent).
+            state_->sleepers.fetch_add(1);
             const long rc = Futex(&state_->sequence, FUTEX_WAIT_BITSET, sequence,
                                   timeoutMs == kForever ? nullptr : &deadline);
+            const int error = errno;
+            state_->sleepers.fetch_sub(1);
+            errno = error;
             if (rc != 0) {
                 if (errno == ETIMEDOUT)
                     return Take(sets) ? kSignalled : kTimedOut;
@@ -129,6 +138,8 @@ private:
     bool Wake()
     {
         state_->sequence.fetch_add(1);
+        if (state_->sleepers.load() == 0)
+            return true;
         if (Futex(&state_->sequence, FUTEX_WAKE, INT_MAX, nullptr) < 0) {
             SetLastError(ErrorFromErrno(errno));
             return false;
@@ -152,6 +163,7 @@ std::unique_ptr<NamedEvent> NamedEvent::OpenOrCreate(std::u16string_view name, b
         state->signalled.store(initiallySet ? 1 : 0);
         state->sets.store(0);
         state->manualReset = manualReset ? 1 : 0;
+        state->sleepers.store(0);
         return true;
     };
     std::unique_ptr<SharedObjectFile> file =
