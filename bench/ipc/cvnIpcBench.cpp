@@ -281,7 +281,15 @@ int main(int argc, char** argv)
     if (session.client.Connect(1000, CVN_IPC_ADDR_APPLICATION)) {
         session.client.RegisterConsumer(kCode, session.answers.Get());
         if (StartPeer(session, prefix)) {
-            result = cvnRunBenchmarksWithRatios(argc, argv, {
+            // Repetitions of the two sides interleaved by default: the machine's load drifts
+            // during a run, and both sides of a ratio should see the same drift. A flag given
+            // on the command line comes later and wins.
+            std::string interleave = "--benchmark_enable_random_interleaving=true";
+            std::vector<char*> args(argv, argv + argc);
+            args.insert(args.begin() + 1, interleave.data());
+            int count = static_cast<int>(args.size());
+            args.push_back(nullptr);
+            result = cvnRunBenchmarksWithRatios(count, args.data(), {
                 {"IPC round trip / socket pair, 4 B", "BM_RequestToAnswer/4/", "BM_SocketPairRoundTrip/4/"},
                 {"IPC round trip / socket pair, 128 B", "BM_RequestToAnswer/128/", "BM_SocketPairRoundTrip/128/"},
                 {"IPC round trip / socket pair, 1 KB", "BM_RequestToAnswer/1024/", "BM_SocketPairRoundTrip/1024/"},
