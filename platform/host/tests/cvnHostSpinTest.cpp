@@ -132,6 +132,41 @@ TEST_F(HostSpin, SpinningWaitsEndOnTheirSignal)
     EXPECT_EQ(released.load(), 2);
 }
 
+// Two threads hand a turn back and forth through two auto-reset events many times, sleeping
+// and spinning: a Set never skips the wake call of a waiter that is about to sleep (a lost
+// wake-up would leave one side waiting until its long time-out).
+TEST_F(HostSpin, HandOversBetweenTwoThreadsLoseNoWakeUp)
+{
+    auto ping = NamedEvent::OpenOrCreate(Name("ping"), false, false);
+    auto pong = NamedEvent::OpenOrCreate(Name("pong"), false, false);
+    ASSERT_NE(ping, nullptr);
+    ASSERT_NE(pong, nullptr);
+    for (const uint32_t spinUs : {0u, 5u}) {
+        SCOPED_TRACE("spin " + std::to_string(spinUs) + " us");
+        constexpr int kTurns = 5000;
+        std::atomic<int> answered{0};
+        std::thread other([&] {
+            const WaitSpinScope spin(spinUs);
+            for (int i = 0; i < kTurns; ++i) {
+                if (ping->Wait(kLongWait) != kSignalled)
+                    return;
+                ++answered;
+                pong->Set();
+            }
+        });
+        const WaitSpinScope spin(spinUs);
+        int turns = 0;
+        for (; turns < kTurns; ++turns) {
+            ping->Set();
+            if (pong->Wait(kLongWait) != kSignalled)
+                break;
+        }
+        other.join();
+        EXPECT_EQ(turns, kTurns);
+        EXPECT_EQ(answered.load(), kTurns);
+    }
+}
+
 // A stopping owner's Interrupt ends a spinning wait just as a sleeping one.
 TEST_F(HostSpin, InterruptEndsASpinningWait)
 {
