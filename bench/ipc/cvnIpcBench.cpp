@@ -4,6 +4,10 @@
 // reaches the consumer here is one iteration. Payloads from a few bytes to the largest a
 // message can carry.
 //
+// Each also reports the processor time both of its processes spent per round trip
+// ("cpu_us_per_trip"): the IPC's threads look for their next packet a little while before
+// they sleep, and that must stay a small, bounded cost beside the socket pair's.
+//
 // The run uses shared objects of its own (a name prefix with the process id) and removes them.
 #include <benchmark/benchmark.h>
 
@@ -12,6 +16,7 @@
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -96,6 +101,28 @@ private:
     uint64_t m_count = 0;
 };
 
+// Processor time of this process and of the peer, in ns; 0 for a peer whose clock is not known.
+uint64_t CpuNs(pid_t peer)
+{
+    const auto read = [](clockid_t clock) -> uint64_t {
+        timespec now {};
+        if (::clock_gettime(clock, &now) != 0)
+            return 0;
+        return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
+    };
+    clockid_t peerClock;
+    const uint64_t theirs = peer > 0 && ::clock_getcpuclockid(peer, &peerClock) == 0 ? read(peerClock) : 0;
+    return read(CLOCK_PROCESS_CPUTIME_ID) + theirs;
+}
+
+void ReportCpu(benchmark::State& state, uint64_t startNs, pid_t peer)
+{
+    if (state.iterations() == 0)
+        return;
+    const double spent = static_cast<double>(CpuNs(peer) - startNs) / 1000.0;
+    state.counters["cpu_us_per_trip"] = spent / static_cast<double>(state.iterations());
+}
+
 struct Session {
     pid_t peer = -1;
     int peerInput = -1;
@@ -162,6 +189,7 @@ void BM_RequestToAnswer(benchmark::State& state)
     Session& session = *g_session;
     const std::vector<uint8_t> payload(static_cast<size_t>(state.range(0)), 0x5A);
     uint64_t expected = session.answers->Count();
+    const uint64_t cpuStart = CpuNs(session.peer);
     for (auto _ : state) {
         if (!session.client.SendMessage(CVN_IPC_ADDR_SHELL, kCode, payload.data(), uint32_t(payload.size())) ||
             !session.answers->WaitFor(++expected)) {
@@ -169,6 +197,7 @@ void BM_RequestToAnswer(benchmark::State& state)
             break;
         }
     }
+    ReportCpu(state, cpuStart, session.peer);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0) * 2);
 }
 BENCHMARK(BM_RequestToAnswer)->Arg(4)->Arg(128)->Arg(1024)->Arg(8192)->Arg(kLargestPayload)->UseRealTime();
@@ -216,6 +245,7 @@ void BM_SocketPairRoundTrip(benchmark::State& state)
 {
     std::vector<uint8_t> payload(static_cast<size_t>(state.range(0)), 0x5A);
     std::vector<uint8_t> answer(payload.size());
+    const uint64_t cpuStart = CpuNs(g_socketPeer.pid);
     for (auto _ : state) {
         if (::write(g_socketPeer.fd, payload.data(), payload.size()) != static_cast<ssize_t>(payload.size()) ||
             ::read(g_socketPeer.fd, answer.data(), answer.size()) != static_cast<ssize_t>(answer.size())) {
@@ -223,6 +253,7 @@ void BM_SocketPairRoundTrip(benchmark::State& state)
             break;
         }
     }
+    ReportCpu(state, cpuStart, g_socketPeer.pid);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0) * 2);
 }
 BENCHMARK(BM_SocketPairRoundTrip)->Arg(4)->Arg(128)->Arg(1024)->Arg(8192)->Arg(kLargestPayload)->UseRealTime();
@@ -250,7 +281,15 @@ int main(int argc, char** argv)
     if (session.client.Connect(1000, CVN_IPC_ADDR_APPLICATION)) {
         session.client.RegisterConsumer(kCode, session.answers.Get());
         if (StartPeer(session, prefix)) {
-            result = cvnRunBenchmarksWithRatios(argc, argv, {
+            // Repetitions of the two sides interleaved by default: the machine's load drifts
+            // during a run, and both sides of a ratio should see the same drift. A flag given
+            // on the command line comes later and wins.
+            std::string interleave = "--benchmark_enable_random_interleaving=true";
+            std::vector<char*> args(argv, argv + argc);
+            args.insert(args.begin() + 1, interleave.data());
+            int count = static_cast<int>(args.size());
+            args.push_back(nullptr);
+            result = cvnRunBenchmarksWithRatios(count, args.data(), {
                 {"IPC round trip / socket pair, 4 B", "BM_RequestToAnswer/4/", "BM_SocketPairRoundTrip/4/"},
                 {"IPC round trip / socket pair, 128 B", "BM_RequestToAnswer/128/", "BM_SocketPairRoundTrip/128/"},
                 {"IPC round trip / socket pair, 1 KB", "BM_RequestToAnswer/1024/", "BM_SocketPairRoundTrip/1024/"},

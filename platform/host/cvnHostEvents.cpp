@@ -1,6 +1,9 @@
 // Events and waits under one dispatcher lock, as the device's kernel does it.
 #include "cvnHostWait.h"
 
+#include "cvnHostSpin.h"
+
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -26,6 +29,9 @@ struct NameTable {
     std::unordered_map<std::u16string, Event*> events;  // weak: an entry does not hold the event
 };
 
+// Counts the signals of every object, so that a spinning wait can look without the lock.
+std::atomic<uint64_t> g_signals{0};
+
 NameTable& Names()
 {
     static NameTable* table = new NameTable;
@@ -43,6 +49,7 @@ void Waitable::Signal()
 {
     std::lock_guard lock(DispatchLock());
     signalled_ = true;
+    g_signals.fetch_add(1, std::memory_order_release);
     for (const WaitBlock& block : waiters_) {
         if (block.waiter->satisfied >= 0)
             continue;
@@ -67,17 +74,32 @@ uint32_t WaitAny(std::span<Waitable* const> objects, uint32_t timeoutMs)
         SetLastError(kErrorInvalidParameter);
         return kWaitFailed;
     }
-    std::unique_lock lock(DispatchLock());
-    for (uint32_t i = 0; i < objects.size(); ++i) {
-        Waitable* object = objects[i];
-        if (object->signalled_) {
-            if (object->autoReset_)
-                object->signalled_ = false;
-            return i;
+    const auto take = [&]() -> int64_t {
+        for (uint32_t i = 0; i < objects.size(); ++i) {
+            Waitable* object = objects[i];
+            if (object->signalled_) {
+                if (object->autoReset_)
+                    object->signalled_ = false;
+                return i;
+            }
         }
-    }
+        return -1;
+    };
+    std::unique_lock lock(DispatchLock());
+    if (const int64_t index = take(); index >= 0)
+        return static_cast<uint32_t>(index);
     if (timeoutMs == 0)
         return kWaitTimeout;
+    // A thread that asked for it (cvnHostSpin.h) first looks for a signal without the lock; any
+    // object's signal sends it to look again under the lock.
+    if (WaitSpinMicroseconds() > 0) {
+        const uint64_t seen = g_signals.load(std::memory_order_acquire);
+        lock.unlock();
+        SpinUntil([&] { return g_signals.load(std::memory_order_acquire) != seen; });
+        lock.lock();
+        if (const int64_t index = take(); index >= 0)
+            return static_cast<uint32_t>(index);
+    }
 
     Waiter waiter;
     for (uint32_t i = 0; i < objects.size(); ++i)

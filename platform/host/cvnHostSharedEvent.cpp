@@ -10,6 +10,7 @@
 
 #include "cvnHost.h"
 #include "cvnHostSharedObject.h"
+#include "cvnHostSpin.h"
 
 #include <linux/futex.h>
 #include <sys/syscall.h>
@@ -34,6 +35,9 @@ struct EventState {
     std::atomic<uint32_t> signalled;  // 1 while set
     std::atomic<uint32_t> sets;       // counts Sets, so a manual waiter sees a Set undone at once
     uint32_t manualReset;
+    // Threads inside the futex wait, of every process: a change with none there needs no wake
+    // call. A waiter killed in its wait leaves its count behind, which only costs wake calls.
+    std::atomic<uint32_t> sleepers;
 };
 static_assert(std::atomic<uint32_t>::is_always_lock_free);
 
@@ -78,6 +82,7 @@ public:
                 deadline.tv_nsec -= 1000000000;
             }
         }
+        bool spun = false;
         for (;;) {
             // Read the sequence before looking: a change after the look makes the futex
             // wait return at once instead of sleeping through it.
@@ -86,8 +91,23 @@ public:
                 return kSignalled;
             if (interrupts_.load() != interrupts || timeoutMs == 0)
                 return kTimedOut;
+            // Once per wait, and only for a thread that asked for it (cvnHostSpin.h).
+            if (!spun) {
+                spun = true;
+                if (SpinUntil([&] {
+                        return state_->sequence.load(std::memory_order_acquire) != sequence ||
+                               interrupts_.load(std::memory_order_relaxed) != interrupts;
+                    }))
+                    continue;
+            }
+            // Counted before the kernel compares the sequence: a change after this either sees
+            // the count or is seen by the compare (both are sequentially consistent).
+            state_->sleepers.fetch_add(1);
             const long rc = Futex(&state_->sequence, FUTEX_WAIT_BITSET, sequence,
                                   timeoutMs == kForever ? nullptr : &deadline);
+            const int error = errno;
+            state_->sleepers.fetch_sub(1);
+            errno = error;
             if (rc != 0) {
                 if (errno == ETIMEDOUT)
                     return Take(sets) ? kSignalled : kTimedOut;
@@ -118,6 +138,8 @@ private:
     bool Wake()
     {
         state_->sequence.fetch_add(1);
+        if (state_->sleepers.load() == 0)
+            return true;
         if (Futex(&state_->sequence, FUTEX_WAKE, INT_MAX, nullptr) < 0) {
             SetLastError(ErrorFromErrno(errno));
             return false;
@@ -141,6 +163,7 @@ std::unique_ptr<NamedEvent> NamedEvent::OpenOrCreate(std::u16string_view name, b
         state->signalled.store(initiallySet ? 1 : 0);
         state->sets.store(0);
         state->manualReset = manualReset ? 1 : 0;
+        state->sleepers.store(0);
         return true;
     };
     std::unique_ptr<SharedObjectFile> file =

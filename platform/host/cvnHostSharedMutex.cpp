@@ -5,6 +5,7 @@
 
 #include "cvnHost.h"
 #include "cvnHostSharedObject.h"
+#include "cvnHostSpin.h"
 
 #include <pthread.h>
 #include <time.h>
@@ -63,8 +64,14 @@ public:
     LockResult Lock(uint32_t timeoutMs) override
     {
         pthread_mutex_t* mutex = Get();
-        int rc;
-        if (timeoutMs == kForever) {
+        int rc = EBUSY;
+        // A lock held for a few microseconds by another process is usually free again before
+        // a sleep on it would even begin (cvnHostSpin.h; nothing without a spin budget).
+        const bool spun = timeoutMs != 0 && WaitSpinMicroseconds() > 0 &&
+                          SpinUntil([&] { return (rc = ::pthread_mutex_trylock(mutex)) != EBUSY; });
+        if (spun) {
+            // rc is the try's answer: taken, abandoned or failed
+        } else if (timeoutMs == kForever) {
             rc = ::pthread_mutex_lock(mutex);
         } else if (timeoutMs == 0) {
             rc = ::pthread_mutex_trylock(mutex);

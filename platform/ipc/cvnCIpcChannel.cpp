@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "cvnHostSpin.h"
 #include "cvnIpcSupport.h"
 
 namespace {
@@ -67,6 +68,10 @@ void cvnCIpcChannel::Close()
     m_stop.Raise();
     if (m_stopEvent)
         cvnOS_SetEvent(m_stopEvent);
+    {
+        // A caller's post in progress ends without waiting for anything; none starts after it.
+        const std::lock_guard posting(m_postNow);
+    }
     StopThread(m_senderThread);
     StopThread(m_receiverThread);
     DropUnposted();
@@ -130,6 +135,8 @@ bool cvnCIpcChannel::Send(cvn_ipc_addr_t destination, const void* bytes, uint32_
 {
     if (length > kMaxPacket)
         return false;
+    if (PostNow(destination, bytes, length))
+        return true;
     cvnTRefPtr<cvnCIpcPacket> packet(cvnCIpcPacket::Create(bytes, length, GetLocalAddress(), destination));
     if (!packet)
         return false;
@@ -185,6 +192,7 @@ uint32_t cvnCIpcChannel::ReceiverEntry(void* self)
 
 void cvnCIpcChannel::SenderThread()
 {
+    const cvnHost::WaitSpinScope spin(kHandOverSpinUs);
     cvnHANDLE handles[2] = {m_stopEvent, m_outgoing.NotEmptyEvent()};
     for (;;) {
         uint32_t index = 0;
@@ -205,6 +213,7 @@ void cvnCIpcChannel::SenderThread()
 
 void cvnCIpcChannel::ReceiverThread()
 {
+    const cvnHost::WaitSpinScope spin(kHandOverSpinUs);
     while (!m_stop.Stopped()) {
         const uint32_t result = m_slot.WaitForPacket(kThreadWaitMs);
         if (m_stop.Stopped())
@@ -224,6 +233,20 @@ void cvnCIpcChannel::ReceiverThread()
         if (packet)
             m_incoming.Push(packet.Get(), kIncomingPushMs, m_stopEvent);  // full for 10 ms: dropped
     }
+}
+
+bool cvnCIpcChannel::PostNow(cvn_ipc_addr_t destination, const void* bytes, uint32_t length)
+{
+    // Behind a queued packet it would overtake it.
+    if (!bytes || length == 0 || m_stop.Raised() || m_unposted.load(std::memory_order_acquire) != 0 ||
+        m_nodeIndex.load(std::memory_order_acquire) < 0)
+        return false;
+    const std::unique_lock posting(m_postNow, std::try_to_lock);
+    if (!posting || m_stop.Raised() || !m_memoryB.IsAttached())
+        return false;
+    // A refused post loses the packet, as it would on the sender thread.
+    bool posted = false;
+    return m_slot.TryPost(m_memoryB, GetLocalAddress(), destination, bytes, length, &posted);
 }
 
 bool cvnCIpcChannel::PostToSlot(cvn_ipc_addr_t destination, const void* bytes, uint32_t length)

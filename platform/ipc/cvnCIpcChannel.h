@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include "cvnBCIpcChannel.h"
 #include "cvnCIpcPacketQueue.h"
@@ -20,6 +21,10 @@ public:
     static constexpr uint32_t kMaxPacket = cvnCIpcSegmentView::kMaxPayload;
     // How long a closing channel still posts what was sent (the time Close gives a thread).
     static constexpr uint32_t kCloseLimitMs = 1000;
+    // How long the channel's threads and the dispatcher look for a packet before they sleep:
+    // in an exchange of messages the next one is usually microseconds away, and a sleeping
+    // thread takes far longer to wake (cvnHostSpin.h).
+    static constexpr uint32_t kHandOverSpinUs = 50;
 
     cvnCIpcChannel();
 
@@ -36,6 +41,9 @@ public:
     // segment's lock is not free before the deadline (Close from another thread ends the wait
     // too); the entry is then left to the other programs' eviction.
     void Unbind(cvn_ipc_addr_t address) override;
+    // A packet with nothing queued before it goes into the slot from the calling thread when
+    // the slot and its lock are free at that moment (a look, never a wait: a peer that holds
+    // them blocks nobody); otherwise it is queued for the sender thread.
     // Waits for room in the outgoing queue: without a limit, or once closing until the
     // deadline (the packet is then dropped and logged). False when the packet cannot be
     // made, for more than 32768 bytes (the slot could never carry it), and once the channel
@@ -54,6 +62,8 @@ private:
     static uint32_t ReceiverEntry(void* self);
     void SenderThread();
     void ReceiverThread();
+    // The calling thread's post of Send; false when the packet is to be queued instead.
+    bool PostNow(cvn_ipc_addr_t destination, const void* bytes, uint32_t length);
     bool PostToSlot(cvn_ipc_addr_t destination, const void* bytes, uint32_t length);
     bool TakeFromSlot(void* buffer, uint32_t size, uint32_t* length, cvn_ipc_addr_t* sender);
     void StopThread(cvnHANDLE& thread);
@@ -64,6 +74,7 @@ private:
     cvnHANDLE m_stopEvent;  // set by Close, with m_stop raised at once
     cvnCIpcStop m_stop;
     std::atomic<uint32_t> m_unposted{0};  // sent and neither posted nor dropped yet
+    std::mutex m_postNow;  // held by a caller's post; Close takes it before detaching
     cvnHANDLE m_receiverThread = nullptr;
     cvnHANDLE m_senderThread = nullptr;
     cvnCIpcPacketQueue m_outgoing;

@@ -1,6 +1,8 @@
 #include "cvnCIpcDispatcher.h"
 
+#include "cvnCIpcChannel.h"
 #include "cvnCIpcSegmentView.h"
+#include "cvnHostSpin.h"
 #include "cvnIpcSupport.h"
 
 namespace {
@@ -96,8 +98,13 @@ void cvnCIpcDispatcher::Run()
         uint32_t wait = kIdleWaitMs;
         uint32_t length = 0;
         cvn_ipc_addr_t sender = 0;
-        if (m_channel && m_channel->Receive(buffer, kReceiveBuffer, &length, &sender, m_stopEvent) &&
-            length != 0 && Dispatch(buffer, length, sender))
+        bool received = false;
+        if (m_channel) {
+            // The spin covers the wait for the next packet only, not what the consumers wait for.
+            const cvnHost::WaitSpinScope spin(cvnCIpcChannel::kHandOverSpinUs);
+            received = m_channel->Receive(buffer, kReceiveBuffer, &length, &sender, m_stopEvent);
+        }
+        if (received && length != 0 && Dispatch(buffer, length, sender))
             wait = 0;
         if (cvnOS_WaitForObject(m_stopEvent, wait) == CVN_WAIT_OBJECT_0)
             return;

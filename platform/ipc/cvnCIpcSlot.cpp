@@ -132,6 +132,31 @@ bool cvnCIpcSlot::Post(cvnCIpcSharedMemory& memory, cvn_ipc_addr_t sender, cvn_i
         return false;
     }
     cvnCIpcSegmentView view = memory.View();
+    return PostLocked(view, sender, destination, bytes, length);
+}
+
+bool cvnCIpcSlot::TryPost(cvnCIpcSharedMemory& memory, cvn_ipc_addr_t sender, cvn_ipc_addr_t destination,
+                          const void* bytes, uint32_t length, bool* posted)
+{
+    if (!bytes || length == 0 || length > cvnCIpcSegmentView::kMaxPayload || !memory.IsAttached() || !IsValid())
+        return false;
+    if (m_cts->Wait(0) != kWaitSignalled)
+        return false;
+    if (!memory.Lock(0)) {
+        m_cts->Set();  // the permission goes back untouched
+        return false;
+    }
+    cvnCIpcSegmentView view = memory.View();
+    const bool result = PostLocked(view, sender, destination, bytes, length);
+    memory.Unlock();
+    if (posted)
+        *posted = result;
+    return true;
+}
+
+bool cvnCIpcSlot::PostLocked(cvnCIpcSegmentView& view, cvn_ipc_addr_t sender, cvn_ipc_addr_t destination,
+                             const void* bytes, uint32_t length)
+{
     view.SetPostTick(cvnHost::TickCount());
     const int node = cvnIpcNodeIndex(sender);
     if (node < 0 || view.FindEntry(sender) < 0) {

@@ -44,6 +44,12 @@ public:
     bool Post(cvnCIpcSharedMemory& memory, cvn_ipc_addr_t sender, cvn_ipc_addr_t destination, const void* bytes,
               uint32_t length, const cvnCIpcStop* stop);
 
+    // Post without any wait: only when the send permission and the lock are free at once
+    // (nothing is evicted on the way). False when either was not, or for what Post refuses
+    // before its wait: then nothing was done. True when the post ran, with its result in posted.
+    bool TryPost(cvnCIpcSharedMemory& memory, cvn_ipc_addr_t sender, cvn_ipc_addr_t destination, const void* bytes,
+                 uint32_t length, bool* posted);
+
     // Acknowledges the packet in the slot for the bound address local, copying it when it is
     // addressed there and fits in size. True with the length and sender when copied.
     bool Take(cvnCIpcSharedMemory& memory, cvn_ipc_addr_t local, void* buffer, uint32_t size, uint32_t* length,
@@ -61,6 +67,10 @@ public:
 
 private:
     void UnbindLocked(cvnCIpcSegmentView& view, cvn_ipc_addr_t address);
+    // Post's steps once the permission and the lock are held; the permission is given back
+    // when nothing is posted.
+    bool PostLocked(cvnCIpcSegmentView& view, cvn_ipc_addr_t sender, cvn_ipc_addr_t destination, const void* bytes,
+                    uint32_t length);
     void EvictLocked(cvnCIpcSegmentView& view, uint32_t now);
     bool AcknowledgeLocked(cvnCIpcSegmentView& view, cvn_ipc_addr_t local, int node, void* buffer, uint32_t size,
                            uint32_t* length, cvn_ipc_addr_t* sender);

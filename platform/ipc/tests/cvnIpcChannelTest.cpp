@@ -185,4 +185,60 @@ TEST_F(cvnIpcChannelTest, CloseStopsThreadsBlockedOnTheSlotAndTheQueue)
     EXPECT_FALSE(app->Open());
 }
 
+// One caller's packets arrive in the order it sent them, whether each went into the slot from
+// the caller's thread or waited in the queue for the sender thread: first as fast as the
+// receiver keeps up (the slot is often busy), then while another thread holds the segment's
+// lock, when every Send that finds room in the queue returns without waiting.
+TEST_F(cvnIpcChannelTest, OneCallersPacketsKeepTheirOrderWhetherPostedAtOnceOrQueued)
+{
+    cvnTRefPtr<cvnCIpcChannel> app = OpenChannel(CVN_IPC_ADDR_APPLICATION);
+    cvnTRefPtr<cvnCIpcChannel> shell = OpenChannel(CVN_IPC_ADDR_SHELL);
+    constexpr uint32_t kFast = 1000;
+    constexpr uint32_t kHeld = 1 + 8;  // with the sender thread, waiting for the lock; queued
+    std::atomic<uint32_t> received{0};
+    std::atomic<bool> inOrder{true};
+    std::thread receiver([&] {
+        std::vector<uint8_t> buffer(64);
+        for (uint32_t expected = 0; expected < kFast + kHeld; ++expected) {
+            uint32_t length = 0;
+            uint32_t sender = 0;
+            if (!ReceiveWithin(*shell, buffer, &length, &sender) || length != sizeof expected)
+                return;
+            uint32_t number = 0;
+            std::memcpy(&number, buffer.data(), sizeof number);
+            if (number != expected)
+                inOrder = false;
+            received = expected + 1;
+        }
+    });
+    const auto send = [&](uint32_t number) { return app->Send(CVN_IPC_ADDR_SHELL, &number, sizeof number); };
+
+    // A few ahead of the receiver at most: the incoming queue never overflows.
+    for (uint32_t number = 0; number < kFast; ++number) {
+        ASSERT_TRUE(cvnHostTesting::Eventually([&] { return number - received.load() < 6; }));
+        ASSERT_TRUE(send(number));
+    }
+    ASSERT_TRUE(cvnHostTesting::Eventually([&] { return received.load() == kFast; }));
+
+    cvnCIpcSharedMemory other(cvnIpcObjectName(CVN_IPC_SH_KEY));
+    ASSERT_TRUE(other.Attach());
+    std::atomic<bool> held{false};
+    std::atomic<bool> release{false};
+    std::thread holder([&] {
+        held = other.Lock(CVN_INFINITE);
+        cvnHostTesting::Eventually([&] { return release.load(); });
+        if (held)
+            other.Unlock();
+    });
+    ASSERT_TRUE(cvnHostTesting::Eventually([&] { return held.load(); }));
+    for (uint32_t number = kFast; number < kFast + kHeld; ++number)
+        ASSERT_TRUE(send(number));
+    EXPECT_EQ(received.load(), kFast);  // nothing passed the held lock
+    release = true;
+    holder.join();
+    receiver.join();
+    EXPECT_EQ(received.load(), kFast + kHeld);
+    EXPECT_TRUE(inOrder.load());
+}
+
 }  // namespace
