@@ -201,6 +201,15 @@ const cvnRCWorkSet::PointSlot* cvnRCWorkSet::SlotAt(int32_t x, int32_t y) const
     }
 }
 
+const cvnRCWorkSet::PointSlot* cvnRCWorkSet::SlotAgain(int32_t x, int32_t y, uint64_t revision) const
+{
+    // Every change bumps the revision; a rehash between moves the table, so its address is kept too.
+    if (m_probeRevision == revision && m_probeSlots == m_slots.data() && m_probeX == x && m_probeY == y) {
+        return m_probeSlot;
+    }
+    return SlotAt(x, y);
+}
+
 cvnRCWorkSet::PointSlot* cvnRCWorkSet::Claim(int32_t x, int32_t y)
 {
     const uint32_t mask = static_cast<uint32_t>(m_slots.size() - 1);
@@ -255,7 +264,15 @@ bool cvnRCWorkSet::GrowSlots()
     std::vector<PointSlot> old;
     old.swap(m_slots);
     try {
-        m_slots.assign(old.empty() ? kFirstSlots : 4 * held > old.size() ? 2 * old.size() : old.size(), PointSlot{});
+        size_t slots = old.size();
+        if (old.empty()) {
+            slots = kFirstSlots;
+        } else if (4 * held > old.size()) {
+            // A set that outgrows the first table is most often a long search's: the steps to
+            // its size are taken eight at a time, each doubling's rehash is not worth its copy.
+            slots = old.size() < kLargeSlots ? 8 * old.size() : 2 * old.size();
+        }
+        m_slots.assign(slots, PointSlot{});
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -275,7 +292,7 @@ bool cvnRCWorkSet::ReserveLink(uint32_t i)
     }
     try {
         if (m_links.size() <= i) {
-            m_links.resize(std::max<size_t>(i + 1, 2 * m_links.size()));
+            m_links.resize(std::max<size_t>({i + 1, 2 * m_links.size(), kFirstLinks}));
         }
     } catch (const std::bad_alloc&) {
         DropPointIndex();
@@ -394,6 +411,7 @@ void cvnRCWorkSet::RotateRight(uint32_t x)
 
 bool cvnRCWorkSet::Insert(const cvnRCNode& node, int32_t slot)
 {
+    const uint64_t before = m_revision;
     ++m_revision;
     const bool append = slot < 0;
     if (append ? m_table.Records() > kRCMaxNodes : static_cast<uint32_t>(slot) >= m_table.Records() || slot == 0) {
@@ -411,7 +429,7 @@ bool cvnRCWorkSet::Insert(const cvnRCNode& node, int32_t slot)
         PointSlot* at = nullptr;
         bool placed = false;
         if (ReserveLink(z)) {
-            at = const_cast<PointSlot*>(SlotAt(node.X(), node.Y()));
+            at = const_cast<PointSlot*>(SlotAgain(node.X(), node.Y(), before));
             placed = PlaceInList(node, at, a, b);
         }
         if (placed) {
@@ -775,7 +793,13 @@ int32_t cvnRCWorkSet::Find(const cvnRCNode& node) const
                 ++equal;
             }
         };
-        if (const PointSlot* s = SlotAt(node.X(), node.Y())) {
+        const PointSlot* s = SlotAt(node.X(), node.Y());
+        m_probeRevision = m_revision;
+        m_probeSlots = m_slots.data();
+        m_probeSlot = s;
+        m_probeX = node.X();
+        m_probeY = node.Y();
+        if (s != nullptr) {
             for (uint32_t j = 0; j < kInline; ++j) {
                 if (s->records[j] != 0) {
                     match(s->records[j], s->exitKeys[j]);

@@ -243,6 +243,8 @@ private:
     static constexpr uint32_t kInline = 4;
     static constexpr uint32_t kFirstSlots = 32;   // a short search's index stays a kilobyte
     static constexpr size_t kCachedSlots = 1024;
+    static constexpr size_t kLargeSlots = 2048;
+    static constexpr size_t kFirstLinks = 64;
     static constexpr uint32_t kChained = 0x80000000u;
     static constexpr uint32_t kClaimed = 0x80000000u;
     struct PointSlot {
@@ -265,6 +267,9 @@ private:
         return (h ^ (h >> 15)) & static_cast<uint32_t>(m_slots.size() - 1);
     }
     const PointSlot* SlotAt(int32_t x, int32_t y) const;
+    // SlotAt, answered from the last Find when nothing changed since and the point is the same:
+    // an insertion after its lookup probes once.
+    const PointSlot* SlotAgain(int32_t x, int32_t y, uint64_t revision) const;
     PointSlot* Claim(int32_t x, int32_t y);
     void Link(uint32_t i);
     void Unlink(uint32_t i);
@@ -293,4 +298,10 @@ private:
     uint32_t m_claimed = 0;              // slots holding a point
     std::vector<PointSlot> m_slots;      // a power of two, at most half claimed
     std::vector<PointLink> m_links;      // by table index
+    // The last Find's probe: the set's revision then, the point and its slot (null: none held).
+    mutable uint64_t m_probeRevision = ~0ull;
+    mutable const PointSlot* m_probeSlots = nullptr;
+    mutable const PointSlot* m_probeSlot = nullptr;
+    mutable int32_t m_probeX = 0;
+    mutable int32_t m_probeY = 0;
 };

@@ -534,6 +534,106 @@ TEST_P(WorkSetOrders, ListsAtThePointsAnswerUntilTheWholeOrderIsAskedFor)
     EXPECT_EQ(InOrder(set), std::vector<uint32_t>(model.begin(), model.end()));
 }
 
+TEST_P(WorkSetOrders, AnInsertionRightAfterItsLookupLandsAsAnyOther)
+{
+    // As a search admits a move: a lookup of the key, then its insertion (appended or into a
+    // freed slot), over enough points that the point index grows several times between them;
+    // now and then a record of another key at the same point goes in between, so the lookup's
+    // miss no longer holds. Every lookup after agrees with the model, and so does the order.
+    cvnRCNodeOrder order{GetParam(), 2, GetParam() == 3 ? 1u : 0u};
+    cvnRCWorkSet set(order, {});
+    std::vector<cvnRCNode> nodes;
+    Model model([&](uint32_t a, uint32_t b) { return order.Compare(nodes[a], nodes[b]) < 0; });
+    std::vector<uint32_t> freed;
+    std::mt19937 rng(GetParam() + 31);
+    auto spread = [&] {
+        cvnRCNode n = Random(rng);
+        n.segment.endBx = static_cast<int32_t>(rng() % 64) * 2;
+        n.segment.endBy = static_cast<int32_t>(rng() % 64) * 2;
+        return n;
+    };
+    auto held = [&](const cvnRCNode& n) {
+        return std::any_of(model.begin(), model.end(), [&](uint32_t k) { return order.Compare(nodes[k], n) == 0; });
+    };
+    auto insert = [&](const cvnRCNode& n) {
+        if (!freed.empty() && rng() % 3 == 0) {
+            const uint32_t k = freed.back();
+            freed.pop_back();
+            nodes[k] = n;
+            ASSERT_TRUE(set.Insert(n, static_cast<int32_t>(k + 1)));
+            model.insert(k);
+        } else {
+            nodes.push_back(n);
+            ASSERT_TRUE(set.Insert(n));
+            model.insert(static_cast<uint32_t>(nodes.size() - 1));
+        }
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const cvnRCNode n = spread();
+        const bool isHeld = held(n);
+        const int32_t found = set.Find(n);
+        if (isHeld) {
+            ASSERT_GE(found, 0) << i;
+        } else {
+            ASSERT_EQ(found, -1) << i;
+            if (rng() % 4 == 0) {
+                cvnRCNode other = n;
+                other.segment.featureId.recordNumber += 7;
+                other.exitKey = static_cast<uint8_t>(n.exitKey ^ 1);
+                if (!held(other)) {
+                    insert(other);
+                }
+            }
+            if (!held(n)) {
+                insert(n);
+            }
+        }
+        if (rng() % 5 == 0 && !model.empty()) {
+            auto it = model.begin();
+            std::advance(it, rng() % model.size());
+            const uint32_t k = *it;
+            model.erase(it);
+            set.Remove(k + 1);
+            freed.push_back(k);
+        }
+        set.ComputeBox();
+        CheckPoint(set, nodes, model, n, "step " + std::to_string(i));
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
+    EXPECT_EQ(set.Size(), model.size());
+    EXPECT_EQ(InOrder(set), std::vector<uint32_t>(model.begin(), model.end()));
+    CheckTree(set);
+}
+
+TEST(WorkSet, AnInsertionThatGrowsThePointIndexAfterItsLookup)
+{
+    // Sixteen points fill the first point index to its limit; the lookup of a second key at a
+    // held point finds that point's slot, and the key's insertion grows the index first. The
+    // record must land in the grown index: both keys are found there after, and so is every point.
+    cvnRCWorkSet set({2, 0, 0}, {});
+    for (int32_t p = 0; p < 16; ++p) {
+        cvnRCNode n = At(p, 0);
+        n.exitKey = 1;
+        ASSERT_TRUE(set.Insert(n));
+    }
+    cvnRCNode second = At(3, 0);
+    second.exitKey = 2;
+    ASSERT_EQ(set.Find(second), -1);
+    ASSERT_TRUE(set.Insert(second));
+    EXPECT_EQ(set.Find(second), 16);
+    cvnRCNode first = At(3, 0);
+    first.exitKey = 1;
+    EXPECT_EQ(set.Find(first), 3);
+    for (int32_t p = 0; p < 16; ++p) {
+        cvnRCNode n = At(p, 0);
+        n.exitKey = 1;
+        EXPECT_EQ(set.Find(n), p) << p;
+    }
+    EXPECT_FALSE(set.Ordered());
+}
+
 TEST(WorkSet, ALiveSlotWrittenAgainLeavesItsPointsList)
 {
     // The middle one of three records at a point is written over with a node elsewhere: the
