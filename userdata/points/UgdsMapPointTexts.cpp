@@ -164,7 +164,12 @@ void DeclareVersionTen(uint8_t* text, uint32_t length, bool utf16)
     const uint32_t width = utf16 ? 2 : 1;
     const uint32_t n = length / width;
     auto at = [&](uint32_t i) -> uint32_t { return utf16 ? text[2 * i] | (text[2 * i + 1] << 8) : text[i]; };
+    const std::string_view narrow(reinterpret_cast<const char*>(text), utf16 ? 0 : n);
     auto find = [&](const char* what, uint32_t from) -> uint32_t {
+        if (!utf16) {
+            const size_t found = from <= n ? narrow.find(what, from) : std::string_view::npos;
+            return found == std::string_view::npos ? n : static_cast<uint32_t>(found);
+        }
         const uint32_t k = static_cast<uint32_t>(std::strlen(what));
         for (uint32_t i = from; i + k <= n; ++i) {
             uint32_t j = 0;
@@ -196,6 +201,12 @@ void DeclareVersionTen(uint8_t* text, uint32_t length, bool utf16)
 // file's first bytes (up to kCopyableScan).
 constexpr uint32_t kCopyableScan = 4096;
 
+// Whether an entry needs the work above: a prefix or a reference in it.
+bool NeedsCopyWork(std::string_view entry)
+{
+    return entry.find(':') != std::string_view::npos || entry.find('&') != std::string_view::npos;
+}
+
 std::string CopyableEntryFrom(std::string_view start, std::string entry)
 {
     if (entry.find('&') != std::string::npos)
@@ -208,7 +219,7 @@ std::string CopyableEntryFrom(std::string_view start, std::string entry)
 
 std::string CopyableEntry(cvnHANDLE file, std::string entry)
 {
-    if (entry.find_first_of(":&") == std::string::npos)
+    if (!NeedsCopyWork(entry))
         return entry;
     uint32_t size = 0;
     if (cvnOS_GetFileSize(file, &size) != 1 || size == 0)
@@ -247,20 +258,43 @@ public:
                 std::memcpy(out, bytes.data() + offset, length);
             return true;
         }
+        // [offset, offset + length) of a file read whole, or null (also when out of it).
+        const uint8_t* View(uint32_t offset, uint32_t length) const
+        {
+            if (!whole || offset > bytes.size() || length > bytes.size() - offset)
+                return nullptr;
+            return bytes.data() + offset;
+        }
         std::string Copyable(std::string entry) const
         {
             if (!whole)
                 return CopyableEntry(file.file, std::move(entry));
-            if (entry.find_first_of(":&") == std::string::npos || bytes.empty())
+            if (!NeedsCopyWork(entry) || bytes.empty())
                 return entry;
             const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
             return CopyableEntryFrom(all.substr(0, kCopyableScan), std::move(entry));
         }
     };
 
+    // The last slot's record and file in this run: points of one file follow each other.
+    const Source* Cached(uint32_t slot, const uint8_t*& record) const
+    {
+        if (m_cachedSource == nullptr || slot != m_cachedSlot)
+            return nullptr;
+        record = m_cachedRecord.data();
+        return m_cachedSource;
+    }
+    void Remember(uint32_t slot, const std::array<uint8_t, Record::kBytes>& record, const Source* source)
+    {
+        m_cachedSlot = slot;
+        m_cachedRecord = record;
+        m_cachedSource = source;
+    }
+
     // The open file of the path, or null (its last error set) when it does not open.
     const Source* Get(const std::u16string& path)
     {
+        m_cachedSource = nullptr;  // an older file may close below
         for (const auto& [known, source] : m_sources)
             if (known == path)
                 return source.get();
@@ -289,6 +323,9 @@ private:
     bool m_readWhole;
     size_t m_held = 0;
     std::vector<std::pair<std::u16string, std::unique_ptr<Source>>> m_sources;
+    uint32_t m_cachedSlot = 0;
+    std::array<uint8_t, Record::kBytes> m_cachedRecord{};
+    const Source* m_cachedSource = nullptr;
 };
 
 // Parses a point's text: the GPX reader first, then the comma form of a speed trap.
@@ -588,12 +625,29 @@ const uint8_t* Select(UGDS& engine, UgdsID_t id, bool extension, bool skipDetail
         engine.SetError(UGDS_ERR_WRONG_DATA, 0);
         return nullptr;
     }
+    // A run keeps the last slot's record and file: the store's lock is held, neither changes.
+    const uint32_t slot = location >> 20;
+    const uint8_t* recordBytes = nullptr;
+    const SelectionFiles::Source* file = files != nullptr ? files->Cached(slot, recordBytes) : nullptr;
     std::array<uint8_t, Record::kBytes> copy{};
-    if (!CopyRecord(engine, location >> 20, copy)) {
-        engine.SetError(UGDS_ERR_INCONSISTENT, 0);
-        return nullptr;
+    SelectionFiles own(false);
+    if (file == nullptr) {
+        if (!CopyRecord(engine, slot, copy)) {
+            engine.SetError(UGDS_ERR_INCONSISTENT, 0);
+            return nullptr;
+        }
+        recordBytes = copy.data();
+        file = (files != nullptr ? *files : own).Get(PathOf(Record(copy.data())));
+        if (file == nullptr) {
+            const uint32_t error = cvnOS_GetLastError();
+            UGDS_Trace("Can't open XML-file, LastError %d;\n", static_cast<int>(error));
+            engine.SetError(UGDS_ERR_IO, static_cast<int>(error));
+            return nullptr;
+        }
+        if (files != nullptr)
+            files->Remember(slot, copy, file);
     }
-    const Record record(copy.data());
+    const Record record(recordBytes);
     const uint32_t entryLength = location & kLengthMask;
     const bool utf16 = IsUtf16(record);
     const bool comma = kind == UGDS_Object_e::SpeedTrap;
@@ -602,27 +656,27 @@ const uint8_t* Select(UGDS& engine, UgdsID_t id, bool extension, bool skipDetail
     if (comma)
         while (headLength > 0 && (head[headLength - 1] == '\n' || head[headLength - 1] == '\r'))
             --headLength;
-    const std::string closing = utf16 ? std::string("<\0/\0g\0p\0x\0>\0", 12) : std::string("</gpx>");
-    const std::string between = comma ? "\r\n" : "";
-    const std::string after = comma ? "" : closing;
-    const std::u16string path = PathOf(record);
-    SelectionFiles own(false);
-    const SelectionFiles::Source* file = (files != nullptr ? *files : own).Get(path);
-    if (file == nullptr) {
-        const uint32_t error = cvnOS_GetLastError();
-        UGDS_Trace("Can't open XML-file, LastError %d;\n", static_cast<int>(error));
-        engine.SetError(UGDS_ERR_IO, static_cast<int>(error));
-        return nullptr;
+    const std::string_view closing = utf16 ? std::string_view("<\0/\0g\0p\0x\0>\0", 12) : std::string_view("</gpx>");
+    const std::string_view between = comma ? "\r\n" : "";
+    const std::string_view after = comma ? std::string_view("") : closing;
+    // A file read whole lends the entry in place unless it must be made copyable.
+    std::string owned;
+    std::string_view entry;
+    const uint8_t* inPlace = file->View(offset, entryLength);
+    if (inPlace != nullptr)
+        entry = std::string_view(reinterpret_cast<const char*>(inPlace), entryLength);
+    if (inPlace == nullptr || (!comma && !utf16 && NeedsCopyWork(entry))) {
+        owned.assign(entryLength, '\0');
+        if (!file->Read(offset, entryLength, reinterpret_cast<uint8_t*>(owned.data()))) {
+            const uint32_t error = cvnOS_GetLastError();
+            UGDS_Trace("Can't read 0x%08X bytes from file, LastError %d;\n", entryLength, static_cast<int>(error));
+            engine.SetError(UGDS_ERR_IO, static_cast<int>(error));
+            return nullptr;
+        }
+        if (!comma && !utf16)
+            owned = file->Copyable(std::move(owned));
+        entry = owned;
     }
-    std::string entry(entryLength, '\0');
-    if (!file->Read(offset, entryLength, reinterpret_cast<uint8_t*>(entry.data()))) {
-        const uint32_t error = cvnOS_GetLastError();
-        UGDS_Trace("Can't read 0x%08X bytes from file, LastError %d;\n", entryLength, static_cast<int>(error));
-        engine.SetError(UGDS_ERR_IO, static_cast<int>(error));
-        return nullptr;
-    }
-    if (!comma && !utf16)
-        entry = file->Copyable(std::move(entry));
     const size_t total = headLength + between.size() + entry.size() + after.size();
     uint8_t* out = engine.GetOutputBuffer(total + (comma ? 4098 : 4096));
     if (out == nullptr) {
