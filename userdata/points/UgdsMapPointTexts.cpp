@@ -629,7 +629,7 @@ const uint8_t* Select(UGDS& engine, UgdsID_t id, bool extension, bool skipDetail
     const uint32_t slot = location >> 20;
     const uint8_t* recordBytes = nullptr;
     const SelectionFiles::Source* file = files != nullptr ? files->Cached(slot, recordBytes) : nullptr;
-    std::array<uint8_t, Record::kBytes> copy{};
+    std::array<uint8_t, Record::kBytes> copy;  // filled by CopyRecord before any use
     SelectionFiles own(false);
     if (file == nullptr) {
         if (!CopyRecord(engine, slot, copy)) {

@@ -120,7 +120,8 @@ public:
     {
         if (!m_file)
             return false;
-        Scan(data, count);
+        if (m_scanning)
+            Scan(data, count);
         size_t done = 0;
         while (done < count) {
             const uint32_t ask = static_cast<uint32_t>(std::min<size_t>(count - done, 0x40000000));
@@ -137,6 +138,7 @@ public:
 
     void StartScan()
     {
+        m_scanning = true;
         m_lastClose = -1;
         m_tail.clear();
     }
@@ -177,6 +179,7 @@ private:
     uint64_t m_position = 0;
     uint64_t m_end = 0;
     int64_t m_lastClose = -1;
+    bool m_scanning = false;  // only copied files are cut at their closing tag
     std::string m_tail;
 };
 
