@@ -157,6 +157,24 @@ bool ClosingTagAt(cvnHANDLE file, bool utf16, uint32_t position, uint32_t& size)
     return std::all_of(rest.begin(), rest.end(), [](uint8_t c) { return c == 0 || c == ' ' || c == '\r' || c == '\n' || c == '\t'; });
 }
 
+// The first what at or after from, else npos, found by its byte at rare: a byte seldom in GPX
+// text ('x') stops the search less often than the '<' every tag starts with.
+size_t FindByByte(std::string_view text, std::string_view what, size_t rare, size_t from)
+{
+    size_t at = from + rare;
+    while (at < text.size()) {
+        const void* hit = std::memchr(text.data() + at, what[rare], text.size() - at);
+        if (hit == nullptr)
+            break;
+        at = static_cast<size_t>(static_cast<const char*>(hit) - text.data());
+        const size_t start = at - rare;
+        if (text.size() - start >= what.size() && text.compare(start, what.size(), what) == 0)
+            return start;
+        ++at;
+    }
+    return std::string_view::npos;
+}
+
 // In a GPX text that declares version 1.1 but holds no extensions, the version becomes 1.0:
 // a reader of 1.0 then takes it as it is.
 void DeclareVersionTen(uint8_t* text, uint32_t length, bool utf16)
@@ -167,7 +185,11 @@ void DeclareVersionTen(uint8_t* text, uint32_t length, bool utf16)
     const std::string_view narrow(reinterpret_cast<const char*>(text), utf16 ? 0 : n);
     auto find = [&](const char* what, uint32_t from) -> uint32_t {
         if (!utf16) {
-            const size_t found = from <= n ? narrow.find(what, from) : std::string_view::npos;
+            const std::string_view tag(what);
+            const size_t rare = tag.find('x');
+            const size_t found = from > n                          ? std::string_view::npos
+                                 : rare != std::string_view::npos ? FindByByte(narrow, tag, rare, from)
+                                                                   : narrow.find(tag, from);
             return found == std::string_view::npos ? n : static_cast<uint32_t>(found);
         }
         const uint32_t k = static_cast<uint32_t>(std::strlen(what));
