@@ -23,6 +23,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -217,6 +218,53 @@ void DeclareVersionTen(uint8_t* text, uint32_t length, bool utf16)
     text[(value + 2) * width] = '0';
 }
 
+// What an 8-bit head copy alone settles of DeclareVersionTen: nothing (Open: the text decides),
+// no change (Kept), or the version's byte at value to become '0' unless "<extensions>" follows
+// close. The first matches inside the head are the text's first matches.
+struct HeadVersion {
+    enum Kind { Open, Kept, At } kind = Open;
+    uint32_t close = 0;
+    uint32_t value = 0;
+};
+
+HeadVersion ReadHeadVersion(const uint8_t* head, uint32_t length)
+{
+    const std::string_view text(reinterpret_cast<const char*>(head), length);
+    HeadVersion verdict;
+    const size_t gpx = text.find("<gpx");
+    const size_t close = gpx == std::string_view::npos ? gpx : text.find('>', gpx);
+    const size_t version = gpx == std::string_view::npos ? gpx : text.find("version=", gpx);
+    if (close == std::string_view::npos || version == std::string_view::npos)
+        return verdict;
+    if (version >= close) {
+        verdict.kind = HeadVersion::Kept;
+        return verdict;
+    }
+    if (version + 12 >= length)  // the closing quote is the entry's to say
+        return verdict;
+    const size_t value = version + 9;
+    if (text[value] != '1' || text[value + 1] != '.' || text[value + 2] != '1' || text[value + 3] != text[value - 1]) {
+        verdict.kind = HeadVersion::Kept;
+        return verdict;
+    }
+    verdict.kind = HeadVersion::At;
+    verdict.close = static_cast<uint32_t>(close);
+    verdict.value = static_cast<uint32_t>(value);
+    return verdict;
+}
+
+// DeclareVersionTen over an 8-bit text whose head the verdict is of.
+void DeclareVersionTen(uint8_t* text, uint32_t length, const HeadVersion& head)
+{
+    if (head.kind == HeadVersion::Open) {
+        DeclareVersionTen(text, length, false);
+        return;
+    }
+    const std::string_view all(reinterpret_cast<const char*>(text), length);
+    if (head.kind == HeadVersion::At && FindByByte(all, "<extensions>", 2, head.close) == std::string_view::npos)
+        text[head.value + 2] = '0';
+}
+
 // The head copy declares no namespace and no document type: an entry copied out of a file
 // carries the declarations of the file's gpx start tag that it uses, and its references to
 // entities the file's document type defines are expanded (the others dropped). start: the
@@ -311,6 +359,14 @@ public:
         m_cachedSlot = slot;
         m_cachedRecord = record;
         m_cachedSource = source;
+        m_headVersion.reset();
+    }
+    // The version verdict of the last slot's head copy, read once.
+    const HeadVersion& VersionOf(const uint8_t* head, uint32_t length)
+    {
+        if (!m_headVersion)
+            m_headVersion = ReadHeadVersion(head, length);
+        return *m_headVersion;
     }
 
     // The open file of the path, or null (its last error set) when it does not open.
@@ -348,6 +404,7 @@ private:
     uint32_t m_cachedSlot = 0;
     std::array<uint8_t, Record::kBytes> m_cachedRecord{};
     const Source* m_cachedSource = nullptr;
+    std::optional<HeadVersion> m_headVersion;
 };
 
 // Parses a point's text: the GPX reader first, then the comma form of a speed trap.
@@ -709,7 +766,9 @@ const uint8_t* Select(UGDS& engine, UgdsID_t id, bool extension, bool skipDetail
     std::memcpy(out + headLength, between.data(), between.size());
     std::memcpy(out + headLength + between.size(), entry.data(), entry.size());
     std::memcpy(out + headLength + between.size() + entry.size(), after.data(), after.size());
-    if (!comma)
+    if (!comma && !utf16 && files != nullptr)
+        DeclareVersionTen(out, static_cast<uint32_t>(total), files->VersionOf(head, headLength));
+    else if (!comma)
         DeclareVersionTen(out, static_cast<uint32_t>(total), utf16);
     outLength = static_cast<uint32_t>(total);
     return out;
