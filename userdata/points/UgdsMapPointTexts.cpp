@@ -709,14 +709,14 @@ const uint8_t* Select(UGDS& engine, UgdsID_t id, bool extension, bool skipDetail
     const uint8_t* recordBytes = nullptr;
     const SelectionFiles::Source* file = files != nullptr ? files->Cached(slot, recordBytes) : nullptr;
     std::array<uint8_t, Record::kBytes> copy;  // filled by CopyRecord before any use
-    SelectionFiles own(false);
+    std::optional<SelectionFiles> own;  // a single selection's file, made only for one
     if (file == nullptr) {
         if (!CopyRecord(engine, slot, copy)) {
             engine.SetError(UGDS_ERR_INCONSISTENT, 0);
             return nullptr;
         }
         recordBytes = copy.data();
-        file = (files != nullptr ? *files : own).Get(PathOf(Record(copy.data())));
+        file = (files != nullptr ? *files : own.emplace(false)).Get(PathOf(Record(copy.data())));
         if (file == nullptr) {
             const uint32_t error = cvnOS_GetLastError();
             UGDS_Trace("Can't open XML-file, LastError %d;\n", static_cast<int>(error));
