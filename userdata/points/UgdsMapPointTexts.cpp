@@ -646,7 +646,7 @@ int CSV_DeleteEntry(UGDS& engine, UgdsID_t id) { return DeleteEntry(engine, id, 
 
 namespace {
 
-// CP_Select's work; files: the run's open data files, or null to open the point's file for it.
+// CP_Select's work; files: the open data files of a run, or of this selection alone.
 const uint8_t* Select(UGDS& engine, UgdsID_t id, bool extension, bool skipDetails, uint32_t* length,
                       SelectionFiles* files)
 {
@@ -707,24 +707,22 @@ const uint8_t* Select(UGDS& engine, UgdsID_t id, bool extension, bool skipDetail
     // A run keeps the last slot's record and file: the store's lock is held, neither changes.
     const uint32_t slot = location >> 20;
     const uint8_t* recordBytes = nullptr;
-    const SelectionFiles::Source* file = files != nullptr ? files->Cached(slot, recordBytes) : nullptr;
+    const SelectionFiles::Source* file = files->Cached(slot, recordBytes);
     std::array<uint8_t, Record::kBytes> copy;  // filled by CopyRecord before any use
-    std::optional<SelectionFiles> own;  // a single selection's file, made only for one
     if (file == nullptr) {
         if (!CopyRecord(engine, slot, copy)) {
             engine.SetError(UGDS_ERR_INCONSISTENT, 0);
             return nullptr;
         }
         recordBytes = copy.data();
-        file = (files != nullptr ? *files : own.emplace(false)).Get(PathOf(Record(copy.data())));
+        file = files->Get(PathOf(Record(copy.data())));
         if (file == nullptr) {
             const uint32_t error = cvnOS_GetLastError();
             UGDS_Trace("Can't open XML-file, LastError %d;\n", static_cast<int>(error));
             engine.SetError(UGDS_ERR_IO, static_cast<int>(error));
             return nullptr;
         }
-        if (files != nullptr)
-            files->Remember(slot, copy, file);
+        files->Remember(slot, copy, file);
     }
     const Record record(recordBytes);
     const uint32_t entryLength = location & kLengthMask;
@@ -766,7 +764,7 @@ const uint8_t* Select(UGDS& engine, UgdsID_t id, bool extension, bool skipDetail
     std::memcpy(out + headLength, between.data(), between.size());
     std::memcpy(out + headLength + between.size(), entry.data(), entry.size());
     std::memcpy(out + headLength + between.size() + entry.size(), after.data(), after.size());
-    if (!comma && !utf16 && files != nullptr)
+    if (!comma && !utf16)
         DeclareVersionTen(out, static_cast<uint32_t>(total), files->VersionOf(head, headLength));
     else if (!comma)
         DeclareVersionTen(out, static_cast<uint32_t>(total), utf16);
@@ -778,7 +776,8 @@ const uint8_t* Select(UGDS& engine, UgdsID_t id, bool extension, bool skipDetail
 
 const uint8_t* CP_Select(UGDS& engine, UgdsID_t id, bool extension, bool skipDetails, uint32_t* length)
 {
-    return Select(engine, id, extension, skipDetails, length, nullptr);
+    SelectionFiles own(false);
+    return Select(engine, id, extension, skipDetails, length, &own);
 }
 
 size_t CP_SelectEach(UGDS& engine, const UgdsID_t* ids, size_t count, CP_SelectVisit visit, void* context)
