@@ -277,10 +277,11 @@ void BM_CopyTrackUtf16(benchmark::State& state)
     CopyLoop(state, Data().Host(Data().manager->GetObjectFilePath(UGDS_Object_e::Track, Data().wideTrack)));
 }
 
-BENCHMARK(BM_ExportWaypoints)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CopyWaypointBytes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteWaypointBytesOnce)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GpsbabelWaypoints)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The waypoints' ratios are taken from medians of five.
+BENCHMARK(BM_ExportWaypoints)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyWaypointBytes)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteWaypointBytesOnce)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GpsbabelWaypoints)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportTrack8Bit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyTrack8Bit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportTrackUtf16)->Unit(benchmark::kMillisecond);

@@ -405,6 +405,7 @@ int UgdsBlockFile::LoadDatabase(const std::u16string& path, const UgdsInitParams
     }
     header_ = h;
     length_ = fileSize;
+    walk_ = {};
     try {
         fill_.assign(h.blockSize, kFillByte);
         bat_.assign(h.totalBlocks, 0);
@@ -471,6 +472,7 @@ void UgdsBlockFile::CloseHandle()
     fillFirst_ = fillEnd_ = 0;
     runtime_ &= ~kOpen;
     bat_.clear();
+    walk_ = {};
     fill_.clear();
     slots_.clear();
     index_.clear();
@@ -651,15 +653,25 @@ uint8_t* UgdsBlockFile::BlockGetAt(uint64_t position)
 uint8_t* UgdsBlockFile::BlockGetByOffsetF(uint32_t first, uint32_t offset)
 {
     uint32_t block = first;
+    uint32_t hops = 0;
+    // Lookups by ascending offset (identifier tables read in order) would walk the chain from
+    // its start each time: go on from the last walk when it lies on the way.
+    if (first != 0 && walk_.first == first && header_.blockSize != 0 && walk_.hops <= offset / header_.blockSize) {
+        block = walk_.block;
+        hops = walk_.hops;
+        offset -= hops * header_.blockSize;
+    }
     while (block != 0 && block < header_.totalBlocks && offset >= header_.blockSize) {
         block = bat_[block];
         offset -= header_.blockSize;
+        ++hops;
     }
     if (block == 0 || block >= header_.totalBlocks) {
         UGDS_Trace("BlockGetByOffsetF: BAT error: wrong chain.");
         Fail(UGDS_ERR_INCONSISTENT, static_cast<int>(first));
         return nullptr;
     }
+    walk_ = {first, hops, block};
     uint8_t* buffer = BlockGet(block);
     return buffer ? buffer + offset : nullptr;
 }
@@ -749,6 +761,7 @@ bool UgdsBlockFile::GrowFile()
 
 uint32_t UgdsBlockFile::BlockAlloc()
 {
+    walk_ = {};
     for (uint32_t n = std::max<uint32_t>(1, freeHint_); n < bat_.size(); ++n) {
         if (bat_[n] == kBatFree) {
             freeHint_ = n + 1;
@@ -777,6 +790,7 @@ uint32_t UgdsBlockFile::BlockAlloc()
 int32_t UgdsBlockFile::FragmentedDataWrite(uint32_t first, uint32_t length, uint32_t endTag)
 {
     UgdsLock lock(fileLock_);
+    walk_ = {};
     if (length == 0) {
         if (first == 0)
             return 0;
@@ -828,6 +842,7 @@ int32_t UgdsBlockFile::FragmentedDataWrite(uint32_t first, uint32_t length, uint
 uint32_t UgdsBlockFile::ChainFree(uint32_t first)
 {
     UgdsLock lock(fileLock_);
+    walk_ = {};
     if (first == 0) {
         UGDS_Trace("Try to delete 0-th block.");
         return 0;

@@ -124,7 +124,11 @@ public:
     uint32_t BlockSize() const { return header_.blockSize; }
     uint32_t TotalBlocks() const { return header_.totalBlocks; }
     uint32_t BatEntry(uint32_t block) const { return block < bat_.size() ? bat_[block] : UgdsFormat::kBatFree; }
-    void SetBatEntryForTest(uint32_t block, uint32_t value) { bat_.at(block) = value; }
+    void SetBatEntryForTest(uint32_t block, uint32_t value)
+    {
+        bat_.at(block) = value;
+        walk_ = {};
+    }
     bool BatChanged() const { return (runtime_ & kBatChanged) != 0; }
 
     struct Slot {
@@ -180,6 +184,14 @@ private:
     std::u16string path_;
     UgdsFormat::FileHeader header_;
     std::vector<uint32_t> bat_;
+    // The last walk along a chain (hops links from first reach block): a later offset on the
+    // same chain goes on from there instead of from its start. Every change of bat_ drops it.
+    struct ChainWalk {
+        uint32_t first = 0;
+        uint32_t hops = 0;
+        uint32_t block = 0;
+    };
+    ChainWalk walk_;
     uint32_t freeHint_ = 1;
     std::vector<uint8_t> fill_;
     // What this handle knows of its file, so that it neither seeks where it stands nor reads

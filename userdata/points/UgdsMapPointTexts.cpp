@@ -23,6 +23,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -157,6 +158,24 @@ bool ClosingTagAt(cvnHANDLE file, bool utf16, uint32_t position, uint32_t& size)
     return std::all_of(rest.begin(), rest.end(), [](uint8_t c) { return c == 0 || c == ' ' || c == '\r' || c == '\n' || c == '\t'; });
 }
 
+// The first what at or after from, else npos, found by its byte at rare: a byte seldom in GPX
+// text ('x') stops the search less often than the '<' every tag starts with.
+size_t FindByByte(std::string_view text, std::string_view what, size_t rare, size_t from)
+{
+    size_t at = from + rare;
+    while (at < text.size()) {
+        const void* hit = std::memchr(text.data() + at, what[rare], text.size() - at);
+        if (hit == nullptr)
+            break;
+        at = static_cast<size_t>(static_cast<const char*>(hit) - text.data());
+        const size_t start = at - rare;
+        if (text.size() - start >= what.size() && text.compare(start, what.size(), what) == 0)
+            return start;
+        ++at;
+    }
+    return std::string_view::npos;
+}
+
 // In a GPX text that declares version 1.1 but holds no extensions, the version becomes 1.0:
 // a reader of 1.0 then takes it as it is.
 void DeclareVersionTen(uint8_t* text, uint32_t length, bool utf16)
@@ -164,7 +183,16 @@ void DeclareVersionTen(uint8_t* text, uint32_t length, bool utf16)
     const uint32_t width = utf16 ? 2 : 1;
     const uint32_t n = length / width;
     auto at = [&](uint32_t i) -> uint32_t { return utf16 ? text[2 * i] | (text[2 * i + 1] << 8) : text[i]; };
+    const std::string_view narrow(reinterpret_cast<const char*>(text), utf16 ? 0 : n);
     auto find = [&](const char* what, uint32_t from) -> uint32_t {
+        if (!utf16) {
+            const std::string_view tag(what);
+            const size_t rare = tag.find('x');
+            const size_t found = from > n                          ? std::string_view::npos
+                                 : rare != std::string_view::npos ? FindByByte(narrow, tag, rare, from)
+                                                                   : narrow.find(tag, from);
+            return found == std::string_view::npos ? n : static_cast<uint32_t>(found);
+        }
         const uint32_t k = static_cast<uint32_t>(std::strlen(what));
         for (uint32_t i = from; i + k <= n; ++i) {
             uint32_t j = 0;
@@ -190,11 +218,64 @@ void DeclareVersionTen(uint8_t* text, uint32_t length, bool utf16)
     text[(value + 2) * width] = '0';
 }
 
+// What an 8-bit head copy alone settles of DeclareVersionTen: nothing (Open: the text decides),
+// no change (Kept), or the version's byte at value to become '0' unless "<extensions>" follows
+// close. The first matches inside the head are the text's first matches.
+struct HeadVersion {
+    enum Kind { Open, Kept, At } kind = Open;
+    uint32_t close = 0;
+    uint32_t value = 0;
+};
+
+HeadVersion ReadHeadVersion(const uint8_t* head, uint32_t length)
+{
+    const std::string_view text(reinterpret_cast<const char*>(head), length);
+    HeadVersion verdict;
+    const size_t gpx = text.find("<gpx");
+    const size_t close = gpx == std::string_view::npos ? gpx : text.find('>', gpx);
+    const size_t version = gpx == std::string_view::npos ? gpx : text.find("version=", gpx);
+    if (close == std::string_view::npos || version == std::string_view::npos)
+        return verdict;
+    if (version >= close) {
+        verdict.kind = HeadVersion::Kept;
+        return verdict;
+    }
+    if (version + 12 >= length)  // the closing quote is the entry's to say
+        return verdict;
+    const size_t value = version + 9;
+    if (text[value] != '1' || text[value + 1] != '.' || text[value + 2] != '1' || text[value + 3] != text[value - 1]) {
+        verdict.kind = HeadVersion::Kept;
+        return verdict;
+    }
+    verdict.kind = HeadVersion::At;
+    verdict.close = static_cast<uint32_t>(close);
+    verdict.value = static_cast<uint32_t>(value);
+    return verdict;
+}
+
+// DeclareVersionTen over an 8-bit text whose head the verdict is of.
+void DeclareVersionTen(uint8_t* text, uint32_t length, const HeadVersion& head)
+{
+    if (head.kind == HeadVersion::Open) {
+        DeclareVersionTen(text, length, false);
+        return;
+    }
+    const std::string_view all(reinterpret_cast<const char*>(text), length);
+    if (head.kind == HeadVersion::At && FindByByte(all, "<extensions>", 2, head.close) == std::string_view::npos)
+        text[head.value + 2] = '0';
+}
+
 // The head copy declares no namespace and no document type: an entry copied out of a file
 // carries the declarations of the file's gpx start tag that it uses, and its references to
 // entities the file's document type defines are expanded (the others dropped). start: the
 // file's first bytes (up to kCopyableScan).
 constexpr uint32_t kCopyableScan = 4096;
+
+// Whether an entry needs the work above: a prefix or a reference in it.
+bool NeedsCopyWork(std::string_view entry)
+{
+    return entry.find(':') != std::string_view::npos || entry.find('&') != std::string_view::npos;
+}
 
 std::string CopyableEntryFrom(std::string_view start, std::string entry)
 {
@@ -208,7 +289,7 @@ std::string CopyableEntryFrom(std::string_view start, std::string entry)
 
 std::string CopyableEntry(cvnHANDLE file, std::string entry)
 {
-    if (entry.find_first_of(":&") == std::string::npos)
+    if (!NeedsCopyWork(entry))
         return entry;
     uint32_t size = 0;
     if (cvnOS_GetFileSize(file, &size) != 1 || size == 0)
@@ -247,20 +328,51 @@ public:
                 std::memcpy(out, bytes.data() + offset, length);
             return true;
         }
+        // [offset, offset + length) of a file read whole, or null (also when out of it).
+        const uint8_t* View(uint32_t offset, uint32_t length) const
+        {
+            if (!whole || offset > bytes.size() || length > bytes.size() - offset)
+                return nullptr;
+            return bytes.data() + offset;
+        }
         std::string Copyable(std::string entry) const
         {
             if (!whole)
                 return CopyableEntry(file.file, std::move(entry));
-            if (entry.find_first_of(":&") == std::string::npos || bytes.empty())
+            if (!NeedsCopyWork(entry) || bytes.empty())
                 return entry;
             const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
             return CopyableEntryFrom(all.substr(0, kCopyableScan), std::move(entry));
         }
     };
 
+    // The last slot's record and file in this run: points of one file follow each other.
+    const Source* Cached(uint32_t slot, const uint8_t*& record) const
+    {
+        if (m_cachedSource == nullptr || slot != m_cachedSlot)
+            return nullptr;
+        record = m_cachedRecord.data();
+        return m_cachedSource;
+    }
+    void Remember(uint32_t slot, const std::array<uint8_t, Record::kBytes>& record, const Source* source)
+    {
+        m_cachedSlot = slot;
+        m_cachedRecord = record;
+        m_cachedSource = source;
+        m_headVersion.reset();
+    }
+    // The version verdict of the last slot's head copy, read once.
+    const HeadVersion& VersionOf(const uint8_t* head, uint32_t length)
+    {
+        if (!m_headVersion)
+            m_headVersion = ReadHeadVersion(head, length);
+        return *m_headVersion;
+    }
+
     // The open file of the path, or null (its last error set) when it does not open.
     const Source* Get(const std::u16string& path)
     {
+        m_cachedSource = nullptr;  // an older file may close below
         for (const auto& [known, source] : m_sources)
             if (known == path)
                 return source.get();
@@ -289,6 +401,10 @@ private:
     bool m_readWhole;
     size_t m_held = 0;
     std::vector<std::pair<std::u16string, std::unique_ptr<Source>>> m_sources;
+    uint32_t m_cachedSlot = 0;
+    std::array<uint8_t, Record::kBytes> m_cachedRecord{};
+    const Source* m_cachedSource = nullptr;
+    std::optional<HeadVersion> m_headVersion;
 };
 
 // Parses a point's text: the GPX reader first, then the comma form of a speed trap.
@@ -530,7 +646,7 @@ int CSV_DeleteEntry(UGDS& engine, UgdsID_t id) { return DeleteEntry(engine, id, 
 
 namespace {
 
-// CP_Select's work; files: the run's open data files, or null to open the point's file for it.
+// CP_Select's work; files: the open data files of a run, or of this selection alone.
 const uint8_t* Select(UGDS& engine, UgdsID_t id, bool extension, bool skipDetails, uint32_t* length,
                       SelectionFiles* files)
 {
@@ -588,12 +704,27 @@ const uint8_t* Select(UGDS& engine, UgdsID_t id, bool extension, bool skipDetail
         engine.SetError(UGDS_ERR_WRONG_DATA, 0);
         return nullptr;
     }
-    std::array<uint8_t, Record::kBytes> copy{};
-    if (!CopyRecord(engine, location >> 20, copy)) {
-        engine.SetError(UGDS_ERR_INCONSISTENT, 0);
-        return nullptr;
+    // A run keeps the last slot's record and file: the store's lock is held, neither changes.
+    const uint32_t slot = location >> 20;
+    const uint8_t* recordBytes = nullptr;
+    const SelectionFiles::Source* file = files->Cached(slot, recordBytes);
+    std::array<uint8_t, Record::kBytes> copy;  // filled by CopyRecord before any use
+    if (file == nullptr) {
+        if (!CopyRecord(engine, slot, copy)) {
+            engine.SetError(UGDS_ERR_INCONSISTENT, 0);
+            return nullptr;
+        }
+        recordBytes = copy.data();
+        file = files->Get(PathOf(Record(copy.data())));
+        if (file == nullptr) {
+            const uint32_t error = cvnOS_GetLastError();
+            UGDS_Trace("Can't open XML-file, LastError %d;\n", static_cast<int>(error));
+            engine.SetError(UGDS_ERR_IO, static_cast<int>(error));
+            return nullptr;
+        }
+        files->Remember(slot, copy, file);
     }
-    const Record record(copy.data());
+    const Record record(recordBytes);
     const uint32_t entryLength = location & kLengthMask;
     const bool utf16 = IsUtf16(record);
     const bool comma = kind == UGDS_Object_e::SpeedTrap;
@@ -602,27 +733,27 @@ const uint8_t* Select(UGDS& engine, UgdsID_t id, bool extension, bool skipDetail
     if (comma)
         while (headLength > 0 && (head[headLength - 1] == '\n' || head[headLength - 1] == '\r'))
             --headLength;
-    const std::string closing = utf16 ? std::string("<\0/\0g\0p\0x\0>\0", 12) : std::string("</gpx>");
-    const std::string between = comma ? "\r\n" : "";
-    const std::string after = comma ? "" : closing;
-    const std::u16string path = PathOf(record);
-    SelectionFiles own(false);
-    const SelectionFiles::Source* file = (files != nullptr ? *files : own).Get(path);
-    if (file == nullptr) {
-        const uint32_t error = cvnOS_GetLastError();
-        UGDS_Trace("Can't open XML-file, LastError %d;\n", static_cast<int>(error));
-        engine.SetError(UGDS_ERR_IO, static_cast<int>(error));
-        return nullptr;
+    const std::string_view closing = utf16 ? std::string_view("<\0/\0g\0p\0x\0>\0", 12) : std::string_view("</gpx>");
+    const std::string_view between = comma ? "\r\n" : "";
+    const std::string_view after = comma ? std::string_view("") : closing;
+    // A file read whole lends the entry in place unless it must be made copyable.
+    std::string owned;
+    std::string_view entry;
+    const uint8_t* inPlace = file->View(offset, entryLength);
+    if (inPlace != nullptr)
+        entry = std::string_view(reinterpret_cast<const char*>(inPlace), entryLength);
+    if (inPlace == nullptr || (!comma && !utf16 && NeedsCopyWork(entry))) {
+        owned.assign(entryLength, '\0');
+        if (!file->Read(offset, entryLength, reinterpret_cast<uint8_t*>(owned.data()))) {
+            const uint32_t error = cvnOS_GetLastError();
+            UGDS_Trace("Can't read 0x%08X bytes from file, LastError %d;\n", entryLength, static_cast<int>(error));
+            engine.SetError(UGDS_ERR_IO, static_cast<int>(error));
+            return nullptr;
+        }
+        if (!comma && !utf16)
+            owned = file->Copyable(std::move(owned));
+        entry = owned;
     }
-    std::string entry(entryLength, '\0');
-    if (!file->Read(offset, entryLength, reinterpret_cast<uint8_t*>(entry.data()))) {
-        const uint32_t error = cvnOS_GetLastError();
-        UGDS_Trace("Can't read 0x%08X bytes from file, LastError %d;\n", entryLength, static_cast<int>(error));
-        engine.SetError(UGDS_ERR_IO, static_cast<int>(error));
-        return nullptr;
-    }
-    if (!comma && !utf16)
-        entry = file->Copyable(std::move(entry));
     const size_t total = headLength + between.size() + entry.size() + after.size();
     uint8_t* out = engine.GetOutputBuffer(total + (comma ? 4098 : 4096));
     if (out == nullptr) {
@@ -633,7 +764,9 @@ const uint8_t* Select(UGDS& engine, UgdsID_t id, bool extension, bool skipDetail
     std::memcpy(out + headLength, between.data(), between.size());
     std::memcpy(out + headLength + between.size(), entry.data(), entry.size());
     std::memcpy(out + headLength + between.size() + entry.size(), after.data(), after.size());
-    if (!comma)
+    if (!comma && !utf16)
+        DeclareVersionTen(out, static_cast<uint32_t>(total), files->VersionOf(head, headLength));
+    else if (!comma)
         DeclareVersionTen(out, static_cast<uint32_t>(total), utf16);
     outLength = static_cast<uint32_t>(total);
     return out;
@@ -643,7 +776,8 @@ const uint8_t* Select(UGDS& engine, UgdsID_t id, bool extension, bool skipDetail
 
 const uint8_t* CP_Select(UGDS& engine, UgdsID_t id, bool extension, bool skipDetails, uint32_t* length)
 {
-    return Select(engine, id, extension, skipDetails, length, nullptr);
+    SelectionFiles own(false);
+    return Select(engine, id, extension, skipDetails, length, &own);
 }
 
 size_t CP_SelectEach(UGDS& engine, const UgdsID_t* ids, size_t count, CP_SelectVisit visit, void* context)

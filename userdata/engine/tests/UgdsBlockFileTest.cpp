@@ -271,6 +271,59 @@ TEST_F(BlockFileTest, ChainsSizeFreeAndReportCycles)
     Engine().EndSession();
 }
 
+TEST_F(BlockFileTest, LookupsByOffsetFollowTheChainAsItChanges)
+{
+    ASSERT_TRUE(Open());
+    UgdsLock lock(Engine().Lock());
+    Engine().StartSession();
+    const uint32_t a = static_cast<uint32_t>(NewChain(6 * 4096));
+    uint32_t b = static_cast<uint32_t>(NewChain(4 * 4096));
+    ASSERT_TRUE(a > 0 && b > 0);
+    // The block hops links from first, by the table; a lookup gives its buffer.
+    const auto nth = [&](uint32_t first, uint32_t hops) {
+        uint32_t block = first;
+        while (hops-- > 0)
+            block = Blocks().BatEntry(block);
+        return block;
+    };
+    const auto expectAt = [&](uint32_t first, uint32_t hop) {
+        SCOPED_TRACE(testing::Message() << "chain " << first << ", block " << hop);
+        uint8_t* got = Blocks().BlockGetByOffsetF(first, hop * 4096 + 5);
+        uint8_t* want = Blocks().BlockGet(nth(first, hop));
+        ASSERT_NE(got, nullptr);
+        ASSERT_NE(want, nullptr);
+        EXPECT_EQ(got, want + 5);
+        Blocks().BlockRelease(want);
+        Blocks().BlockRelease(got - 5);
+    };
+    for (uint32_t hop = 0; hop < 6; ++hop)  // ascending, the two chains in turn
+        for (const uint32_t first : {a, b})
+            expectAt(first, first == a ? hop : hop % 4);
+    for (uint32_t hop = 6; hop-- > 0;)
+        expectAt(a, hop);
+    for (const uint32_t hop : {1u, 4u, 2u, 5u, 0u, 3u})
+        expectAt(a, hop);
+
+    // Cut behind a walk, its blocks taken by another chain, then grown into other blocks.
+    expectAt(a, 2);
+    ASSERT_EQ(Blocks().FragmentedDataWrite(a, 2 * 4096, kBatEnd), static_cast<int32_t>(a));
+    EXPECT_EQ(Blocks().BlockGetByOffsetF(a, 3 * 4096), nullptr);
+    EXPECT_EQ(api_.GetLastError(), UGDS_ERR_INCONSISTENT);
+    Engine().SetError(UGDS_OK);
+    ASSERT_EQ(Blocks().ChainFree(b), 4u);
+    b = static_cast<uint32_t>(NewChain(8 * 4096));
+    ASSERT_EQ(Blocks().FragmentedDataWrite(a, 6 * 4096, kBatEnd), static_cast<int32_t>(a));
+    for (const uint32_t hop : {3u, 5u, 0u, 1u, 2u, 4u})
+        expectAt(a, hop);
+    for (uint32_t hop = 0; hop < 8; ++hop)
+        expectAt(b, hop);
+    // A link changed under a walk.
+    expectAt(a, 3);
+    Blocks().SetBatEntryForTest(nth(a, 1), kBatEnd);
+    EXPECT_EQ(Blocks().BlockGetByOffsetF(a, 4 * 4096), nullptr);
+    Engine().EndSession();
+}
+
 TEST_F(BlockFileTest, ChainWritesReachCachedCopiesOfTheirBlocks)
 {
     // A block cached and changed, then written through its chain: freed and taken by a new

@@ -190,15 +190,17 @@ TEST_F(MapPointTextTest, AfterARebuildNewPointsGoToTheDefaultFileAgain)
 TEST_F(MapPointTextTest, SelectedTextsDeclareTheVersionTheirContentNeeds)
 {
     // The reader's head copy keeps the gpx tag's version only.
-    const std::string userHead = "<?xml version=\"1.0\"?>\r\n<gpx version=\"1.1\">\r\n";
     const std::string plain = "<wpt lat=\"1\" lon=\"2\"><name>A</name></wpt>\r\n";
     const std::string extended = "<wpt lat=\"1\" lon=\"3\"><name>B</name><extensions><x/></extensions></wpt>\r\n";
     struct Case {
         const char* name;
         bool utf16;
-    } cases[] = {{"UTF-8", false}, {"UTF-16", true}};
+        const char* version;
+    } cases[] = {{"UTF-8", false, "1.1"}, {"UTF-16", true, "1.1"}, {"UTF-8, 1.0", false, "1.0"}};
+    uint32_t first = 1;  // identifiers are never reused
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const std::string userHead = std::string("<?xml version=\"1.0\"?>\r\n<gpx version=\"") + c.version + "\">\r\n";
         auto encode = [&](const std::string& s) {
             if (!c.utf16)
                 return s;
@@ -207,20 +209,31 @@ TEST_F(MapPointTextTest, SelectedTextsDeclareTheVersionTheirContentNeeds)
                 wide += std::string{ch, '\0'};
             return wide;
         };
-        const std::string host = std::string("HDD/USR/WP/") + (c.utf16 ? "wide.gpx" : "narrow.gpx");
+        const std::string host = std::string("HDD/USR/WP/") + (c.utf16 ? "wide" : "narrow") + c.version + ".gpx";
         const std::string mark = c.utf16 ? "\xFF\xFE" : "";
         WriteHost(host, mark + encode(userHead + plain + extended + "</gpx>"));
         std::u16string device = u"\\";
         for (char ch : host)
             device += ch == '/' ? u'\\' : static_cast<char16_t>(ch);
         ASSERT_EQ(Point_SwallowXmlFile(Engine(), device.c_str(), 0), 2);
-        const uint32_t first = c.utf16 ? 3 : 1;  // identifiers are never reused
         const UgdsID_t a = UgdsIds::Make(UGDS_Object_e::Waypoint, first);
         const UgdsID_t b = UgdsIds::Make(UGDS_Object_e::Waypoint, first + 1);
+        first += 2;
         std::string tenHead = userHead;
-        tenHead.replace(tenHead.find("\"1.1\""), 5, "\"1.0\"");
+        tenHead.replace(tenHead.find("\"1.", tenHead.find("<gpx")), 5, "\"1.0\"");
         EXPECT_EQ(Select(a), mark + encode(tenHead + plain.substr(0, plain.size() - 2) + "</gpx>"));
         EXPECT_EQ(Select(b), mark + encode(userHead + extended.substr(0, extended.size() - 2) + "</gpx>"));
+        // A run reads the file's head once: each point still declares its own version.
+        const UgdsID_t run[] = {a, b, b, a};
+        std::vector<std::string> texts;
+        const auto keep = [](void* context, size_t, const uint8_t* text, uint32_t length) {
+            static_cast<std::vector<std::string>*>(context)->emplace_back(reinterpret_cast<const char*>(text), length);
+            return true;
+        };
+        ASSERT_EQ(CP_SelectEach(Engine(), run, 4, keep, &texts), 4u);
+        EXPECT_EQ(texts, (std::vector<std::string>{Select(a), Select(b), Select(b), Select(a)}));
+        if (std::string(c.version) != "1.1")
+            continue;
         // Changes keep the file's encoding.
         ASSERT_EQ(CP_Update(Engine(), a, WptDoc("A2").c_str()), a);
         EXPECT_NE(Select(a).find(encode("<name>A2</name>")), std::string::npos);

@@ -82,6 +82,25 @@ int64_t FindTag(const uint8_t* bytes, size_t count, const char* tag, bool utf16,
     return -1;
 }
 
+// The first "</gpx>" at or after from, else npos. Found by its 'x', a byte seldom in the
+// elements, which stops the search less often than the '<' every tag starts with.
+size_t FindClose(std::string_view text, size_t from)
+{
+    constexpr size_t kRare = 4;
+    size_t at = from + kRare;
+    while (at < text.size()) {
+        const void* hit = std::memchr(text.data() + at, 'x', text.size() - at);
+        if (hit == nullptr)
+            break;
+        at = static_cast<size_t>(static_cast<const char*>(hit) - text.data());
+        const size_t start = at - kRare;
+        if (text.size() - start >= kGpxCloseBytes && std::memcmp(text.data() + start, kGpxClose, kGpxCloseBytes) == 0)
+            return start;
+        ++at;
+    }
+    return std::string_view::npos;
+}
+
 QByteArray Utf8Of(const QByteArray& text)
 {
     bool bigEndian = false;
@@ -120,7 +139,8 @@ public:
     {
         if (!m_file)
             return false;
-        Scan(data, count);
+        if (m_scanning)
+            Scan(data, count);
         size_t done = 0;
         while (done < count) {
             const uint32_t ask = static_cast<uint32_t>(std::min<size_t>(count - done, 0x40000000));
@@ -137,6 +157,7 @@ public:
 
     void StartScan()
     {
+        m_scanning = true;
         m_lastClose = -1;
         m_tail.clear();
     }
@@ -177,6 +198,7 @@ private:
     uint64_t m_position = 0;
     uint64_t m_end = 0;
     int64_t m_lastClose = -1;
+    bool m_scanning = false;  // only copied files are cut at their closing tag
     std::string m_tail;
 };
 
@@ -357,7 +379,7 @@ cvnStatus_t ExportManager::ExportPoints(const QVector<uint>& ids)
             text = std::string_view(wide.constData(), static_cast<size_t>(wide.size()));
         }
         const size_t from = text.find("<wpt");
-        const size_t to = from == std::string_view::npos ? from : text.find(kGpxClose, from);
+        const size_t to = from == std::string_view::npos ? from : FindClose(text, from);
         if (to == std::string_view::npos) {
             qWarning("export: object %u has no waypoint element", id);
             return !(failed = true);

@@ -47,7 +47,9 @@ public:
     static constexpr int64_t kMinFreeBytes = 0x1400000;    // 20 MiB
     static constexpr uint32_t kBlockBytes = 10000;         // track and route files are copied in these
     static constexpr size_t kPointBlockBytes = 256 * 1024;  // exported point texts are written in these
-    static constexpr int kPointsPerRead = 512;              // point texts read from the store in one run
+    // Point texts read from the store in one run. Each run reads the data files whole again,
+    // so runs are long; a due progress signal ends one early anyway.
+    static constexpr int kPointsPerRead = 4096;
     static constexpr uint64_t kSplitBytes = 100000000;     // a track file ends past this
     static constexpr uint32_t kProgressIntervalMs = 200;  // at most one progress signal per
     // Suffixes tried after the time-stamped name is taken ("_1" to "_99").

@@ -12,11 +12,13 @@
 #include "cvnHostDevice.h"
 #include "cvnHostFileHook.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -244,6 +246,77 @@ TEST_F(ExportTest, Utf16WaypointTextIsWrittenAsUtf8)
     const qsizetype from = back.output.indexOf("<wpt");
     EXPECT_NE(file.indexOf(back.output.mid(from, back.output.indexOf("</gpx>") - from)), -1);
     ExpectValid(r.path);
+}
+
+// Many points of every stored form in one file, byte for byte as before the read and the copy
+// were made faster: plain texts, entities and names to resolve from the source file's head,
+// geocaches with extensions, UTF-16 texts, over several store runs and write blocks.
+TEST_F(ExportTest, ManyMixedPointsKeepTheirBytes)
+{
+    QVector<uint> ids;
+    for (int i = 0; i < 900; ++i) {
+        const QByteArray name = "P" + QByteArray::number(i) + (i % 3 == 0 ? " &amp; &lt;x&gt;" : "") +
+                                QByteArray(200 + i % 50, 'a' + static_cast<char>(i % 26));
+        ids << M().UpdateObject(0, UGDS_REC_WAYPOINT, WaypointText(name, 40.0 + i * 0.001, -3.0 - i * 0.002), 0);
+    }
+    for (int i = 0; i < 150; ++i)
+        ids << M().UpdateObject(0, UGDS_REC_GEOCACHE, GeocacheText("GC" + QByteArray::number(i, 16), 45.5, 6.25), 0);
+    ASSERT_EQ(std::count(ids.begin(), ids.end(), 0u), 0);
+    QVector<UgdsManager::UgdsID_t> stored;
+    ASSERT_TRUE(M().Search(QStringLiteral("SEARCH(WAYPOINTS),SORT_BY(NAME)"), stored));
+    const qsizetype before = stored.size();
+
+    // A file that declares an entity and a prefix its points use.
+    std::string named = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!DOCTYPE gpx [\r\n"
+                        "  <!ENTITY club \"Alpine Club\">\r\n]>\r\n<gpx version=\"1.1\" creator=\"t\" "
+                        "xmlns=\"http://www.topografix.com/GPX/1/1\" xmlns:k=\"urn:example:k\">\r\n";
+    for (int i = 0; i < 400; ++i)
+        named += "<wpt lat=\"47." + std::to_string(i) + "\" lon=\"8.5\"><name>Hut &club; " + std::to_string(i) +
+                 "</name><desc>" + (i % 2 ? "a: b" : "c") + "</desc><extensions><k:note>n" + std::to_string(i) +
+                 "</k:note></extensions></wpt>\r\n";
+    named += "</gpx>\r\n";
+    WriteHost("HDD/in/named.gpx", named);
+    // A UTF-16 file.
+    QByteArray wide = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<gpx version=\"1.1\" creator=\"t\" "
+                      "xmlns=\"http://www.topografix.com/GPX/1/1\">\r\n";
+    for (int i = 0; i < 200; ++i)
+        wide += "<wpt lat=\"35.6\" lon=\"139." + QByteArray::number(i) + "\"><name>\xE6\x9D\xB1 \xC3\xA9 " +
+                QByteArray::number(i) + "</name></wpt>\r\n";
+    wide += "</gpx>\r\n";
+    const QByteArray wideBytes = XmlTextTools::ToUtf16(wide);
+    ASSERT_TRUE(wideBytes.startsWith("\xFF\xFE")) << "iconv";
+    WriteHost("HDD/in/wide.gpx", wideBytes.toStdString());
+    ImportStatistics statistics;
+    ASSERT_TRUE(M().ImportFile(QStringLiteral("\\HDD\\in\\named.gpx"), &statistics, 0x183));
+    ASSERT_TRUE(M().ImportFile(QStringLiteral("\\HDD\\in\\wide.gpx"), &statistics, 0x183));
+    stored.clear();
+    ASSERT_TRUE(M().Search(QStringLiteral("SEARCH(WAYPOINTS),SORT_BY(NAME)"), stored));
+    ASSERT_EQ(stored.size(), before + 600);
+    // The imported ones by name, interleaved with the others from the back.
+    QVector<uint> imported;
+    for (UgdsManager::UgdsID_t id : stored)
+        if (!ids.contains(id))
+            imported << id;
+    ASSERT_EQ(imported.size(), 600);
+    QVector<uint> order;
+    for (qsizetype i = 0; i < std::max(ids.size(), imported.size()); ++i) {
+        if (i < ids.size())
+            order << ids[ids.size() - 1 - i];
+        if (i < imported.size())
+            order << imported[i];
+    }
+
+    const Result r = Run(UGDS_Object_e::Waypoint, order);
+    ASSERT_EQ(r.status, 0);
+    const QByteArray file = ReadDevice(r.path);
+    EXPECT_GT(file.size(), static_cast<qsizetype>(ExportManager::kPointBlockBytes));
+    EXPECT_NE(file.indexOf("<name>Hut Alpine Club 7</name>"), -1);
+    EXPECT_NE(file.indexOf("<wpt lat=\"47.7\" lon=\"8.5\" xmlns:k=\"urn:example:k\"><name>"), -1)
+        << "the prefix is declared where it is used";
+    EXPECT_EQ(file.size(), 387376);
+    EXPECT_EQ(QCryptographicHash::hash(file, QCryptographicHash::Sha256).toHex(),
+              QByteArray("a2152ecca37dddf73d677a9cf47c9fdbebe8e360b0d5f1dff20f91f1f22d4172"));
+    ExpectValid(r.path, false);
 }
 
 TEST_F(ExportTest, EmptyListsGiveHeaderAndCloseOrTheFolderAlone)
