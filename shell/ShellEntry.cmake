@@ -55,11 +55,7 @@ if(CVN_BUILD_TESTS)
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/cvnShellScreensTestMain.cpp
       ${CMAKE_CURRENT_LIST_DIR}/tests/cvnShellEntryTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/tests/cvnShellScreensTest.cpp
-    LIBS cvnShellCore cvnArtwork cvnControlsTesting Qt6::Test Qt6::Widgets
-    # no_tsan until ThreadSanitizer's reports in it are mended (docs/STATUS.md): the shell program
-    # it starts frees connection data that its start-up task's thread made (a connection, an
-    # emission) while that thread is still ending, a hand-over under Qt's own lock.
-    LABELS no_tsan)
+    LIBS cvnShellCore cvnArtwork cvnControlsTesting Qt6::Test Qt6::Widgets)
   set_target_properties(cvnShellScreensTests PROPERTIES AUTOMOC ON)
   target_include_directories(cvnShellScreensTests PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_SOURCE_DIR}/platform/host)
   target_compile_definitions(cvnShellScreensTests PRIVATE

@@ -168,6 +168,11 @@ int cvnCShell::start()
     connect(this, &cvnCShell::switchToMassStorageSignal, this, &cvnCShell::onConnectToPc, Qt::UniqueConnection);
     connect(this, &cvnCShell::showLowBatteryScreenSignal, this, &cvnCShell::onShowLowBatteryScreen,
             Qt::UniqueConnection);
+    // Here rather than in the init step's thread: connection data made there would be freed by
+    // the main thread's disconnection, which may come before that thread is seen to end.
+    connect(&m_vibratorTimer, &QTimer::timeout, this, &cvnCShell::onTurnOffVibrator, Qt::UniqueConnection);
+    connect(this, &cvnCShell::onTurnOffVibratorSignal, this, &cvnCShell::onTurnOffVibrator, Qt::UniqueConnection);
+    connect(this, &cvnCShell::onTurnOnVibratorSignal, this, &cvnCShell::onTurnOnVibrator, Qt::UniqueConnection);
 
     cvnCShellApplication* app = cvnCShellApplication::Instance();
     if (!app)
@@ -289,9 +294,6 @@ int cvnCShell::RunInit()
     if (!m_ipc.Connect(kShellClientValue, kShellAddress))
         return -22;
     RegisterConsumers();
-    connect(&m_vibratorTimer, &QTimer::timeout, this, &cvnCShell::onTurnOffVibrator, Qt::UniqueConnection);
-    connect(this, &cvnCShell::onTurnOffVibratorSignal, this, &cvnCShell::onTurnOffVibrator, Qt::UniqueConnection);
-    connect(this, &cvnCShell::onTurnOnVibratorSignal, this, &cvnCShell::onTurnOnVibrator, Qt::UniqueConnection);
 
     const QString base = GetBasePath();
     const QString unitFile = Below(base, QStringLiteral("\\App\\Unit.xml"));

@@ -177,16 +177,19 @@ int CvnDataConsumer::Deliver(cvnBCComponent* consumer, cvnBCComponent*, uint32_t
         }
         // The announcement is queued to the consumer's thread and emitted there, unless the
         // items were replaced meanwhile: a queued signal would still run the slot after
-        // ResetItems, against items that never received this value.
+        // ResetItems, against items that never received this value. Queued by the slot's name,
+        // so that only the event and its copied arguments cross threads: a queued functor is an
+        // object of its own, freed by whichever thread lets go of it last.
         const quint64 generation = self->m_generation.load(std::memory_order_relaxed);
-        QMetaObject::invokeMethod(
-            self,
-            [self, generation, dataId, i] {
-                if (generation == self->m_generation.load(std::memory_order_relaxed))
-                    emit self->DataArrived(static_cast<int>(dataId), i);
-            },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(self, "AnnounceQueued", Qt::QueuedConnection, Q_ARG(quint64, generation),
+                                  Q_ARG(int, static_cast<int>(dataId)), Q_ARG(int, i));
         return 0;
     }
     return 0;
+}
+
+void CvnDataConsumer::AnnounceQueued(quint64 generation, int dataId, int index)
+{
+    if (generation == m_generation.load(std::memory_order_relaxed))
+        emit DataArrived(dataId, index);
 }

@@ -81,6 +81,10 @@ public:
 signals:
     void DataArrived(int dataId, int index);
 
+private slots:
+    // A delivery's announcement from a producer's thread, in the consumer's thread.
+    void AnnounceQueued(quint64 generation, int dataId, int index);
+
 private:
     struct Entry {
         cvnData* item = nullptr;
