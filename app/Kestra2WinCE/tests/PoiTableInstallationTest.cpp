@@ -4,6 +4,8 @@
 // The map engine's headers first: a member of theirs is named like Qt's keyword macro.
 #include "CMapSession.h"
 #include "CMapList.h"
+#include "CSessionPlaceDBMaps.h"
+#include "IPlaceDBMaps.h"
 #include "DemoDeviceTest.h"
 #include "DemoRoot.h"
 #include "CategoryNameTable.h"
@@ -57,6 +59,27 @@ TEST_F(PoiTableStartup, TheTownsTableIsFoundByItsNamesAndItsCategoriesKeepTheirV
         ASSERT_EQ(category.layerCount, 1) << names[c];
         layers.push_back(category.layers[0]);
     }
+    // A session on the map has the same table as its set's: the categories, their codes and
+    // their layers.
+    auto* views = dynamic_cast<CSessionPlaceDBMaps*>(cvnGetDefaultPlaceDBMaps());
+    ASSERT_NE(views, nullptr);
+    CMapHandle* handle = nullptr;
+    ASSERT_EQ(cvnZephraManager::ObtainDbHandle(handle), 0);
+    CMapSession* session = views->SessionOf(handle);
+    ASSERT_NE(session, nullptr);
+    const SessionPoiTable* own = session->SessionSet().poiTable;
+    ASSERT_NE(own, nullptr) << "the session set's POI table";
+    ASSERT_EQ(own->count, table->count);
+    for (uint16_t c = 0; c < own->count; ++c) {
+        const SessionPoiCategory& category = own->categories[c];
+        EXPECT_EQ(std::string(category.name), names[c]);
+        EXPECT_EQ(category.classNumber, table->categories[c].classNumber);
+        ASSERT_EQ(category.layerCount, 1) << names[c];
+        EXPECT_EQ(category.layers[0], layers[c]) << names[c];
+        EXPECT_LT(category.layers[0], session->SessionSet().layerCount);
+    }
+    cvnZephraManager::ReleaseDbHandle(handle);
+
     QByteArray database;
     QByteArray tableName;
     ASSERT_TRUE(directory->GetNames(table, database, tableName));
