@@ -51,6 +51,7 @@
 #include "ScreenLinks.h"
 #include "SessionSearchInstallation.h"
 #include "ChartStationInstallation.h"
+#include "PoiTableInstallation.h"
 #include "ShellManager.h"
 #include "SystemManager.h"
 #include "TescaManager.h"
@@ -517,6 +518,8 @@ int RunKestra2WinCE(int argc, char** argv)
     RouteManagerInstallation routes(*system);
     // The destination search's map views, once the start-up has opened the maps.
     SessionSearchInstallation sessionSearch(*system);
+    // The maps' POI tables by name, read through those views: connected after them.
+    PoiTableInstallation poiTables(*system);
     DisplayMapViewInstallation displayMapView(*system);
     // The marine charts' tide and current stations, over the same maps.
     ChartStationInstallation chartStations(*system);
@@ -536,6 +539,7 @@ int RunKestra2WinCE(int argc, char** argv)
     programServices.Uninstall();
     displayMapView.Uninstall();
     chartStations.Uninstall();
+    poiTables.Uninstall();
     sessionSearch.Uninstall();
     routes.Uninstall();
     RemoveMainMenuUserDataLink();

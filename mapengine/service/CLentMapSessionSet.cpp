@@ -1,5 +1,6 @@
 #include "CLentMapSessionSet.h"
 
+#include "CDbSearchCursor.h"
 #include "CLayerCache.h"
 #include "CLayerScaleRanges.h"
 #include "CLayerShared.h"
@@ -9,9 +10,12 @@
 #include "CMapEngine.h"
 #include "CMapListNode.h"
 #include "CMapRecord.h"
+#include "CNameGroupTable.h"
 #include "EngHooks.h"
+#include "ExternalDBase.h"
 #include "EngSettings.h"
 #include "GeoMetric.h"
+#include "MainLayRecord.h"
 
 #include <algorithm>
 #include <limits>
@@ -25,6 +29,9 @@ constexpr int kGroundFactor = 2;
 constexpr uint32_t kUnplaced = std::numeric_limits<uint32_t>::max();
 // The phase in which a plain layer lists its features.
 constexpr int kFeaturePhase = 1;
+constexpr uint16_t kNoLayer = 0xFFFF;
+// A category's name is a field name of the map's table, cut to this.
+constexpr size_t kCategoryNameBytes = 64;
 
 // Each layer's place in the configuration's draw order, maps one after the other, each map's
 // part of the order at its first layer: a layer's first entry in its map's part. A short
@@ -198,4 +205,49 @@ void CLentMapSessionSet::Build(CMapListNode* map, const CAttributeTable& data)
     m_set.layers = data.layerTable;
     m_set.layerCount = count;
     m_set.itemData = m_items.get();
+    m_set.poiTable = BuildPoiTable(*map, count);
+}
+
+const SessionPoiTable* CLentMapSessionSet::BuildPoiTable(CMapListNode& map, uint16_t layerCount)
+{
+    auto* database = dynamic_cast<ExternalDBase*>(map.Context()->addressDb);
+    if (database == nullptr)
+        return nullptr;
+    // Read now on the loan's own database handle; the names are copied.
+    CDbSearchCursorSet cursors(database);
+    CDbSearchCursor* table = nullptr;
+    for (uint16_t t = 0; t < cursors.Count() && table == nullptr; ++t) {
+        CDbSearchCursor* cursor = cursors.Cursor(t);
+        if (cursor != nullptr && cursor->HasTable() && cursor->GetFieldCount() > 0)
+            table = cursor;
+    }
+    if (table == nullptr)
+        return nullptr;
+    const CNameGroupTable* group = table->Reader() != nullptr ? table->Reader()->NameGroup() : nullptr;
+    // The count is the map's: at most what a 16-bit category number reaches.
+    const uint32_t count = std::min<uint32_t>(table->GetFieldCount(), 0x7FFF);
+    m_poiNames.reserve(count);
+    m_poiLayers.reserve(count);
+    m_poiCategories.reserve(count);
+    for (uint32_t c = 0; c < count; ++c) {
+        char name[kCategoryNameBytes] = {};
+        table->GetFieldName(name, sizeof name, c, -1);
+        name[sizeof name - 1] = '\0';
+        m_poiNames.emplace_back(name);
+        const uint8_t code = table->GetFieldType(c);
+        uint16_t layer = kNoLayer;
+        if (group != nullptr && group->HasIndexMap() && code >= 1 && code <= group->GetDistributionSize())
+            layer = group->GetValue(code);
+        m_poiLayers.push_back(layer < layerCount ? layer : kNoLayer);
+    }
+    // The vectors are whole: what the categories point into no longer moves.
+    for (uint32_t c = 0; c < count; ++c) {
+        const bool placed = m_poiLayers[c] != kNoLayer;
+        m_poiCategories.push_back(SessionPoiCategory{m_poiNames[c].c_str(), table->GetFieldType(c),
+                                                     placed ? &m_poiLayers[c] : nullptr,
+                                                     static_cast<uint16_t>(placed ? 1 : 0)});
+    }
+    m_poiTable.categories = m_poiCategories.data();
+    m_poiTable.count = static_cast<uint16_t>(count);
+    return &m_poiTable;
 }

@@ -3,7 +3,9 @@
 // item type per layer of the engine's layer table, slot, item type and layer sharing their
 // number, every layer shown. The item types take their display order from the configuration's
 // draw order; the slots' visibility lists and the item types' two scale ranges are the
-// configuration's layer scale ranges.
+// configuration's layer scale ranges. The set's POI table is the first table of the map's address
+// database that has categories: each category by its field name and code, its places in the
+// layer the POI configuration's category distribution gives it.
 //
 // Made once per lent map, after the loan; the sessions opened on it must go before it, and it
 // goes before the map is given back: it points into the engine's tables, which live as long as
@@ -15,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CAttributeTable;
@@ -46,6 +49,8 @@ private:
     class PatternView;
 
     void Build(CMapListNode* map, const CAttributeTable& data);
+    // Null when the map's database has no table with categories.
+    const SessionPoiTable* BuildPoiTable(CMapListNode& map, uint16_t layerCount);
 
     std::vector<LayerSlotRecord> m_slots;
     std::vector<LayerMapRecord> m_maps;
@@ -56,5 +61,9 @@ private:
     std::unique_ptr<ItemData> m_items;
     std::unique_ptr<PatternView> m_view;
     std::unique_ptr<CLayerState> m_state;
+    std::vector<std::string> m_poiNames;
+    std::vector<uint16_t> m_poiLayers;   // one per category, 0xFFFF where the data names none
+    std::vector<SessionPoiCategory> m_poiCategories;
+    SessionPoiTable m_poiTable;
     MapSessionSet m_set;
 };

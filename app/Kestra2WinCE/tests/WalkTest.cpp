@@ -13,7 +13,10 @@
 #include "MapServiceLinks.h"
 #include "POIListItem.h"
 #include "POIListScreen.h"
+#include "PlaceDatabases.h"
+#include "POIVisibilityFilter.h"
 #include "PointInfo.h"
+#include "QueryRun.h"
 #include "SearchNearByDataProvider.h"
 #include "SearchNearbyFlowMngr.h"
 #include "SearchNearbyScreens.h"
@@ -1087,6 +1090,23 @@ void Walk()
     ASSERT_NE(window, nullptr);
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    {
+        // The start-up's POI table directory hands out the town's table by the names the place
+        // search gives it, and knows it by them.
+        IPoiTableDirectory* directory = GetPoiTableDirectory();
+        const std::shared_ptr<const ns_PlaceSearch::IPlaceDatabases> databases = ns_PlaceSearch::CurrentPlaceDatabases();
+        ASSERT_NE(directory, nullptr);
+        ASSERT_TRUE(databases != nullptr && databases->GetCount() >= 1 && databases->GetAt(0)->GetRegion(0) != nullptr);
+        const QByteArray file = ns_PlaceSearch::SourceFileName(databases->GetAt(0)->GetPath()).toLatin1();
+        const QByteArray name = databases->GetAt(0)->GetRegion(0)->GetName();
+        const PoiTableRef table = directory->FindTable(file, name);
+        EXPECT_NE(table, nullptr) << file.constData() << " / " << name.constData();
+        QByteArray database;
+        QByteArray tableName;
+        EXPECT_TRUE(directory->GetNames(table, database, tableName));
+        EXPECT_EQ(database, file);
+        EXPECT_EQ(tableName, name);
+    }
     if (const char* script = std::getenv("CVN_WALK_SCRIPT")) {
         // Looking around by hand: the screens a script reaches, with their widgets.
         const QStringList scripts = QString::fromLatin1(script).split(QLatin1Char('|'));
