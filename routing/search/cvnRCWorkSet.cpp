@@ -3,6 +3,7 @@
 #include "cvnRCSearchMemory.h"
 #include "cvnRCSearchStats.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
