@@ -4,6 +4,7 @@
 #include "CMapList.h"
 #include "EngFileStream.h"
 #include "EngVirtualPath.h"
+#include "MapEngineQuickInfoObjects.h"
 #include "MapManager.h"
 #include "SearchTypeDescriptors.h"
 #include "SystemManager.h"
@@ -92,6 +93,9 @@ void ChartStationInstallation::Install()
         return;
     ns_PlaceSearch::SetMapEngineServiceLink(&link);
     SetTideStationLink(&link);
+    // The map's quick information picks the stations through the service at each tap.
+    SetMapQuickInfoObjectsMaker(
+        [](IMapQuickInfoView& view) { return std::make_unique<MapEngineQuickInfoObjects>(view); });
 }
 
 void ChartStationInstallation::Remove()
@@ -100,6 +104,7 @@ void ChartStationInstallation::Remove()
     // Another's link installed since stays.
     if (GetTideStationLink() == &link)
         SetTideStationLink(nullptr);
+    SetMapQuickInfoObjectsMaker({});
     ns_PlaceSearch::SetMapEngineServiceLink(nullptr);
     link.SetStations({});
 }

@@ -994,17 +994,38 @@ void ProviderQuickInfoView::ConnectBitmapUpdated(QObject* receiver, const char* 
 
 namespace {
 
-cvnMapQuickInfoServices ViewAndStore(IMapQuickInfoView* view, IMapQuickInfoStore* store)
+MapQuickInfoObjectsMaker& ObjectsMaker()
+{
+    static MapQuickInfoObjectsMaker maker;
+    return maker;
+}
+
+std::unique_ptr<IMapQuickInfoObjects> MakeObjects(IMapQuickInfoView& view)
+{
+    const MapQuickInfoObjectsMaker& maker = ObjectsMaker();
+    return maker ? maker(view) : nullptr;
+}
+
+cvnMapQuickInfoServices ViewStoreAndObjects(IMapQuickInfoView* view, IMapQuickInfoStore* store,
+                                             IMapQuickInfoObjects* objects)
 {
     cvnMapQuickInfoServices services;
     services.view = view;
     services.store = store;
+    services.objects = objects;
     return services;
 }
 
 }  // namespace
 
+void SetMapQuickInfoObjectsMaker(MapQuickInfoObjectsMaker maker)
+{
+    ObjectsMaker() = std::move(maker);
+}
+
 ProviderQuickInfo::ProviderQuickInfo(CvnMapViewProvider& provider)
-    : m_view(provider), m_store(UserLayerStore(), nullptr), m_info(ViewAndStore(&m_view, &m_store))
+    : m_view(provider), m_store(UserLayerStore(), nullptr),
+      m_objects(MakeObjects(m_view)),
+      m_info(ViewStoreAndObjects(&m_view, &m_store, m_objects.get()))
 {
 }

@@ -355,9 +355,15 @@ private:
     CvnMapViewProvider& m_provider;
 };
 
-// The program's quick information over a map view provider: the provider's view and the
-// user store the map's layers draw, without a user-data manager (no record texts, no symbol
-// pictures). Made after the store is installed; the provider outlives it.
+// What makes the program's map objects over the quick information's view; the start-up installs
+// it (empty removes it). Without one the quick information finds no map objects.
+using MapQuickInfoObjectsMaker = std::function<std::unique_ptr<IMapQuickInfoObjects>(IMapQuickInfoView& view)>;
+void SetMapQuickInfoObjectsMaker(MapQuickInfoObjectsMaker maker);
+
+// The program's quick information over a map view provider: the provider's view, the user
+// store the map's layers draw, without a user-data manager (no record texts, no symbol
+// pictures), and the objects of the installed maker. Made after the store is installed; the
+// provider outlives it.
 class ProviderQuickInfo {
 public:
     explicit ProviderQuickInfo(CvnMapViewProvider& provider);
@@ -367,10 +373,13 @@ public:
     cvnMapQuickInfo& Info() { return m_info; }
     ProviderQuickInfoView& View() { return m_view; }
     UgdsQuickInfoStore& Store() { return m_store; }
+    // Null without an installed maker.
+    IMapQuickInfoObjects* Objects() { return m_objects.get(); }
 
 private:
-    // The services point at the first two: they go after the quick information.
+    // The services point at the first three: they go after the quick information.
     ProviderQuickInfoView m_view;
     UgdsQuickInfoStore m_store;
+    std::unique_ptr<IMapQuickInfoObjects> m_objects;
     cvnMapQuickInfo m_info;
 };

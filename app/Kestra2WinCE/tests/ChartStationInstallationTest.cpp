@@ -3,15 +3,18 @@
 // marine source and the tide tables' link, read again after a reload, and gone at the end.
 #include "ChartStationInstallation.h"
 #include "ChartStations.h"
+#include "CvnMapViewProvider.h"
 #include "DemoDeviceTest.h"
 #include "DemoPlaces.h"
 #include "DemoRoot.h"
 #include "HarmonicStations.h"
+#include "MapEngineQuickInfoObjects.h"
 #include "MapManager.h"
 #include "MarineObjectItems.h"
 #include "SearchTypeDescriptors.h"
 #include "SettingsStoreFixture.h"
 #include "SystemManager.h"
+#include "cvnMapQuickInfo.h"
 #include "TescaManager.h"
 #include "TideStationLink.h"
 #include "TownMapSet.h"
@@ -23,7 +26,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <tuple>
 #include <string>
 
 namespace {
@@ -138,6 +144,144 @@ TEST_F(ChartStationStartup, TheStationsFollowTheOpenMapsFromStartThroughAReloadT
     installation->Uninstall();
     EXPECT_EQ(GetTideStationLink(), nullptr);
     EXPECT_FALSE(ns_PlaceSearch::GetMarineObjectSource(50));
+    installation.reset();
+    system.reset();
+}
+
+// A north-up map of equal degrees a pixel on both axes, its centre at (120, 120).
+class LinearMapView final : public IMapQuickInfoView {
+public:
+    LinearMapView(double longitude, double latitude, double degreesPerPixel)
+        : m_longitude(longitude), m_latitude(latitude), m_step(degreesPerPixel)
+    {
+    }
+    bool HasRenderer() override { return true; }
+    bool ScreenToGeo(int x, int y, double& longitude, double& latitude) override
+    {
+        longitude = m_longitude + (x - 120) * m_step;
+        latitude = m_latitude - (y - 120) * m_step;
+        return true;
+    }
+    QPoint GeoToScreen(double longitude, double latitude) override
+    {
+        return {static_cast<int>(std::lround(120 + (longitude - m_longitude) / m_step)),
+                static_cast<int>(std::lround(120 - (latitude - m_latitude) / m_step))};
+    }
+    bool IsRotating() override { return false; }
+    bool IsPerspective() override { return false; }
+    int ZoomLevel() override { return 0; }
+    void VisibleLongitudes(double& west, double& east) override
+    {
+        west = m_longitude - 120 * m_step;
+        east = m_longitude + 120 * m_step;
+    }
+    QString PickObjectName(int, int) override { return {}; }
+    double ElevationAt(int, int) override { return cvnMapQuickInfo::kNoElevation; }
+    std::vector<std::unique_ptr<MapQuickInfoUserRecord>> PickUserRecords(int, int) override { return {}; }
+    void FindObjectsNear(int, int, int, std::vector<uint32_t>&) override {}
+    void PickUserLayer(int, int, int, int, std::vector<uint32_t>&) override {}
+    bool CurrentPosition(double& latitude, double& longitude) override
+    {
+        latitude = m_latitude;
+        longitude = m_longitude;
+        return true;
+    }
+    void ConnectBitmapUpdated(QObject*, const char*, bool) override {}
+
+private:
+    double m_longitude;
+    double m_latitude;
+    double m_step;
+};
+
+// A tap on the map at a station picks it as a map-engine object through the service the
+// start-up installed; a tap away from every station, or once the stations are gone, picks none.
+TEST_F(ChartStationStartup, ATapOnTheMapNearAStationPicksItAndItsTableOpens)
+{
+    auto system = std::make_unique<SystemManager>();
+    auto installation = std::make_unique<ChartStationInstallation>(*system);
+    QSignalSpy complete(system.get(), &SystemManager::InitializationComplete);
+    ASSERT_TRUE(system->StartInitialization(QCoreApplication::instance()));
+    ASSERT_TRUE(complete.wait(30000));
+    int state = -1;
+    ASSERT_TRUE(system->CompleteInitialization(state));
+    CvnMapViewProvider* view = system->GetTescaManager()->GetMapViewProvider();
+    ASSERT_NE(view, nullptr);
+
+    const std::vector<tides::HarmonicStation> written = demo::TownStations(town::MakeScene(cvnDemoRoot::kTownSeed));
+    ASSERT_EQ(written.size(), 2u);
+    // The map at about 2 m a pixel around the gauge, north up: the stations some 50 px apart.
+    LinearMapView map(written[0].longitude, written[0].latitude, 0.000018);
+    MapEngineQuickInfoObjects objects(map);
+    cvnMapQuickInfoServices services;
+    services.view = &map;
+    services.objects = &objects;
+    cvnMapQuickInfo info(services);
+    const auto screenOf = [&](const tides::HarmonicStation& station) {
+        return map.GeoToScreen(station.longitude, station.latitude);
+    };
+    for (const tides::HarmonicStation& station : written) {
+        SCOPED_TRACE(station.name.toStdString());
+        const QPoint at = screenOf(station);
+        const QPoint other = screenOf(written[&station == &written[0] ? 1 : 0]);
+        // Taps around the point within the reach of the pick.
+        for (const QPoint offset : {QPoint(0, 0), QPoint(12, -9), QPoint(-19, 19)}) {
+            const QPoint tap = at + offset;
+            info.PickAt(tap);
+            EXPECT_EQ(info.kind, cvnMapQuickInfo::kMapEngineObject) << offset.x() << "," << offset.y();
+            EXPECT_EQ(info.GetName(), station.name) << offset.x() << "," << offset.y() << " at " << at.x() << "," << at.y()
+                                                    << ", the other at " << other.x() << "," << other.y();
+            const ns_PlaceSearch::ISearchableMapObject_Ptr object = info.GetObjectPointer();
+            ASSERT_NE(object, nullptr);
+            // What the map's details open: the station's table from the tide tables' link.
+            TideCurrentStationInfo table;
+            ASSERT_NE(GetTideStationLink(), nullptr);
+            EXPECT_TRUE(GetTideStationLink()->GetStationInfo(object, table));
+            EXPECT_TRUE(station.kind == tides::HarmonicStation::kTideKind ? table.tides != nullptr
+                                                                           : table.currents != nullptr);
+        }
+        // Just past the pick's reach, on the side away from the other station.
+        const int side = other.y() > at.y() ? -1 : 1;
+        info.PickAt(at + QPoint(0, side * cvnMapQuickInfo::kPickTolerance));
+        EXPECT_EQ(info.kind, cvnMapQuickInfo::kMapPoint);
+        EXPECT_EQ(info.GetObjectPointer(), nullptr);
+    }
+    // Zoomed out, one tap between them reaches both: the one nearer the tap is picked, the
+    // other is the nearest-objects list's second entry.
+    {
+        LinearMapView wide(written[0].longitude, written[0].latitude, 0.00004);
+        MapEngineQuickInfoObjects wideObjects(wide);
+        cvnMapQuickInfoServices wideServices;
+        wideServices.view = &wide;
+        wideServices.objects = &wideObjects;
+        cvnMapQuickInfo wideInfo(wideServices);
+        const QPoint gauge = wide.GeoToScreen(written[0].longitude, written[0].latitude);
+        const QPoint channel = wide.GeoToScreen(written[1].longitude, written[1].latitude);
+        for (const auto& [tap, nearer, farther] : {std::tuple{gauge + (channel - gauge) / 3, 0, 1},
+                                                   std::tuple{channel - (channel - gauge) / 3, 1, 0}}) {
+            wideInfo.PickAt(tap);
+            EXPECT_EQ(wideInfo.kind, cvnMapQuickInfo::kMapEngineObject);
+            EXPECT_EQ(wideInfo.GetName(), written[nearer].name);
+            wideInfo.SetListMode(INearestObjectsProvider::kMapEngineObjects);
+            QList<INearestObject*>* list = wideInfo.GetNearestObjects(~0);
+            ASSERT_EQ(list->size(), 2);
+            EXPECT_EQ(list->at(1)->GetName(), written[farther].name);
+        }
+    }
+    const QPoint gauge = screenOf(written[0]);
+
+    // The program's quick information has the source while the stations are installed.
+    EXPECT_NE(ProviderQuickInfo(*view).Objects(), nullptr);
+    ChartStationInstallation::Remove();
+    EXPECT_EQ(ProviderQuickInfo(*view).Objects(), nullptr);
+    ChartStationInstallation::Install();
+    EXPECT_NE(ProviderQuickInfo(*view).Objects(), nullptr);
+    // A source made before the stations went asks the service at each tap: none is left.
+    installation->Uninstall();
+    EXPECT_EQ(ProviderQuickInfo(*view).Objects(), nullptr);
+    info.PickAt(gauge);
+    EXPECT_EQ(info.kind, cvnMapQuickInfo::kMapPoint);
+    EXPECT_EQ(info.GetObjectPointer(), nullptr);
     installation.reset();
     system.reset();
 }
