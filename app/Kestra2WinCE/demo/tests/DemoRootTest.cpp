@@ -863,6 +863,10 @@ TEST_F(DemoStartup, TheRoutingServiceCalculatesOverTheTownsRoadNetwork)
 // and compared with the stored pictures; fonts may round a few pixels of the labels otherwise.
 TEST_F(DemoStartup, TheMapViewShowsTheTownNorthUpAndTurned)
 {
+    // The drive log's fixes would move the map off the position the test gives it on a slow
+    // machine, between the position's delivery and the picture: this start-up plays none.
+    std::string error;
+    ASSERT_TRUE(cvnDemoRoot::WriteDemoSettings(root_, error, false)) << error;
     MapRendererResources renderer;
     InstallMapRenderer(&renderer);
     struct Uninstall {
