@@ -48,23 +48,9 @@ QByteArray ReadChartFile(const char* container)
 
 }  // namespace
 
-ChartStationInstallation::ChartStationInstallation(SystemManager& system)
-{
-    m_connections.push_back(
-        QObject::connect(&system, &SystemManager::InitializationComplete, &m_context, &Install, Qt::DirectConnection));
-    if (ns_MapManager::MapManager* maps = system.GetTescaManager()->GetMapManager()) {
-        m_connections.push_back(QObject::connect(maps, &ns_MapManager::MapManager::MapsReloading, &m_context, &Remove,
-                                                 Qt::DirectConnection));
-        for (const auto reloaded :
-             {&ns_MapManager::MapManager::MapsReloaded, &ns_MapManager::MapManager::MapsReloadingError})
-            m_connections.push_back(QObject::connect(maps, reloaded, &m_context, &Install, Qt::DirectConnection));
-    }
-}
+ChartStationInstallation::ChartStationInstallation(SystemManager& system) : m_follow(system, &Install, &Remove) {}
 
-ChartStationInstallation::~ChartStationInstallation()
-{
-    Uninstall();
-}
+ChartStationInstallation::~ChartStationInstallation() = default;
 
 std::vector<tides::HarmonicStation> ChartStationInstallation::ReadStations(CMapList* list)
 {
@@ -111,11 +97,5 @@ void ChartStationInstallation::Remove()
 
 void ChartStationInstallation::Uninstall()
 {
-    if (!m_installed)
-        return;
-    m_installed = false;
-    for (const QMetaObject::Connection& connection : m_connections)
-        QObject::disconnect(connection);
-    m_connections.clear();
-    Remove();
+    m_follow.Uninstall();
 }

@@ -8,6 +8,8 @@
 
 #include "HarmonicStations.h"
 
+#include "MapsFollowingInstallation.h"
+
 #include <QObject>
 
 #include <vector>
@@ -33,7 +35,5 @@ public:
     static std::vector<tides::HarmonicStation> ReadStations(CMapList* list);
 
 private:
-    QObject m_context;
-    std::vector<QMetaObject::Connection> m_connections;
-    bool m_installed = true;
+    MapsFollowingInstallation m_follow;
 };

@@ -134,24 +134,9 @@ bool PoiTableDirectory::GetNames(PoiTableRef table, QByteArray& database, QByteA
     return false;
 }
 
-PoiTableInstallation::PoiTableInstallation(SystemManager& system)
-{
-    // Direct: the maps close right after MapsReloading returns.
-    m_connections.push_back(
-        QObject::connect(&system, &SystemManager::InitializationComplete, &m_context, &Install, Qt::DirectConnection));
-    if (ns_MapManager::MapManager* maps = system.GetTescaManager()->GetMapManager()) {
-        m_connections.push_back(QObject::connect(maps, &ns_MapManager::MapManager::MapsReloading, &m_context, &Remove,
-                                                 Qt::DirectConnection));
-        for (const auto reloaded :
-             {&ns_MapManager::MapManager::MapsReloaded, &ns_MapManager::MapManager::MapsReloadingError})
-            m_connections.push_back(QObject::connect(maps, reloaded, &m_context, &Install, Qt::DirectConnection));
-    }
-}
+PoiTableInstallation::PoiTableInstallation(SystemManager& system) : m_follow(system, &Install, &Remove) {}
 
-PoiTableInstallation::~PoiTableInstallation()
-{
-    Uninstall();
-}
+PoiTableInstallation::~PoiTableInstallation() = default;
 
 void PoiTableInstallation::Install()
 {
@@ -172,11 +157,5 @@ void PoiTableInstallation::Remove()
 
 void PoiTableInstallation::Uninstall()
 {
-    if (!m_installed)
-        return;
-    m_installed = false;
-    for (const QMetaObject::Connection& connection : m_connections)
-        QObject::disconnect(connection);
-    m_connections.clear();
-    Remove();
+    m_follow.Uninstall();
 }

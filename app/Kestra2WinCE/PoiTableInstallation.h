@@ -8,6 +8,8 @@
 #include "POIVisibilityFilter.h"
 
 #include <QByteArray>
+#include "MapsFollowingInstallation.h"
+
 #include <QObject>
 
 #include <memory>
@@ -57,7 +59,5 @@ public:
     void Uninstall();
 
 private:
-    QObject m_context;
-    std::vector<QMetaObject::Connection> m_connections;
-    bool m_installed = true;
+    MapsFollowingInstallation m_follow;
 };

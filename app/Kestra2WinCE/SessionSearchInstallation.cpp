@@ -9,25 +9,9 @@
 
 #include <QMutexLocker>
 
-SessionSearchInstallation::SessionSearchInstallation(SystemManager& system)
-{
-    // Direct: the maps close right after MapsReloading returns.
-    m_connections.push_back(
-        QObject::connect(&system, &SystemManager::InitializationComplete, &m_context, &Install, Qt::DirectConnection));
-    if (ns_MapManager::MapManager* maps = system.GetTescaManager()->GetMapManager()) {
-        m_connections.push_back(QObject::connect(maps, &ns_MapManager::MapManager::MapsReloading, &m_context, &Remove,
-                                                 Qt::DirectConnection));
-        // A failed restart leaves whatever list the platform has: none, or the old one.
-        for (const auto reloaded :
-             {&ns_MapManager::MapManager::MapsReloaded, &ns_MapManager::MapManager::MapsReloadingError})
-            m_connections.push_back(QObject::connect(maps, reloaded, &m_context, &Install, Qt::DirectConnection));
-    }
-}
+SessionSearchInstallation::SessionSearchInstallation(SystemManager& system) : m_follow(system, &Install, &Remove) {}
 
-SessionSearchInstallation::~SessionSearchInstallation()
-{
-    Uninstall();
-}
+SessionSearchInstallation::~SessionSearchInstallation() = default;
 
 void SessionSearchInstallation::Install()
 {
@@ -48,11 +32,5 @@ void SessionSearchInstallation::Remove()
 
 void SessionSearchInstallation::Uninstall()
 {
-    if (!m_installed)
-        return;
-    m_installed = false;
-    for (const QMetaObject::Connection& connection : m_connections)
-        QObject::disconnect(connection);
-    m_connections.clear();
-    Remove();
+    m_follow.Uninstall();
 }

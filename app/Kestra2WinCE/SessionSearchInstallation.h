@@ -4,6 +4,8 @@
 // end. Each install is over the map list open then: a reload builds a new one.
 #pragma once
 
+#include "MapsFollowingInstallation.h"
+
 #include <QObject>
 
 #include <vector>
@@ -25,8 +27,5 @@ public:
     void Uninstall();
 
 private:
-    // The context of the connections: they go with it.
-    QObject m_context;
-    std::vector<QMetaObject::Connection> m_connections;
-    bool m_installed = true;
+    MapsFollowingInstallation m_follow;
 };
