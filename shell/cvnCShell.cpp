@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QMutexLocker>
+#include <QMetaMethod>
 #include <QPixmapCache>
 #include <QTranslator>
 
@@ -187,16 +188,25 @@ int cvnCShell::start()
     return StartInit() ? 1 : 0;
 }
 
-bool cvnCShell::StartTask(TaskHolder& holder, Step step, void (cvnCShell::*completed)(),
-                          void (cvnCShell::*failed)(int))
+bool cvnCShell::StartTask(TaskHolder& holder, Step step, const char* completed, const char* failed)
 {
+    // By the slots' meta-methods, queued: Qt then makes the queued calls' argument lists here,
+    // at the connection. Left to the emission, it would make Completed()'s on the task's thread,
+    // which the release's disconnection frees while that thread may still be emitting.
+    const QMetaObject* meta = metaObject();
+    const int completedIndex = meta->indexOfSlot(completed);
+    const int failedIndex = meta->indexOfSlot(failed);
     auto* task = new (std::nothrow) cvnCShellAsyncTask(this, step);
     ReleaseTask(holder);
-    if (!task)
+    if (!task || completedIndex < 0 || failedIndex < 0) {
+        delete task;
         return false;
+    }
     holder.reset(task);
-    connect(task, &cvnCShellAsyncTask::Completed, this, completed);
-    connect(task, &cvnCShellAsyncTask::Failed, this, failed);
+    connect(task, QMetaMethod::fromSignal(&cvnCShellAsyncTask::Completed), this, meta->method(completedIndex),
+            Qt::QueuedConnection);
+    connect(task, QMetaMethod::fromSignal(&cvnCShellAsyncTask::Failed), this, meta->method(failedIndex),
+            Qt::QueuedConnection);
     task->start(QThread::InheritPriority);
     return true;
 }
@@ -220,7 +230,7 @@ bool cvnCShell::StartInit()
         if (!m_connectedScreen)
             m_connectedScreen.reset(new (std::nothrow) ConnectedPCScreen);
     });
-    return StartTask(m_initTask, &cvnCShell::RunInit, &cvnCShell::onInitCompleted, &cvnCShell::onInitError);
+    return StartTask(m_initTask, &cvnCShell::RunInit, "onInitCompleted()", "onInitError(int)");
 }
 
 void cvnCShell::ReleaseInitTask()
@@ -232,8 +242,8 @@ bool cvnCShell::StartApplications()
 {
     if (m_startTask)
         return true;
-    if (!StartTask(m_startTask, &cvnCShell::RunStartApplications, &cvnCShell::onApplicationsStarted,
-                   &cvnCShell::onStartApplicationsError)) {
+    if (!StartTask(m_startTask, &cvnCShell::RunStartApplications, "onApplicationsStarted()",
+                   "onStartApplicationsError(int)")) {
         ResetDevice();
         return false;
     }
@@ -247,8 +257,8 @@ void cvnCShell::ReleaseStartTask()
 
 bool cvnCShell::StartMassStorageSwitch()
 {
-    if (!StartTask(m_unloadTask, &cvnCShell::RunUnloadApplications, &cvnCShell::onSwitchToMassStorage,
-                   &cvnCShell::onUnloadApplicationsError)) {
+    if (!StartTask(m_unloadTask, &cvnCShell::RunUnloadApplications, "onSwitchToMassStorage()",
+                   "onUnloadApplicationsError(int)")) {
         ReleaseUnloadTask();
         return false;
     }
@@ -262,8 +272,8 @@ void cvnCShell::ReleaseUnloadTask()
 
 void cvnCShell::StartPowerOff()
 {
-    if (!StartTask(m_unloadTask, &cvnCShell::RunUnloadApplications, &cvnCShell::ActualPowerOff,
-                   &cvnCShell::ActualPowerOffError)) {
+    if (!StartTask(m_unloadTask, &cvnCShell::RunUnloadApplications, "ActualPowerOff()",
+                   "ActualPowerOffError(int)")) {
         cvnHW_PowerOff();
         QCoreApplication::quit();
     }

@@ -267,7 +267,8 @@ private:
     using TaskHolder = std::shared_ptr<cvnCShellAsyncTask>;
     // Creates a task for the step and stores it in the holder (releasing a previous one);
     // connected and started. False when it cannot be made.
-    bool StartTask(TaskHolder& holder, Step step, void (cvnCShell::*completed)(), void (cvnCShell::*failed)(int));
+    // The two slots by their signatures, as "onInitCompleted()".
+    bool StartTask(TaskHolder& holder, Step step, const char* completed, const char* failed);
     void ReleaseTask(TaskHolder& holder);
     void RegisterConsumers();
     // The ids the controller handles itself, or with the lock.

@@ -2,6 +2,7 @@
 // the sanitizer and guards its hand-overs between threads with its own futex locks, which the
 // sanitizer cannot see: each such hand-over would look like a race. The program's own
 // definitions come before Qt's (and GLib's) and tell the sanitizer of them.
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QObject>
 #include <QThread>
@@ -33,16 +34,45 @@ const bool g_notifyHooked = [] {
     return registerCallback != nullptr && registerCallback(QInternal::EventNotifyCallback, OnEventNotify);
 }();
 
+// What a thread did before it may queue to another thread comes before what any later poster
+// does: posters to one queue append to it under its lock.
+void QueuingToAThread()
+{
+    __tsan_acquire(&g_postedEvents);
+    __tsan_release(&g_postedEvents);
+}
+
 }  // namespace
 
 // A signal's emission, which queues its calls to receivers of other threads: what the emitting
-// thread did before it comes before their calls.
+// thread did before it comes before their calls. Two threads that queue to one receiving thread
+// append to its one queue under its lock: what an earlier emitter queued comes before a later
+// emitter's append.
 void QMetaObject::activate(QObject* sender, const QMetaObject* meta, int localSignalIndex, void** arguments)
 {
     using Activate = void (*)(QObject*, const QMetaObject*, int, void**);
     static const auto next = reinterpret_cast<Activate>(::dlsym(RTLD_NEXT, "_ZN11QMetaObject8activateEP7QObjectPKS_iPPv"));
-    __tsan_release(&g_postedEvents);
+    QueuingToAThread();
     next(sender, meta, localSignalIndex, arguments);
+}
+
+// The program's own posts and queued calls, which reach the same queues without an emission.
+void QCoreApplication::postEvent(QObject* receiver, QEvent* event, int priority)
+{
+    using Post = void (*)(QObject*, QEvent*, int);
+    static const auto next = reinterpret_cast<Post>(::dlsym(RTLD_NEXT, "_ZN16QCoreApplication9postEventEP7QObjectP6QEventi"));
+    QueuingToAThread();
+    next(receiver, event, priority);
+}
+
+bool QMetaObject::invokeMethodImpl(QObject* object, QtPrivate::QSlotObjectBase* slot, Qt::ConnectionType type,
+                                   void* ret)
+{
+    using Invoke = bool (*)(QObject*, QtPrivate::QSlotObjectBase*, Qt::ConnectionType, void*);
+    static const auto next = reinterpret_cast<Invoke>(::dlsym(
+        RTLD_NEXT, "_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv"));
+    QueuingToAThread();
+    return next(object, slot, type, ret);
 }
 
 // The event queued (the signal's copied arguments with it): the receiver may take it before

@@ -23,7 +23,9 @@ using cvnHostTesting::Eventually;
 
 TEST(DeviceStateFileText, ReadsWhatItWritesAndSkipsWhatItCannotUse)
 {
-    const std::string root = std::filesystem::temp_directory_path() / "cvnDeviceStateText";
+    // One folder per process: two runs of the program side by side share the temporary folder.
+    const std::string root =
+        std::filesystem::temp_directory_path() / ("cvnDeviceStateText." + std::to_string(::getpid()));
     std::filesystem::create_directories(root);
     cvnHost::DeviceStateFile state;
     state.battery = 37;
