@@ -4,6 +4,7 @@
 #include "cvnCIpcClient.h"
 #include "cvnCShell.h"
 #include "cvnKestraHW.h"
+#include "cvnThreadHandOver.h"
 
 #include "cvnHost.h"
 #include "cvnHostObject.h"
@@ -177,6 +178,7 @@ void cvnCRestartApplicationTask::RequestStop()
 
 void cvnCRestartApplicationTask::run()
 {
+    const cvnHandOverBeforeFinishedScope finishedQueued;  // an earlier task may go on finished()
     if (!m_appManager) {
         emit Failed(-4);
         return;

@@ -7,6 +7,9 @@
 
 #ifdef CVN_THREAD_SANITIZER
 #include <sanitizer/tsan_interface.h>
+
+// The program's Qt hooks (cvnHostQtThreadHooks.cpp), where it has them.
+extern "C" [[gnu::weak]] void cvnTsanQueuingToAThread();
 #endif
 
 inline void cvnHandOverRelease([[maybe_unused]] const void* key)
@@ -22,3 +25,22 @@ inline void cvnHandOverAcquire([[maybe_unused]] const void* key)
     __tsan_acquire(const_cast<void*>(key));
 #endif
 }
+
+// Last in a QThread's run() whose finished() signal is queued to another thread: Qt posts it
+// after run(), where the sanitizer sees no post, and the post appends to the receiving thread's
+// queue after the appends other threads made before.
+inline void cvnHandOverBeforeFinished()
+{
+#ifdef CVN_THREAD_SANITIZER
+    if (cvnTsanQueuingToAThread != nullptr)
+        cvnTsanQueuingToAThread();
+#endif
+}
+
+// First in such a run(), for a run() with more than one way out.
+struct cvnHandOverBeforeFinishedScope {
+    cvnHandOverBeforeFinishedScope() = default;
+    cvnHandOverBeforeFinishedScope(const cvnHandOverBeforeFinishedScope&) = delete;
+    cvnHandOverBeforeFinishedScope& operator=(const cvnHandOverBeforeFinishedScope&) = delete;
+    ~cvnHandOverBeforeFinishedScope() { cvnHandOverBeforeFinished(); }
+};

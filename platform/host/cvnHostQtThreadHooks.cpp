@@ -35,14 +35,27 @@ const bool g_notifyHooked = [] {
 }();
 
 // What a thread did before it may queue to another thread comes before what any later poster
-// does: posters to one queue append to it under its lock.
+// does: posters to one queue append to it under its lock. Released again once the call is back,
+// right after the append.
 void QueuingToAThread()
 {
     __tsan_acquire(&g_postedEvents);
     __tsan_release(&g_postedEvents);
 }
 
+void QueuedToAThread()
+{
+    __tsan_release(&g_postedEvents);
+}
+
 }  // namespace
+
+// For a thread whose last post Qt makes by itself, after run() (its finished() signal queued to
+// another thread): called last in run() (cvnThreadHandOver.h).
+extern "C" void cvnTsanQueuingToAThread()
+{
+    QueuingToAThread();
+}
 
 // A signal's emission, which queues its calls to receivers of other threads: what the emitting
 // thread did before it comes before their calls. Two threads that queue to one receiving thread
@@ -54,6 +67,7 @@ void QMetaObject::activate(QObject* sender, const QMetaObject* meta, int localSi
     static const auto next = reinterpret_cast<Activate>(::dlsym(RTLD_NEXT, "_ZN11QMetaObject8activateEP7QObjectPKS_iPPv"));
     QueuingToAThread();
     next(sender, meta, localSignalIndex, arguments);
+    QueuedToAThread();
 }
 
 // The program's own posts and queued calls, which reach the same queues without an emission.
@@ -63,6 +77,7 @@ void QCoreApplication::postEvent(QObject* receiver, QEvent* event, int priority)
     static const auto next = reinterpret_cast<Post>(::dlsym(RTLD_NEXT, "_ZN16QCoreApplication9postEventEP7QObjectP6QEventi"));
     QueuingToAThread();
     next(receiver, event, priority);
+    QueuedToAThread();
 }
 
 bool QMetaObject::invokeMethodImpl(QObject* object, QtPrivate::QSlotObjectBase* slot, Qt::ConnectionType type,
@@ -72,7 +87,9 @@ bool QMetaObject::invokeMethodImpl(QObject* object, QtPrivate::QSlotObjectBase* 
     static const auto next = reinterpret_cast<Invoke>(::dlsym(
         RTLD_NEXT, "_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv"));
     QueuingToAThread();
-    return next(object, slot, type, ret);
+    const bool invoked = next(object, slot, type, ret);
+    QueuedToAThread();
+    return invoked;
 }
 
 // The event queued (the signal's copied arguments with it): the receiver may take it before
@@ -120,3 +137,4 @@ bool QThreadPool::contains(const QThread* /*thread*/) const
 {
     return true;
 }
+

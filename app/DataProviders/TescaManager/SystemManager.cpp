@@ -27,6 +27,7 @@
 #include "cvnLDPRecords.h"
 #include "cvnNMEAComponent.h"
 #include "cvnSavedSettingsComponent.h"
+#include "cvnThreadHandOver.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -82,6 +83,7 @@ InitThread::InitThread(SystemManager& owner, IStartupLog* log) : m_owner(owner),
 void InitThread::run()
 {
     m_state.store(m_owner.m_tesca->Initialize(m_owner.m_iniPath, m_log) ? 0 : 2);
+    cvnHandOverBeforeFinished();  // finished() is queued to the system manager's thread
 }
 
 // ---- SystemTimeSetter ----------------------------------------------------------------

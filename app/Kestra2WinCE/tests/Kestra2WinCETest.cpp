@@ -137,9 +137,12 @@ TEST_F(ProgramTest, StartsAndStopsInOrderAndRunsOnce)
 TEST_F(ProgramTest, FiftyStartsEachStoppedByCtrlCAtSomeStepEndCleanly)
 {
 #if defined(__SANITIZE_THREAD__)
-    // Under the thread sanitizer one start in some hundreds stopped after "StartupFlow" has not
-    // ended within its 30 s; not yet understood, and it runs in the other builds.
-    GTEST_SKIP() << "one stopped start in some hundreds does not end under the thread sanitizer";
+    // Under the thread sanitizer one start in some tens to hundreds, at any of the steps, does
+    // not end: its event loop runs on, waiting on the stop pipe, which holds no byte, and no
+    // signal is pending, so the handler never ran. The sanitizer runs signal handlers itself and
+    // defers a signal that lands outside its intercepted calls. Never seen in the other builds,
+    // where the test runs (the default and sanitize presets).
+    GTEST_SKIP() << "now and then a stopped start does not end under the thread sanitizer";
 #endif
     WriteDevice(true, false);
     const char* const steps[] = {"Start", "TescaApplication", "TescaMainFrame::show", "StartupFlow",

@@ -4,6 +4,7 @@
 #include "cvnHostFile.h"
 #include "cvnHostHardware.h"
 #include "cvnHostStorage.h"
+#include "cvnThreadHandOver.h"
 
 #include <QDebug>
 #include <QDeadlineTimer>
@@ -84,6 +85,7 @@ bool SettingsMemoryWorker::Stop(unsigned long waitMs)
 
 void SettingsMemoryWorker::run()
 {
+    const cvnHandOverBeforeFinishedScope finishedQueued;  // finished() deletes the worker on its thread
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         if (m_wake.wait_for(lock, std::chrono::milliseconds(kStartDelayMs), [this] { return m_cancel.load(); }))

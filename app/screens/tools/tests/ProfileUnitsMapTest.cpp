@@ -12,6 +12,7 @@
 #include "CvnComboBox.h"
 #include "ProductConfig.h"
 #include "SettingsServices.h"
+#include "SettingsValueLists.h"
 #include "ToolsFlowMngr.h"
 #include "UIFlowMngr.h"
 #include "cvnComboChoiceFixture.h"
@@ -34,6 +35,14 @@ using Base = cvnCommonScreensTesting::ComboChoiceTest<
 using cvnUICoreTesting::MenuRow;
 using cvnUICoreTesting::MenuRowList;
 using Log = std::vector<std::string>;
+
+// The stored value of the Navionics presentation at a position of its list.
+int PresentationValue(int position)
+{
+    int32_t value = -1;
+    EXPECT_TRUE(ValueListValueAt(SettingsValueLists::kPresentation, position, value));
+    return value;
+}
 
 // The edited profile (Vehicle) is not the active one (Hiking): its writes stay in its section.
 constexpr int kActive = 0;
@@ -424,6 +433,7 @@ TEST_F(ProfileUnitsMapTest, ApplyToAllCopiesThePagesKeysToTheOtherProfiles)
         const char* how;  // the bar's button or the menu's entry
         std::function<void()> choose;
         std::vector<int> keys;
+        std::vector<int> values;       // what the choice stores under the keys
         std::function<bool()> cached;  // the settings object heard of the choice
     };
     const Case cases[] = {
@@ -433,24 +443,24 @@ TEST_F(ProfileUnitsMapTest, ApplyToAllCopiesThePagesKeysToTheOtherProfiles)
              profile_->SetCurrencyValue(QStringLiteral("3.10"));
          },
          {Key::SPEED_UNITS},
+         {2},
          [&] { return profile_->GetSpeedUnits() == 2 && profile_->GetCurrencyValue() == QStringLiteral("3.10"); }},
-        {Page::Units, "Apply to All Profiles", [&] { profile_->SetElevationUnits(1); }, {Key::ELEVATION_UNITS},
+        {Page::Units, "Apply to All Profiles", [&] { profile_->SetElevationUnits(1); }, {Key::ELEVATION_UNITS}, {1},
          [&] { return profile_->GetElevationUnits() == 1; }},
-        {Page::MapOptions, "Apply to All Profiles", [&] { profile_->SetMapDetail(2); }, {24},
+        {Page::MapOptions, "Apply to All Profiles", [&] { profile_->SetMapDetail(2); }, {24}, {2},
          [&] { return profile_->GetMapDetail() == 2; }},
-        {Page::Marine, "Apply to All Profiles", [&] { profile_->SetNavionicsPresentation(1); }, {36},
+        {Page::Marine, "Apply to All Profiles", [&] { profile_->SetNavionicsPresentation(1); }, {36}, {PresentationValue(1)},
          [&] { return profile_->GetNavionicsPresentation() == 1; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         c.choose();
         Until(c.cached);
-        const std::vector<int> values = [&] {
-            std::vector<int> v;
-            for (int key : c.keys)
-                v.push_back(Stored(key));
-            return v;
-        }();
+        // The store's own copy of the shown profile may come after the settings object heard of
+        // the choice: the copy to the others is awaited against the chosen values themselves.
+        const std::vector<int>& values = c.values;
+        for (std::size_t i = 0; i < c.keys.size(); ++i)
+            Until([&] { return Stored(c.keys[i]) == values[i]; });
         TescaBaseScreen* screen = Open(c.page);
         if (std::string(c.how) == "btnApplyToAll") {
             TapVisibleChild(screen, c.how);
