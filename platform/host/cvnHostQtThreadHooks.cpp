@@ -34,15 +34,7 @@ const bool g_notifyHooked = [] {
     return registerCallback != nullptr && registerCallback(QInternal::EventNotifyCallback, OnEventNotify);
 }();
 
-// What a thread did before it may queue to another thread comes before what any later poster
-// does: posters to one queue append to it under its lock. Released again once the call is back,
-// right after the append.
-void QueuingToAThread()
-{
-    __tsan_acquire(&g_postedEvents);
-    __tsan_release(&g_postedEvents);
-}
-
+// Released again once a post is back, right after its append.
 void QueuedToAThread()
 {
     __tsan_release(&g_postedEvents);
@@ -50,11 +42,13 @@ void QueuedToAThread()
 
 }  // namespace
 
-// For a thread whose last post Qt makes by itself, after run() (its finished() signal queued to
-// another thread): called last in run() (cvnThreadHandOver.h).
+// What a thread did before it may queue to another thread comes before what any later poster
+// does: posters to one queue append to it under its lock. Also called last in the run() of a
+// thread whose finished() Qt queues by itself after run() (cvnThreadHandOver.h).
 extern "C" void cvnTsanQueuingToAThread()
 {
-    QueuingToAThread();
+    __tsan_acquire(&g_postedEvents);
+    __tsan_release(&g_postedEvents);
 }
 
 // A signal's emission, which queues its calls to receivers of other threads: what the emitting
@@ -65,7 +59,7 @@ void QMetaObject::activate(QObject* sender, const QMetaObject* meta, int localSi
 {
     using Activate = void (*)(QObject*, const QMetaObject*, int, void**);
     static const auto next = reinterpret_cast<Activate>(::dlsym(RTLD_NEXT, "_ZN11QMetaObject8activateEP7QObjectPKS_iPPv"));
-    QueuingToAThread();
+    cvnTsanQueuingToAThread();
     next(sender, meta, localSignalIndex, arguments);
     QueuedToAThread();
 }
@@ -75,7 +69,7 @@ void QCoreApplication::postEvent(QObject* receiver, QEvent* event, int priority)
 {
     using Post = void (*)(QObject*, QEvent*, int);
     static const auto next = reinterpret_cast<Post>(::dlsym(RTLD_NEXT, "_ZN16QCoreApplication9postEventEP7QObjectP6QEventi"));
-    QueuingToAThread();
+    cvnTsanQueuingToAThread();
     next(receiver, event, priority);
     QueuedToAThread();
 }
@@ -86,7 +80,7 @@ bool QMetaObject::invokeMethodImpl(QObject* object, QtPrivate::QSlotObjectBase* 
     using Invoke = bool (*)(QObject*, QtPrivate::QSlotObjectBase*, Qt::ConnectionType, void*);
     static const auto next = reinterpret_cast<Invoke>(::dlsym(
         RTLD_NEXT, "_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv"));
-    QueuingToAThread();
+    cvnTsanQueuingToAThread();
     const bool invoked = next(object, slot, type, ret);
     QueuedToAThread();
     return invoked;
@@ -137,4 +131,3 @@ bool QThreadPool::contains(const QThread* /*thread*/) const
 {
     return true;
 }
-
