@@ -34,6 +34,7 @@
 #include "cvnHostInputHooks.h"
 #include "cvnHostPrograms.h"
 #include "cvnHostWindows.h"
+#include "testing/cvnHostHangReport.h"
 #include "testing/cvnHostPeerProcess.h"
 
 #include <signal.h>
@@ -1076,8 +1077,14 @@ void GoToIsGuidedOnTheMap(int number)
     Walker::Run("ROWS");
     AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "go-to-turn-list")));
     ASSERT_TRUE(BackToMap());
-    Walker::Run("MENU; T 41 159; T 100 205; F1; PICK Cancel Route");
+    // The nearest waypoints change places as the drive goes on, and the one guided to may be
+    // reached first: the route then ends by itself, and no Cancel Route is offered.
+    Walker::Run("MENU; T 41 159; T 100 205; F1; PICK? Cancel Route");
     EXPECT_TRUE(BackToMap());
+    IRouteManagerLink* link = GetRouteManagerLink();
+    ASSERT_NE(link, nullptr);
+    const QSharedPointer<const RouteManager::IRoute> left = link->GetActiveRoute();
+    EXPECT_TRUE(left.isNull() || !left->IsStarted()) << "the go-to route still runs";
 }
 
 void Walk()
@@ -1125,12 +1132,15 @@ void Walk()
     for (const Step& step : kSteps) {
         SCOPED_TRACE(step.name);
         ++number;
+        // Unbuffered: where a run that is stopped from outside had got to.
+        std::fprintf(stderr, "walk: step %s at %lld ms\n", step.name, static_cast<long long>(clock.elapsed()));
         if (!BackToMap()) {
             ADD_FAILURE() << "the map does not come back; shown: " << ::testing::PrintToString(ShownNames());
             continue;
         }
         // Before the demonstration mode, which keeps the map from then on.
         if (std::string_view(step.name) == "tools-demo") {
+            std::fprintf(stderr, "walk: zoom and go-to at %lld ms\n", static_cast<long long>(clock.elapsed()));
             ZoomKeysStillZoom();
             NamesShowZoomedIn(number);
             GoToIsGuidedOnTheMap(number);
@@ -1139,8 +1149,6 @@ void Walk()
         // event loop checks it from inside.
         const auto check = [&] {
             AppScreen* screen = ShownScreen(step.layout);
-            if (std::getenv("CVN_WALK_TIMES") != nullptr)
-                std::printf("step %s at %lld ms\n", step.name, static_cast<long long>(clock.elapsed()));
             const std::string picture = PictureName(number, step.name);
             const QImage shot = AppLayout::Existing()->grab().toImage();
             shot.save(QString::fromStdString(picture));
@@ -1284,6 +1292,7 @@ void Walk()
         }
         check();
     }
+    std::fprintf(stderr, "walk: the alarm at %lld ms\n", static_cast<long long>(clock.elapsed()));
     // An alarm of the alarm clock falls due: the device runs the alarm notifier, whose message
     // the program takes.
     {
@@ -1335,6 +1344,8 @@ protected:
 
 TEST_F(WalkTest, APersonReachesEveryScreenOfTheTable)
 {
+    // Before the run's own time is up: what each thread was doing, not a bare stop.
+    const cvnHostTesting::HangReport hang(std::chrono::seconds(CVN_WALK_HANG_SECONDS));
     ASSERT_NO_FATAL_FAILURE(WriteDemoDevice());
     // Only this walk's pictures in the folder: a step taken out leaves none behind.
     QDir shots(QStringLiteral(CVN_WALK_SCREENSHOTS));
