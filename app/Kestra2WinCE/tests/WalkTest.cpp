@@ -242,6 +242,43 @@ public:
     {
         return QTest::qWaitFor([layout] { return ShownScreen(layout) != nullptr; }, ms);
     }
+    // A tap or key whose handling asks a question in place (a message box running its own
+    // loop) leaves the walk below that loop, where it cannot answer: the question would stay
+    // for the box's whole time. Still open after a while, it is answered as by a person who did
+    // not mean to ask it (No, Cancel, else OK), and noted as a failure.
+    static inline int pressing = 0;         // presses and keys under way
+    static inline QElapsedTimer pressedAt;  // since the outermost of them began
+    static inline int scripted = 0;         // scripts run inside a screen's own loop
+    struct Pressing {
+        Pressing()
+        {
+            if (pressing++ == 0)
+                pressedAt.start();
+        }
+        ~Pressing() { --pressing; }
+        Pressing(const Pressing&) = delete;
+        Pressing& operator=(const Pressing&) = delete;
+    };
+    static void AnswerQuestionLeftOpen()
+    {
+        if (pressing == 0 || scripted > 0 || pressedAt.elapsed() < 5 * kChangeMs)
+            return;
+        AppScreen* box = ShownScreen("TescaMessageBox");
+        if (box == nullptr)
+            return;
+        const auto* text = box->findChild<QTextEdit*>(QStringLiteral("txtMessage"));
+        for (const char* name : {"btnNo", "btnCancel", "btnOk", "btnClose"}) {
+            QWidget* answer = box->findChild<QWidget*>(QLatin1String(name));
+            if (answer == nullptr || !answer->isVisible())
+                continue;
+            ADD_FAILURE() << "a tap or key asked \"" << (text != nullptr ? text->toPlainText().toStdString() : std::string())
+                          << "\" in place; answered " << name << "; shown: " << ::testing::PrintToString(ShownNames());
+            pressedAt.restart();
+            // At the button itself: the window is still inside the press that asked.
+            QTest::mouseClick(answer, Qt::LeftButton, Qt::NoModifier, answer->rect().center());
+            return;
+        }
+    }
     static void Tap(QPoint at)
     {
         if (Window() == nullptr) {
@@ -249,7 +286,10 @@ public:
             return;
         }
         const std::set<std::string> before = ShownNames();
-        QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier, at);
+        {
+            const Pressing pressed;
+            QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier, at);
+        }
         WaitForChange(before);
     }
     // Three quick taps at one place (a service menu's door), then the wait for a change.
@@ -261,7 +301,10 @@ public:
         }
         const std::set<std::string> before = ShownNames();
         for (int i = 0; i < 3; ++i) {
-            QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier, at);
+            {
+                const Pressing pressed;
+                QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier, at);
+            }
             QTest::qWait(60);
         }
         WaitForChange(before);
@@ -273,7 +316,10 @@ public:
             return;
         }
         const std::set<std::string> before = ShownNames();
-        QTest::keyClick(Window(), key);
+        {
+            const Pressing pressed;
+            QTest::keyClick(Window(), key);
+        }
         WaitForChange(before, ms);
     }
     // The visible widget inside the window that shows this text; null for none.
@@ -297,12 +343,14 @@ public:
     }
     // An entry that only some states of the program list (a route's, while it runs): picked
     // when the list has it.
-    static void PickIfThere(const QString& text)
+    static bool PickIfThere(const QString& text)
     {
         for (int i = 0; i < 24 && Showing(text) == nullptr; ++i)
             Drag(QPoint(120, 280), QPoint(120, 130));
-        if (Showing(text) != nullptr)
-            Pick(text);
+        if (Showing(text) == nullptr)
+            return false;
+        Pick(text);
+        return true;
     }
     // A list entry a person reads and taps: the list drawn up a little at a time until the
     // entry shows, then a tap on it.
@@ -336,6 +384,7 @@ public:
     // A slow drag: the list follows the finger and does not fling.
     static void Drag(QPoint from, QPoint to)
     {
+        const Pressing pressed;
         QTest::mousePress(Window(), Qt::LeftButton, Qt::NoModifier, from);
         for (int i = 1; i <= 10; ++i) {
             QTest::qWait(20);
@@ -355,12 +404,15 @@ public:
             ADD_FAILURE() << "the program has no window";
             return;
         }
-        QTest::mousePress(Window(), Qt::LeftButton, Qt::NoModifier, from);
-        for (int i = 1; i <= 10; ++i) {
-            QTest::qWait(15);
-            QTest::mouseMove(Window(), from + (to - from) * i / 10);
+        {
+            const Pressing pressed;
+            QTest::mousePress(Window(), Qt::LeftButton, Qt::NoModifier, from);
+            for (int i = 1; i <= 10; ++i) {
+                QTest::qWait(15);
+                QTest::mouseMove(Window(), from + (to - from) * i / 10);
+            }
+            QTest::mouseRelease(Window(), Qt::LeftButton, Qt::NoModifier, to);
         }
-        QTest::mouseRelease(Window(), Qt::LeftButton, Qt::NoModifier, to);
         QTest::qWait(kChangeMs / 3);
     }
     // Held as the device holds a key: repeated presses until the screens change (bounded).
@@ -371,12 +423,15 @@ public:
             return;
         }
         const std::set<std::string> before = ShownNames();
-        QTest::keyPress(Window(), key);
-        for (int i = 0; i < 15 && ShownNames() == before; ++i) {
-            QTest::qWait(100);
-            QTest::simulateEvent(Window(), true, key, Qt::NoModifier, QString(), true);
+        {
+            const Pressing pressed;
+            QTest::keyPress(Window(), key);
+            for (int i = 0; i < 15 && ShownNames() == before; ++i) {
+                QTest::qWait(100);
+                QTest::simulateEvent(Window(), true, key, Qt::NoModifier, QString(), true);
+            }
+            QTest::keyRelease(Window(), key);
         }
-        QTest::keyRelease(Window(), key);
         WaitForChange(before);
     }
     // A list filled from a worker (the places nearest first) has its rows some time after it
@@ -494,13 +549,19 @@ public:
             const bool modal = !open && std::sscanf(word.c_str(), "MODAL %d %d", &x, &y) == 2;
             if (open || modal) {
                 const std::string rest = at < script.size() ? script.substr(at) : std::string();
-                QTimer::singleShot(open ? kChangeMs : 0, [rest, modal] {
+                const std::set<std::string> before = ShownNames();
+                QTimer::singleShot(open ? kChangeMs : 0, [rest, open, modal, before] {
+                    ++scripted;
+                    // The opened screen may come later than the timer on a busy machine.
+                    if (open)
+                        WaitForChange(before, 4 * kChangeMs);
                     Run(rest);
-                    if (!modal)
-                        return;
-                    if (insideModal)
-                        insideModal();
-                    LeaveModal();
+                    if (modal) {
+                        if (insideModal)
+                            insideModal();
+                        LeaveModal();
+                    }
+                    --scripted;
                 });
                 Tap(QPoint(x, y));
                 return;
@@ -863,13 +924,15 @@ void NamesShowZoomedIn(int number)
         QTest::keyClick(Walker::Window(), Qt::Key_Plus);
         if (!QTest::qWaitFor([&] { return scale() != before; }, 4 * Walker::kChangeMs))
             break;
-        // The new scale's frame may come after its scale text.
+        // The new scale's frame may come after its scale text. Close in, the view can hold only
+        // a stretch of road whose name lies outside it: the drive brings the next named street
+        // within a few seconds, as a person watching sees.
         const bool named = QTest::qWaitFor(
             [&] {
                 shot = AppLayout::Existing()->grab().toImage();
                 return InkPixels(shot, QRect(0, 25, 240, 240), cvnDemoRoot::kStreetNameInk) > 20;
             },
-            4 * Walker::kChangeMs);
+            30000);
         EXPECT_TRUE(named) << "no street names at " << scale().toStdString();
     }
     EXPECT_GT(steps, 0) << "+ does not zoom in from " << start.toStdString();
@@ -1006,6 +1069,34 @@ std::map<QString, QString> MapFields()
     return fields;
 }
 
+// The details of the waypoint list's third row, from the map. A data field tapped before keeps
+// the keys, so that the first Escape only leaves it, and an alert of the drive coming over the
+// way takes a key or a tap: the way is taken again until each screen shows.
+bool ThirdWaypointShown()
+{
+    for (int i = 0; i < 3; ++i) {
+        if (!BackToMap())
+            continue;
+        Walker::Run("MENU");
+        if (!Walker::WaitFor("MainMenuScreen", 2 * Walker::kChangeMs))
+            continue;
+        Walker::Run("T 41 159");
+        // The list's rows, before the tap on one (an alert over the list sends the way round again).
+        const bool rows = QTest::qWaitFor(
+            [] {
+                AppScreen* list = ShownScreen("WptListScreen");
+                return list != nullptr && ListRows(list) >= 3;
+            },
+            4 * Walker::kChangeMs);
+        if (!rows)
+            continue;
+        Walker::Run("T 100 205");
+        if (Walker::WaitFor("WptDetailScreen"))
+            return true;
+    }
+    return false;
+}
+
 // "Go" to a waypoint away from the drive (the list's third row), as a person does it over the
 // replayed drive: the demo drives with the vehicle profile over the town's road network, so once
 // the road route is calculated the map draws it alone, without the straight lines to the point;
@@ -1013,8 +1104,8 @@ std::map<QString, QString> MapFields()
 // the bearing follows the drive. Cancel Route on the waypoint's options ends it again.
 void GoToIsGuidedOnTheMap(int number)
 {
-    ASSERT_TRUE(BackToMap());
-    Walker::Run("MENU; T 41 159; T 100 205; F1; T 110 106");
+    ASSERT_TRUE(ThirdWaypointShown()) << ::testing::PrintToString(ShownNames());
+    Walker::Run("F1; T 110 106");
     Walker::DismissAlerts();
     ASSERT_TRUE(Walker::WaitFor("MapRegularScreen")) << ::testing::PrintToString(ShownNames());
     const QRect map(0, 25, 240, 240);
@@ -1076,15 +1167,37 @@ void GoToIsGuidedOnTheMap(int number)
         << ::testing::PrintToString(ShownNames());
     Walker::Run("ROWS");
     AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "go-to-turn-list")));
-    ASSERT_TRUE(BackToMap());
     // The nearest waypoints change places as the drive goes on, and the one guided to may be
     // reached first: the route then ends by itself, and no Cancel Route is offered.
-    Walker::Run("MENU; T 41 159; T 100 205; F1; PICK? Cancel Route");
-    EXPECT_TRUE(BackToMap());
     IRouteManagerLink* link = GetRouteManagerLink();
     ASSERT_NE(link, nullptr);
-    const QSharedPointer<const RouteManager::IRoute> left = link->GetActiveRoute();
-    EXPECT_TRUE(left.isNull() || !left->IsStarted()) << "the go-to route still runs";
+    const auto running = [link] {
+        const QSharedPointer<const RouteManager::IRoute> route = link->GetActiveRoute();
+        return !route.isNull() && route->IsStarted();
+    };
+    // Cancel Route on the waypoint's options ends it, or Go is offered where the route ended by
+    // itself. Options that do not open, or a tap the list took for a stop, leave the route:
+    // the way is taken once more, and each attempt is said.
+    bool stopped = false;
+    std::string attempts;
+    for (int attempt = 1; attempt <= 3 && !stopped; ++attempt) {
+        if (!ThirdWaypointShown()) {
+            attempts += "no details; ";
+            continue;
+        }
+        Walker::Run("F1");
+        AppScreen* options = Walker::WaitFor("TescaContextMenu", 2 * Walker::kChangeMs) ? ShownScreen("TescaContextMenu") : nullptr;
+        const std::string offered = options != nullptr ? VisibleTexts(options).join(QLatin1String(" | ")).toStdString() : "no options";
+        const bool picked = Walker::PickIfThere(QStringLiteral("Cancel Route"));
+        stopped = QTest::qWaitFor([&] { return !running(); }, 2 * Walker::kChangeMs);
+        if (!stopped) {
+            AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, ("go-to-cancel-" + std::to_string(attempt)).c_str())));
+            std::fprintf(stderr, "walk: cancel attempt %d left the route: %s, %s\n", attempt, picked ? "picked" : "not picked", offered.c_str());
+            attempts += offered + (picked ? " (picked); " : "; ");
+        }
+    }
+    EXPECT_TRUE(stopped) << "the go-to route still runs; " << attempts;
+    EXPECT_TRUE(BackToMap());
 }
 
 void Walk()
@@ -1097,6 +1210,9 @@ void Walk()
     ASSERT_NE(window, nullptr);
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTimer questions;
+    QObject::connect(&questions, &QTimer::timeout, &Walker::AnswerQuestionLeftOpen);
+    questions.start(1000);
     {
         // The start-up's POI table directory hands out the town's table by the names the place
         // search gives it, and knows it by them.
