@@ -1167,17 +1167,16 @@ void GoToIsGuidedOnTheMap(int number)
         << ::testing::PrintToString(ShownNames());
     Walker::Run("ROWS");
     AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "go-to-turn-list")));
-    // The nearest waypoints change places as the drive goes on, and the one guided to may be
-    // reached first: the route then ends by itself, and no Cancel Route is offered.
     IRouteManagerLink* link = GetRouteManagerLink();
     ASSERT_NE(link, nullptr);
     const auto running = [link] {
         const QSharedPointer<const RouteManager::IRoute> route = link->GetActiveRoute();
         return !route.isNull() && route->IsStarted();
     };
-    // Cancel Route on the waypoint's options ends it, or Go is offered where the route ended by
-    // itself. Options that do not open, or a tap the list took for a stop, leave the route:
-    // the way is taken once more, and each attempt is said.
+    // Cancel Route on the waypoint's options ends it. The nearest waypoints change places as the
+    // drive goes on, and the one guided to may be reached first: the route then ends by itself,
+    // and Go is offered instead. Options that do not open, or a tap the list took for a stop,
+    // leave the route: the way is taken once more, and each attempt is said.
     bool stopped = false;
     std::string attempts;
     for (int attempt = 1; attempt <= 3 && !stopped; ++attempt) {
