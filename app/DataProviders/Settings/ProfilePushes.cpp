@@ -53,11 +53,52 @@ void Push(uint32_t id, int32_t value)
 }
 
 // The proximity alarms: a distance when switched on, and the flag always.
-void Proximity(int32_t position, uint32_t enabled, uint32_t distance)
+void Proximity(const Writer& write, int32_t position, uint32_t enabled, uint32_t distance)
 {
     if (position >= 1)
-        Push(distance, DistanceMetres(position));
-    Push(enabled, position >= 1 ? 1 : 0);
+        write(distance, DistanceMetres(position));
+    write(enabled, position >= 1 ? 1 : 0);
+}
+
+void FixAcquired(const Writer& write, const int32_t* values)
+{
+    write(kFixAcquiredEnabled, values[Key::ALARM_GPS_FIX_ACQUIRED]);
+}
+
+void FixLost(const Writer& write, const int32_t* values) { write(kFixLostEnabled, values[Key::ALARM_GPS_FIX_LOST]); }
+void CrossTrack(const Writer& write, const int32_t* values)
+{
+    Proximity(write, values[Key::ALARM_OFF_COURSE], kXteEnabled, kXteDistance);
+}
+
+void Arrival(const Writer& write, const int32_t* values)
+{
+    const int32_t position = values[Key::ALARM_ARRIVAL_DISTANCE];
+    if (position >= 0)
+        write(kArrivalDistance, ArrivalMetres(position));
+    write(kArrivalEnabled, values[Key::ALARM_ARRIVAL]);
+}
+
+void Waypoint(const Writer& write, const int32_t* values)
+{
+    Proximity(write, values[Key::ALARM_WAYPOINT_PROXIMITY], kWaypointEnabled, kWaypointDistance);
+}
+
+void Geocache(const Writer& write, const int32_t* values)
+{
+    Proximity(write, values[Key::ALARM_GEOCACHE_PROXIMITY], kGeocacheEnabled, kGeocacheDistance);
+}
+
+void Place(const Writer& write, const int32_t* values)
+{
+    Proximity(write, values[Key::ALARM_PLACE_PROXIMITY], kPlaceEnabled, kPlaceDistance);
+}
+
+void Sunrise(const Writer& write, const int32_t* values) { write(kSunriseEnabled, values[Key::ALARM_SUNRISE]); }
+void Sunset(const Writer& write, const int32_t* values) { write(kSunsetEnabled, values[Key::ALARM_SUNSET]); }
+void Anchor(const Writer& write, const int32_t* values)
+{
+    Proximity(write, values[Key::ALARM_ANCHOR], kAnchorEnabled, kAnchorDistance);
 }
 
 }  // namespace
@@ -67,45 +108,31 @@ int32_t ArrivalMetres(int32_t position) { return Entry(kArrival, position); }
 int32_t LoggingMetres(int32_t position) { return Entry(kLoggingMetres, position); }
 int32_t LoggingSeconds(int32_t position) { return Entry(kLoggingSeconds, position); }
 
-void FixAcquired(const int32_t* values) { Push(kFixAcquiredEnabled, values[Key::ALARM_GPS_FIX_ACQUIRED]); }
-void FixLost(const int32_t* values) { Push(kFixLostEnabled, values[Key::ALARM_GPS_FIX_LOST]); }
-void CrossTrack(const int32_t* values) { Proximity(values[Key::ALARM_OFF_COURSE], kXteEnabled, kXteDistance); }
+void FixAcquired(const int32_t* values) { FixAcquired(Push, values); }
+void FixLost(const int32_t* values) { FixLost(Push, values); }
+void CrossTrack(const int32_t* values) { CrossTrack(Push, values); }
+void Arrival(const int32_t* values) { Arrival(Push, values); }
+void Waypoint(const int32_t* values) { Waypoint(Push, values); }
+void Geocache(const int32_t* values) { Geocache(Push, values); }
+void Place(const int32_t* values) { Place(Push, values); }
+void Sunrise(const int32_t* values) { Sunrise(Push, values); }
+void Sunset(const int32_t* values) { Sunset(Push, values); }
+void Anchor(const int32_t* values) { Anchor(Push, values); }
 
-void Arrival(const int32_t* values)
+void AllAlarms(const int32_t* values) { AllAlarms(values, Push); }
+
+void AllAlarms(const int32_t* values, const Writer& write)
 {
-    const int32_t position = values[Key::ALARM_ARRIVAL_DISTANCE];
-    if (position >= 0)
-        Push(kArrivalDistance, ArrivalMetres(position));
-    Push(kArrivalEnabled, values[Key::ALARM_ARRIVAL]);
-}
-
-void Waypoint(const int32_t* values)
-{
-    Proximity(values[Key::ALARM_WAYPOINT_PROXIMITY], kWaypointEnabled, kWaypointDistance);
-}
-
-void Geocache(const int32_t* values)
-{
-    Proximity(values[Key::ALARM_GEOCACHE_PROXIMITY], kGeocacheEnabled, kGeocacheDistance);
-}
-
-void Place(const int32_t* values) { Proximity(values[Key::ALARM_PLACE_PROXIMITY], kPlaceEnabled, kPlaceDistance); }
-void Sunrise(const int32_t* values) { Push(kSunriseEnabled, values[Key::ALARM_SUNRISE]); }
-void Sunset(const int32_t* values) { Push(kSunsetEnabled, values[Key::ALARM_SUNSET]); }
-void Anchor(const int32_t* values) { Proximity(values[Key::ALARM_ANCHOR], kAnchorEnabled, kAnchorDistance); }
-
-void AllAlarms(const int32_t* values)
-{
-    FixAcquired(values);
-    FixLost(values);
-    CrossTrack(values);
-    Arrival(values);
-    Waypoint(values);
-    Geocache(values);
-    Place(values);
-    Sunrise(values);
-    Sunset(values);
-    Anchor(values);
+    FixAcquired(write, values);
+    FixLost(write, values);
+    CrossTrack(write, values);
+    Arrival(write, values);
+    Waypoint(write, values);
+    Geocache(write, values);
+    Place(write, values);
+    Sunrise(write, values);
+    Sunset(write, values);
+    Anchor(write, values);
 }
 
 void LoggingMode(const int32_t* values) { Push(kTrackCollectMode, values[Key::TRACK_LOGGING_MODE]); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace ProfilePushes {
 
@@ -21,6 +22,10 @@ void Anchor(const int32_t* values);
 // In the order fix acquired, fix lost, cross-track, arrival, waypoint, geocache, place,
 // sunrise, sunset, anchor.
 void AllAlarms(const int32_t* values);
+// The same writes, each handed to write (setting identifier, value) instead of the store: a
+// settings file made before the first start holds what the profile would push.
+using Writer = std::function<void(uint32_t id, int32_t value)>;
+void AllAlarms(const int32_t* values, const Writer& write);
 void LoggingMode(const int32_t* values);
 void LoggingInterval(const int32_t* values);
 // The unit of measurement of the store (1 for kilometres and metres, else 0).

@@ -15,6 +15,7 @@
 #include "DemoRoutes.h"
 #include "DemoTracks.h"
 #include "DemoWaypoints.h"
+#include "ProfilePushes.h"
 #include "SettingsSchema.h"
 #include "TownMapSet.h"
 #include "cvnBCLDP.h"
@@ -115,6 +116,28 @@ private:
 uint32_t SettingId(int key)
 {
     return SettingsSchema::CurrentSettingId(key);
+}
+
+// The vehicle profile's alarms as its Alarms page shows them, and the store's own alarm
+// settings that the alarms component reads as activating the profile pushes them: without
+// these the alarm checks keep their built-in values, every alarm on whatever the page says.
+// The fix alarms are on (the "GPS Fix Acquired" alert of each start); the rest are off, off
+// course above all: a go-to drives the streets while its distance off course is measured
+// from the straight line to the point.
+bool WriteDemoAlarms(cvnSettingsDocument& document)
+{
+    namespace Key = SettingsSchema::Key;
+    int32_t values[ProfilePushes::kValueCount] = {};
+    values[Key::ALARM_GPS_FIX_ACQUIRED] = 1;
+    values[Key::ALARM_GPS_FIX_LOST] = 1;
+    bool written = true;
+    const auto write = [&](uint32_t id, int32_t value) {
+        written = cvnSettingsDocument_SetValue(&document, id, cvnCSettingValue(value)) == 0 && written;
+    };
+    for (int key = Key::ALARM_OFF_COURSE; key <= Key::ALARM_ANCHOR; ++key)
+        write(SettingsSchema::ProfileSettingId(SettingsSchema::kProfileVehicle, key), values[key]);
+    ProfilePushes::AllAlarms(values, write);
+    return written;
 }
 
 }  // namespace
@@ -348,7 +371,7 @@ bool WriteDemoSettings(const std::filesystem::path& root, std::string& error, bo
         cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::ROUTING_METHOD), cvnCSettingValue(int32_t{3})) != 0 ||
         // Day mode: its arrival loads the day skin; without it the map draws with no skin.
         cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::NIGHT_MODE), cvnCSettingValue(int32_t{0})) != 0 ||
-        cvnSettingsDocument_Write(&document) != 0) {
+        !WriteDemoAlarms(document) || cvnSettingsDocument_Write(&document) != 0) {
         error = std::string("cannot write the default settings ") + kDefaultSettingsPath;
         return false;
     }

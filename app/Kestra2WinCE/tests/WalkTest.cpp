@@ -23,6 +23,11 @@
 #include "TownMapSet.h"
 #include "ShellManager.h"
 #include "TescaBaseScreen.h"
+#include "GuidanceAlarms.h"
+#include "cvnBCComponent.h"
+#include "cvnCDataItem.h"
+#include "cvnCManager.h"
+#include "cvnDataIDs.h"
 #include "cvnHost.h"
 #include "cvnHostProgram.h"
 #include "cvnHostPrograms.h"
@@ -30,6 +35,7 @@
 #include "cvnIpcSupport.h"
 #include "CvnTextBox.h"
 #include "cvnMultiPageKeyboard.h"
+#include "cvnOffRoadGuidanceData.h"
 #include "testing/cvnHostTestRoot.h"
 #include "cvnHostInputHooks.h"
 #include "cvnHostPrograms.h"
@@ -63,6 +69,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
@@ -1097,6 +1104,52 @@ bool ThirdWaypointShown()
     return false;
 }
 
+// From its making on: the off-course alarms of the alarms component, and the go-to's guidance
+// updates that lie as far off the straight line to the point as the alarm checks' own distance
+// (20 m, theirs until the settings come). The values the items hold when subscribed are not
+// counted.
+class OffCourseWatch : public cvnBCComponent {
+public:
+    static constexpr uint32_t kGuidanceAlarm = 0x07000002;
+    static constexpr uint32_t kBuiltInLimit = 20;
+
+    OffCourseWatch()
+    {
+        EXPECT_EQ(Subscribe(cvnCManager::GetComponent(kGuidanceAlarm), kGuidanceAlarm, 100), 0);
+        EXPECT_EQ(Subscribe(cvnCManager::GetComponent(CVN_ID_P2P_GUIDANCE), CVN_ID_P2P_GUIDANCE, 100), 0);
+        m_counting = true;
+    }
+    ~OffCourseWatch() override { UnsubscribeAll(); }
+    cvnDataCallback GetCallback(uint32_t) override { return &OffCourseWatch::OnData; }
+    int Alarms() const { return m_alarms; }
+    int FarOff() const { return m_farOff; }
+    uint32_t MostOff() const { return m_mostOff; }
+
+private:
+    static int OnData(cvnBCComponent* consumer, cvnBCComponent*, uint32_t, cvnData* item)
+    {
+        auto* self = static_cast<OffCourseWatch*>(consumer);
+        if (!self->m_counting || item->Lock() != 0)
+            return 0;
+        if (auto* alarm = dynamic_cast<cvnCDataItem<cvnNavAlarm_t>*>(item)) {
+            if (alarm->Record().kind == GuidanceAlarms::kOffCourse)
+                ++self->m_alarms;
+        } else if (auto* guidance = dynamic_cast<cvnCDataItem<cvnOffRoadGuidanceData_t>*>(item)) {
+            const cvnOffRoadGuidanceData_t& record = guidance->Record();
+            if (record.valid != 0 && record.crossTrackError >= kBuiltInLimit) {
+                ++self->m_farOff;
+                self->m_mostOff = std::max(self->m_mostOff.load(), record.crossTrackError);
+            }
+        }
+        item->Unlock();
+        return 0;
+    }
+    std::atomic<bool> m_counting{false};
+    std::atomic<int> m_alarms{0};
+    std::atomic<int> m_farOff{0};
+    std::atomic<uint32_t> m_mostOff{0};
+};
+
 // "Go" to a waypoint away from the drive (the list's third row), as a person does it over the
 // replayed drive: the demo drives with the vehicle profile over the town's road network, so once
 // the road route is calculated the map draws it alone, without the straight lines to the point;
@@ -1105,6 +1158,7 @@ bool ThirdWaypointShown()
 void GoToIsGuidedOnTheMap(int number)
 {
     ASSERT_TRUE(ThirdWaypointShown()) << ::testing::PrintToString(ShownNames());
+    const OffCourseWatch offCourse;
     Walker::Run("F1; T 110 106");
     Walker::DismissAlerts();
     ASSERT_TRUE(Walker::WaitFor("MapRegularScreen")) << ::testing::PrintToString(ShownNames());
@@ -1121,6 +1175,13 @@ void GoToIsGuidedOnTheMap(int number)
     EXPECT_TRUE(drawn) << "road route pixels: " << InkPixels(shot, map, cvnDemoRoot::kActiveRouteInk)
                        << ", straight line pixels: " << InkPixels(shot, map, cvnDemoRoot::kGoToLineInk);
     shot.save(QString::fromStdString(PictureName(number, "go-to-route")));
+    // The drive keeps to its streets, away from the straight line that the guidance measures the
+    // course by: the demo's Alarms page has Off Course off, and no off-course alert comes, however
+    // far off the line the drive goes (a drive that stays near it proves nothing either way).
+    const bool weighed =
+        QTest::qWaitFor([&] { return offCourse.Alarms() > 0 || offCourse.FarOff() >= 15; }, 30000);
+    EXPECT_EQ(offCourse.Alarms(), 0) << offCourse.FarOff() << " updates up to " << offCourse.MostOff()
+                                     << " m off the line" << (weighed ? "" : " (the drive stayed near it)");
     // The bar's fields are picked from the list of field types, each showing its value.
     Walker::Run("T 62 293; PICK Distance to End; OK; T 180 293; PICK Bearing; OK");
     ASSERT_TRUE(Walker::WaitFor("MapRegularScreen"));
