@@ -30,7 +30,11 @@ if [[ "$reset_demo" == 1 ]]; then
   rm -rf build/default/demo-root
 fi
 scripts/setup.sh
-cmake --preset default
+# Configured once (and again after a change of the presets); the build runs CMake itself when a
+# CMake file changed, so a start with nothing changed builds nothing.
+if [[ ! -f build/default/build.ninja || CMakePresets.json -nt build/default/CMakeCache.txt ]]; then
+  cmake --preset default
+fi
 cmake --build --preset default -j "$(nproc)" --target cvnShell Kestra2WinCE Vigilo FaultWatch cvnQtImages cvn_demo_root
 export CVN_DEVICE_ROOT="$PWD/build/default/demo-root"
 # Named objects of this device root stay apart from those of another run on the same machine.
