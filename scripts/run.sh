@@ -30,7 +30,11 @@ if [[ "$reset_demo" == 1 ]]; then
   rm -rf build/default/demo-root
 fi
 scripts/setup.sh
-cmake --preset default
+# Configured once (and again after a change of the presets); the build runs CMake itself when a
+# CMake file changed, so a start with nothing changed builds nothing.
+if [[ ! -f build/default/build.ninja || CMakePresets.json -nt build/default/CMakeCache.txt ]]; then
+  cmake --preset default
+fi
 cmake --build --preset default -j "$(nproc)" --target cvnShell Kestra2WinCE Vigilo FaultWatch cvnQtImages cvn_demo_root
 export CVN_DEVICE_ROOT="$PWD/build/default/demo-root"
 # Named objects of this device root stay apart from those of another run on the same machine.
@@ -67,7 +71,11 @@ if [[ -z "${QT_QPA_PLATFORM:-}" && -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}
     sleep 0.1
   done
   export DISPLAY=":${display}"
-  setsid x11vnc -display "$DISPLAY" -localhost -rfbport 5900 -forever -shared -nopw -quiet >/dev/null 2>&1 &
+  # No window manager runs and the program paints whole images, never scrolls by copying: x11vnc's
+  # window-move and scroll detection (-nowf, -noscr) would only hold the screen's updates back
+  # after a press near the window's edges (the title bar, the bottom bar's corners), for up to 5 s.
+  setsid x11vnc -display "$DISPLAY" -localhost -rfbport 5900 -forever -shared -nopw -quiet -nowf -noscr \
+    >/dev/null 2>&1 &
   helpers+=($!)
   export QT_QPA_PLATFORM=xcb
   echo "run: no display; connect a VNC viewer to localhost:5900 (X display ${DISPLAY})"

@@ -32,6 +32,18 @@ sanitize_in_batches() {
   done
   return "$failed"
 }
+# What scripts/run.sh builds, configured again on a built tree, is up to date: a start with
+# nothing changed builds nothing.
+run_targets_up_to_date() {
+  cmake --preset default >/dev/null
+  local plan
+  plan=$(cmake --build --preset default --target cvnShell Kestra2WinCE Vigilo FaultWatch cvnQtImages cvn_demo_root -- -n -d explain 2>&1)
+  if ! grep -qx "ninja: no work to do." <<<"$plan"; then
+    echo "a configure of the built tree makes scripts/run.sh build again:" >&2
+    echo "$plan" | head -20 >&2
+    return 1
+  fi
+}
 presets=(default sanitize fuzz)
 if [[ "${CVN_TEST_TSAN:-1}" == 1 ]]; then
   presets+=(tsan)
@@ -43,6 +55,9 @@ for preset in "${presets[@]}"; do
     sanitize_in_batches
   else
     cmake --build --preset "$preset" -j "$jobs"
+    if [[ "$preset" == default ]]; then
+      run_targets_up_to_date
+    fi
     ctest --preset "$preset" -j "$jobs"
   fi
   prune "$preset"
