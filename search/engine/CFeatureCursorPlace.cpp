@@ -61,6 +61,7 @@ bool CFeatureCursorPlace::MoveToFeature(const int32_t position[3])
     pos.layerId = static_cast<uint16_t>(w0 >> 16);
     pos.cellNumber = static_cast<uint32_t>(position[1]);
     pos.recordIndex = static_cast<uint32_t>(position[2]);
+    m_onRecord = false;
     m_cursor.MoveTo(pos);
     return Positioned();
 }
@@ -73,6 +74,7 @@ int CFeatureCursorPlace::SelectedTable()
 bool CFeatureCursorPlace::ReadRecord(int32_t recordNumber)
 {
     m_recordRead = false;
+    m_onRecord = false;
     if (m_records == nullptr) {
         return false;
     }
@@ -87,7 +89,8 @@ bool CFeatureCursorPlace::MoveToRecordPosition(uint16_t index)
         return false;
     }
     m_cursor.MoveToPosition(m_record, index);
-    return Positioned();
+    m_onRecord = Positioned();
+    return m_onRecord;
 }
 
 uint8_t CFeatureCursorPlace::GeometryKind()
@@ -166,14 +169,40 @@ const char* CFeatureCursorPlace::ShapeText()
     return Positioned() ? m_cursor.GetShapeText() : nullptr;
 }
 
+// A record read without a name source has no position entries in its text record: its own
+// positions stand in, those the output place moves through.
+bool CFeatureCursorPlace::RecordGivesPositions()
+{
+    if (!m_onRecord || !m_recordRead || m_record.positions == nullptr || m_record.positionCount == 0) {
+        return false;
+    }
+    CTextRecord* text = Text();
+    return text == nullptr || text->GetAltCount() == 0;
+}
+
 uint16_t CFeatureCursorPlace::PositionCount()
 {
+    if (RecordGivesPositions()) {
+        return m_record.positionCount;
+    }
     CTextRecord* text = Text();
     return text != nullptr ? text->GetAltCount() : 0;
 }
 
 bool CFeatureCursorPlace::PositionAt(uint16_t index, uint32_t words[3])
 {
+    if (RecordGivesPositions()) {
+        if (index >= m_record.positionCount) {
+            return false;
+        }
+        const CFeaturePos& pos = m_record.positions[index];
+        int32_t signedWords[3] = {};
+        PositionWords(pos.mapIndex, pos.layerId, pos.cellNumber, pos.recordIndex, signedWords);
+        for (int i = 0; i < 3; ++i) {
+            words[i] = static_cast<uint32_t>(signedWords[i]);
+        }
+        return true;
+    }
     CTextRecord* text = Text();
     const CAltName* alt = text != nullptr && index < text->GetAltCount() ? text->GetAltAt(index) : nullptr;
     if (alt == nullptr) {

@@ -75,11 +75,14 @@ private:
     CFeatureReader* Reader();
     CTextRecord* Text();
     bool Positioned() const;
+    bool RecordGivesPositions();
 
     CFeatureCursor& m_cursor;
     IPlaceRecordPositions* m_records;
     CFeaturePlaceRecord m_record;
     bool m_recordRead = false;
+    // The cursor was last moved to a position of the read record, not to a feature.
+    bool m_onRecord = false;
     bool m_hasCentre = false;
     MapPoint m_centre{};
     bvCDbStringComparator* m_comparator = nullptr;

@@ -463,11 +463,18 @@ CListQuery_Ptr CSearchContext::OpenItem(int row, bool openObjects)
         return current;
     StopLevel(*current);
     current->SetCurrentIndex(row);
-    UpdateSearchCenter();
     const int mapped = current->MapVisibleIndex(row);
+    // A place list drops its rows when the centre moves: what its row opens (a station group
+    // listed among the places) is taken first.
+    QList<IQuery_Ptr> opened;
+    const bool placeList = UsesSearchCenter(*current);
+    if (placeList && mapped >= 0)
+        opened = current->CreateChildQueries(mapped);
+    UpdateSearchCenter();
     if (mapped < 0)
         return current;
-    const QList<IQuery_Ptr> opened = current->CreateChildQueries(mapped);
+    if (!placeList)
+        opened = current->CreateChildQueries(mapped);
     current->BlockEvents(true);
     for (int i = 0; i < opened.size(); ++i) {
         CListQuery_Ptr level = AsLevel(opened[i]);

@@ -73,16 +73,44 @@ void CUnionPlaceList::GetMapObject(ISearchableMapObject_Ptr& out, int index)
     out = item.dynamicCast<ISearchableMapObject>();
 }
 
+bool CUnionPlaceList::ChildRowOf(int index, CListQuery_Ptr& child, int& row)
+{
+    const CMergedView_Ptr view = MergedView();
+    if (index < 0 || index >= view->GetCount())
+        return false;
+    // The view numbers its sources as the children were added.
+    const CMergedView::Entry entry = view->Entries().at(index);
+    const std::vector<CListQuery_Ptr>& children = Children();
+    if (entry.source < 0 || static_cast<size_t>(entry.source) >= children.size())
+        return false;
+    child = children[static_cast<size_t>(entry.source)];
+    row = entry.row;
+    return true;
+}
+
 void CUnionPlaceList::GetItemSources(QStringList& out, int index)
 {
     out.clear();
-    const CMergedView_Ptr view = MergedView();
-    if (index < 0 || index >= view->GetCount())
-        return;
-    const CMergedView::Entry entry = view->Entries().at(index);
-    const std::vector<CListQuery_Ptr>& children = Children();
-    if (entry.source >= 0 && static_cast<size_t>(entry.source) < children.size())
-        children[static_cast<size_t>(entry.source)]->GetItemSources(out, entry.row);
+    CListQuery_Ptr child;
+    int row = 0;
+    if (ChildRowOf(index, child, row))
+        child->GetItemSources(out, row);
+}
+
+int CUnionPlaceList::IsItemMapObject(int index)
+{
+    CListQuery_Ptr child;
+    int row = 0;
+    return ChildRowOf(index, child, row) ? child->IsItemMapObject(row) : 1;
+}
+
+QList<IQuery_Ptr> CUnionPlaceList::CreateChildQueries(int index)
+{
+    CListQuery_Ptr child;
+    int row = 0;
+    if (!ChildRowOf(index, child, row) || child->IsItemMapObject(row) != 0)
+        return {};
+    return child->CreateChildQueries(row);
 }
 
 void CUnionPlaceList::NotifyListChanged(double /*value*/)

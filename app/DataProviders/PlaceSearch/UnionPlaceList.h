@@ -30,7 +30,8 @@ public:
     ~CUnionPlaceList() override;
 
     int IsObjectList() override { return 1; }
-    int IsItemMapObject(int /*index*/) override { return 1; }
+    // The answer of the child that holds the row; a row beyond the view is a place.
+    int IsItemMapObject(int index) override;
     int GetPreferredRunMode() override { return kWorkerThread; }
     // The merged view's count, read under the lock.
     int GetCount() override;
@@ -44,8 +45,9 @@ public:
     void GetMapObject(ISearchableMapObject_Ptr& out, int index) override;
     // The sources of the child that holds the row; none beyond the view.
     void GetItemSources(QStringList& out, int index) override;
-    // Rows are places: they open nothing.
-    QList<IQuery_Ptr> CreateChildQueries(int /*index*/) override { return {}; }
+    // Places open nothing; a row of a child that lists no places (the chart's station groups)
+    // opens what that child's row opens.
+    QList<IQuery_Ptr> CreateChildQueries(int index) override;
 
     // The radius loop over the children.
     int SearchChildren() override;
@@ -93,6 +95,8 @@ protected:
 private:
     // Builds a new view over the children's rebuilt accessors and puts it in place.
     void RebuildMergedView();
+    // The child that holds the view's row and the row within it; false beyond the view.
+    bool ChildRowOf(int index, CListQuery_Ptr& child, int& row);
     void SetChildRadius(CListQuery& child, float km);
 
     std::atomic<int32_t> m_locationMode{2};

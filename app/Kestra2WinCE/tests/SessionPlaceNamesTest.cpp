@@ -4,6 +4,8 @@
 #include "CMapList.h"
 #include "CPlaceSearchEngine.h"
 #include "CPlaceSearcher.h"
+#include "COutputPlace.h"
+#include "PlaceSearchDistance.h"
 #include "CSessionPlaceDBMaps.h"
 #include "DemoDeviceTest.h"
 #include "DemoPlaces.h"
@@ -96,7 +98,8 @@ TEST_F(SessionPlaceNames, EveryPlaceIsFoundByTheFirstLettersOfItsName)
         }
     }
     // Browsed without a centre, a category lists its places by name, and a typed start
-    // narrows them; each stands the output place on the place of its row.
+    // narrows them; each stands the output place on the place of its row, which measures from a
+    // reference point to the place written.
     for (int16_t c = 0; c < search->Categories().CategoryCount(); ++c) {
         for (const std::string& typed : {std::string(), std::string("h")}) {
             SCOPED_TRACE("category " + std::to_string(c) + " browsed from \"" + typed + "\"");
@@ -115,6 +118,18 @@ TEST_F(SessionPlaceNames, EveryPlaceIsFoundByTheFirstLettersOfItsName)
                 ASSERT_NE(engineMap->CurrentFeature(), nullptr);
                 browsed.push_back(engineMap->CurrentFeature()->Name());
                 ASSERT_LE(browsed.size(), written.size());
+                const auto place = std::find_if(written.begin(), written.end(),
+                                                [&](const demo::TownPlace& p) { return p.name == browsed.back(); });
+                ASSERT_NE(place, written.end());
+                ASSERT_NE(out, nullptr);
+                EXPECT_EQ(out->GetPositionCount(), 1);
+                MapPoint nearest{};
+                const float km = out->GetDistance(&centre, -1, &nearest);
+                ASSERT_NE(km, kPlaceNoDistanceKm) << browsed.back();
+                EXPECT_NEAR(nearest.x, place->longitude, 1e-4) << browsed.back();
+                EXPECT_NEAR(nearest.y, place->latitude, 1e-4) << browsed.back();
+                EXPECT_NEAR(km, PlaceDistanceKm(centre, MapPoint{place->longitude, place->latitude}), 0.02)
+                    << browsed.back();
             }
             EXPECT_EQ(browsed, expected);
         }

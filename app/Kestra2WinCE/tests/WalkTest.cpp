@@ -17,6 +17,7 @@
 #include "POIVisibilityFilter.h"
 #include "PointInfo.h"
 #include "QueryRun.h"
+#include "SearchLocation.h"
 #include "SearchNearByDataProvider.h"
 #include "SearchNearbyFlowMngr.h"
 #include "SearchNearbyScreens.h"
@@ -658,7 +659,7 @@ const Step kSteps[] = {
     {"poi-fuel", "MENU; T 121 260; T 120 211", "POIListScreen", "FUEL", 0},
     {"poi-fuel-place", "MENU; T 121 260; T 120 211; ROWS; T 120 105", "POIDetailScreen", nullptr, 0},
     // The categories' Search by Name: "nor" typed on the keyboard lists North Pumps, below the
-    // chart's station groups.
+    // chart's station groups, which open their stations (checked below).
     {"poi-search-name", "MENU; T 121 260; F1; OPEN 131 207; OK; KEYS nor; KEY okKey", "POIListScreen", "Points of interest", 0},
     // FUEL's own Search by Name: "h" lists Harbour Gas alone.
     {"poi-fuel-search-name", "MENU; T 121 260; T 120 211; ROWS; F1; OPEN 131 258; OK; KEYS h; KEY okKey", "POIListScreen",
@@ -735,7 +736,8 @@ const Step kSteps[] = {
     {"track-description", TRACK "T 118 142", "TrackDescriptionScreen", nullptr, 0},
     {"track-profile", TRACK "T 118 188", "TrackVPScreen", nullptr, 0},
     {"track-area", TRACK "T 118 234", "AreaCalculationScreen", nullptr, 0},
-    // Its replay over the map, at the recorded pace.
+    // Its replay over the map, at the recorded pace: its marker moves, faster at the menu's 10x
+    // (checked below).
     {"track-playback", TRACK "F1; PICK Playback", "PlayTrackScreen", "1x", 0},
     // One geocache (the nearest) and its pages.
     {"geocache", GEOCACHE, "GeocacheDetailsScreen", "Recent Logs", 0},
@@ -1260,6 +1262,145 @@ void GoToIsGuidedOnTheMap(int number)
     EXPECT_TRUE(BackToMap());
 }
 
+// Each row of a place list that names a place of the town reads the distance from where the
+// device is now to the place written, and a bearing: so a search by name's rows read as the
+// category's for the same place. Rows of no place (the chart's station groups) are passed.
+void ExpectPlaceRowsMeasuredFromHere(AppScreen* shown)
+{
+    auto* screen = qobject_cast<POIListScreen*>(shown);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->IsBusy() && screen->GetRowCount(QModelIndex()) > 0; },
+                                4 * Walker::kChangeMs))
+        << "the list stays empty";
+    const GeographicLib::Geodesic earth(6366707.02, 0.0);
+    const QRegularExpression distance(QStringLiteral("^(\\d+(?:\\.\\d+)?) (m|km)$"));
+    int measured = 0;
+    POIListItem row;
+    for (int r = 0; r < screen->GetRowCount(QModelIndex()); ++r) {
+        QStyleOptionViewItem option;
+        screen->FillItemCtrl(screen->Model()->index(r, 0), &row, option, 1);
+        const QString name = LabelText(&row, "textName");
+        const demo::TownPlace* place = TownPlaceNamed(name);
+        if (place == nullptr)
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        ns_PlaceSearch::GeoPosition3D here;
+        ns_PlaceSearch::GetSearchLocation(here);
+        double metres = 0.0;
+        earth.Inverse(here.latitude, here.longitude, place->latitude, place->longitude, metres);
+        const QString text = LabelText(&row, "textDistance");
+        const QRegularExpressionMatch match = distance.match(text);
+        ASSERT_TRUE(match.hasMatch()) << "distance '" << text.toStdString() << "'";
+        const double read = match.captured(1).toDouble() * (match.captured(2) == QLatin1String("km") ? 1000.0 : 1.0);
+        // The text's rounding and the drive's metres between the two readings.
+        EXPECT_NEAR(read, metres, std::max(25.0, 0.02 * metres)) << "reads " << text.toStdString();
+        const auto* arrow = row.findChild<QWidget*>(QStringLiteral("statDirection"));
+        const auto* bearing = row.findChild<QWidget*>(QStringLiteral("textDirection"));
+        EXPECT_TRUE((arrow != nullptr && !arrow->isHidden()) ||
+                    (bearing != nullptr && !bearing->isHidden() && !LabelText(&row, "textDirection").isEmpty()))
+            << "no bearing";
+        ++measured;
+    }
+    EXPECT_GT(measured, 0) << "no row names a place of the town";
+}
+
+// The station groups a search by name lists among the places open their stations, each list
+// a tap away and Escape back to the places found.
+void StationGroupsOpenFromTheNameSearch(int number)
+{
+    struct Group {
+        const char* name;
+        const char* station;
+        const char* picture;
+    };
+    for (const auto& [group, station, picture] : {Group{"Tide Stations", "Marina Gauge", "poi-search-name-tides"},
+                                                  Group{"Current Stations", "Marina Channel", "poi-search-name-currents"}}) {
+        SCOPED_TRACE(group);
+        auto* found = qobject_cast<POIListScreen*>(ShownScreen("POIListScreen"));
+        ASSERT_NE(found, nullptr);
+        const int row = static_cast<int>(PlaceListNames(found).indexOf(QLatin1String(group)));
+        ASSERT_GE(row, 0) << "not listed";
+        QAbstractItemView* list = nullptr;
+        for (QAbstractItemView* view : found->findChildren<QAbstractItemView*>())
+            list = view->isVisible() ? view : list;
+        ASSERT_NE(list, nullptr);
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        // The row's name, not its Go button.
+        Walker::Tap(list->viewport()->mapTo(AppLayout::Existing(), QPoint(rect.left() + 60, rect.center().y())));
+        AppScreen* opened = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                Walker::DismissAlerts();
+                opened = ShownScreen("POIListScreen");
+                return opened != nullptr && LabelText(opened, "txtTitle") == QLatin1String(group);
+            },
+            4 * Walker::kChangeMs))
+            << "the tap opens nothing; shown: " << ::testing::PrintToString(ShownNames());
+        if (opened == nullptr || LabelText(opened, "txtTitle") != QLatin1String(group))
+            return;
+        EXPECT_EQ(PlaceListNames(opened), QStringList{QLatin1String(station)});
+        AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, picture)));
+        Walker::Key(Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [] {
+                AppScreen* back = ShownScreen("POIListScreen");
+                return back != nullptr && LabelText(back, "txtTitle") == QLatin1String("Points of interest");
+            },
+            4 * Walker::kChangeMs))
+            << "Escape does not come back to the places found";
+    }
+}
+
+// The replay marker's ring colour on the map.
+constexpr uint16_t kReplayMarkerInk = 0x03C0;
+
+// Where the replay marker is on the map: the box of its pixels, empty while none show.
+QRect ReplayMarker()
+{
+    const QImage shot = AppLayout::Existing()->grab().toImage();
+    QRect box;
+    for (int y = 25; y < 270 && y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            if (((qRed(p) >> 3) << 11 | (qGreen(p) >> 2) << 5 | qBlue(p) >> 3) == kReplayMarkerInk)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+// The replay shows its marker on the track; the speed chosen in the replay's menu (this model's
+// speed picture is no button) reads on the map, and the marker then moves along the track.
+void ReplayMarkerMovesAtTheChosenSpeed(AppScreen* screen, int number)
+{
+    QRect start;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            Walker::DismissAlerts();
+            start = ReplayMarker();
+            return start.width() >= 8;
+        },
+        20000))
+        << "no replay marker on the map";
+    if (start.isEmpty())
+        return;
+    Walker::Run("F1; PICK 10x");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return LabelText(screen, "txtPlaySpeedValue_2") == QLatin1String("10x"); },
+                                4 * Walker::kChangeMs))
+        << "the speed reads " << LabelText(screen, "txtPlaySpeedValue_2").toStdString();
+    QRect now;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            Walker::DismissAlerts();
+            now = ReplayMarker();
+            const QPoint moved = now.center() - start.center();
+            return !now.isEmpty() && moved.manhattanLength() >= 4;
+        },
+        20000))
+        << "the marker stays at " << start.center().x() << "," << start.center().y();
+    AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "track-playback-10x")));
+}
+
 void Walk()
 {
     ASSERT_TRUE(QTest::qWaitFor(
@@ -1415,6 +1556,11 @@ void Walk()
                 EXPECT_EQ(PlaceListNames(screen), (QStringList{QStringLiteral("Tide Stations"), QStringLiteral("Current Stations"),
                                                                QStringLiteral("North Pumps")}));
             }
+            // A place found by name reads as in its category: its distance and bearing from here.
+            for (const char* measured : {"poi-fuel", "poi-search-name", "poi-fuel-search-name"}) {
+                if (std::string_view(step.name) == measured)
+                    ExpectPlaceRowsMeasuredFromHere(screen);
+            }
             // The stations listed by name; their screens read the curve at the cursor.
             if (std::string_view(step.name) == "tools-tides") {
                 EXPECT_EQ(PlaceListNames(screen), QStringList{QStringLiteral("Marina Gauge")});
@@ -1442,6 +1588,11 @@ void Walk()
                 QCoreApplication::processEvents();
                 AppLayout::Existing()->grab().save(QString::fromStdString(picture));
             }
+            // After the list's picture: the station groups' taps leave it.
+            if (std::string_view(step.name) == "poi-search-name")
+                StationGroupsOpenFromTheNameSearch(number);
+            if (std::string_view(step.name) == "track-playback")
+                ReplayMarkerMovesAtTheChosenSpeed(screen, number);
             if (step.shows != nullptr) {
                 EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
                                         [&step](const QString& text) { return text.contains(QString::fromUtf8(step.shows)); }))

@@ -317,7 +317,7 @@ void CCPOIListFlowBase::OnItemSelected(int index)
     const CListQuery_Ptr level = CurrentLevel();
     if (level.isNull())
         return;
-    if (level->IsObjectList() != 0) {
+    if (level->IsObjectList() != 0 && !OpensLevels(level, index)) {
         OnObjectSelected(level, index);
         return;
     }
@@ -328,6 +328,16 @@ void CCPOIListFlowBase::OnItemSelected(int index)
     else
         ShowLevel(opened);
     m_entryCancelled = false;
+}
+
+// A row of a place list that is no place and opens levels of its own: the chart's station
+// groups that a search by name lists among the places.
+bool CCPOIListFlowBase::OpensLevels(const CListQuery_Ptr& level, int index)
+{
+    if (level->IsItemMapObject(index) != 0)
+        return false;
+    const int mapped = level->MapVisibleIndex(index);
+    return mapped >= 0 && !level->CreateChildQueries(mapped).isEmpty();
 }
 
 bool CCPOIListFlowBase::RunTextInput(QString& text)

@@ -105,6 +105,7 @@ protected:
 private:
     // The modal name entry over the flow; true with the text when accepted.
     bool RunTextInput(QString& text);
+    static bool OpensLevels(const ns_PlaceSearch::CListQuery_Ptr& level, int index);
     void DeleteScreens();
     static ns_PlaceSearch::ISearchableMapObject* MapObjectOf(const ns_PlaceSearch::ISearchableObject_Ptr& object);
     static ns_PlaceSearch::IRoute_Ptr RouteOf(const ns_PlaceSearch::ISearchableObject_Ptr& object);

@@ -444,6 +444,31 @@ TEST_F(PositionFollowing, DuringAReplayTheRoutingMethodWaitsForTheReplaysEnd)
     EXPECT_EQ(MapDrawEngine::minZoomLevel, 1);
 }
 
+// Following on route, the map left to the fixes (as the map flow's return to the map leaves
+// it): a replay still moves its marker on the timer, and its end gives the route's rule again.
+TEST_F(PositionFollowing, AReplayAfterTheMapWasLeftToTheFixesMovesItsMarkerOnTheTimer)
+{
+    Make();
+    Setting(SettingsSchema::Key::ROUTING_METHOD, 1);
+    provider().StartFollowingPosition();
+    ASSERT_FALSE(provider().IsFollowingByTimer());
+    int asked = 0;
+    provider().StartTrackReplay(7, [&](double& longitude, double& latitude) {
+        ++asked;
+        longitude = kLongitude;
+        latitude = kLatitude;
+        return true;
+    });
+    EXPECT_TRUE(provider().IsFollowingByTimer());
+    EXPECT_FALSE(FollowsFixes());
+    provider().StepTicker().Tick();
+    EXPECT_EQ(asked, 1) << "the tick asks the replay for the marker's place";
+
+    provider().StopTrackReplay();
+    EXPECT_TRUE(provider().IsFollowingByTimer()) << "on route the timer follows";
+    EXPECT_FALSE(FollowsFixes());
+}
+
 // The real positioning component over a receiver on a pseudo-terminal: the provider is made
 // without a dead-reckoning reader of its own, so that the timer's reads are the program's
 // requests to the component.

@@ -89,6 +89,17 @@ public:
 };
 using FactoryLevel_Ptr = QSharedPointer<FactoryLevel>;
 
+// A place list: a move of the centre drops its rows, and what they opened.
+class DroppingLevel : public Level {
+public:
+    explicit DroppingLevel(const SearchContext_Ptr& details) : Level(details, true, 2) {}
+    void ClearResults(int full) override
+    {
+        Level::ClearResults(full);
+        opens.clear();
+    }
+};
+
 class CSearchContextTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -151,6 +162,23 @@ TEST_F(CSearchContextTest, OpeningARowPushesItsLevelsAndOnlyTheTopSendsSignals)
     EXPECT_EQ(context.Back(), root);
     EXPECT_FALSE(root->Blocked());
     EXPECT_TRUE(context.Back().isNull());
+}
+
+// A row of a place list that opens a level (a station group found by name) opens it, though
+// the centre's move on the way drops the list's rows.
+TEST_F(CSearchContextTest, ARowOfAPlaceListOpensItsLevelBeforeTheCentreMoves)
+{
+    CSearchContext context(details);
+    auto places = QSharedPointer<DroppingLevel>::create(context.Details());
+    auto stations = Level_Ptr::create(context.Details(), true);
+    places->opens[1] = {Q(stations)};
+    root->opens[0] = {Q(places)};
+    context.OpenItem(0, false);
+    ASSERT_EQ(context.CurrentLevel(), places);
+    EXPECT_EQ(context.OpenItem(1, false), stations);
+    EXPECT_EQ(places->opened, QList<int>{1});
+    EXPECT_GE(places->resets, 1) << "the centre moved";
+    EXPECT_EQ(context.Levels().size(), 3);
 }
 
 TEST_F(CSearchContextTest, SeveralLevelsOfOneRowArePushedInOrder)

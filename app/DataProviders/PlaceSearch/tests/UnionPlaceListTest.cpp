@@ -6,6 +6,7 @@
 
 #include "CQuery_EventsMngrImpl.h"
 #include "ItemLists.h"
+#include "MarineFakes.h"
 #include "PlaceSearchFakes.h"
 #include "ProductConfig.h"
 #include "QueryTestSupport.h"
@@ -343,6 +344,38 @@ TEST_F(UnionPlaceListTest, RowsAnswerWithTheirMapObjectAndTheSourcesOfTheirChild
     QString info;
     list->GetInfoText(info);
     EXPECT_EQ(info, QStringLiteral("TODO"));
+}
+
+// A name search of the category root lists the chart's station groups among the places: a
+// group's row opens its stations, a place's row opens nothing.
+TEST_F(UnionPlaceListTest, AStationGroupAmongThePlacesOpensItsStations)
+{
+    auto places = RadiusChild_Ptr::create(CreateQueryParams(context), std::vector<Place>{{"North Pumps", 1.0}});
+    auto source = QSharedPointer<placesearchtest::FakeMarineSource>::create();
+    source->groups = {QStringLiteral("Tide Stations"), QStringLiteral("Current Stations")};
+    auto groups = QSharedPointer<CMarineGroupQuery>::create(CreateQueryParams(context), source, QString());
+    auto list = CUnionPlaceList_Ptr::create(CreateQueryParams(context), QStringLiteral("All"));
+    AddChild(*list, places);
+    AddChild(*list, groups);
+    // By name, as a search by name's first pass runs.
+    list->SetMethod(0);
+    list->SetSortMode(1);
+    ASSERT_EQ(list->DoSearch(), 1);
+    const QStringList names = Names(*list);
+    ASSERT_EQ(names, (QStringList{"Current Stations", "North Pumps", "Tide Stations"}));
+    for (int row : {0, 2}) {
+        SCOPED_TRACE(names[row].toStdString());
+        EXPECT_EQ(list->IsItemMapObject(row), 0);
+        const QList<IQuery_Ptr> opened = list->CreateChildQueries(row);
+        ASSERT_EQ(opened.size(), 1);
+        auto* stations = dynamic_cast<CMarineObjectQuery*>(opened.first().data());
+        ASSERT_NE(stations, nullptr);
+        EXPECT_EQ(stations->GroupName(), names[row]);
+    }
+    EXPECT_EQ(list->IsItemMapObject(1), 1);
+    EXPECT_TRUE(list->CreateChildQueries(1).isEmpty());
+    EXPECT_EQ(list->IsItemMapObject(3), 1) << "beyond the view";
+    EXPECT_TRUE(list->CreateChildQueries(3).isEmpty());
 }
 
 TEST_F(UnionPlaceListTest, ChildrenAreSearchedOnTheWorkerThatRunsTheUnion)

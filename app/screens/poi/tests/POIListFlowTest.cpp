@@ -187,6 +187,24 @@ public:
 };
 using PlaceLevel_Ptr = QSharedPointer<PlaceLevel>;
 
+// A list of places with one row that is a level of its own (a station group found by name).
+class GroupAmongPlaces : public PlaceLevel {
+public:
+    GroupAmongPlaces(const SearchContext_Ptr& details, std::vector<ISearchableObject_Ptr> rows, int groupRow,
+                     CListQuery_Ptr group)
+        : PlaceLevel(details, QStringLiteral("Points of interest"), std::move(rows)), groupRow(groupRow),
+          group(std::move(group))
+    {
+    }
+    int IsItemMapObject(int index) override { return index == groupRow ? 0 : 1; }
+    QList<IQuery_Ptr> CreateChildQueries(int index) override
+    {
+        return index == groupRow ? QList<IQuery_Ptr>{group} : QList<IQuery_Ptr>{};
+    }
+    int groupRow;
+    CListQuery_Ptr group;
+};
+
 // A category level: each row opens a new level made by its maker; a row may ask for a name
 // while it opens, as a level that needs a filter does.
 class CategoryLevel : public CQueryGroupList, public IListFactory {
@@ -982,6 +1000,41 @@ TEST_F(POIListFlowTest, AStationFlowThatLeavesAtOnceKeepsTheListShown)
     flow->OnItemSelected(0);
     EXPECT_EQ(opened_, (std::vector<std::string>{"TideCurrentFlow object", "TideCurrentFlow start"}));
     EXPECT_TRUE(flow->isVisible());
+}
+
+// Among the places a name search found, a station group opens its list of stations (and Back
+// comes to the places again); a place there still opens its details.
+TEST_F(POIListFlowTest, AGroupAmongThePlacesOpensItsList)
+{
+    CCPOIListFlowBase* flow = Open();
+    ASSERT_NE(flow, nullptr);
+    const SearchContext_Ptr details = flow->SearchContext()->Details();
+    auto stations = PlaceLevel_Ptr::create(
+        details, QStringLiteral("Tide Stations"),
+        std::vector<ISearchableObject_Ptr>{
+            ISearchableObject_Ptr(new CMarineObjectItem(IMarineChartObject_Ptr(new StationDouble(6))))});
+    auto found = QSharedPointer<GroupAmongPlaces>::create(
+        details,
+        std::vector<ISearchableObject_Ptr>{ISearchableObject_Ptr(new PlaceDouble(QStringLiteral("North Pumps"), true)),
+                                           NamedRow(QStringLiteral("Tide Stations"), Qt::blue)},
+        1, stations);
+    flow->SearchContext()->Push(found);
+    ASSERT_TRUE(flow->ShowPOIList());
+    ASSERT_TRUE(ShowsPlaces(flow));
+
+    TapPlace(flow, 1);
+    EXPECT_TRUE(opened_.empty());
+    ASSERT_TRUE(ShowsPlaces(flow));
+    EXPECT_EQ(Title(flow), QStringLiteral("Tide Stations"));
+    EXPECT_EQ(flow->SearchContext()->CurrentLevel(), stations);
+    Settle();
+    SaveScreen(*flow->CurrentScreen(), QStringLiteral("POIListFlow_group_among_places"));
+
+    Click(flow->CurrentScreen(), "btnBack");
+    ASSERT_TRUE(ShowsPlaces(flow));
+    EXPECT_EQ(flow->SearchContext()->CurrentLevel(), found);
+    TapPlace(flow, 0);
+    EXPECT_EQ(opened_, (std::vector<std::string>{"POIDetailsFlow object", "POIDetailsFlow start"}));
 }
 
 // The selection flow: one sigSelected with the address, then it leaves; no go or preview.
