@@ -128,8 +128,10 @@ void cvnInputWidget::setImages()
         sheet = QStringLiteral("QLineEdit:focus \n{ \n  border-image: url(%1);\nborder-width: 10;\n}\n").arg(m_focusedImage);
     else
         sheet = QStringLiteral("QLineEdit:focus") + kTransparent;
+    // No semicolon after the last rule: Qt cannot parse a sheet that opens with the focus
+    // state and ends in one, and drops the whole sheet, pictures and all.
     if (!m_normalImage.isEmpty() && QFile::exists(m_normalImage))
-        sheet += QStringLiteral("QLineEdit\n{\n   border-image: url(%1);\nborder-width: 10;\n};\n").arg(m_normalImage);
+        sheet += QStringLiteral("QLineEdit\n{\n   border-image: url(%1);\nborder-width: 10;\n}\n").arg(m_normalImage);
     else
         sheet += QStringLiteral("QLineEdit") + kTransparent;
     setStyleSheet(sheet);

@@ -16,6 +16,8 @@ public:
     // The field's name, its text and the longest text accepted.
     virtual void SetEditedField(const QString& fieldName, const QString& text, int maxLength) = 0;
     virtual QString GetInputText() const = 0;
+    // The keyboard's page by its name ("Alpha", "Numeric"); nothing without such a page.
+    virtual void SetKeyboardPage(const QString& pageName) { (void)pageName; }
     // Reporting mode (the text input flow's): finishing emits sigAccepted(QString,QString) with
     // the entered and the starting text, or sigRejected(QString) with the starting text, instead
     // of ending Exec.

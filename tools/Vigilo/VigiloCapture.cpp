@@ -42,15 +42,20 @@ std::u16string Lower(std::u16string text)
     return text;
 }
 
-void ShowStepResult(const VigiloConfig& config, std::u16string text, bool ok, StepRect& rect)
+// The step's line goes into lines, for the sequence to take away again.
+void ShowStepResult(const VigiloConfig& config, std::u16string text, bool ok, StepRect& rect,
+                    std::vector<cvnScreenService::WindowId>& lines)
 {
     text += ok ? u"Success." : u"Fail.";
     if (ok)
         PlaySuccessSound(config);
     else
         PlayFailSound(config);
-    if (cvnScreenService::Open())
-        cvnScreenService::ShowText(rect.left, rect.top, rect.right, rect.bottom, text);
+    if (cvnScreenService::Open()) {
+        if (const cvnScreenService::WindowId line =
+                cvnScreenService::ShowText(rect.left, rect.top, rect.right, rect.bottom, text))
+            lines.push_back(line);
+    }
     rect.top += 15;
     rect.bottom += 15;
     if (rect.top > 320) {
@@ -120,20 +125,25 @@ bool CreateSystemReport(const VigiloConfig& config, bool quiet)
     LogPrintf("Suspend all threads...\r\n");
     SuspendAllThreads();
     StepRect rect {100, 40, 1300, 60};
+    std::vector<cvnScreenService::WindowId> lines;
     LogPrintf("CreateDump...\r\n");
     const bool dump = CreateFullDump();
     if (!quiet)
-        ShowStepResult(config, u"CreateDump: ", dump, rect);
+        ShowStepResult(config, u"CreateDump: ", dump, rect, lines);
     LogPrintf("CreateSystemReportText...\r\n");
     const bool text = CreateSystemReportText(config.reportTextFileName);
     if (!quiet)
-        ShowStepResult(config, u"CreateSystemReportText: ", text, rect);
+        ShowStepResult(config, u"CreateSystemReportText: ", text, rect, lines);
     LogPrintf("CreateScreenShot...\r\n");
     const bool shot = CreateScreenShot(config.shotFileName, config.shotWidth, config.shotHeight);
     if (!quiet)
-        ShowStepResult(config, u"CreateScreenShot: ", shot, rect);
+        ShowStepResult(config, u"CreateScreenShot: ", shot, rect, lines);
     LogPrintf("Resume all threads...\r\n");
     ResumeAllThreads();
+    // The step lines are drawn over the screen as it was: the application, running again,
+    // paints over them. Windows of their own would stay on top of it until this program ends.
+    for (const cvnScreenService::WindowId line : lines)
+        cvnScreenService::Close(line);
     LogPrintf("CreateSystemReport done.\r\n");
     return true;
 }

@@ -2,6 +2,7 @@
 // (underline colours, block cursor, dashes for an empty read-only field).
 #include <QKeyEvent>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "CorvanaControls.h"
@@ -195,6 +196,46 @@ TEST_F(InputField, EditModeTapsAndImagesThatDoNotExist)
     EXPECT_EQ(field->styleSheet(),
               QStringLiteral("QLineEdit:focus\n{ \n\tborder-style: none;\n\tbackground-color: rgba(0, 0, 0, 0);\n}\n"
                              "QLineEdit\n{ \n\tborder-style: none;\n\tbackground-color: rgba(0, 0, 0, 0);\n}\n"));
+}
+
+// The pictures of the coordinate keypad's field: whichever of the two exist, the style sheet is
+// one Qt reads, and the normal picture is the field's background.
+TEST_F(InputField, ImagesThatExistMakeAStyleSheetQtReads)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString green = folder.filePath(QStringLiteral("normal.png"));
+    const QString blue = folder.filePath(QStringLiteral("focused.png"));
+    for (const auto& [path, colour] : {std::pair{green, QColor(0, 200, 0)}, std::pair{blue, QColor(0, 0, 200)}}) {
+        QImage picture(40, 40, QImage::Format_RGB32);
+        picture.fill(colour);
+        ASSERT_TRUE(picture.save(path));
+    }
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler before = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg)
+            warnings << text;
+    });
+    const struct {
+        bool normal;
+        bool focused;
+    } cases[] = {{true, true}, {true, false}, {false, true}};
+    for (const auto& c : cases) {
+        cvnInputWidget* field = MakeField(cvnInputWidget::LAT_MIN, QString(), QString());
+        field->setNormalImage(c.normal ? green : QString());
+        field->setFocusedImage(c.focused ? blue : QString());
+        const QImage drawn = Render(*field);
+        if (c.normal && c.focused)
+            cvnWidgetTesting::SaveScreenshot(*field, QStringLiteral("input_field_pictures"));
+        if (c.normal) {
+            EXPECT_EQ(drawn.pixelColor(100, 30), QColor(0, 200, 0)) << "no normal picture; " << c.focused;
+        }
+        delete field;
+    }
+    qInstallMessageHandler(before);
+    EXPECT_TRUE(warnings.filter(QStringLiteral("Could not parse stylesheet")).isEmpty())
+        << warnings.join(u'\n').toStdString();
 }
 
 TEST_F(InputField, UnderlinesShowUnchangedChangedAndEditedPositionsAndTheCursor)

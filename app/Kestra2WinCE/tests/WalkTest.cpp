@@ -77,6 +77,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -1643,6 +1644,59 @@ void Walk()
     EXPECT_FALSE(std::filesystem::exists(cvnHost::DeviceRoot() + "/HDD/UI_freezes.log"));
 }
 
+// What the program says of itself over a whole walk: Qt's messages from the application's
+// start on (ahead of the program's own routing, which still gets them) and the debug output.
+// Lines that only tell of a fault (a call or a connection by a name the class does not have,
+// a style sheet Qt cannot read, a freeze where none was) must not come. The connections to
+// buttons that some layouts lack, and the guidance sound that no component takes, write
+// their lines by design.
+class SaidLines {
+public:
+    SaidLines()
+    {
+        qAddPreRoutine([] { s_next = qInstallMessageHandler(&Note); });
+        cvnHost::SetDebugSink([](std::u16string_view text) { Add(QString::fromStdU16String(std::u16string(text))); });
+    }
+    ~SaidLines() { cvnHost::SetDebugSink({}); }
+    SaidLines(const SaidLines&) = delete;
+    SaidLines& operator=(const SaidLines&) = delete;
+
+    // The lines of a fault among these and the debug log's text.
+    static QStringList Faults(const std::string& debugLog)
+    {
+        QStringList lines = QString::fromStdString(debugLog).split(QLatin1Char('\n'));
+        {
+            const std::lock_guard lock(s_mutex);
+            lines += s_lines;
+        }
+        QStringList faults;
+        for (const QString& line : lines) {
+            for (const char* fault : {"QMetaObject::invokeMethod: No such method", "QObject::connect: No such",
+                                      "Could not parse stylesheet", "UI freeze detected!"}) {
+                if (line.contains(QLatin1String(fault)))
+                    faults << line;
+            }
+        }
+        return faults;
+    }
+
+private:
+    static void Add(const QString& line)
+    {
+        const std::lock_guard lock(s_mutex);
+        s_lines << line;
+    }
+    static void Note(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        Add(text);
+        if (s_next != nullptr)
+            s_next(type, context, text);
+    }
+    static inline std::mutex s_mutex;
+    static inline QStringList s_lines;
+    static inline QtMessageHandler s_next = nullptr;
+};
+
 class WalkTest : public cvnHostTesting::DeviceRootTest {
 protected:
     // The demo device as the run command's build writes it.
@@ -1729,6 +1783,7 @@ TEST_F(WalkTest, APersonReachesEveryScreenOfTheTable)
         if (type == QtDebugMsg || type == QtInfoMsg)
             console << text;
     });
+    const SaidLines said;
     char name[] = "Kestra2WinCE";
     char* argv[] = {name, nullptr};
     EXPECT_EQ(RunKestra2WinCEProgram(1, argv), 0);
@@ -1750,6 +1805,8 @@ TEST_F(WalkTest, APersonReachesEveryScreenOfTheTable)
     const std::string trace = ReadHost("HDD/App/Log/bvDebuglog1.txt");
     EXPECT_NE(trace.find("CvnList::keyPressEvent(QKeyEvent * event)"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(Host("HDD/App/Log/bvErrorIndex.001")));
+    const QStringList faults = SaidLines::Faults(trace);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     // The program leaves its common pictures registered for the process's end; the test's
     // process goes on, so they go here.
     QResource::unregisterResource(QString::fromStdString(Host("HDD/App/ImagesCommon.bin")));

@@ -68,12 +68,6 @@ public:
     QObject* AlarmClockManager() override { return SystemManager::Instance()->GetAlarmClockManager(); }
     QObject* ActiveSuspendManager() override { return SystemManager::Instance()->GetActiveSuspendManager(); }
     QObject* RouteCalculationManager() override { return GetActiveRouteServices().RouteCalculationManager(); }
-    void ShowProductDemo() override
-    {
-        TescaMainFrame::Instance();
-        // The demonstration comes with its screen.
-        qDebug() << "StartupFlowMngr: no product demonstration in this program";
-    }
 };
 
 }  // namespace
@@ -307,10 +301,12 @@ void StartupFlowMngr::HideSplash()
         m_startupResource.clear();
     }
     close();
+    // The demonstration takes the place of the map: without it the frame would show nothing.
     if (ProductConfig::HasDemoMode() && IsSet(Key::DEMO_MODE)) {
         if (main != nullptr)
             main->hide();
-        m_system->ShowProductDemo();
+        TescaMainFrame::Instance();
+        TescaMainFrame::StartProductDemo();
     }
     TimingMark("StartupFlowMngr::HideSplash");
 }

@@ -36,8 +36,6 @@ public:
     virtual QObject* ActiveSuspendManager() = 0;
     // Sender of RouteCalculationFailed(QString,QString,int,int,int,bool); null without one.
     virtual QObject* RouteCalculationManager() = 0;
-    // The main frame exists afterwards.
-    virtual void ShowProductDemo() = 0;
 };
 
 // The licence agreement screen under the parent, showing the html, with the signals

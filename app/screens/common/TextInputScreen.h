@@ -32,7 +32,7 @@ public:
     QString GetInputText() const override;
     void SetEmitSignals(bool on) override { m_emitSignals = on; }
     // Nothing when no keyboard is loaded or it has no such page.
-    void SetKeyboardPage(const QString& pageName);
+    void SetKeyboardPage(const QString& pageName) override;
     // Makes ShowTextInput and the text input flow run this screen.
     static void InstallMaker();
 

@@ -244,8 +244,7 @@ bool ToolsFlowMngr::EditText(QWidget* returnTo, const QString& title, const QStr
     if (input == nullptr)
         return false;
     input->SetEditedField(title, current, 0);
-    QMetaObject::invokeMethod(m_textInput, "SetKeyboardPage", Qt::DirectConnection,
-                              Q_ARG(QString, numeric ? QStringLiteral("Numeric") : QStringLiteral("Alpha")));
+    input->SetKeyboardPage(numeric ? QStringLiteral("Numeric") : QStringLiteral("Alpha"));
     QPointer<QWidget> back = returnTo;
     QPointer<ToolsFlowMngr> self = this;
     QPointer<TescaBaseScreen> screen = m_textInput;

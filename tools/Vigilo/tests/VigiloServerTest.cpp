@@ -7,8 +7,11 @@
 #include "cvnHostHardware.h"
 #include "cvnHostInputHooks.h"
 #include "cvnHostWatchDogs.h"
+#include "cvnScreenService.h"
 #include "cvnWatchDog.h"
 #include "testing/cvnHostWindowTesting.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -203,6 +207,59 @@ TEST_F(VigiloServer, KeyChainMatchesAfterTheHookIsRegenerated)
         Close(server);
     });
     EXPECT_EQ(code, 0);
+}
+
+// The report's keys put its step lines over the screen; its own shot shows the first two. Once
+// the report is done they are gone: the screen-shot keys then shot the application alone.
+TEST_F(VigiloServer, ReportKeysShowTheStepLinesUntilTheReportIsDone)
+{
+    WriteIni("SystemReportKeyChain=117,118,\r\nScreenShotKeyChain=119,119,\r\n");
+    ASSERT_TRUE(cvnScreenService::Open());
+    // The application's screen: one colour wherever no line covers it.
+    const QRgb application = qRgb(20, 60, 200);
+    cvnShotPixels screen {240, 320, {}};
+    for (int i = 0; i < 240 * 320; ++i)
+        screen.bgr.insert(screen.bgr.end(), {200, 60, 20});
+    ASSERT_NE(cvnScreenService::ShowPicture(0, 0, screen), 0u);
+    const auto press = [](std::initializer_list<uint32_t> keys) {
+        for (const uint32_t key : keys) {
+            cvnHost::NotifyInputHooks(cvnHost::kKeyboardHook, cvnHost::kKeyDownMessage, key);
+            cvnHost::NotifyInputHooks(cvnHost::kKeyboardHook, cvnHost::kKeyUpMessage, key);
+        }
+    };
+    std::string reportShot;
+    std::string laterShot;
+    const int code = Serve([&](cvnHost::WindowHandle server) {
+        press({117, 118});
+        EXPECT_TRUE(cvnHostTesting::Eventually([&] { return Log().find("CreateSystemReport done.\r\n") != std::string::npos; }));
+        reportShot = ReadHost("HDD/ScreenShot.bmp");
+        ASSERT_TRUE(std::filesystem::remove(Host("HDD/ScreenShot.bmp")));
+        press({119, 119});
+        EXPECT_TRUE(cvnHostTesting::Eventually([&] { return ReadHost("HDD/ScreenShot.bmp").size() == 230454u; }));
+        laterShot = ReadHost("HDD/ScreenShot.bmp");
+        Close(server);
+    });
+    EXPECT_EQ(code, 0);
+    const auto image = [](const std::string& bytes) {
+        return QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), int(bytes.size()), "BMP");
+    };
+    const QImage during = image(reportShot);
+    const QImage after = image(laterShot);
+    ASSERT_EQ(during.size(), QSize(240, 320));
+    ASSERT_EQ(after.size(), QSize(240, 320));
+    // During the report: the lines of the dump and the report text at y 40 and 55 from x 100,
+    // the screen beside them as it was.
+    for (const int y : {50, 65}) {
+        int covered = 0;
+        for (int x = 100; x < 240; ++x)
+            covered += (during.pixel(x, y) | 0xFF000000u) != application;
+        EXPECT_GT(covered, 120) << "no step line at y " << y;
+    }
+    EXPECT_EQ(during.pixel(50, 50) | 0xFF000000u, application);
+    // After it: nothing of them is left over the application.
+    for (int y = 30; y < 100; ++y)
+        for (int x = 0; x < 240; ++x)
+            ASSERT_EQ(after.pixel(x, y) | 0xFF000000u, application) << x << "," << y;
 }
 
 std::vector<uint32_t> KernelValues(uint32_t code)

@@ -72,7 +72,6 @@ public:
     QObject* AlarmClockManager() override { return &alarmClock; }
     QObject* ActiveSuspendManager() override { return &activeSuspend; }
     QObject* RouteCalculationManager() override { return &routes; }
-    void ShowProductDemo() override { ++demos; }
 
     void Complete()
     {
@@ -85,13 +84,25 @@ public:
     int begun = 0;
     int completed = 0;
     int memoryChecks = 0;
-    int demos = 0;
     AlarmSender alarmClock;
     AlarmSender activeSuspend;
     AlarmSender routes;
 
 signals:
     void InitializationComplete();
+};
+
+// The product demonstration's screen as the main frame makes and starts it.
+class DemoScreen : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    Q_INVOKABLE void StartDemo()
+    {
+        ++starts;
+        show();
+    }
+    int starts = 0;
 };
 
 // Every flow type the start-up reaches, each writing what it is asked into one log.
@@ -177,6 +188,7 @@ protected:
             return agreement_.data();
         });
         RegisterFlowFactory(QStringLiteral("StartupFlow"), [this] { return new StartupFlowMngr(&system_); });
+        TescaMainFrame::SetProductDemoMaker([this](QWidget* host) -> QWidget* { return demo_ = new DemoScreen(host); });
         RegisterFlowFactory(QStringLiteral("AlarmFlow"), [this] { return new RecordingFlow(log_); });
 
         SetTimingLogEnabled(true);
@@ -194,6 +206,8 @@ protected:
     void TearDown() override
     {
         SetEulaScreenMaker(nullptr);
+        TescaMainFrame::SetProductDemoMaker(nullptr);
+        delete demo_;
         SetRootFrame(nullptr);
         SetTimingLogEnabled(false);
         UIResourceManager::Destroy();
@@ -272,6 +286,7 @@ protected:
     cvnSavedSettingsComponent* store_ = nullptr;
     QPointer<UIFlowMngr> flow_;
     QPointer<AgreementScreen> agreement_;
+    QPointer<DemoScreen> demo_;
     QStringList agreementTexts_;
     QStringList log_;
     std::vector<uint32_t> sent_;
@@ -331,7 +346,7 @@ TEST_F(StartupFlowTest, EveryPathReachesTheMainFlowOnceOrPowersOff)
         SCOPED_TRACE(c.name);
         [&] {
             TearDown();
-            system_.begun = system_.completed = system_.memoryChecks = system_.demos = 0;
+            system_.begun = system_.completed = system_.memoryChecks = 0;
             log_.clear();
             sent_.clear();
             agreementTexts_.clear();
@@ -403,7 +418,8 @@ TEST_F(StartupFlowTest, EveryPathReachesTheMainFlowOnceOrPowersOff)
             EXPECT_TRUE(log_.contains(QString::fromLatin1(c.front))) << log_.join(QLatin1Char('|')).toStdString();
             ASSERT_NE(main, nullptr);
             EXPECT_EQ(main->isVisible(), !c.demo);
-            EXPECT_EQ(system_.demos, c.demo ? 1 : 0);
+            // In place of the map the demonstration shows: the frame is never left bare.
+            EXPECT_EQ(demo_ != nullptr && demo_->starts == 1 && demo_->isVisible(), c.demo);
             EXPECT_EQ(system_.memoryChecks, 1);
             // The alarms of this model kind: the alarm clock, active suspend and the system; no
             // route failures (model kind 0 only).

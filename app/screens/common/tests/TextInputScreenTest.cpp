@@ -119,7 +119,8 @@ TEST_F(TextInputScreenTest, LoadsTheCatalogsKeyboardAndShowsTheField)
     EXPECT_EQ(ShellWaitScreen::Show(), ShellWaitScreen::Token::Outer) << "the wait screen was hidden again";
     ShellWaitScreen::Hide(ShellWaitScreen::Token::Outer);
     SaveScreen(*host_, QStringLiteral("TextInputScreen_editing"));
-    screen_->SetKeyboardPage(QStringLiteral("page"));
+    // As the flows choose it: through the screen's interface.
+    static_cast<ITextInputScreen*>(screen_.data())->SetKeyboardPage(QStringLiteral("page"));
     EXPECT_EQ(Container()->keyboard()->currentWidget()->objectName(), QStringLiteral("page"));
     screen_->SetKeyboardPage(QStringLiteral("NoSuchPage"));
     EXPECT_EQ(Container()->keyboard()->currentWidget()->objectName(), QStringLiteral("page"));

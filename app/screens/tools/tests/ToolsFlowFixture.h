@@ -208,7 +208,7 @@ public:
         m_script->maxLength = maxLength;
     }
     QString GetInputText() const override { return m_script->text; }
-    Q_INVOKABLE void SetKeyboardPage(const QString& page) { m_script->page = page; }
+    void SetKeyboardPage(const QString& page) override { m_script->page = page; }
 
 protected:
     void showEvent(QShowEvent* event) override
