@@ -359,6 +359,10 @@ bool WriteDemoSettings(const std::filesystem::path& root, std::string& error, bo
         cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::RE_PLAY_LOG), cvnCSettingValue(int32_t{1})) != 0 ||
         // Not a first start: no language choice and no licence question.
         cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::FIRST_START), cvnCSettingValue(int32_t{0})) != 0 ||
+        // What the first start's language choice stores: the English translation, whose arrival
+        // also gives the program its font (without it every text takes the toolkit's wider one).
+        cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::LANGUAGE),
+                                     cvnCSettingValue(kDemoLanguageFile)) != 0 ||
         // With the receiver off positioning drops every sentence, the replayed ones too.
         cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::GPS_ON_OFF), cvnCSettingValue(int32_t{1})) != 0 ||
         // Two data fields under the map: the speed and the elevation of the drive.

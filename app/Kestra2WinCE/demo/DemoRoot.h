@@ -46,6 +46,9 @@ constexpr uint32_t kSecondSeed = 36;
 // The map manager's map-file selection (MM_MAP_FILES) and its default.
 constexpr uint32_t kMapFilesSetting = 0x1B001173;
 constexpr const char16_t* kMapFilesDefault = u"Default";
+// The interface language the device was set to (LANGUAGE): its translation file, as the
+// language choice stores it.
+constexpr const char16_t* kDemoLanguageFile = u"english.qm";
 
 // The town set ("town.cvi") and the placeholder base map ("empty.cvi": the town's layers
 // without features) in kMapFolder, each with its descriptor.

@@ -56,6 +56,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QProcess>
+#include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QRegularExpression>
 #include <QResource>
@@ -158,6 +159,47 @@ QStringList CutTexts(const QWidget* screen)
             cut.append(label->objectName() + QLatin1String(": ") + text);
     }
     return cut;
+}
+
+// The labels whose drawn text another label's text covers (a caption run into its value), or
+// whose text reaches past the right edge of a widget around them (a list's row under its scroll
+// bar). The text's own box may hold it: what counts is where it is drawn.
+QStringList TextsDrawnOver(const QWidget* screen)
+{
+    const auto drawn = [](const QLabel* label) {
+        const QRect box = label->contentsRect();
+        const QFontMetrics metrics = label->fontMetrics();
+        return label->wordWrap() ? metrics.boundingRect(box, int(label->alignment()) | Qt::TextWordWrap, label->text())
+                                 : QStyle::alignedRect(label->layoutDirection(), label->alignment(),
+                                                       QSize(metrics.horizontalAdvance(label->text()), metrics.height()), box);
+    };
+    // On the screen as it stands: rows scrolled out of a list's view are not read.
+    const auto shown = [](const QLabel* label) {
+        return label->isVisible() && !label->visibleRegion().isEmpty() && !label->text().trimmed().isEmpty() &&
+               !label->hasScaledContents() && !Qt::mightBeRichText(label->text());
+    };
+    QStringList over;
+    for (QLabel* label : screen->findChildren<QLabel*>()) {
+        if (!shown(label))
+            continue;
+        const QRect text = drawn(label).translated(label->pos());
+        for (QLabel* other : label->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            // A shadow under its text carries the same words.
+            if (other != label && shown(other) && other->text() != label->text() &&
+                text.intersects(drawn(other).translated(other->pos())))
+                over.append(label->objectName() + QLatin1String(" over ") + other->objectName() + QLatin1String(": ") +
+                            label->text());
+        }
+        const int right = label->mapTo(screen, QPoint(drawn(label).right(), 0)).x();
+        for (const QWidget* up = label->parentWidget(); up != nullptr && up != screen->parentWidget(); up = up->parentWidget()) {
+            if (right > up->mapTo(screen, QPoint(up->width() - 1, 0)).x()) {
+                over.append(label->objectName() + QLatin1String(" under the edge of ") + up->objectName() +
+                            QLatin1String(": ") + label->text());
+                break;
+            }
+        }
+    }
+    return over;
 }
 
 // The share of the rectangle's pixels that are not near black.
@@ -645,6 +687,8 @@ struct Step {
 #define GEOCACHE "MENU; T 121 159; T 100 95; "
 const Step kSteps[] = {
     {"map", "", "MapRegularScreen", "Current Speed", 0},
+    // A data field tapped: the list of field types under the title bar (checked below).
+    {"map-fields", "T 62 293", "DashboardFieldsListScr", "Fields", 0},
     // The main menu and each of its entries.
     {"main-menu", "MENU", "MainMenuScreen", "Waypoints", 0},
     {"menu-start-track", "MENU; T 121 60", "TescaMessageBox", "Start New Track", 0},
@@ -798,6 +842,8 @@ const Step kSteps[] = {
     {"settings-language-japanese", SETTINGS "PICK Language; PICK 日本語; T 75 245", "SettingsScreen", nullptr, 0},
     {"owner-name-japanese", TOOLS "PICK Owner Information; MODAL 119 115; KEYS kannji", "TextInputScreen", "漢字", 0},
     {"settings-language-english", SETTINGS "PICK Language; PICK English; KEY btnYes", "SettingsScreen", "Power", 0},
+    // While the drive records: a stored track's options offer to save the active track.
+    {"track-options-recording", TRACK "F1", "TescaContextMenu", "Save Active Track", 0},
     // The recording saved from the map's menu as a stored track.
     {"map-save-track", "F1; PICK Save Track; KEY btnYes", "TescaInfoPopup", "Saving", 0},
     // "Go" to the second nearest waypoint: a road route through the town, its line on the map;
@@ -1470,6 +1516,10 @@ void Walk()
             const std::string picture = PictureName(number, step.name);
             const QImage shot = AppLayout::Existing()->grab().toImage();
             shot.save(QString::fromStdString(picture));
+            // The title bar over the field types' list, not a black band above its title.
+            if (std::string_view(step.name) == "map-fields") {
+                EXPECT_GT(LitShare(shot, QRect(0, 0, 240, 22)), 0.5) << "no title bar";
+            }
             // The data fields over the strip compass: their panels, not the bare black ground.
             if (std::string_view(step.name) == "menu-dashboard") {
                 EXPECT_GT(LitShare(shot, QRect(6, 25, 231, 80)), 0.5) << "no data field panels";
@@ -1508,10 +1558,11 @@ void Walk()
             if (step.rows > 0) {
                 EXPECT_GE(ListRows(screen), step.rows) << "too few rows";
             }
-            if (std::string_view(step.name).starts_with("waypoint-") || std::string_view(step.name) == "waypoint" || std::string_view(step.name) == "route" ||
-                std::string_view(step.name) == "track") {
-                const QStringList cut = CutTexts(screen);
-                EXPECT_TRUE(cut.isEmpty()) << "cut: " << cut.join(QLatin1String(" | ")).toStdString();
+            // The pages' and the options' captions and values, each whole and apart.
+            if (const std::string_view name = step.name; name.starts_with("waypoint") || name == "route" ||
+                name.starts_with("track") || name.starts_with("geocache") || std::string_view(step.layout) == "TescaContextMenu") {
+                const QStringList cut = CutTexts(screen) + TextsDrawnOver(screen);
+                EXPECT_TRUE(cut.isEmpty()) << "cut or drawn over: " << cut.join(QLatin1String(" | ")).toStdString();
             }
             // The road route's line in the route colour over the map after "Go".
             if (std::string_view(step.name) == "waypoint-go") {

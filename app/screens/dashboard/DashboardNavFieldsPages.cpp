@@ -137,8 +137,10 @@ void NavFieldsListItem::mouseMoveEvent(QMouseEvent* event)
 
 // ---- The list of field types.
 
+// Its title lies below the title bar, as a list's does: the bar shows above it, also over the
+// dashboard's pages, which hide it.
 DashboardFieldsListScr::DashboardFieldsListScr(QObject* owner, QWidget* parent)
-    : TescaBaseScreen(owner, parent, false), m_navFields(NavFieldsLinks::AcquireProvider())
+    : TescaBaseScreen(owner, parent, true), m_navFields(NavFieldsLinks::AcquireProvider())
 {
     setAttribute(Qt::WA_DeleteOnClose);
     if (owner != nullptr)

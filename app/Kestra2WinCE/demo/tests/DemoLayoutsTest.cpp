@@ -5,12 +5,16 @@
 #include "AppScreen.h"
 #include "CvnIcon.h"
 #include "CvnStatusIndicator.h"
+#include "DemoRoot.h"
+#include "SettingsSchema.h"
 #include "TescaMainFrame.h"
 #include "TescaTitleBar.h"
 #include "UIFlowMngr.h"
 #include "ResourceManager.h"
 #include "UIResourceManager.h"
+#include "cvnCSettingValue.h"
 #include "cvnHost.h"
+#include "cvnSettingsDocument.h"
 #include "testing/cvnHostChildProcess.h"
 #include "testing/cvnHostTestRoot.h"
 
@@ -124,7 +128,9 @@ TEST_F(DemoLayoutsTest, TheMainFrameShowsTheTitleBarOfTheLayoutsLibraryWithItsPi
 
 // The start-up's files: the language list holds English, whose translation names the licence,
 // copyright and settings files the root holds; "\APP\Setting.XML" is there (a language was
-// chosen); the start-up pictures are a resource file of their own.
+// chosen) and the settings name that language, as the choice stores it: its arrival installs the
+// translation and gives the program its font; the start-up pictures are a resource file of their
+// own.
 TEST_F(DemoLayoutsTest, TheEnglishLanguageNamesTheStartUpsDocumentsAndTheStartUpPicturesAreApart)
 {
     WriteRoot();
@@ -143,6 +149,19 @@ TEST_F(DemoLayoutsTest, TheEnglishLanguageNamesTheStartUpsDocumentsAndTheStartUp
     }
     EXPECT_TRUE(ResourceManager::GetCopyrightPath().endsWith(QStringLiteral("\\Copyright.html")));
     manager->SetLanguage(QString());
+    {
+        cvnSettingsDocument_SetNameResolver(&SettingsSchema::ResolveSettingName);
+        cvnSettingsDocument settings;
+        ASSERT_EQ(cvnSettingsDocument_Load(&settings, cvnDemoRoot::kDefaultSettingsPath, 0), 0);
+        const cvnCSettingValue chosen =
+            cvnSettingsDocument_GetValue(&settings, SettingsSchema::CurrentSettingId(SettingsSchema::Key::LANGUAGE));
+        ASSERT_NE(chosen.GetText(), nullptr) << "no LANGUAGE";
+        const QString file = QString::fromStdU16String(chosen.GetText());
+        EXPECT_EQ(file, languages.front().fileName);
+        EXPECT_TRUE(manager->SetLanguage(file));
+        EXPECT_EQ(manager->CurrentLanguage().name, QStringLiteral("English"));
+        manager->SetLanguage(QString());
+    }
 
     const QString startup = QString::fromStdString(Host("HDD/App/Startup.bin"));
     // Looked at under a root of its own: the common pictures are registered too.
