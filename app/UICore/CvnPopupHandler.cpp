@@ -75,6 +75,8 @@ QList<CvnPopupHandler*> CvnPopupHandler::OpenPopups()
 void CvnPopupHandler::onParentDestroyed()
 {
     m_pParent = nullptr;
+    // The widgets around the opener are going with it: the focus is not handed back to them.
+    m_focusBefore = nullptr;
     close();
 }
 

@@ -316,6 +316,14 @@ TEST_F(ContextMenuTest, AMenuThatGoesGivesTheFocusBackToTheControlThatHadIt)
             EXPECT_NE(QApplication::focusWidget(), field) << c.name;
         }
     }
+    // The screen that had the focus and opened the menu is deleted under it: the menu goes with
+    // it and hands the focus to nothing of the dying screen.
+    screen_->setFocusPolicy(Qt::StrongFocus);
+    screen_->setFocus();
+    QPointer<TescaContextMenu> menu = Menu(2);
+    delete screen_.data();
+    RunEvents();
+    EXPECT_EQ(menu, nullptr);
     CorvanaControls::SetKeypadNavigation(false);
 }
 
