@@ -379,10 +379,9 @@ TEST_F(WptFlowTest, TheListsKeysOpenItsOptionsAndLeaveIt)
             ASSERT_NE(flow, nullptr);
             EXPECT_TRUE(flow->ListScreen()->isVisible());
             ASSERT_NO_FATAL_FAILURE(optionsOpen(key));
-            CloseMenu();
-            flow->ListScreen()->setFocus();
             ASSERT_NO_FATAL_FAILURE(press(Qt::Key_Escape));
-            EXPECT_EQ(flow, nullptr) << "Escape closes the list";
+            ASSERT_NO_FATAL_FAILURE(press(Qt::Key_Escape));
+            EXPECT_EQ(flow, nullptr) << "Escape closes the options, then the list";
             if (flow != nullptr)
                 flow->close();
             Settle();
