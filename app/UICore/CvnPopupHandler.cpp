@@ -50,6 +50,7 @@ CvnPopupHandler::CvnPopupHandler(QWidget* parent) : AppScreen(parent), m_pParent
     setAttribute(Qt::WA_NoMousePropagation);
     if (parent != nullptr)
         connect(parent, &QObject::destroyed, this, &CvnPopupHandler::onParentDestroyed);
+    NoteFocusBefore();
     Stack().append(this);
 }
 
@@ -62,6 +63,8 @@ CvnPopupHandler::~CvnPopupHandler()
     stack.removeOne(this);
     if (top && !stack.isEmpty())
         stack.last()->setFocus();
+    else
+        HandFocusBack();
 }
 
 QList<CvnPopupHandler*> CvnPopupHandler::OpenPopups()
@@ -72,6 +75,8 @@ QList<CvnPopupHandler*> CvnPopupHandler::OpenPopups()
 void CvnPopupHandler::onParentDestroyed()
 {
     m_pParent = nullptr;
+    // The widgets around the opener are going with it: the focus is not handed back to them.
+    m_focusBefore = nullptr;
     close();
 }
 
@@ -241,6 +246,7 @@ void CvnPopupHandler::keyReleaseEvent(QKeyEvent* event)
 
 void CvnPopupHandler::showEvent(QShowEvent* event)
 {
+    NoteFocusBefore();
     QWidget::showEvent(event);
     if (CorvanaControls::IsKeypadNavigation()) {
         if (QWidget* close = findChild<QWidget*>(QStringLiteral("btnClose")))
@@ -260,12 +266,31 @@ void CvnPopupHandler::showEvent(QShowEvent* event)
 void CvnPopupHandler::hideEvent(QHideEvent* event)
 {
     ThawParent();
+    HandFocusBack();
     QWidget::hideEvent(event);
 }
 
 bool CvnPopupHandler::focusNextPrevChild(bool)
 {
     return true;
+}
+
+void CvnPopupHandler::NoteFocusBefore()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr && focus != this && !isAncestorOf(focus))
+        m_focusBefore = focus;
+}
+
+void CvnPopupHandler::HandFocusBack()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || (focus != this && !isAncestorOf(focus)))
+        return;
+    QWidget* before = m_focusBefore;
+    if (before == nullptr || isAncestorOf(before) || !before->isVisible() || !before->isEnabled())
+        return;
+    before->setFocus();
 }
 
 void CvnPopupHandler::ThawParent()

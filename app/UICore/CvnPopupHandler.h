@@ -1,8 +1,9 @@
 // The base of every pop-up: it lives and dies with the widget that opened it, keeps the open
 // pop-ups on one process-wide stack (the focus goes back to the one below when the top one
-// goes), closes on a tap outside its frame unless a subclass says otherwise, and handles the
-// keypad alike everywhere: Escape closes, Return clicks the focused button, the arrows move
-// the focus between the pop-up's buttons and sliders.
+// goes, with none below to the widget that had it before), closes on a tap outside its frame
+// unless a subclass says otherwise, and handles the keypad alike everywhere: Escape closes,
+// Return clicks the focused button, the arrows move the focus between the pop-up's buttons and
+// sliders.
 #pragma once
 
 #include "AppScreen.h"
@@ -59,7 +60,14 @@ protected:
 
 private:
     void ThawParent();
+    // The widget that has the focus now, when it is not one of this pop-up's.
+    void NoteFocusBefore();
+    // A pop-up that goes while it holds the focus gives it back to the widget that had it
+    // before, where that still shows: else the keys the program sends to the focus widget
+    // (the menu key, Escape) reach nothing until a tap.
+    void HandFocusBack();
 
     // The parent's updates are off while the still picture shows.
     bool m_parentFrozen = false;
+    QPointer<QWidget> m_focusBefore;
 };

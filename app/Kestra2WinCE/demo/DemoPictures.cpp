@@ -327,7 +327,8 @@ Glyph ButtonGlyph(const QString& base)
         return Glyph::Close;
     if (has("kb_ok") && !has("cancel"))
         return Glyph::Check;
-    if (has("back") || has("prev") || has("moveleft") || has("arrowleft") || has("prevmonth"))
+    // "Preview" is no "previous": a preview key's hint is no back arrow.
+    if (has("back") || (has("prev") && !has("preview")) || has("moveleft") || has("arrowleft") || has("prevmonth"))
         return has("media_previous") ? Glyph::Rewind : Glyph::Left;
     if (has("next") || has("moveright") || has("arrowright") || has("nextmonth"))
         return Glyph::Right;
@@ -1181,6 +1182,21 @@ void Button(QPainter& p, const QString& base, const QSize& size)
         DrawGlyph(p, QRectF(all).adjusted(2, 2, -2, -2), glyph, state == State::Disabled ? P.dim : P.glyph);
 }
 
+// A keypad model's hint over the bottom bar's corner, in place of its hidden button: a key face
+// with the sign of what the key does there, the tool bar's icon of the same name
+// ("b_Indicator_Go": the sign of "i_ToolBar_Go").
+void KeyHint(QPainter& p, const QString& base, const QSize& size, const IconTheme& theme)
+{
+    RoundedPanel(p, QRect(QPoint(0, 0), size), KeyStateOf(base));
+    const QString action = base.mid(int(std::strlen("b_Indicator_")));
+    const IconEntry* entry = EntryOf(QStringLiteral("i_ToolBar_") + action);
+    if (entry == nullptr || !ThemeIcon(p, size, theme, entry->icon, ColourOf(entry->tint))) {
+        const Glyph glyph = ButtonGlyph(base);
+        if (glyph != Glyph::None)
+            DrawGlyph(p, QRectF(QPointF(0, 0), QSizeF(size)).adjusted(2, 2, -2, -2), glyph, P.glyph);
+    }
+}
+
 void PopupPart(QPainter& p, Part part, const QSize& size)
 {
     // A light body under a dark title band: message texts are dark.
@@ -1321,6 +1337,8 @@ DrawResult Draw(const Picture& picture, const IconTheme& theme)
         } else if (opaque) {
             if (picture.path.rfind("Buttons/Keyboard_", 0) == 0 && !Has(base, "selector"))
                 GridKey(p, base, size);
+            else if (base.startsWith(QLatin1String("b_Indicator_")))
+                KeyHint(p, base, size, theme);
             else if (picture.path.rfind("Buttons/", 0) == 0)
                 Button(p, base, size);
             else

@@ -768,6 +768,11 @@ const Step kSteps[] = {
     // The position: the coordinate entry screen over the coordinate keyboard.
     {"waypoint-position", WAYPOINT "T 119 179; T 115 212", "CoordEntryScreen", "Coordinate Entry", 0},
     {"waypoint-hemisphere", WAYPOINT "T 119 179; T 115 212; T 218 76", "CoordEditor", "Cancel", 0},
+    // Back, on this keypad model Escape (the touch bar with its back button is hidden; the
+    // corners hint at the preview and Go keys): from a waypoint's page to the list, from the
+    // list to the main menu, from a geocache's page to its list.
+    {"back-from-waypoint", WAYPOINT "ESC", "WptListScreen", "All-Nearest", 6},
+    {"back-from-waypoints", "MENU; T 41 159; ESC", "MainMenuScreen", "Waypoints", 0},
     // One route and its pages.
     {"route", ROUTE, "RouteDetailsScreen", "Vertical Pro", 0},
     {"route-dde", ROUTE "T 115 99", "RouteDDEScreen", nullptr, 0},
@@ -792,15 +797,20 @@ const Step kSteps[] = {
     {"geocache-hint", GEOCACHE "T 114 238", "GeocacheHintScreen", nullptr, 0},
     {"geocache-status", GEOCACHE "T 114 269", "GeocacheStatusScreen", "Found", 0},
     {"geocache-location", GEOCACHE "T 114 300", "GeocacheLocationScreen", nullptr, 0},
+    {"back-from-geocache", GEOCACHE "ESC", "GeoCacheListScreen", "Geocaches", 12},
     // Each list's options menu and its entries; the questions of "Delete All" are answered No.
     {"waypoints-options", "MENU; T 41 159; F1", "TescaContextMenu", "Add Waypoint", 0},
     {"waypoints-add", "MENU; T 41 159; F1; PICK Add Waypoint", "WptCreateScreen", nullptr, 0},
     {"waypoints-on-map", "MENU; T 41 159; F1; PICK View On Map", "MapViewScreen", nullptr, 0},
     {"waypoints-sort", "MENU; T 41 159; F1; PICK Sort & Search", "WptSortByScreen", nullptr, 0},
     {"waypoints-delete-all", "MENU; T 41 159; F1; PICK Delete All", "TescaMessageBox", "delete all waypoints", 0},
+    // The options come again after Escape closed them, and after a row that left the list shown.
+    {"waypoints-options-again", "MENU; T 41 159; F1; ESC; F1", "TescaContextMenu", "Add Waypoint", 0},
     {"tracks-options", "MENU; T 201 60; F1", "TescaContextMenu", "Show All Tracks", 0},
     {"tracks-sort", "MENU; T 201 60; F1; PICK Sort & Search", "TrackSortScreen", nullptr, 0},
     {"tracks-show-active", "MENU; T 201 60; F1; PICK Show Active Track", "TrackListScreen", nullptr, 0},
+    {"tracks-show-active-options", "MENU; T 201 60; F1; PICK Show Active Track; F1", "TescaContextMenu", "Sort & Search",
+     0},
     {"tracks-show-all", "MENU; T 201 60; F1; PICK Show All Tracks", "TrackListScreen", "Tracks", 2},
     {"tracks-delete-all", "MENU; T 201 60; F1; PICK Delete All", "TescaMessageBox", "Delete All Tracks?", 0},
     {"routes-options", "MENU; T 201 159; F1", "TescaContextMenu", "Add Route", 0},

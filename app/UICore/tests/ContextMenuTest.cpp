@@ -9,9 +9,11 @@
 #include "cvnPopupFixture.h"
 #include "cvnWidgetTesting.h"
 
+#include <QPushButton>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,8 @@ public:
     QPointer<TescaContextMenu> menu;
     bool deleteScreen = false;
     QPointer<QWidget> screen;
+    // A row that opens a screen of its own, which takes the focus.
+    QPointer<QWidget> focusTo;
 public slots:
     void OnAttachto(int id) { Record("OnAttachto " + std::to_string(id)); }
     void OnOption(int id, ContextMenuItem* item)
@@ -33,6 +37,8 @@ public slots:
         Record("OnOption " + std::to_string(id) + " " + (item != nullptr ? std::to_string(item->Id()) : "-"));
         if (deleteScreen)
             delete screen.data();
+        if (focusTo != nullptr)
+            focusTo->setFocus();
     }
     void OnNothing() { Record("OnNothing"); }
 
@@ -258,6 +264,67 @@ TEST_F(ContextMenuTest, EscapeReturnAndATapOutside)
     EXPECT_EQ(menu, nullptr);
     EXPECT_EQ(OpenContextMenu(), nullptr);
     EXPECT_EQ(sounds.clicks, (std::vector<std::pair<int, bool>> {{16387, true}}));
+}
+
+// With the keypad the menu takes the focus; however it goes, the screen's control that had the
+// focus has it again (the program sends the menu key and Escape to the focus widget), unless a
+// row gave it to a screen of its own or that control no longer shows.
+TEST_F(ContextMenuTest, AMenuThatGoesGivesTheFocusBackToTheControlThatHadIt)
+{
+    CorvanaControls::SetKeypadNavigation(true);
+    auto* field = new QPushButton(QStringLiteral("field"), screen_);
+    field->setFocusPolicy(Qt::StrongFocus);
+    field->setGeometry(10, 280, 100, 30);
+    field->show();
+    auto* other = new QPushButton(QStringLiteral("other"), screen_);
+    other->setFocusPolicy(Qt::StrongFocus);
+    other->setGeometry(120, 280, 100, 30);
+    other->show();
+    struct Case {
+        const char* name;
+        std::function<void(TescaContextMenu*)> leave;
+        bool fieldShown;
+        QWidget* focusedAfter;
+    };
+    const Case cases[] = {
+        {"Escape", [](TescaContextMenu* menu) { Release(menu, Qt::Key_Escape); }, true, field},
+        {"a row that leaves the screen shown", [](TescaContextMenu* menu) { TapRow(menu, 1); }, true, field},
+        {"a tap outside", [](TescaContextMenu* menu) { TapOutside(menu); }, true, field},
+        {"deleted while it shows", [](TescaContextMenu* menu) { delete menu; }, true, field},
+        {"a row that opens a screen", [this, other](TescaContextMenu* menu) {
+             options_.focusTo = other;
+             TapRow(menu, 0);
+         }, true, other},
+        {"Escape, the control since hidden", [](TescaContextMenu* menu) { Release(menu, Qt::Key_Escape); }, false,
+         nullptr},  // not to the hidden control
+    };
+    for (const Case& c : cases) {
+        options_.focusTo = nullptr;
+        field->show();
+        field->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), field) << c.name;
+        QPointer<TescaContextMenu> menu = Menu(2);
+        ASSERT_TRUE(menu->isAncestorOf(QApplication::focusWidget())) << c.name << ": the menu has the focus";
+        if (!c.fieldShown)
+            field->hide();
+        c.leave(menu);
+        RunEvents();
+        EXPECT_EQ(menu, nullptr) << c.name;
+        if (c.focusedAfter != nullptr) {
+            EXPECT_EQ(QApplication::focusWidget(), c.focusedAfter) << c.name;
+        } else {
+            EXPECT_NE(QApplication::focusWidget(), field) << c.name;
+        }
+    }
+    // The screen that had the focus and opened the menu is deleted under it: the menu goes with
+    // it and hands the focus to nothing of the dying screen.
+    screen_->setFocusPolicy(Qt::StrongFocus);
+    screen_->setFocus();
+    QPointer<TescaContextMenu> menu = Menu(2);
+    delete screen_.data();
+    RunEvents();
+    EXPECT_EQ(menu, nullptr);
+    CorvanaControls::SetKeypadNavigation(false);
 }
 
 TEST_F(ContextMenuTest, WithKeypadNavigationThereIsNoCloseButtonAndNoPageButtons)

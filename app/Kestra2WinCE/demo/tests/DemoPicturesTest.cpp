@@ -346,4 +346,23 @@ TEST_F(DemoPicturesTest, TheLabelledButtonsFaceCarriesNoGlyphUnderItsText)
     }
 }
 
+// The keypad model's hints over the bottom bar's corners stand where the touch bar's buttons
+// are hidden: each shows the sign of its key's action (the tool bar's preview and Go icons),
+// never the back key's arrow or a bare key face a person would take for a button of its own.
+TEST_F(DemoPicturesTest, TheKeyHintsShowTheirKeysActionsNotABackArrow)
+{
+    const auto draw = [](const char* path) {
+        Picture picture;
+        picture.path = path;
+        picture.size = QSize(52, 26);
+        return cvnDemoPictures::Draw(picture, Theme()).image;
+    };
+    const QImage preview = draw("Buttons/b_Indicator_PreviewRouteOnMap.mif");
+    const QImage go = draw("Buttons/b_Indicator_Go.mif");
+    ASSERT_EQ(preview.size(), QSize(52, 26));
+    EXPECT_NE(preview, draw("Buttons/b_Prev.mif")) << "the preview hint is the back arrow";
+    EXPECT_NE(go, draw("Buttons/b_Menu.mif")) << "the Go hint is a bare key face";
+    EXPECT_NE(preview, go);
+}
+
 }  // namespace

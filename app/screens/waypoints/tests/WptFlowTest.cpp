@@ -342,34 +342,52 @@ TEST_F(WptFlowTest, TheMenuFollowsRowsModelKindKeypadAndFilter)
 }
 
 // The device's keys reach the list where the program sends them, to the focused widget: F1 and
-// Alt open the options, Escape leaves the list.
+// Alt open the options whenever the list shows (at once, and again after Escape closed them or
+// a row left the list shown), Escape leaves the list. With and without the keypad.
 TEST_F(WptFlowTest, TheListsKeysOpenItsOptionsAndLeaveIt)
 {
     const auto press = [](int key) {
         QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr);
+        ASSERT_NE(focus, nullptr) << "no widget has the focus";
         QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
         QCoreApplication::sendEvent(focus, &down);
         QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
         QCoreApplication::sendEvent(focus, &up);
         Settle();
     };
-    for (int key : {int(Qt::Key_F1), int(Qt::Key_Alt)}) {
-        SCOPED_TRACE(key);
-        QPointer<WptFlowMngr> flow = Open();
-        ASSERT_NE(flow, nullptr);
+    const auto optionsOpen = [&](int key) {
         ASSERT_NO_FATAL_FAILURE(press(key));
         const std::vector<std::string> texts = MenuTexts();
-        ASSERT_FALSE(texts.empty());
+        ASSERT_FALSE(texts.empty()) << "no options";
         EXPECT_EQ(texts.front(), "Add Waypoint");
-        CloseMenu();
-        flow->ListScreen()->setFocus();
-        ASSERT_NO_FATAL_FAILURE(press(Qt::Key_Escape));
-        EXPECT_EQ(flow, nullptr) << "Escape closes the list";
-        if (flow != nullptr)
-            flow->close();
-        Settle();
+    };
+    for (bool keypad : {true, false}) {
+        for (int key : {int(Qt::Key_F1), int(Qt::Key_Alt)}) {
+            SCOPED_TRACE(std::string(keypad ? "keypad, key " : "touch, key ") + std::to_string(key));
+            CorvanaControls::SetKeypadNavigation(keypad);
+            QPointer<WptFlowMngr> flow = Open();
+            ASSERT_NE(flow, nullptr);
+            ASSERT_NO_FATAL_FAILURE(optionsOpen(key));
+            ASSERT_NO_FATAL_FAILURE(press(Qt::Key_Escape));
+            EXPECT_EQ(OpenContextMenu(), nullptr) << "Escape closes the options";
+            ASSERT_NE(flow, nullptr) << "and leaves the list";
+            ASSERT_NO_FATAL_FAILURE(optionsOpen(key));
+            // "Delete All", cancelled: the list stays.
+            Choose("Delete All");
+            ASSERT_TRUE(cvnScreensTesting::MessageBoxes()->Answer(2));
+            Settle();
+            ASSERT_NE(flow, nullptr);
+            EXPECT_TRUE(flow->ListScreen()->isVisible());
+            ASSERT_NO_FATAL_FAILURE(optionsOpen(key));
+            ASSERT_NO_FATAL_FAILURE(press(Qt::Key_Escape));
+            ASSERT_NO_FATAL_FAILURE(press(Qt::Key_Escape));
+            EXPECT_EQ(flow, nullptr) << "Escape closes the options, then the list";
+            if (flow != nullptr)
+                flow->close();
+            Settle();
+        }
     }
+    CorvanaControls::SetKeypadNavigation(false);
 }
 
 TEST_F(WptFlowTest, SelectModeReportsTheChosenIdOrZeroAndCloses)
