@@ -22,6 +22,27 @@ CvnList::CvnList(QWidget* parent) : QListWidget(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     EnableKinetic(true);
     connect(this, &QListWidget::itemClicked, this, &CvnList::onItemClicked);
+    // A row button keeps the focused look of the row touched last; once the current row moves
+    // on (a press on another row, the keys, the focus given back to a row), the look goes with
+    // it: one row looks selected.
+    connect(this, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* current) {
+        const QWidget* kept = current != nullptr ? itemWidget(current) : nullptr;
+        for (int i = 0; i < count(); ++i) {
+            QWidget* row = itemWidget(item(i));
+            if (row == nullptr || row == kept)
+                continue;
+            QList<CvnListButton*> buttons = row->findChildren<CvnListButton*>();
+            if (auto* face = qobject_cast<CvnListButton*>(row))
+                buttons.append(face);
+            for (CvnListButton* button : buttons) {
+                QStyle::State state = button->ForcedState();
+                if (!state.testFlag(QStyle::State_HasFocus))
+                    continue;
+                button->SetState(state.setFlag(QStyle::State_HasFocus, false));
+                button->update();
+            }
+        }
+    });
 }
 
 CvnList::~CvnList() = default;
@@ -64,11 +85,20 @@ void CvnList::GetListPageInfo(int& page, int& pages) const
     // Nothing is divided by a list of no height.
     if (!bar || h <= 0)
         return;
-    const int range = bar->maximum() - bar->minimum();
+    int range = bar->maximum() - bar->minimum();
+    // Rows added since the view last laid itself out are not in the bar's range yet (a screen
+    // asks right after filling its list): their range is what the layout will give, so that
+    // the count is the same before and after the first scroll.
+    if (range <= 0) {
+        int rowsHeight = 0;
+        for (int i = 0; i < count(); ++i)
+            rowsHeight += item(i)->sizeHint().height();
+        range = std::max(0, rowsHeight - h);
+    }
     if (range > 0) {
         pages = (h + range) / h + ((h + range) % h ? 1 : 0);
         // The number changes half a page early.
-        page = bar->value() == bar->maximum() ? pages : (bar->value() + h / 2 + h) / h;
+        page = bar->value() == bar->minimum() + range ? pages : (bar->value() + h / 2 + h) / h;
         return;
     }
     if (m_rowHeight <= 0)

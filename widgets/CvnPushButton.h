@@ -48,6 +48,7 @@ public:
     // Forced look, whatever the real state: State_HasFocus paints focused, State_Selected
     // paints pressed (with the children moved). Takes effect at the next paint.
     void SetState(QStyle::State state) { m_forcedState = state; }
+    QStyle::State ForcedState() const { return m_forcedState; }
 
     // Fixed to the size that holds every picture set; nothing without a picture.
     void resizeToImage();

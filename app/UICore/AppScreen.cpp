@@ -129,7 +129,10 @@ void AppScreen::EnsureLayout()
 
 void AppScreen::setVisible(bool visible)
 {
-    if (!visible || !isHidden()) {
+    // A screen made inside a hidden flow is not marked hidden by Qt until it is shown once: it
+    // is being shown all the same, and builds now, before the flow's show reaches it.
+    const bool beingShown = isHidden() || !testAttribute(Qt::WA_WState_ExplicitShowHide);
+    if (!visible || !beingShown) {
         QWidget::setVisible(visible);
         return;
     }

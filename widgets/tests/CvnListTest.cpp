@@ -202,6 +202,55 @@ TEST_F(ListTest, PlusAndMinusJumpToTheEndsOfALongerListAndTabStaysInIt)
     EXPECT_TRUE(list->hasFocus());
 }
 
+// Rows faced by list buttons, as the menus' rows are: the row touched last looks focused, and
+// only until the current row moves on; never two rows at once.
+TEST_F(ListTest, OneRowLooksSelectedTheOneTouchedLastWhileItIsCurrent)
+{
+    const QColor normal(30, 60, 200);
+    const QColor focused(40, 200, 60);
+    auto* list = new CvnList(&Screen());
+    list->setGeometry(0, 0, kScreenWidth, kListHeight);
+    std::vector<CvnListButton*> faces;
+    for (int i = 0; i < 8; ++i) {
+        auto* row = new QWidget;
+        row->resize(kRowWidth, kRowHeight);
+        auto* face = new CvnListButton(row);
+        face->setGeometry(0, 0, kRowWidth, kRowHeight);
+        face->setNormal(cvnWidgetTesting::Solid(QSize(kRowWidth, kRowHeight), normal));
+        face->setPressed(cvnWidgetTesting::Solid(QSize(kRowWidth, kRowHeight), QColor(220, 40, 40)));
+        face->setFocused(cvnWidgetTesting::Solid(QSize(kRowWidth, kRowHeight), focused));
+        face->setEventPropagation(true);  // the list scrolls under its rows
+        list->AddWidgetItem(row);
+        faces.push_back(face);
+    }
+    list->show();
+    Settle();
+    ASSERT_GT(list->verticalScrollBar()->maximum(), 0);
+    const auto looksFocused = [&] {
+        std::vector<int> rows;
+        for (int i = 0; i < int(faces.size()); ++i) {
+            if (cvnWidgetTesting::Render(*faces[i]).pixelColor(100, kRowHeight / 2) == focused)
+                rows.push_back(i);
+        }
+        return rows;
+    };
+    const auto tap = [&](int row) {
+        QTest::mousePress(faces[row], Qt::LeftButton, {}, QPoint(100, 20));
+        QTest::mouseRelease(faces[row], Qt::LeftButton, {}, QPoint(100, 20));
+        Settle();
+    };
+    tap(1);
+    EXPECT_EQ(looksFocused(), std::vector<int>{1});
+    tap(3);
+    EXPECT_EQ(looksFocused(), std::vector<int>{3}) << "the row touched before gives up its look";
+    tap(3);
+    EXPECT_EQ(looksFocused(), std::vector<int>{3});
+    EXPECT_FALSE(cvnWidgetTesting::SaveScreenshot(Screen(), QStringLiteral("list_one_row_focused")).isEmpty());
+    // The keys or the focus given back to a row make another row current.
+    list->setCurrentRow(0);
+    EXPECT_EQ(looksFocused(), std::vector<int>{});
+}
+
 TEST_F(ListTest, PageInfoCountsPagesOfTheListHeight)
 {
     CvnList* list = MakeList(30);
@@ -231,6 +280,35 @@ TEST_F(ListTest, PageInfoCountsPagesOfTheListHeight)
         EXPECT_EQ(pages, s.pages) << s.rows << " rows in " << s.height;
         delete shaped;
     }
+}
+
+// A screen fills its list and shows the page count at once, before the view has laid the rows
+// out: the count is the one the list gives once shown and scrolled (40 rows of 53 px in 259 px,
+// as the data field types: 9 pages, never 8 first).
+TEST_F(ListTest, ThePageCountIsTheSameBeforeTheRowsAreLaidOutAndAfter)
+{
+    auto* list = new CvnList(&Screen());
+    list->setGeometry(0, 0, kScreenWidth, 259);
+    const auto pageInfo = [list] {
+        int page = 0, pages = 0;
+        list->GetListPageInfo(page, pages);
+        return std::pair{page, pages};
+    };
+    for (int i = 0; i < 40; ++i) {
+        auto* row = new Row(i % 2 ? QColor(30, 60, 200) : QColor(220, 200, 40));
+        row->resize(kRowWidth, 53);
+        list->AddWidgetItem(row);
+    }
+    ASSERT_EQ(list->verticalScrollBar()->maximum(), 0) << "not laid out yet";
+    EXPECT_EQ(pageInfo(), (std::pair{1, 9}));
+    list->show();
+    Settle();
+    ASSERT_EQ(list->verticalScrollBar()->maximum(), 40 * 53 - 259);
+    EXPECT_EQ(pageInfo(), (std::pair{1, 9}));
+    list->verticalScrollBar()->setValue(259);
+    EXPECT_EQ(pageInfo(), (std::pair{2, 9}));
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    EXPECT_EQ(pageInfo(), (std::pair{9, 9}));
 }
 
 }  // namespace

@@ -34,6 +34,8 @@
 #include "cvnHostPrograms.h"
 #include "cvnHostTasks.h"
 #include "cvnIpcSupport.h"
+#include "CvnList.h"
+#include "CvnListButton.h"
 #include "CvnTextBox.h"
 #include "cvnMultiPageKeyboard.h"
 #include "cvnOffRoadGuidanceData.h"
@@ -736,6 +738,8 @@ const Step kSteps[] = {
     {"tools-tide-station", TOOLS "PICK Tides; ROWS; T 120 105", "TideCurrentScreen", nullptr, 0},
     {"tools-tide-table", TOOLS "PICK Tides; ROWS; T 120 105; F1; PICK View Tide Table", "TideTblScreen", nullptr, 0},
     {"tools-currents", TOOLS "PICK Currents", "POIListScreen", "Current Stations", 0},
+    // Back on the tools menu after two of its entries: one row drawn marked.
+    {"tools-after-entries", TOOLS "PICK Tides; ROWS; ESC; PICK Currents; ROWS; ESC", "ToolsScreen", "Settings", 0},
     // Three quick taps on the tools menu's title: the service menu; its process manager is a
     // program of its own (checked below).
     {"tools-hidden-menu", TOOLS "TT 131 36", "HiddenMenuScreen", "Process Manager", 0},
@@ -760,6 +764,12 @@ const Step kSteps[] = {
     {"settings-diagnostics", SETTINGS "PICK Diagnostics", "SettingsDiagnosticScreen", nullptr, 0},
     {"settings-language", SETTINGS "PICK Language", "SettingsLanguageScreen", "English", 0},
     {"settings-product-info", SETTINGS "PICK Product Information", "SettingsProductInfoScreen", "Versions", 0},
+    // Back on the settings menu after two of its entries: one row drawn marked; its page count
+    // as its screenfuls, the same before and after a drag by one screenful.
+    {"settings-after-entries", SETTINGS "PICK Map Options; ESC; PICK Units; ESC", "SettingsScreen", "Power", 0},
+    {"settings-pages", SETTINGS, "SettingsScreen", "Power", 0},
+    // The list of data field types a data field of the map opens: its page count as above.
+    {"map-field-types", "T 62 293", "DashboardFieldsListScr", nullptr, 0},
     // One waypoint (the nearest) and its pages.
     {"waypoint", WAYPOINT, "WptDetailScreen", "Location", 0},
     {"waypoint-dde", WAYPOINT "T 119 105", "WptDDEScreen", "Bearing:", 0},
@@ -780,6 +790,8 @@ const Step kSteps[] = {
     {"route-points", ROUTE "T 115 189", "RoutePointsScreen", nullptr, 0},
     {"route-profile", ROUTE "T 115 234", "RouteVPScreen", nullptr, 0},
     {"route-area", ROUTE "T 115 279", "RouteAreaScreen", nullptr, 0},
+    // The route list again after a route's points and two Escapes: its bottom as when it opens.
+    {"route-points-back", ROUTE "T 115 189; ESC; ESC", "RouteListScreen", "Routes", 0},
     // One stored track (the second row; the first is the active track) and its pages.
     {"track", TRACK, "TrackDetailsScreen", "Riverside Loop", 0},
     {"track-dde", TRACK "T 118 96", "TrackDDEScreen", nullptr, 0},
@@ -844,12 +856,15 @@ const Step kSteps[] = {
     // owner's address typed on the Korean keyboard: ㄱ ㅏ ㄴ compose 간, the screen's Backspace
     // takes ㄴ off again, ㄴ back; then English again for the steps after.
     {"settings-language-korean", SETTINGS "PICK Language; PICK 한국어; KEY btnYes", "SettingsScreen", "Power", 0},
+    // The language list marks the language set, and only it.
+    {"settings-language-marked-korean", SETTINGS "PICK Language", "SettingsLanguageScreen", "한국어", 0},
     {"owner-address-korean",
      TOOLS "PICK Owner Information; OPEN 120 175; KEY Hangul4; KEY Hangul22; KEY Hangul7; KEY btnBackspace; "
            "KEY Hangul7; SHOT owner-address-korean-typing; KEY okKey",
      "ToolsOwnerInfoScreen", "간", 0},
     // In Japanese: the language chosen (Yes to the question), then a text entry composing kanji.
     {"settings-language-japanese", SETTINGS "PICK Language; PICK 日本語; T 75 245", "SettingsScreen", nullptr, 0},
+    {"settings-language-marked-japanese", SETTINGS "PICK Language", "SettingsLanguageScreen", "日本語", 0},
     {"owner-name-japanese", TOOLS "PICK Owner Information; MODAL 119 115; KEYS kannji", "TextInputScreen", "漢字", 0},
     {"settings-language-english", SETTINGS "PICK Language; PICK English; KEY btnYes", "SettingsScreen", "Power", 0},
     // While the drive records: a stored track's options offer to save the active track.
@@ -1133,6 +1148,107 @@ std::map<QString, QString> MapFields()
             fields[title->text()] = data->text();
     }
     return fields;
+}
+
+// ---- The lists as a person reads them: one bottom bar, one row marked, the page count.
+
+// The rows of the shown widget list that are drawn marked (focused, or touched last) inside the
+// list's view, by their texts.
+QStringList MarkedRows(const QWidget* screen)
+{
+    QStringList marked;
+    for (CvnList* list : screen->findChildren<CvnList*>()) {
+        if (!list->isVisible())
+            continue;
+        for (int i = 0; i < list->count(); ++i) {
+            QWidget* row = list->itemWidget(list->item(i));
+            if (row == nullptr || !list->viewport()->rect().intersects(list->visualItemRect(list->item(i))))
+                continue;
+            QList<CvnListButton*> faces = row->findChildren<CvnListButton*>();
+            if (auto* face = qobject_cast<CvnListButton*>(row))
+                faces.append(face);
+            if (std::any_of(faces.begin(), faces.end(), [](const CvnListButton* face) {
+                    return face->hasFocus() || face->ForcedState().testFlag(QStyle::State_HasFocus);
+                }))
+                marked.append(VisibleTexts(row).join(u' '));
+        }
+    }
+    return marked;
+}
+
+// The page indicator of the screen ("2/5", "2 / 9") as page and pages; (0, 0) without one.
+std::pair<int, int> PageShown(const QWidget* screen)
+{
+    static const QRegularExpression page(QStringLiteral("^(\\d+) ?/ ?(\\d+)$"));
+    for (const QLabel* label : screen->findChildren<QLabel*>()) {
+        const QRegularExpressionMatch match = page.match(label->text().trimmed());
+        if (label->isVisible() && match.hasMatch())
+            return {match.captured(1).toInt(), match.captured(2).toInt()};
+    }
+    return {0, 0};
+}
+
+// The steps whose list shows one row marked (reading so, where given), and those whose page
+// count is read as the list opens and one screenful down.
+struct MarkedRowStep {
+    const char* step;
+    const char* reads;
+};
+const MarkedRowStep kMarkedRowSteps[] = {
+    {"tools-after-entries", nullptr},
+    {"settings-after-entries", nullptr},
+    {"settings-language-marked-korean", "한국어"},
+    {"settings-language-marked-japanese", "日本語"},
+};
+const char* const kPageCountSteps[] = {"settings-pages", "map-field-types"};
+
+void ExpectListsAsAPersonReadsThem(const char* step, AppScreen* screen, const QImage& shot, int number)
+{
+    for (const MarkedRowStep& marked : kMarkedRowSteps) {
+        if (std::string_view(step) != marked.step)
+            continue;
+        const QStringList rows = MarkedRows(screen);
+        EXPECT_EQ(rows.size(), 1) << "rows drawn marked: " << rows.join(QLatin1String(" | ")).toStdString();
+        if (marked.reads != nullptr && !rows.isEmpty()) {
+            EXPECT_EQ(rows.front().toStdString(), marked.reads);
+        }
+    }
+    // The bottom of the route list as when it opens from the menu: one bar, where it was.
+    if (std::string_view(step) == "route-points-back") {
+        const auto opened = std::find_if(std::begin(kSteps), std::end(kSteps),
+                                         [](const Step& s) { return std::string_view(s.name) == "menu-routes"; });
+        const QImage first(QString::fromStdString(PictureName(int(opened - std::begin(kSteps)) + 1, "menu-routes")));
+        ASSERT_FALSE(first.isNull());
+        int differing = 0;
+        for (int y = 230; y < std::min(shot.height(), first.height()); ++y) {
+            for (int x = 0; x < std::min(shot.width(), first.width()); ++x)
+                differing += shot.pixel(x, y) != first.pixel(x, y) ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0) << "pixels of the bottom 90 rows unlike the list opened from the menu";
+    }
+    if (std::none_of(std::begin(kPageCountSteps), std::end(kPageCountSteps),
+                     [step](const char* s) { return std::string_view(s) == step; }))
+        return;
+    CvnList* list = nullptr;
+    for (CvnList* shown : screen->findChildren<CvnList*>()) {
+        if (shown->isVisible())
+            list = shown;
+    }
+    ASSERT_NE(list, nullptr);
+    // The screenfuls of rows a person counts, the last one part full.
+    int rowsHeight = 0;
+    for (int i = 0; i < list->count(); ++i)
+        rowsHeight += list->item(i)->sizeHint().height();
+    const int height = list->viewport()->height();
+    ASSERT_GT(height, 0);
+    const int screenfuls = std::max(1, (rowsHeight + height - 1) / height);
+    EXPECT_EQ(PageShown(screen), (std::pair{1, screenfuls})) << "as it opens";
+    // Drawn up by one screenful, slowly: no fling.
+    Walker::DismissAlerts();
+    const QPoint bottom = list->mapTo(list->window(), QPoint(list->width() / 2, list->height() - 10));
+    Walker::Drag(bottom, bottom - QPoint(0, height));
+    EXPECT_EQ(PageShown(screen), (std::pair{2, screenfuls})) << "one screenful down";
+    AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, (std::string(step) + "-down").c_str())));
 }
 
 // The details of the waypoint list's third row, from the map. A data field tapped before keeps
@@ -1650,6 +1766,7 @@ void Walk()
                 QCoreApplication::processEvents();
                 AppLayout::Existing()->grab().save(QString::fromStdString(picture));
             }
+            ExpectListsAsAPersonReadsThem(step.name, screen, shot, number);
             // After the list's picture: the station groups' taps leave it.
             if (std::string_view(step.name) == "poi-search-name")
                 StationGroupsOpenFromTheNameSearch(number);

@@ -1,6 +1,7 @@
 // Keypad navigation on the fixture screens: from a focused control, a key leads to the next
 // one (wrapping at the screen's edge, lists keeping the focus, text edits scrolling first);
 // enter, escape, the menu keys and plus and minus.
+#include "CorvanaControls.h"
 #include "CvnList.h"
 #include "CvnTextBox.h"
 #include "CvnVirtualList.h"
@@ -302,6 +303,42 @@ TEST_F(KeypadTest, ExecReturnsTheExitCodeAndZeroWhenTheScreenGoes)
         }
     }
     EXPECT_EQ(nested, -1);
+}
+
+// On a keypad model the touch bars of a screen's layout stay hidden, also for a screen made
+// anew inside a hidden flow (a list rebuilt behind its details) and shown when the flow shows.
+TEST_F(KeypadTest, ABottomBarStaysHiddenOnAScreenMadeInsideAHiddenFlow)
+{
+    // The bar comes with the layout, as the screens' layouts bring theirs.
+    struct BarScreen : TescaBaseScreen {
+        explicit BarScreen(QWidget* parent) : TescaBaseScreen(nullptr, parent, false)
+        {
+            SetLayoutName(QStringLiteral("FixtureScreen"));
+        }
+        void OnLayoutLoaded() override
+        {
+            auto* bar = new QWidget(findChild<QWidget*>(ProxyName()));
+            bar->setObjectName(QStringLiteral("statusBar"));
+            bar->setGeometry(0, 270, 240, 50);
+        }
+    };
+    CorvanaControls::SetKeypadNavigation(true);
+    AppScreen flow(host_);  // a flow: a screen without a layout of its own
+    flow.resize(240, 320);
+    flow.show();
+    auto* first = new BarScreen(&flow);
+    first->show();
+    flow.hide();
+    auto* again = new BarScreen(&flow);
+    again->show();
+    first->close();
+    flow.show();
+    QCoreApplication::processEvents();
+    CorvanaControls::SetKeypadNavigation(false);
+    ASSERT_TRUE(again->isVisible());
+    QWidget* bar = again->findChild<QWidget*>(QStringLiteral("statusBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->isVisible());
 }
 
 // A screen paints all of itself: the resource manager's background where there is one, else

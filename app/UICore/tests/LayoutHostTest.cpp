@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using cvnUICoreTesting::kLibraryA;
@@ -228,6 +230,37 @@ TEST_F(LayoutHostTest, AReloadEventChecksTheLayoutLater)
     EXPECT_FALSE(screen->IsLayoutLoaded());
     RunEvents();
     EXPECT_TRUE(screen->IsLayoutLoaded());
+}
+
+// A screen made anew inside a flow that is hidden (a list rebuilt while its details show) and
+// shown there builds at once: its widgets exist before the flow's show reaches the screen.
+TEST_F(LayoutHostTest, AScreenShownInsideAHiddenParentBuildsBeforeItsShowEvent)
+{
+    UseLibraryA();
+    struct ShowWatch : CountingScreen {
+        using CountingScreen::CountingScreen;
+        void showEvent(QShowEvent* event) override
+        {
+            loadedAtShow.push_back(IsLayoutLoaded());
+            CountingScreen::showEvent(event);
+        }
+        std::vector<bool> loadedAtShow;
+    };
+    AppScreen flow(host_);  // a flow: a screen without a layout of its own
+    flow.show();
+    flow.hide();
+    auto* screen = new ShowWatch(&flow);
+    screen->show();
+    EXPECT_TRUE(screen->IsLayoutLoaded());
+    EXPECT_EQ(screen->loads, 1);
+    flow.show();
+    EXPECT_EQ(screen->loadedAtShow, std::vector<bool>{true});
+    EXPECT_EQ(screen->loads, 1);
+    // Shown again with the flow, it keeps its widgets.
+    flow.hide();
+    flow.show();
+    EXPECT_EQ(screen->loads, 1);
+    EXPECT_EQ(screen->loadedAtShow, (std::vector<bool>{true, true}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "SettingsLanguageScreen.h"
 
+#include "CorvanaControls.h"
 #include "CvnList.h"
 #include "CvnTextBox.h"
 #include "ExecMessageBoxFlow.h"
@@ -97,6 +98,13 @@ void SettingsLanguageScreen::FillList()
         list->AddWidgetItem(row);
     }
     QApplication::setFont(applicationFont);
+    // The list starts on the language in use: its row is the one marked, and the keys move from
+    // there (the list itself starts on its first row).
+    if (list != nullptr && currentIndex >= 0 && currentIndex < list->count()) {
+        list->setCurrentRow(currentIndex);
+        if (CorvanaControls::IsKeypadNavigation())
+            SetFocusedWidget(list->itemWidget(list->item(currentIndex)));
+    }
 }
 
 void SettingsLanguageScreen::Leave()

@@ -9,6 +9,7 @@
 #include "SettingsTimeZoneScreen.h"
 #include "TimePowerScreensFixture.h"
 
+#include "CorvanaControls.h"
 #include "CvnComboBox.h"
 #include "CvnComboBoxListView.h"
 #include "CvnList.h"
@@ -444,6 +445,35 @@ TEST_F(SettingsLanguageScreenTest, EveryLanguageIsListedInItsScriptsFont)
 
     TapChild(screen, "btnBack");
     EXPECT_EQ(owner_.log, Log{"language back"});
+}
+
+// On the keypad model the list opens on the language in use: its row is current and holds the
+// screen's focus, the one row drawn marked.
+TEST_F(SettingsLanguageScreenTest, TheListOpensOnTheLanguageInUse)
+{
+    CorvanaControls::SetKeypadNavigation(true);
+    struct TouchAgain {
+        ~TouchAgain() { CorvanaControls::SetKeypadNavigation(false); }
+    } touchAgain;
+    const struct {
+        const char* file;
+        int row;
+    } cases[] = {{"timepower_en.qm", kEnglish}, {"timepower_ja.qm", kJapanese}, {"timepower_ko.qm", kKorean}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(UIResourceManager::Instance()->SetLanguage(QString::fromLatin1(c.file)));
+        RunEvents();
+        SettingsLanguageScreen* screen = Open(SettingsLanguageScreen::kFromSettings);
+        RunEvents();
+        CvnList* list = List(screen);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(screen->CurrentIndex(), c.row);
+        EXPECT_EQ(list->currentRow(), c.row);
+        EXPECT_EQ(screen->FocusedWidget(), list->itemWidget(list->item(c.row)));
+        if (c.row == kKorean)
+            SaveScreen(*screen, QStringLiteral("SettingsLanguageScreen_Korean"));
+        delete screen;
+    }
 }
 
 TEST_F(SettingsLanguageScreenTest, AConfirmedQuestionSwitchesAndLeavesByTheModesWay)
