@@ -207,6 +207,8 @@ int cvnCManager::InitialIniFileHandle(const char16_t* iniPath)
         return 0;
     }
     bvErrorLog_Init(directory.c_str(), kErrorLogRecords);
+    // The OS layer's own failures (a refused virtual-memory release) belong in the same log.
+    bvErrorLog_InstallAsOSReporter();
     return 0;
 }
 

@@ -17,6 +17,7 @@
 #include "cvnDataIDs.h"
 #include "cvnHost.h"
 #include "cvnIntValue.h"
+#include "cvnOSAbstraction.h"
 #include "testing/cvnHostTestRoot.h"
 
 namespace {
@@ -208,6 +209,7 @@ protected:
         TestManager(ignored).Shutdown();  // whatever a failed test left in the table
         g_disposed = nullptr;
         cvnHost::SetDebugSink(nullptr);
+        cvnOS_SetErrorReporter(nullptr);
         bvErrorLog_ResetForTest();
         DeviceRootTest::TearDown();
     }
@@ -484,6 +486,14 @@ TEST_F(Manager, IniFileOpensTheErrorLogInItsDirectory)
         EXPECT_TRUE(ExistsHost(std::string(c.folder) + "/bvErrorlog1.dat")) << c.errorLog;
     }
     EXPECT_STREQ(cvnCManager::GetIniValue("SYSTEM_CONFIG", "ERROR_LOG"), "\\Logs\\");
+
+    // The OS layer reports into the log the ini file opened.
+    int notAllocated = 0;
+    EXPECT_EQ(cvnOS_VirtualFree(&notAllocated), -1);
+    const std::string records = ReadHost("Logs/bvErrorlog1.dat");
+    ASSERT_EQ(records.size(), 2u * 128u);
+    EXPECT_STREQ(records.c_str() + 128, "cvnHeap");
+    EXPECT_STREQ(records.c_str() + 128 + 52, "Virtual Free Failure");
 
     EXPECT_EQ(cvnCManager::InitialIniFileHandle(nullptr), -1);
     EXPECT_EQ(cvnCManager::InitialIniFileHandle(u"\\App\\missing.ini"), cvnCManager::kIniFailed);
