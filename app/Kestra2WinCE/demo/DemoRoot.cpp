@@ -24,6 +24,9 @@
 
 #include <QColor>
 #include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPen>
 #include <QString>
 
 #include "HarmonicStations.h"
@@ -336,6 +339,9 @@ bool WriteDemoSettings(const std::filesystem::path& root, std::string& error, bo
         cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::RE_PLAY_LOG), cvnCSettingValue(int32_t{1})) != 0 ||
         // Not a first start: no language choice and no licence question.
         cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::FIRST_START), cvnCSettingValue(int32_t{0})) != 0 ||
+        // The language that first start chose, as the language list names its file: the
+        // program starts in it, with its font, rather than in no language at all.
+        cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::LANGUAGE), cvnCSettingValue(kLanguageFile)) != 0 ||
         // With the receiver off positioning drops every sentence, the replayed ones too.
         cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::GPS_ON_OFF), cvnCSettingValue(int32_t{1})) != 0 ||
         // Two data fields under the map: the speed and the elevation of the drive.
@@ -350,6 +356,34 @@ bool WriteDemoSettings(const std::filesystem::path& root, std::string& error, bo
         cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::NIGHT_MODE), cvnCSettingValue(int32_t{0})) != 0 ||
         cvnSettingsDocument_Write(&document) != 0) {
         error = std::string("cannot write the default settings ") + kDefaultSettingsPath;
+        return false;
+    }
+    return true;
+}
+
+bool WriteDemoBackgrounds(const std::filesystem::path& root, std::string& error)
+{
+    const std::filesystem::path folder = root / kBackgroundsFolder;
+    if (!MakeFolder(folder, error))
+        return false;
+    // The skin's bar colour fading into its ground, with a few faint contour lines: a picture
+    // behind the screens' open parts, never plain black.
+    QImage picture(240, 320, QImage::Format_RGB32);
+    {
+        QPainter p(&picture);
+        QLinearGradient shade(0, 0, 0, picture.height());
+        shade.setColorAt(0, QColor(52, 76, 86));
+        shade.setColorAt(1, QColor(24, 36, 41));
+        p.fillRect(picture.rect(), shade);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(70, 98, 110, 90), 1.2));
+        p.setBrush(Qt::NoBrush);
+        for (int ring = 1; ring <= 6; ++ring)
+            p.drawEllipse(QPointF(170, 230), ring * 34.0, ring * 24.0);
+    }
+    const std::filesystem::path path = folder / kDefaultBackgroundName;
+    if (!picture.save(QString::fromStdString(path.string()), "PNG")) {
+        error = "cannot write " + path.string();
         return false;
     }
     return true;
@@ -451,7 +485,8 @@ bool WriteDemoDevice(const std::filesystem::path& root, std::string& error)
 {
     return WriteDemoMaps(root, error) && WriteDemoIni(root, error) && WriteDemoUserSymbols(root, error) &&
            WriteDemoDrawResources(root, error) && WriteDemoSkin(root, error) &&
-           WriteDemoDriveLog(root, error) && WriteDemoDocuments(root, error) && WriteDemoSettings(root, error) &&
+           WriteDemoDriveLog(root, error) && WriteDemoDocuments(root, error) && WriteDemoBackgrounds(root, error) &&
+           WriteDemoSettings(root, error) &&
            WriteDemoUserData(root, error);
 }
 
