@@ -128,7 +128,10 @@ void CCurrentPositionProvider::OnFix()
     } else if (!m_moving && pvt.speed > kStartAbove) {
         m_moving = true;
     }
-    if (m_moving != wasMoving) {
+    // While the device moves every fix moves its distances and bearings to points: the fix at
+    // which it starts, each one after and the one at which it stops are told. Standing still
+    // tells nothing.
+    if (m_moving || wasMoving) {
         if (m_listener != nullptr) {
             m_listener->OnMovingChanged();
         }

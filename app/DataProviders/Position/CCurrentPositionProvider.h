@@ -29,7 +29,8 @@ struct PointRelation {
     bool moving = false;
 };
 
-// Told of every change of the moving state.
+// Told of each fix while the device moves, the fixes at which it starts and stops moving
+// included: the current position changed under the distances and bearings to points.
 class IMovingStateListener {
 public:
     virtual ~IMovingStateListener() = default;

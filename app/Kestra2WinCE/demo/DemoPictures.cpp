@@ -536,7 +536,9 @@ const IconEntry kIcons[] = {
     {"i_CursorCross", "crosshairs", Tint::Light},
     {"i_CursorM", "crosshairs", Tint::Red},
     {"i_face_smile", "face-smile", Tint::Own},
-    {"i_frog", "face-smile", Tint::Green},
+    // Its own colours: one tint fills the face's rounded ground and features alike, a plain
+    // square where the dashboard shows a picture.
+    {"i_frog", "face-smile", Tint::Own},
     {"i_assignlocation_Geocache", "package", Tint::Light},
     {"i_assigntype_Function", "configure", Tint::Light},
     {"i_function_MarkWaypoint", "flag", Tint::Light},

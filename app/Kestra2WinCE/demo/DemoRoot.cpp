@@ -25,6 +25,9 @@
 
 #include <QColor>
 #include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPen>
 #include <QString>
 
 #include "HarmonicStations.h"
@@ -382,6 +385,34 @@ bool WriteDemoSettings(const std::filesystem::path& root, std::string& error, bo
     return true;
 }
 
+bool WriteDemoBackgrounds(const std::filesystem::path& root, std::string& error)
+{
+    const std::filesystem::path folder = root / kBackgroundsFolder;
+    if (!MakeFolder(folder, error))
+        return false;
+    // The skin's bar colour fading into its ground, with a few faint contour lines: a picture
+    // behind the screens' open parts, never plain black.
+    QImage picture(240, 320, QImage::Format_RGB32);
+    {
+        QPainter p(&picture);
+        QLinearGradient shade(0, 0, 0, picture.height());
+        shade.setColorAt(0, QColor(52, 76, 86));
+        shade.setColorAt(1, QColor(24, 36, 41));
+        p.fillRect(picture.rect(), shade);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(70, 98, 110, 90), 1.2));
+        p.setBrush(Qt::NoBrush);
+        for (int ring = 1; ring <= 6; ++ring)
+            p.drawEllipse(QPointF(170, 230), ring * 34.0, ring * 24.0);
+    }
+    const std::filesystem::path path = folder / kDefaultBackgroundName;
+    if (!picture.save(QString::fromStdString(path.string()), "PNG")) {
+        error = "cannot write " + path.string();
+        return false;
+    }
+    return true;
+}
+
 bool WriteDemoHelpPages(const std::filesystem::path& root, std::string& error)
 {
     // Named by the tools' document keys, which the English translation leaves as they are.
@@ -478,7 +509,8 @@ bool WriteDemoDevice(const std::filesystem::path& root, std::string& error)
 {
     return WriteDemoMaps(root, error) && WriteDemoIni(root, error) && WriteDemoUserSymbols(root, error) &&
            WriteDemoDrawResources(root, error) && WriteDemoSkin(root, error) &&
-           WriteDemoDriveLog(root, error) && WriteDemoDocuments(root, error) && WriteDemoSettings(root, error) &&
+           WriteDemoDriveLog(root, error) && WriteDemoDocuments(root, error) && WriteDemoBackgrounds(root, error) &&
+           WriteDemoSettings(root, error) &&
            WriteDemoUserData(root, error);
 }
 

@@ -74,6 +74,12 @@ bool WriteDemoSkin(const std::filesystem::path& root, std::string& error);
 // program does. With playDriveLog the start-up plays the drive log (DemoDrive.h) in a loop.
 bool WriteDemoSettings(const std::filesystem::path& root, std::string& error, bool playDriveLog = true);
 
+// The screens' background for the 240 x 320 screen, the one the program falls back to when no
+// other is chosen: kDefaultBackgroundName in kBackgroundsFolder.
+constexpr const char* kBackgroundsFolder = "HDD/App/Backgrounds/240x320";
+constexpr const char* kDefaultBackgroundName = "Default.png";
+bool WriteDemoBackgrounds(const std::filesystem::path& root, std::string& error);
+
 // The licence and copyright pages in "\HDD\App\Documents", the English language's settings
 // file in the language folder and its copy "\HDD\App\Setting.XML", whose presence says that a
 // language was chosen. The English translation naming them (demo/lang/English.ts) comes from the

@@ -1574,6 +1574,151 @@ void ReplayMarkerMovesAtTheChosenSpeed(AppScreen* screen, int number)
     AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "track-playback-10x")));
 }
 
+// The values of a screen's data fields, in their boxes' order.
+QStringList FieldValues(const QWidget* screen)
+{
+    QStringList texts;
+    for (QLabel* data : screen->findChildren<QLabel*>(QStringLiteral("data")))
+        texts << data->text();
+    return texts;
+}
+
+// The fields' values come from their provider, a little after the screen (bounded).
+bool FieldValuesCome(const QWidget* screen)
+{
+    return QTest::qWaitFor(
+        [screen] {
+            const QStringList values = FieldValues(screen);
+            return !values.isEmpty() && !values.contains(QString());
+        },
+        4 * Walker::kChangeMs);
+}
+
+// The labels a line of which runs past its box: a data field's rule fits its value or elides
+// it, never cuts it (a coordinate's two lines are measured each; a word-wrapped or fitted label
+// lays its text out itself).
+QStringList CutFieldLines(const QWidget* screen)
+{
+    QStringList cut;
+    for (QLabel* label : screen->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->wordWrap() || label->hasScaledContents() || Qt::mightBeRichText(label->text()))
+            continue;
+        const int room = label->contentsRect().width() - std::max(0, label->indent());
+        for (const QString& line : label->text().split(QLatin1Char('\n'))) {
+            if (label->fontMetrics().horizontalAdvance(line) > room + 1)
+                cut.append(label->objectName() + QLatin1String(": ") + line);
+        }
+    }
+    return cut;
+}
+
+// The dashboard's pages, switched as a person does it with the options key ("Switch Dashboard",
+// then the page's button on the page menu): each draws its layout's pictures and its providers'
+// values over the screens' background, with no black band where the page leaves room, and each
+// line of its texts fits its box.
+void DashboardPagesAreDrawn(int number)
+{
+    struct Page {
+        const char* name;
+        QPoint button;  // on the page menu
+        const char* layout;
+    };
+    const Page pages[] = {
+        {"road", {118, 59}, "DashboardRoadCompassScr"},
+        {"strip", {195, 59}, "DashboardStripCompassScr"},
+        {"compass", {41, 59}, "DashboardCompassScr"},
+        {"satellite", {41, 157}, "DashboardSatelliteScreen"},
+        {"data-only", {118, 157}, "DashboardNavFieldsScreen"},
+        {"dashboard", {118, 255}, "DashboardScr"},
+    };
+    // The longest run of rows that are black (almost) from edge to edge.
+    const auto blackBand = [](const QImage& shot) {
+        int longest = 0;
+        int run = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            int black = 0;
+            for (int x = 0; x < shot.width(); ++x) {
+                const QRgb p = shot.pixel(x, y);
+                black += std::max({qRed(p), qGreen(p), qBlue(p)}) <= 12 ? 1 : 0;
+            }
+            run = black * 20 >= shot.width() * 19 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        return longest;
+    };
+    ASSERT_TRUE(BackToMap());
+    Walker::Run("MENU; T 41 260");
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.name);
+        Walker::DismissAlerts();
+        Walker::Run("F1; PICK Switch Dashboard");
+        if (!Walker::WaitFor("DashboardMenuScreen")) {
+            ADD_FAILURE() << "no page menu; shown: " << ::testing::PrintToString(ShownNames());
+            continue;
+        }
+        Walker::Tap(page.button);
+        Walker::DismissAlerts();
+        AppScreen* screen = Walker::WaitFor(page.layout) ? ShownScreen(page.layout) : nullptr;
+        if (screen == nullptr) {
+            ADD_FAILURE() << page.layout << " does not show; shown: " << ::testing::PrintToString(ShownNames());
+            continue;
+        }
+        EXPECT_TRUE(FieldValuesCome(screen)) << "values: " << FieldValues(screen).join(QLatin1String(" | ")).toStdString();
+        const QImage shot = AppLayout::Existing()->grab().toImage();
+        shot.save(QString::fromStdString(PictureName(number, (std::string("dashboard-") + page.name).c_str())));
+        EXPECT_LT(blackBand(shot), 4) << "a black band " << blackBand(shot) << " rows high";
+        const QStringList cut = CutFieldLines(screen);
+        EXPECT_TRUE(cut.isEmpty()) << "cut: " << cut.join(QLatin1String(" | ")).toStdString();
+    }
+    EXPECT_TRUE(BackToMap());
+}
+
+// Values that follow the drive on pages a person keeps open: a waypoint's distance changes while
+// the drive moves, and the active track's time grows while it records (a new recording is
+// started from the map's options when none runs).
+void PagesFollowTheDrive(int number)
+{
+    const auto shownText = [](const char* layout, const char* name) {
+        AppScreen* screen = ShownScreen(layout);
+        const auto* label = screen != nullptr ? screen->findChild<QLabel*>(QLatin1String(name)) : nullptr;
+        return label != nullptr ? label->text() : QString();
+    };
+    const auto follows = [&](const char* layout, const char* name, int ms) {
+        const QString first = shownText(layout, name);
+        const bool changed = QTest::qWaitFor(
+            [&] {
+                Walker::DismissAlerts();
+                return !shownText(layout, name).isEmpty() && shownText(layout, name) != first;
+            },
+            ms);
+        EXPECT_TRUE(changed) << name << " stays at \"" << first.toStdString() << "\"";
+    };
+    ASSERT_TRUE(BackToMap());
+    Walker::Run("MENU; T 41 159; ROWS; T 100 95");
+    ASSERT_TRUE(Walker::WaitFor("WptDetailScreen")) << ::testing::PrintToString(ShownNames());
+    follows("WptDetailScreen", "labelDistance", 30000);
+    AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "waypoint-following")));
+
+    ASSERT_TRUE(BackToMap());
+    Walker::Run("F1");
+    if (Walker::WaitFor("TescaContextMenu", 2 * Walker::kChangeMs) && Walker::PickIfThere(QStringLiteral("Start New Track")))
+        Walker::TapNamed(QStringLiteral("btnYes"));
+    // A recording just started has no points to show yet: the person comes back a little later.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            if (!BackToMap())
+                return false;
+            Walker::Run("MENU; T 201 60; ROWS; T 100 95");
+            return Walker::WaitFor("TrackDetailsScreen", 2 * Walker::kChangeMs);
+        },
+        30000))
+        << ::testing::PrintToString(ShownNames());
+    EXPECT_EQ(shownText("TrackDetailsScreen", "txtTrackName"), QStringLiteral("Active Track"));
+    follows("TrackDetailsScreen", "txtDuration", 60000);
+    AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "active-track-following")));
+    EXPECT_TRUE(BackToMap());
+}
+
 void Walk()
 {
     ASSERT_TRUE(QTest::qWaitFor(
@@ -1634,6 +1779,8 @@ void Walk()
             ZoomKeysStillZoom();
             NamesShowZoomedIn(number);
             GoToIsGuidedOnTheMap(number);
+            DashboardPagesAreDrawn(number);
+            PagesFollowTheDrive(number);
         }
         // What is checked of the screen the step brings; a step that opens a screen with its own
         // event loop checks it from inside.
@@ -1649,6 +1796,12 @@ void Walk()
             // The data fields over the strip compass: their panels, not the bare black ground.
             if (std::string_view(step.name) == "menu-dashboard") {
                 EXPECT_GT(LitShare(shot, QRect(6, 25, 231, 80)), 0.5) << "no data field panels";
+                // In the device's own language and font from the start: its values fit.
+                if (screen != nullptr) {
+                    EXPECT_TRUE(FieldValuesCome(screen));
+                    const QStringList cut = CutFieldLines(screen);
+                    EXPECT_TRUE(cut.isEmpty()) << "cut: " << cut.join(QLatin1String(" | ")).toStdString();
+                }
             }
             // The map names its streets and places: the names' inks over the map, between the
             // status bar and the data fields. The quick first frame of a view has no labels: the

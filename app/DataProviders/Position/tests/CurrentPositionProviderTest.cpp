@@ -184,14 +184,15 @@ TEST(CurrentPositionProvider, ReportsTheAveragedFixAndTheMovingChanges)
     EXPECT_TRUE(h.provider.IsMoving());
     EXPECT_EQ(h.listener.changes, 1);
     EXPECT_EQ(h.pointInfoChanges, 1);
-    h.Fix(0.5f);
-    EXPECT_EQ(h.listener.changes, 1);
+    h.Fix(0.5f);  // still moving: the position moved under the distances again
+    EXPECT_TRUE(h.provider.IsMoving());
+    EXPECT_EQ(h.listener.changes, 2);
 
     h.provider.StartAveraging();
     h.Fix(0.0f, 0, -12.5, 130.75, 55.0);
     EXPECT_FALSE(h.provider.IsMoving());
-    EXPECT_EQ(h.listener.changes, 2);
-    EXPECT_EQ(h.pointInfoChanges, 2);
+    EXPECT_EQ(h.listener.changes, 3);
+    EXPECT_EQ(h.pointInfoChanges, 3);
     ASSERT_EQ(h.statuses, std::vector<int>{1});
     EXPECT_EQ(h.latitude, -12.5);
     EXPECT_EQ(h.longitude, 130.75);
@@ -210,6 +211,37 @@ TEST(CurrentPositionProvider, ReportsTheAveragedFixAndTheMovingChanges)
     h.Fix(0.0f);
     EXPECT_EQ(h.statuses.back(), 0);
     EXPECT_FALSE(h.provider.IsAveraging());
+}
+
+// The owners' distances and bearings to points follow the drive: every fix while moving is
+// told, the one at which the device starts and the one at which it stops included; fixes while
+// standing still are not.
+TEST(CurrentPositionProvider, EveryFixWhileMovingIsTold)
+{
+    struct Case {
+        const char* what;
+        std::vector<float> speeds;
+        int told;
+    };
+    const Case cases[] = {
+        {"standing still", {0.0f, 0.3f, 0.5f, 0.0f}, 0},
+        {"starting", {0.0f, 0.6f}, 1},
+        {"driving", {12.0f, 12.0f, 11.5f, 12.0f, 12.0f}, 5},
+        {"slowing within the band", {2.0f, 0.5f, 0.45f}, 3},
+        {"stopping and standing", {12.0f, 12.0f, 0.2f, 0.0f, 0.0f}, 3},
+        {"stop and go", {12.0f, 0.0f, 0.0f, 12.0f, 12.0f}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        double latitude = 47.5;
+        for (float speed : c.speeds) {
+            latitude += speed * 1e-5;
+            h.Fix(speed, 0, latitude);
+        }
+        EXPECT_EQ(h.listener.changes, c.told);
+        EXPECT_EQ(h.pointInfoChanges, c.told);
+    }
 }
 
 TEST(CurrentPositionProvider, ElevationBySourceAndFallback)

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -326,6 +327,30 @@ TEST_F(DemoPicturesTest, ANameTheTableDoesNotMapGetsANeutralGlyphAndIsReported)
     // A mapped one is drawn from its theme icon.
     picture.path = "Icons/i_MainMenu_Maps.mif";
     EXPECT_TRUE(cvnDemoPictures::Draw(picture, Theme()).mapped);
+}
+
+// A picture drawn from a coloured face keeps its features: the dashboard's frog, in the place
+// of the geocache panel, is a face with eyes and mouth, not a square of one colour.
+TEST_F(DemoPicturesTest, AFacePictureKeepsItsFeatures)
+{
+    for (const char* path : {"Icons/i_frog.mif", "Icons/i_face_smile.mif"}) {
+        SCOPED_TRACE(path);
+        Picture picture;
+        picture.path = path;
+        picture.size = QSize(71, 71);
+        const QImage face = cvnDemoPictures::Draw(picture, Theme()).image.convertToFormat(QImage::Format_ARGB32);
+        int lightest = 0;
+        int darkest = 255;
+        for (int y = 0; y < face.height(); ++y) {
+            for (int x = 0; x < face.width(); ++x) {
+                if (qAlpha(face.pixel(x, y)) < 255)
+                    continue;
+                lightest = std::max(lightest, qGray(face.pixel(x, y)));
+                darkest = std::min(darkest, qGray(face.pixel(x, y)));
+            }
+        }
+        EXPECT_GT(lightest - darkest, 80) << "lightest " << lightest << ", darkest " << darkest;
+    }
 }
 
 // The face of the labelled buttons (a message box's Yes and No, Save, Next) is bare: each row

@@ -306,6 +306,29 @@ TEST_F(DemoRootTest, TheStartUpOpensTheDefaultMapAndTakesTheDefaultSettings)
     EXPECT_EQ(std::u16string(files.GetText()), u"Default");
 }
 
+// A device past its first start: it runs in the language chosen then, as the language list names
+// the translation's file (the program takes its font from it), and its screens paint the default
+// background for the screen's size, a picture without black.
+TEST_F(DemoRootTest, TheDeviceRunsInItsLanguageOverTheScreensBackground)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const cvnCSettingValue language =
+        cvnSavedSettingsComponent::Instance()->GetValue(SettingsSchema::CurrentSettingId(SettingsSchema::Key::LANGUAGE));
+    ASSERT_NE(language.GetText(), nullptr);
+#ifdef DEMO_LANGUAGE
+    EXPECT_EQ(QString::fromStdU16String(language.GetText()).toStdString(),
+              Lower(std::filesystem::path(DEMO_LANGUAGE).filename().string()));
+#endif
+    const QImage background(QString::fromStdString(Host("HDD/App/Backgrounds/240x320/Default.png")));
+    ASSERT_EQ(background.size(), QSize(240, 320));
+    int darkest = 255;
+    for (int y = 0; y < background.height(); ++y) {
+        for (int x = 0; x < background.width(); ++x)
+            darkest = std::min(darkest, qGray(background.pixel(x, y)));
+    }
+    EXPECT_GT(darkest, 24);
+}
+
 TEST_F(DemoRootTest, TheMapListChangesToThePlaceholderAndToASecondSet)
 {
     std::string error;
