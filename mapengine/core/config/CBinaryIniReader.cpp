@@ -1,7 +1,6 @@
 #include "CBinaryIniReader.h"
 
 #include "CProviderFile.h"
-#include "EngHooks.h"
 #include "EngIniValues.h"
 #include "EngLittleEndian.h"
 #include "EngMemory.h"
@@ -15,11 +14,6 @@ bool NameTerminated(const uint8_t* name)
     return std::memchr(name, '\0', CBinaryIniReader::kNameSize) != nullptr;
 }
 
-int Damaged()
-{
-    EngReportError(kEngErrorFile);
-    return 0;
-}
 
 }  // namespace
 
@@ -59,6 +53,7 @@ void CBinaryIniReader::Release()
     m_lastKey = -1;
 }
 
+// A refused file raises no engine error: its readers quietly take the defaults.
 int CBinaryIniReader::Load(const char* path)
 {
     Release();
@@ -68,7 +63,7 @@ int CBinaryIniReader::Load(const char* path)
     }
     const int32_t size = file.Size();
     if (size < static_cast<int32_t>(kHeaderSize)) {
-        return Damaged();
+        return 0;
     }
     m_image = static_cast<uint8_t*>(EngPoolAlloc(static_cast<size_t>(size), 0));
     if (m_image == nullptr) {
@@ -76,7 +71,7 @@ int CBinaryIniReader::Load(const char* path)
     }
     if (!file.ReadFromStart(m_image, size)) {
         Release();
-        return Damaged();
+        return 0;
     }
     const size_t length = static_cast<size_t>(size);
     Scramble(m_image, length);
@@ -84,7 +79,7 @@ int CBinaryIniReader::Load(const char* path)
     std::memset(m_image + kChecksumOffset, 0, 4);
     if (Checksum(m_image, length) != stored || !Validate(length)) {
         Release();
-        return Damaged();
+        return 0;
     }
     return 1;
 }

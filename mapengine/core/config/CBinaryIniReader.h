@@ -40,7 +40,7 @@ public:
     CBinaryIniReader& operator=(const CBinaryIniReader&) = delete;
 
     // 0 when the file cannot be opened or read, is damaged (checksum, a count, index or offset
-    // outside the file: error 3 is reported) or memory runs out.
+    // outside the file) or memory runs out; nothing is reported, the caller reads defaults.
     int Load(const char* path) override;
     int GetInt(const char* section, const char* key, int defaultValue) override;
     int GetString(const char* section, const char* key, const char* defaultValue, char* buffer,

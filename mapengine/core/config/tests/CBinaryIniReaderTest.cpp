@@ -120,7 +120,8 @@ TEST_F(DatIni, DamagedFilesAreRefused)
         SCOPED_TRACE(c.what);
         cvnConfigTesting::ReportedErrors().clear();
         EXPECT_EQ(reader_->Load(Write(c.bytes()).c_str()), 0);
-        EXPECT_TRUE(FileErrorReported());
+        // A damaged configuration file is refused quietly: its readers take the defaults.
+        EXPECT_TRUE(cvnConfigTesting::ReportedErrors().empty());
         EXPECT_EQ(Get("Main", "Key"), "<absent>");
         EXPECT_EQ(Next("Main", "key"), "<absent>");
     }
