@@ -86,4 +86,8 @@ public:
     // Deletes the components in table order, the early one after them and the saved-settings
     // component last, then shuts the platform down. The table is empty afterwards.
     void Shutdown();
+
+protected:
+    // Frees the loaded ini file; lookups answer "" until the next InitialIniFileHandle.
+    static void ReleaseIniFile();
 };

@@ -36,7 +36,7 @@ public:
     // and CustomDefFile, and its result. Deleting the files (non-zero) is refused: -1.
     int OnSetSavedSettingsPath(int deleteFiles) override;
     // Closes the error log, shuts the handle manager and the user-data-store manager down and
-    // deletes them. 0; a second call only closes the error log again.
+    // deletes them, and frees the ini file. 0; a second call only closes the error log again.
     int ShutdownPlatform() override;
     // Writes the world region and the language to the saved settings and configures the
     // guidance sound. 0.

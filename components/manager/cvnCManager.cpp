@@ -183,6 +183,8 @@ const char* cvnCManager::GetIniValue(const char* section, const char* key)
 
 bool cvnCManager::IsIniFileLoaded() { return State().iniFile != nullptr; }
 
+void cvnCManager::ReleaseIniFile() { State().iniFile.reset(); }
+
 int cvnCManager::InitialIniFileHandle(const char16_t* iniPath)
 {
     if (iniPath == nullptr) {

@@ -181,6 +181,8 @@ int cvnZephraManager::ShutdownPlatform()
     State().initialised.store(false);
     DestroyDbManager();
     DestroyUdsManager();
+    // The platform goes with the configuration it was started from; a restart loads it anew.
+    ReleaseIniFile();
     return 0;
 }
 

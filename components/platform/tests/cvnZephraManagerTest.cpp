@@ -189,8 +189,12 @@ TEST_F(ZephraManager, StartUpOpensTheDatabaseThenStartsTheComponentsThenConfigur
     EXPECT_EQ(cvnZephraManager::ReleaseDbHandle(handle), 0);
     Double::TakeCalls();
 
+    EXPECT_STREQ(cvnCManager::GetIniValue("ZANTRO", "HeapSize"), "0x200000");
     manager.Shutdown();
     EXPECT_EQ(Double::TakeCalls(), (Lines{"Close", "DeleteSet"}));
+    // The ini file went with the platform.
+    EXPECT_FALSE(cvnCManager::IsIniFileLoaded());
+    EXPECT_STREQ(cvnCManager::GetIniValue("ZANTRO", "HeapSize"), "");
     EXPECT_EQ(manager.ShutdownPlatform(), 0) << "a second time";
     EXPECT_EQ(Double::TakeCalls(), Lines{});
     EXPECT_EQ(cvnZephraManager::ObtainDbHandle(handle), -1);
