@@ -3,7 +3,6 @@
 #include "CFastCacheCursor.h"
 #include "CIniFile.h"
 #include "CProviderFile.h"
-#include "EngHooks.h"
 #include "EngLittleEndian.h"
 #include "EngMemory.h"
 #include "EngServices.h"
@@ -31,11 +30,6 @@ int Append(const CRefStrStd& directory, const char* name, CRefStrStd* out)
     std::memcpy(joined.get(), directory.c_str(), head);
     std::memcpy(joined.get() + head, name, tail + 1);
     return out->Assign(joined.get(), head + tail);
-}
-
-void Rejected()
-{
-    EngReportError(kEngErrorFile);
 }
 
 }  // namespace
@@ -213,20 +207,13 @@ void CEngineState::LoadCacheFile(const CRefStrStd& path, uint32_t recordSize, in
     if (!path.IsEmpty() && CProviderFile::Exists(path.c_str())) {
         CProviderFile file(path.c_str());
         const int32_t size = file.Size();
-        if (!file.IsOpen() || size < 0 || static_cast<uint32_t>(size) % recordSize != 0) {
-            Rejected();
-        } else {
+        // A rejected file is not reported: the start-up steps simply read the map files.
+        if (file.IsOpen() && size >= 0 && static_cast<uint32_t>(size) % recordSize == 0) {
             const size_t words = (static_cast<size_t>(size) + 3) / 4 * 4;
             auto* buffer = static_cast<uint8_t*>(EngPoolAlloc(words, 1));
             bool usable = buffer != nullptr && file.ReadFromStart(buffer, size);
-            if (buffer != nullptr && !usable) {
-                Rejected();
-            }
             for (int32_t at = 0; usable && kind == kFastCacheLayer && at < size; at += static_cast<int32_t>(recordSize)) {
-                if (!IsLayerRecordUsable(buffer + at)) {
-                    usable = false;
-                    Rejected();
-                }
+                usable = IsLayerRecordUsable(buffer + at);
             }
             if (usable) {
                 EngFastCacheCursor.Attach(buffer, static_cast<size_t>(size), recordSize);

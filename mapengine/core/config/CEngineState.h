@@ -5,7 +5,7 @@
 // Cache files are outside input: a file whose size is not a whole number of records, that
 // cannot be read, or (layer caches) holding a record without the layer magic, with a version
 // above 1 or a scale that is not a positive finite number is rejected: the cursor stays empty,
-// error 3 is reported, and the start-up steps read the map files as usual.
+// nothing is reported, and the start-up steps read the map files as usual.
 #pragma once
 
 #include "CFastCacheEntry.h"

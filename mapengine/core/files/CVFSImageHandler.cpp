@@ -87,8 +87,7 @@ int CVFSImageHandler::Reject()
     m_table.clear();
     m_table.shrink_to_fit();
     m_stream->Close();
-    EngReportError(kEngErrorFile);
-    return 0;
+    return 0;   // the refused mount is the caller's answer; nothing is reported here
 }
 
 int CVFSImageHandler::Open()

@@ -215,7 +215,7 @@ TEST_F(FastCaches, DamagedCachesLeaveTheCursorEmpty)
         const uint32_t size = CEngineState::RecordSizeOf(c.kind);
         EXPECT_EQ(EngFastCacheCursor.RecordSize(), c.accepted ? size : 0u);
         EXPECT_EQ(EngFastCacheCursor.Remaining(), c.accepted ? c.bytes.size() : 0u);
-        EXPECT_EQ(FileErrorReported(), !c.accepted);
+        EXPECT_FALSE(FileErrorReported()) << "a rejected cache is not an error: the map files are read";
         state.ReleaseCache();
     }
 }

@@ -143,7 +143,7 @@ TEST_F(FilesImageHandler, OpenFileSlotsAreReusedAndClosedSlotsRefused)
     EXPECT_EQ(c, 'B');
 }
 
-TEST_F(FilesImageHandler, DamagedImagesAreRefusedWithAFileError)
+TEST_F(FilesImageHandler, DamagedImagesAreRefusedWithoutAReport)
 {
     const ContainerFile file{"a.bin", "content"};
     struct Case {
@@ -171,7 +171,7 @@ TEST_F(FilesImageHandler, DamagedImagesAreRefusedWithAFileError)
         EXPECT_EQ(handler_->IsReady(), 0) << c.what;
         EXPECT_EQ(handler_->FindFile("a.bin"), -1) << c.what;
         EXPECT_EQ(handler_->OpenByIndex(0), CVFSSubsystem::kNoSlot) << c.what;
-        EXPECT_EQ(g_errors, std::vector<int>{kEngErrorFile}) << c.what;
+        EXPECT_TRUE(g_errors.empty()) << c.what << ": a refusal is a return value only";
     }
     g_errors.clear();
     EXPECT_EQ(Load(good), 1);

@@ -83,7 +83,7 @@ TEST_F(FilesVfs, AFailedMountCountsNothingAndFailsTheList)
     const int index = vfs_->FindImage(good.c_str());
     ASSERT_GE(index, 0);
     EXPECT_EQ(vfs_->GetUseCount(index), 1u);
-    EXPECT_EQ(ReportedErrors(), std::vector<int>{kEngErrorFile});
+    EXPECT_TRUE(ReportedErrors().empty());   // the failed list is the answer, damaged or missing
     EXPECT_EQ(EngMountContainers(records + 1, 1), 1);
     EXPECT_EQ(vfs_->GetUseCount(index), 2u);
 }
