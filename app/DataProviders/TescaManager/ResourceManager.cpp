@@ -413,6 +413,7 @@ void ResourceManager::PlayClickSound(int code, bool widgetClick)
     if (m_clickSound != kNoClickSound) {
         cvnCDataItem<cvnSoundIdCommand> item(CVN_ID_SOUND_PLAY, true);
         item.Record().m_sounds.Add(code, m_clickSound);
+        item.Record().m_sounds.SetParameter(0);
         item.Record().m_value = -1;
         // No component owns the sound items: the send fails quietly.
         cvnCManager::SendDataTo(CVN_ID_SOUND_PLAY, &item);

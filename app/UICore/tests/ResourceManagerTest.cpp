@@ -128,10 +128,12 @@ public:
         if (record.m_sounds.GetCount() > 0)
             sounds.push_back({record.m_sounds.GetEntries()[0].m_soundId, record.m_sounds.GetEntries()[0].m_value});
         values.push_back(record.m_value);
+        parameters.push_back(record.m_sounds.GetParameter());
         command->Unlock();
     }
     std::vector<std::pair<int, int>> sounds;  // (code, click sound)
     std::vector<int> values;
+    std::vector<int> parameters;
 };
 
 struct ShellMessage {
@@ -494,6 +496,8 @@ TEST_F(Resources, ModelKindZeroSendsTheClickOrPlaysTheWave)
     Manager().PlayClickSound(0x1234, false);
     EXPECT_EQ(recorder->sounds, (std::vector<std::pair<int, int>>{{16387, 9}, {16387, 9}, {16385, 9}, {0x1234, 9}}));
     EXPECT_EQ(recorder->values, (std::vector<int>{-1, -1, -1, -1}));
+    // A click's list carries the parameter 0, not the list's own default.
+    EXPECT_EQ(recorder->parameters, (std::vector<int>{0, 0, 0, 0}));
     m_manager.reset();
     table.Shutdown();
 }

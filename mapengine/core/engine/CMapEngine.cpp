@@ -579,7 +579,6 @@ bool CMapEngine::HasAddressData()
 void CMapEngine::Shutdown(int flag)
 {
     CloseMaps(flag);
-    EngRunShutdownHook();
 }
 
 void CMapEngine::CloseMaps(int deleteFlag)
@@ -621,6 +620,9 @@ void CMapEngine::CloseMaps(int deleteFlag)
         m_elevationInUse = false;
     }
     m_semanticTypes.Clear();
+    // The guided tour belongs to the maps that close here: also on a failed start and before
+    // every new start, not only at shutdown.
+    EngRunShutdownHook();
 }
 
 // ---- Start-up ----------------------------------------------------------------------------

@@ -79,7 +79,7 @@ public:
     int FinishOpen();
 
     void CloseMaps(int deleteFlag);
-    // Closes the maps, then runs the shutdown hook of the layers above.
+    // The same as CloseMaps.
     void Shutdown(int flag);
 
     // flags bit 0: a session clone opens its layer view in mode 2; bit 1: its own databases.

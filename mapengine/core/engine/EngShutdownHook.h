@@ -1,4 +1,4 @@
-// What engine shutdown runs for the layers above the core: one hook, installed by the map
+// What closing the maps (also at engine shutdown) runs for the layers above the core: one hook, installed by the map
 // service (the guided tour closes through it). The core knows nothing of what it closes.
 #pragma once
 

@@ -8,6 +8,7 @@
 #include "CTypeSetHolder.h"
 #include "CRefStrStd.h"
 #include "CStringPool.h"
+#include "EngShutdownHook.h"
 #include "EngineStartupServices.h"
 #include "IMapSetConfig.h"
 #include "IRasterMapList.h"
@@ -360,6 +361,29 @@ TEST_F(MapEngine, ClosingTellsRasterListsAndReleasesLentMaps)
     EXPECT_EQ(CLayerCache::Instance(), nullptr);
     // Opened again from the kept configuration copy.
     EXPECT_EQ(Start(), kEngStartOpened);
+}
+
+// The guided tour closes with the maps it came with: on every close, not only at shutdown.
+int g_toursClosed = 0;
+void CountTourClose() { ++g_toursClosed; }
+
+TEST_F(MapEngine, ClosingTheMapsClosesTheGuidedTour)
+{
+    CreateOver(TwoMaps());
+    EngSetShutdownHook(&CountTourClose);
+    g_toursClosed = 0;
+    ASSERT_EQ(Start(), kEngStartOpened);
+    EXPECT_EQ(g_toursClosed, 1);  // the start closes what an earlier start left
+    engine_->CloseMaps(0);
+    EXPECT_EQ(g_toursClosed, 2);
+    fake_.failing = Step::MapInfo;
+    EXPECT_EQ(Start(), kEngStartMapInfo);
+    EXPECT_GE(g_toursClosed, 4);  // before the start and when it failed
+    fake_.failing = Step::None;
+    const int beforeShutdown = g_toursClosed;
+    engine_->Shutdown(1);
+    EXPECT_EQ(g_toursClosed, beforeShutdown + 1);
+    EngSetShutdownHook(nullptr);
 }
 
 TEST_F(MapEngine, ElevationDataBorrowedWhenTheMapsCloseLivesUntilGivenBack)
