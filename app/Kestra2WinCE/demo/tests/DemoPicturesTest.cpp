@@ -36,6 +36,15 @@ const cvnDemoPictures::IconTheme& Theme()
     return theme;
 }
 
+// The picture of that path drawn at that size, as 32-bit ARGB.
+QImage Drawn(const char* path, QSize size)
+{
+    Picture picture;
+    picture.path = path;
+    picture.size = size;
+    return cvnDemoPictures::Draw(picture, Theme()).image.convertToFormat(QImage::Format_ARGB32);
+}
+
 // A 16-bit picture file outside the resources, which the image plug-in does not read.
 QImage MifFile(const QString& path)
 {
@@ -335,10 +344,7 @@ TEST_F(DemoPicturesTest, AFacePictureKeepsItsFeatures)
 {
     for (const char* path : {"Icons/i_frog.mif", "Icons/i_face_smile.mif"}) {
         SCOPED_TRACE(path);
-        Picture picture;
-        picture.path = path;
-        picture.size = QSize(71, 71);
-        const QImage face = cvnDemoPictures::Draw(picture, Theme()).image.convertToFormat(QImage::Format_ARGB32);
+        const QImage face = Drawn(path, QSize(71, 71));
         int lightest = 0;
         int darkest = 255;
         for (int y = 0; y < face.height(); ++y) {
@@ -359,11 +365,8 @@ TEST_F(DemoPicturesTest, TheLabelledButtonsFaceCarriesNoGlyphUnderItsText)
 {
     for (const char* path : {"Buttons/b_Menu.mif", "Buttons/b_Menu_h.mif"}) {
         SCOPED_TRACE(path);
-        Picture picture;
-        picture.path = path;
-        picture.size = QSize(94, 51);
-        const QImage face = cvnDemoPictures::Draw(picture, Theme()).image.convertToFormat(QImage::Format_ARGB32);
-        ASSERT_EQ(face.size(), picture.size);
+        const QImage face = Drawn(path, QSize(94, 51));
+        ASSERT_EQ(face.size(), QSize(94, 51));
         for (int y = 12; y < 40; ++y) {
             for (int x = 15; x < 80; ++x)
                 ASSERT_EQ(face.pixel(x, y), face.pixel(15, y)) << x << "," << y;
@@ -376,12 +379,7 @@ TEST_F(DemoPicturesTest, TheLabelledButtonsFaceCarriesNoGlyphUnderItsText)
 // never the back key's arrow or a bare key face a person would take for a button of its own.
 TEST_F(DemoPicturesTest, TheKeyHintsShowTheirKeysActionsNotABackArrow)
 {
-    const auto draw = [](const char* path) {
-        Picture picture;
-        picture.path = path;
-        picture.size = QSize(52, 26);
-        return cvnDemoPictures::Draw(picture, Theme()).image;
-    };
+    const auto draw = [](const char* path) { return Drawn(path, QSize(52, 26)); };
     const QImage preview = draw("Buttons/b_Indicator_PreviewRouteOnMap.mif");
     const QImage go = draw("Buttons/b_Indicator_Go.mif");
     ASSERT_EQ(preview.size(), QSize(52, 26));
