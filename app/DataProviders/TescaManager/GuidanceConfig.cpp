@@ -109,36 +109,98 @@ int ExplicationText(int kind, char16_t* buffer, size_t capacity)
     return 0;
 }
 
+namespace {
+
+// The group's numbers in the first part's 20 bytes, in their order, little-endian.
+void PackGroup(const GuidanceParameters& group, cvnOptionalPart1_t* part)
+{
+    uint8_t* at = part->values;
+    const auto put = [&at](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            *at++ = static_cast<uint8_t>(value >> (8 * i));
+    };
+    put(static_cast<uint32_t>(group.first), 4);
+    put(static_cast<uint32_t>(group.second), 4);
+    put(static_cast<uint32_t>(group.worldRegion), 4);
+    for (int16_t value : {group.third, group.fourth, group.fifth, group.sixth})
+        put(static_cast<uint16_t>(value), 2);
+    part->callback = reinterpret_cast<void (*)()>(group.explication);
+}
+
+GuidanceParameters UnpackGroup(const cvnOptionalPart1_t& part)
+{
+    const uint8_t* at = part.values;
+    const auto get = [&at](int bytes) {
+        uint32_t value = 0;
+        for (int i = 0; i < bytes; ++i)
+            value |= static_cast<uint32_t>(*at++) << (8 * i);
+        return value;
+    };
+    GuidanceParameters group;
+    group.first = static_cast<int32_t>(get(4));
+    group.second = static_cast<int32_t>(get(4));
+    group.worldRegion = static_cast<int32_t>(get(4));
+    group.third = static_cast<int16_t>(get(2));
+    group.fourth = static_cast<int16_t>(get(2));
+    group.fifth = static_cast<int16_t>(get(2));
+    group.sixth = static_cast<int16_t>(get(2));
+    group.explication = reinterpret_cast<ExplicationCallback>(part.callback);
+    return group;
+}
+
+}  // namespace
+
+void cvnGuidanceConfig_t::SetFirstGroup(const GuidanceParameters& group)
+{
+    cvnOptionalPart1_t part;
+    PackGroup(group, &part);
+    parts.Set(&part, nullptr, nullptr, nullptr);
+}
+
+bool cvnGuidanceConfig_t::FirstGroup(GuidanceParameters* group) const
+{
+    if (parts.first == nullptr)
+        return false;
+    if (group)
+        *group = UnpackGroup(*parts.first);
+    return true;
+}
+
 int cvnGuidanceConfig_t::Serialize(cvnCSerialBuffer& buffer) const
 {
-    for (bool present : hasGroup) {
-        const uint8_t flag = present ? 1 : 0;
-        if (buffer.Write(&flag, 1) != 0)
+    const bool present[4] = {parts.first != nullptr, parts.second != nullptr, parts.third != nullptr,
+                             parts.fourth != nullptr};
+    for (bool flag : present) {
+        const uint8_t byte = flag ? 1 : 0;
+        if (buffer.Write(&byte, 1) != 0)
             return -1;
     }
-    if (!hasGroup[0])
+    if (!present[0])
         return 0;
-    const GuidanceParameters& g = group1;
-    return buffer.Write(&g.first, 4) | buffer.Write(&g.second, 4) | buffer.Write(&g.worldRegion, 4) |
-           buffer.Write(&g.third, 2) | buffer.Write(&g.fourth, 2) | buffer.Write(&g.fifth, 2) |
-           buffer.Write(&g.sixth, 2);
+    return buffer.Write(parts.first->values, sizeof parts.first->values);
 }
 
 int cvnGuidanceConfig_t::DeSerialize(cvnCSerialBuffer& buffer)
 {
-    for (bool& present : hasGroup) {
-        uint8_t flag = 0;
-        if (buffer.Read(&flag, 1) != 0)
+    bool present[4] = {};
+    for (bool& flag : present) {
+        uint8_t byte = 0;
+        if (buffer.Read(&byte, 1) != 0)
             return -1;
-        present = flag != 0;
+        flag = byte != 0;
     }
-    if (!hasGroup[0])
-        return 0;
-    GuidanceParameters g;
-    if ((buffer.Read(&g.first, 4) | buffer.Read(&g.second, 4) | buffer.Read(&g.worldRegion, 4) |
-         buffer.Read(&g.third, 2) | buffer.Read(&g.fourth, 2) | buffer.Read(&g.fifth, 2) | buffer.Read(&g.sixth, 2)) != 0)
-        return -1;
-    g.explication = group1.explication;
-    group1 = g;
+    // Only the first group's numbers travel; the others come back present and empty.
+    cvnOptionalPart1_t first;
+    if (present[0]) {
+        if (buffer.Read(first.values, sizeof first.values) != 0)
+            return -1;
+        if (parts.first != nullptr)
+            first.callback = parts.first->callback;
+    }
+    const cvnOptionalPart2_t second;
+    const cvnOptionalPart3_t third;
+    const cvnOptionalPart4_t fourth;
+    parts.Set(present[0] ? &first : nullptr, present[1] ? &second : nullptr, present[2] ? &third : nullptr,
+              present[3] ? &fourth : nullptr);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "cvnOptionalPartsRecord.h"
 #include "cvnSerialObject.h"
 
 // Language code of the guidance voice and texts: 0 English (not UK), 1 UK English and the
@@ -25,8 +26,8 @@ const char* ExplicationSource(int kind);
 
 using ExplicationCallback = int (*)(int kind, char16_t* buffer, size_t capacity);
 
-// Item 0x05000020: up to four parameter groups, each present when its flag is set. The
-// application fills only the first.
+// Item 0x05000020: up to four parameter groups, each present when its pointer in the record
+// is set. The application fills only the first.
 struct GuidanceParameters {
     ExplicationCallback explication = nullptr;
     int32_t first = 3;
@@ -44,6 +45,10 @@ public:
     int Serialize(cvnCSerialBuffer& buffer) const override;
     int DeSerialize(cvnCSerialBuffer& buffer) override;
 
-    bool hasGroup[4] = {};
-    GuidanceParameters group1;
+    // Makes the first group the only one present.
+    void SetFirstGroup(const GuidanceParameters& group);
+    // The first group; false while it is absent.
+    bool FirstGroup(GuidanceParameters* group) const;
+
+    cvnOptionalPartsRecord_t parts;
 };

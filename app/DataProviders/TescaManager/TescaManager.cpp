@@ -413,9 +413,10 @@ void TescaManager::SendGuidanceConfiguration()
 {
     cvnCDataItem<cvnGuidanceConfig_t> item(kGuidanceConfigItem, true);
     cvnGuidanceConfig_t& record = item.Record();
-    record.hasGroup[0] = true;
-    record.group1.explication = &ExplicationText;
-    record.group1.worldRegion = m_worldRegion.load();
+    GuidanceParameters group;
+    group.explication = &ExplicationText;
+    group.worldRegion = m_worldRegion.load();
+    record.SetFirstGroup(group);
     cvnCManager::SendDataTo(kGuidanceConfigItem, &item);
 }
 

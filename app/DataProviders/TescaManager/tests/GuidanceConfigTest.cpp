@@ -7,6 +7,7 @@
 #include "bvErrorLog.h"
 #include "cvnLogCapture.h"
 #include "cvnCManager.h"
+#include "cvnCSerialBuffer.h"
 #include "cvnRecordingComponent.h"
 
 #include <QTranslator>
@@ -93,6 +94,49 @@ TEST(GuidanceExplications, ALongTranslationIsCutAtTheCapacity)
 
 class GuidanceRequests : public settingstest::SettingsStoreTest {};
 
+// The item's record is the optional-parts record: the first group's pointer is set and points
+// at the record's own storage, also in a copy and after the byte form.
+TEST(GuidanceConfigRecord, OnlyTheFirstGroupIsPresentInCopiesAndTheByteForm)
+{
+    cvnGuidanceConfig_t record;
+    GuidanceParameters group;
+    group.explication = &ExplicationText;
+    group.worldRegion = 2;
+    record.SetFirstGroup(group);
+
+    const auto expectFirstOnly = [](const cvnGuidanceConfig_t& r, ExplicationCallback callback) {
+        ASSERT_NE(r.parts.first, nullptr);
+        EXPECT_EQ(r.parts.second, nullptr);
+        EXPECT_EQ(r.parts.third, nullptr);
+        EXPECT_EQ(r.parts.fourth, nullptr);
+        EXPECT_GE(reinterpret_cast<const char*>(r.parts.first), reinterpret_cast<const char*>(&r));
+        EXPECT_LT(reinterpret_cast<const char*>(r.parts.first), reinterpret_cast<const char*>(&r + 1));
+        GuidanceParameters g;
+        ASSERT_TRUE(r.FirstGroup(&g));
+        EXPECT_EQ(g.explication, callback);
+        EXPECT_EQ((std::vector<int>{g.first, g.second, g.worldRegion, g.third, g.fourth, g.fifth, g.sixth}),
+                  (std::vector<int>{3, 2000, 2, 300, 1000, 50, 1000}));
+    };
+    expectFirstOnly(record, &ExplicationText);
+    const cvnGuidanceConfig_t copy(record);
+    expectFirstOnly(copy, &ExplicationText);
+
+    cvnCSerialBuffer buffer;
+    ASSERT_EQ(record.Serialize(buffer), 0);
+    // Four presence flags, then the first group's seven numbers little-endian.
+    const std::vector<uint8_t> bytes(buffer.GetData(), buffer.GetData() + buffer.GetLength());
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 0, 0, 0, 3, 0, 0, 0, 0xD0, 0x07, 0, 0, 2, 0, 0, 0,
+                                           0x2C, 0x01, 0xE8, 0x03, 50, 0, 0xE8, 0x03}));
+    cvnCSerialBuffer in;
+    in.Attach(bytes.data(), static_cast<uint32_t>(bytes.size()), 0);
+    cvnGuidanceConfig_t read;
+    ASSERT_EQ(read.DeSerialize(in), 0);
+    expectFirstOnly(read, nullptr);  // the callback has no byte form
+
+    cvnGuidanceConfig_t empty;
+    EXPECT_FALSE(empty.FirstGroup(nullptr));
+}
+
 TEST_F(GuidanceRequests, WithoutASoundComponentTheCodesAreStoredAndTheSoundFails)
 {
     StartStore();
@@ -124,9 +168,12 @@ TEST_F(GuidanceRequests, ASoundComponentThatAnswersConfiguresTheSounds)
     bool haveCallback = false;
     guidance->onData = [&](cvnData* item) {
         if (auto* config = dynamic_cast<cvnCDataItem<cvnGuidanceConfig_t>*>(item)) {
-            region = config->Record().group1.worldRegion;
-            haveCallback = config->Record().hasGroup[0] && config->Record().group1.explication == &ExplicationText &&
-                           !config->Record().hasGroup[1];
+            const cvnOptionalPartsRecord_t& parts = config->Record().parts;
+            GuidanceParameters group;
+            if (config->Record().FirstGroup(&group))
+                region = group.worldRegion;
+            haveCallback = group.explication == &ExplicationText && parts.second == nullptr &&
+                           parts.third == nullptr && parts.fourth == nullptr;
         }
     };
     ASSERT_EQ(cvnCManager::RegisterComponent(0x06000000, sound), 0);
