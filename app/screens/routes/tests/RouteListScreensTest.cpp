@@ -16,10 +16,12 @@
 #include "cvnScriptedTextInput.h"
 #include "cvnTestUserStore.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTest>
 
 #include <string>
 #include <vector>
@@ -199,6 +201,10 @@ protected:
     void SetUp() override
     {
         RouteScreensTest::SetUp();
+        // The store dates a route to the second and lists a date's routes in the order made: made
+        // at the start of a second, the four share one date, whatever the machine's speed.
+        const qint64 second = QDateTime::currentSecsSinceEpoch();
+        ASSERT_TRUE(QTest::qWaitFor([second] { return QDateTime::currentSecsSinceEpoch() != second; }, 1500));
         // Alder is nearest and oldest, Cedar has no points, Birch no known elevations.
         Make(QStringLiteral("Alder"), {{46.501, 7.25, 500.0, "A1"}, {46.51, 7.25, 620.0, "A2"}}, true);
         Make(QStringLiteral("Cedar"), {});
