@@ -221,10 +221,18 @@ TEST_F(VigiloServer, ReportKeysShowTheStepLinesUntilTheReportIsDone)
     for (int i = 0; i < 240 * 320; ++i)
         screen.bgr.insert(screen.bgr.end(), {200, 60, 20});
     ASSERT_NE(cvnScreenService::ShowPicture(0, 0, screen), 0u);
+    // The window may come before the monitor's key hook: the first key is pressed until a hook
+    // takes it.
     const auto press = [](std::initializer_list<uint32_t> keys) {
+        bool first = true;
         for (const uint32_t key : keys) {
-            cvnHost::NotifyInputHooks(cvnHost::kKeyboardHook, cvnHost::kKeyDownMessage, key);
+            if (first)
+                EXPECT_TRUE(cvnHostTesting::Eventually(
+                    [key] { return cvnHost::NotifyInputHooks(cvnHost::kKeyboardHook, cvnHost::kKeyDownMessage, key) != 0u; }));
+            else
+                cvnHost::NotifyInputHooks(cvnHost::kKeyboardHook, cvnHost::kKeyDownMessage, key);
             cvnHost::NotifyInputHooks(cvnHost::kKeyboardHook, cvnHost::kKeyUpMessage, key);
+            first = false;
         }
     };
     std::string reportShot;
@@ -233,7 +241,8 @@ TEST_F(VigiloServer, ReportKeysShowTheStepLinesUntilTheReportIsDone)
         press({117, 118});
         EXPECT_TRUE(cvnHostTesting::Eventually([&] { return Log().find("CreateSystemReport done.\r\n") != std::string::npos; }));
         reportShot = ReadHost("HDD/ScreenShot.bmp");
-        ASSERT_TRUE(std::filesystem::remove(Host("HDD/ScreenShot.bmp")));
+        // An EXPECT, not an ASSERT: the server is closed below whatever happened.
+        EXPECT_TRUE(std::filesystem::remove(Host("HDD/ScreenShot.bmp")));
         press({119, 119});
         EXPECT_TRUE(cvnHostTesting::Eventually([&] { return ReadHost("HDD/ScreenShot.bmp").size() == 230454u; }));
         laterShot = ReadHost("HDD/ScreenShot.bmp");
