@@ -18,6 +18,9 @@
 #include "CMapList.h"
 #include "CMapSessions.h"
 #include "CMapSetConfig.h"
+#include "CMapSetDescriptor.h"
+#include "CMapSetDescriptorRef.h"
+#include "LookupMapSetDescriptor.h"
 #include "CMapSetPartsFactory.h"
 #include "CNodeDecoder.h"
 #include "CMapSession.h"
@@ -713,6 +716,40 @@ TEST_F(MapDbSet, OverTheRealStartupTheConfigurationBuildsItsNameGroups)
     EngSetMapSearchGroups(nullptr);
     EngSetRecordDecoderKinds(nullptr);
     EngSetMapContainerServices(nullptr);
+}
+
+// The descriptor lookup answers from the open maps' entries: each lookup of an open map set
+// adds a use of its entry's holder. A result outlives the close; then the file is read afresh.
+TEST_F(MapDbSet, DescriptorLookupsShareTheOpenEntrysDescriptor)
+{
+    Write({"40"}, {"40"});
+    ASSERT_EQ(Open(), 0);
+    CMapEntry* base = set_->GetMapList()->GetAt(0);
+    ASSERT_NE(base, nullptr);
+    const std::string path = base->GetName();
+    CMapSetDescriptorRef* own = *base->GetDescriptorRef();
+    ASSERT_NE(own, nullptr);
+    ASSERT_EQ(own->GetUseCount(), 1);
+
+    CMapSetDescriptorRef* first = nullptr;
+    CMapSetDescriptorRef* second = nullptr;
+    LookupMapSetDescriptor(&first, path.c_str());
+    LookupMapSetDescriptor(&second, path.c_str());
+    EXPECT_EQ(first, own);
+    EXPECT_EQ(second, own);
+    EXPECT_EQ(own->GetUseCount(), 3);
+    second->Release();
+
+    ASSERT_EQ(set_->Close(), 0);
+    ASSERT_NE(first->Get(), nullptr) << "held past the close";
+    EXPECT_EQ(first->GetUseCount(), 1);
+    CMapSetDescriptorRef* fresh = nullptr;
+    LookupMapSetDescriptor(&fresh, path.c_str());
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, first);
+    EXPECT_EQ(fresh->GetUseCount(), 1);
+    fresh->Release();
+    first->Release();
 }
 
 // A written map of one line layer whose name group gives type bytes 0 and 1 the classes 4
