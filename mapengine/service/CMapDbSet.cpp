@@ -17,6 +17,7 @@
 #include "CNameGroupSet.h"
 #include "CPlaceGroupSet.h"
 #include "CProviderFile.h"
+#include "CRasterSetList.h"
 #include "CRWLock.h"
 #include "CRecordDecoderKinds.h"
 #include "CRoutingConfigLoader.h"
@@ -293,6 +294,8 @@ int CMapDbSet::OpenMaps(const char* const* paths, uint16_t count, const CDrawRes
             m_open = true;
             m_contextFlag = m_engine->Context().session != 0;
             m_roads = CMapRoadNetwork::Create(m_engine->Context().layerData);
+            // The raster layers the open maps' containers carry; a map without any has none.
+            RmpSetsLoadAll();
         }
     }
     return m_open ? 0 : kFailed;

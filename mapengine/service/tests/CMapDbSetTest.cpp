@@ -20,7 +20,10 @@
 #include "CMapSetConfig.h"
 #include "CMapSetDescriptor.h"
 #include "CMapSetDescriptorRef.h"
+#include "CRasterImageWriter.h"
+#include "CRasterSetList.h"
 #include "LookupMapSetDescriptor.h"
+#include "RasterSetsTest.h"
 #include "CMapSetPartsFactory.h"
 #include "CNodeDecoder.h"
 #include "CMapSession.h"
@@ -750,6 +753,42 @@ TEST_F(MapDbSet, DescriptorLookupsShareTheOpenEntrysDescriptor)
     EXPECT_EQ(fresh->GetUseCount(), 1);
     fresh->Release();
     first->Release();
+}
+
+// Opening the maps loads the raster layers their containers carry ("rmp.ini"); the close of
+// the maps ends them.
+TEST_F(MapDbSet, OpeningLoadsTheRasterLayersOfTheMapContainers)
+{
+    cvnMapTesting::RasterImage image;
+    image.minX = 1.0;
+    image.maxX = 2.0;
+    image.minY = -1.0;
+    image.maxY = 0.0;
+    image.tiles = {{0, 0, "t"}};
+    WriteFullMaps({}, {{"rmp.ini", cvnMapTesting::RasterSetIni("", {"r0"}, {})},
+                       {"r0.tlm", cvnMapTesting::CRasterImageWriter::Build(image)}});
+    for (const std::string& container : fake_.set.containers) {
+        paths_.push_back(container.c_str());
+    }
+    EngSetStartupServices(nullptr);
+    EngSetLayerDataServices(nullptr);
+    EngSetRecordDecoderKinds(nullptr);
+    EngSetMapContainerServices(nullptr);
+    ASSERT_EQ(Open(), 0);
+
+    ASSERT_EQ(RmpSetsGetCount(), 1u) << "the add-on holds no raster layers";
+    RmpMapRef raster;
+    raster.Fill(0);
+    EXPECT_STREQ(raster.name.c_str(), set_->GetMapList()->GetAt(0)->GetName());
+    EXPECT_EQ(raster.kind, kRmpContainer);
+    ASSERT_EQ(raster.images.size(), 1u);
+    EXPECT_EQ(raster.GetBounds().minX, 1.0);
+    EXPECT_EQ(raster.GetBounds().maxY, 0.0);
+
+    ASSERT_EQ(set_->Close(), 0);
+    EXPECT_EQ(RmpSetsGetCount(), 0u);
+    EngSetRecordDecoderKinds(nullptr);
+    EngSetMapContainerServices(nullptr);
 }
 
 // A written map of one line layer whose name group gives type bytes 0 and 1 the classes 4
