@@ -17,6 +17,7 @@
 #include "CNameGroupSet.h"
 #include "CPlaceGroupSet.h"
 #include "CProviderFile.h"
+#include "CRasterSetList.h"
 #include "CRWLock.h"
 #include "CRecordDecoderKinds.h"
 #include "CRoutingConfigLoader.h"
@@ -288,9 +289,13 @@ int CMapDbSet::OpenMaps(const char* const* paths, uint16_t count, const CDrawRes
         m_list = copy != nullptr ? CMapList::Build(*copy, m_engine->MapData()) : nullptr;
         if (m_list != nullptr) {
             m_list->engine = m_engine;
+            // Descriptor lookups of open map sets share their entries' descriptors.
+            m_list->Install();
             m_open = true;
             m_contextFlag = m_engine->Context().session != 0;
             m_roads = CMapRoadNetwork::Create(m_engine->Context().layerData);
+            // The raster layers the open maps' containers carry; a map without any has none.
+            RmpSetsLoadAll();
         }
     }
     return m_open ? 0 : kFailed;
