@@ -144,12 +144,16 @@ int32_t ParseHexColor(const char* text)
 
 // ---- Information parts -----------------------------------------------------------------------
 
-int CMapConfig::InitMapInfoParts(CMapRecord& record, CMapData& /*data*/)
+int CMapConfig::InitMapInfoParts(CMapRecord& record, CMapData& data)
 {
     CMapRecord::CreatePart(record, formatKind);
-    if (record.parts != nullptr) {
-        DefaultColours(*record.parts);
+    if (record.parts == nullptr) {
+        return 1;
     }
+    if (record.parts->legend != nullptr && LayersFit(data) && record.layerColourFlag != 0) {
+        ApplyDrawStyles(*record.parts->legend, data);
+    }
+    DefaultColours(*record.parts);
     return 1;
 }
 

@@ -102,9 +102,10 @@ TEST_F(LegendStartupTest, AStyledMapIsDrawnWithItsLegendsStylesAndTheClosedMapsL
         EXPECT_EQ(colour4, c.colour4) << c.code;
     }
 
-    // Water 8, a ranked road 11, a street 7; the point layer keeps its own white.
-    const uint16_t styled[] = {8, 11, 7, 4};
-    for (uint16_t l = 0; l < 4; ++l)
+    // Water 8, a ranked road 11, a street 7; the point layer keeps its own white; the plain
+    // add-on's layers all 7.
+    const uint16_t styled[] = {8, 11, 7, 4, 7};
+    for (uint16_t l = 0; l < kLayerCount; ++l)
         EXPECT_EQ(Data().layerRecords[l].colour4, styled[l]) << Data().layerRecords[l].name;
 
     CloseMaps();
