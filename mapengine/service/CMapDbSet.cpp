@@ -6,6 +6,7 @@
 #include "CDbCollationCodePage.h"
 #include "CElevationView.h"
 #include "CLayerDataServices.h"
+#include "CLegendEngineServices.h"
 #include "CMapContainers.h"
 #include "CMapDatabaseParts.h"
 #include "CMapConfigStartup.h"
@@ -90,6 +91,8 @@ void InstallEngineParts()
     EngInstallUnitFormatter();
     DbInstallDefaultCollation();
     CMarineDepthServices::Install();
+    // Without them a map with a legend gets no legend part and its layer colours no tables.
+    CLegendEngineServices::Install();
     if (EngGetMapServiceServices() == nullptr) {
         CRoutingMapServices::Install();
     }
@@ -344,6 +347,7 @@ int CMapDbSet::Close()
         CMapEngine::Delete(m_engine);
         m_engine = nullptr;
         CMapSetPartsFactory::Uninstall();
+        CLegendEngineServices::Remove();
     }
     RemoveNameGroups();
     m_loans = 0;
