@@ -378,7 +378,7 @@ CMapListNode* CMapEngine::AcquireMap(int flags)
     if (context == nullptr) {
         return nullptr;
     }
-    auto* node = new (std::nothrow) CMapListNode();
+    auto* node = new CMapListNode();
     if (node == nullptr) {
         context->Release();
         delete context;
