@@ -25,6 +25,7 @@
 #include "EngineStartupServices.h"
 #include "IRasterMapList.h"
 #include "RoutingMapConfigServices.h"
+#include "RoutingDatabaseServices.h"
 #include "RoutingMapServices.h"
 
 #include <algorithm>
@@ -868,6 +869,7 @@ int CMapEngine::FinishOpen()
         const CRoutingCacheLayers layers(CLayerCache::Instance());
         CRoutingLoadContext context;
         context.mapService = EngGetMapServiceServices();
+        context.database = EngGetRoutingDatabaseServices();
         context.layers = &layers;
         const int result = m_routingLoader->Load(
             *list, context, std::span<uint32_t>(m_mapData.layerValues, m_mapData.layerCount));
