@@ -24,8 +24,8 @@
 #include "EngUnpackTableList.h"
 #include "EngineStartupServices.h"
 #include "IRasterMapList.h"
-#include "RoutingMapConfigServices.h"
 #include "RoutingDatabaseServices.h"
+#include "RoutingMapConfigServices.h"
 #include "RoutingMapServices.h"
 
 #include <algorithm>
