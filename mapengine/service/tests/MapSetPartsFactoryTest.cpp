@@ -341,20 +341,30 @@ TEST_F(MapSetParts, ThePositionFinderPlacesAPointOnTheChainOfASegment)
         ASSERT_NE(finder, nullptr);
         EXPECT_EQ(set.GetRoadPositionFinder(), finder);
 
-        // (13, 3) falls on the stretch's edge 3-4 at (13, 0): 5/12 along the stretch, 13/28
-        // along the chain.
+        // (13, 3) falls on the stretch's edge 3-4 at (13, 0): 13/28 along the chain and 5/12 of
+        // the stretch from its end A, which way round it is given.
+        const struct Way {
+            uint16_t a;
+            uint16_t b;
+            int flag;   // 1: the stretch runs the entry's way
+            double fraction;
+        } ways[] = {{2, 5, 1, 5.0 / 12.0}, {5, 2, 0, 7.0 / 12.0}};
         CRoadPosition p;
         int flag = -1;
-        ASSERT_EQ(finder->MakePosition(GeoPoint{13 * kUnit, 3 * kUnit}, stretch(2, 5), p, &flag), 1);
-        EXPECT_EQ(p.chainCell, 3u);
-        EXPECT_EQ(p.chainRecord, 1u);
-        EXPECT_EQ(p.entryIndex, 1);
-        EXPECT_EQ(p.node, 3);
-        EXPECT_EQ(flag, 1) << "the stretch runs the entry's way";
-        EXPECT_NEAR(p.entryFraction, 5.0 / 12.0, 1e-6);
-        EXPECT_NEAR(p.chainFraction, 13.0 / 28.0, 1e-6);
-        EXPECT_EQ(p.x, 13);
-        EXPECT_EQ(p.y, 0);
+        for (const Way& w : ways) {
+            SCOPED_TRACE(w.a);
+            p = CRoadPosition{};
+            ASSERT_EQ(finder->MakePosition(GeoPoint{13 * kUnit, 3 * kUnit}, stretch(w.a, w.b), p, &flag), 1);
+            EXPECT_EQ(p.chainCell, 3u);
+            EXPECT_EQ(p.chainRecord, 1u);
+            EXPECT_EQ(p.entryIndex, 1);
+            EXPECT_EQ(p.node, 3);
+            EXPECT_EQ(flag, w.flag);
+            EXPECT_NEAR(p.entryFraction, w.fraction, 1e-6);
+            EXPECT_NEAR(p.chainFraction, 13.0 / 28.0, 1e-6);
+            EXPECT_EQ(p.x, 13);
+            EXPECT_EQ(p.y, 0);
+        }
 
         CRoadSegment entry;
         ASSERT_EQ(finder->GetEntrySegment(p, entry), 1);
@@ -372,19 +382,23 @@ TEST_F(MapSetParts, ThePositionFinderPlacesAPointOnTheChainOfASegment)
         EXPECT_EQ(first.GetAtConst(0)->endAx >> 1, 13);
         EXPECT_EQ(first.GetAtConst(1)->endBx >> 1, 0);
 
-        // At the stretch's ends: 0.0 at its first end, 1.0 at its last, as it runs the entry's way.
-        const struct Case {
+        // At either end of the stretch, either way round: 0.0 where the entry starts (8, 0), 1.0
+        // where it ends (20, 0); the node is the stretch's first.
+        const struct End {
+            uint16_t a;
+            uint16_t b;
             int32_t x;
             double fraction;
-        } ends[] = {{8, 0.0}, {20, 1.0}};
-        for (const Case& c : ends) {
-            SCOPED_TRACE(c.x);
+        } ends[] = {{2, 5, 8, 0.0}, {2, 5, 20, 1.0}, {5, 2, 20, 1.0}, {5, 2, 8, 0.0}};
+        for (const End& e : ends) {
+            SCOPED_TRACE(testing::Message() << e.a << "-" << e.b << " at " << e.x);
             CRoadPosition at;
-            at.x = c.x;
-            ASSERT_EQ(finder->FillFromSegmentEnd(stretch(2, 5), at), 1);
+            at.x = e.x;
+            ASSERT_EQ(finder->FillFromSegmentEnd(stretch(e.a, e.b), at), 1);
             EXPECT_EQ(at.entryIndex, 1);
-            EXPECT_EQ(at.node, 2);
-            EXPECT_EQ(at.chainFraction, c.fraction);
+            EXPECT_EQ(at.node, e.a);
+            EXPECT_EQ(at.chainFraction, e.fraction);
+            EXPECT_EQ(at.entryFraction, e.fraction);
         }
 
         // A feature without a chain record and an arc of the detail map: no position.
