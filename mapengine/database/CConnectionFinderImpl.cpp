@@ -5,6 +5,7 @@
 #include "CRoutingConfig.h"
 #include "CSegmentAttributeReader.h"
 #include "CSegmentList.h"
+#include "EngMemory.h"
 #include "IRoadRecordAccess.h"
 
 #include <algorithm>
@@ -57,6 +58,10 @@ bool Same(GeoMapPoint a, GeoMapPoint b)
 }
 
 }  // namespace
+
+void* CConnectionFinderImpl::operator new(size_t size) noexcept { return EngAlloc(size); }
+
+void CConnectionFinderImpl::operator delete(void* block) noexcept { EngFree(block); }
 
 CConnectionFinderImpl::CConnectionFinderImpl(CArcDecoder& arcs, CNodeDecoder& nodes,
                                              CSegmentAttributeReader* attributes, IRoadRecordAccess& access)

@@ -9,6 +9,7 @@
 #include "CNodeDecoder.h"
 #include "ISegmentList.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -37,6 +38,9 @@ public:
     // All must outlive the finder; attributes may be null (no linked segments then).
     CConnectionFinderImpl(CArcDecoder& arcs, CNodeDecoder& nodes, CSegmentAttributeReader* attributes,
                           IRoadRecordAccess& access);
+    // On the engine heap; null when it is exhausted.
+    static void* operator new(size_t size) noexcept;
+    static void operator delete(void* block) noexcept;
 
     // The segment's counterpart on a level of its detailed map; 1 when one was added.
     int MapToLevel(const CRoadSegment& segment, uint32_t level, ISegmentList& list);

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -112,8 +113,9 @@ CRoadPositionFinder::CRoadPositionFinder(CLayerData* layerData, IRoadRecordAcces
 
 CRoadPositionFinder::CRoadPositionFinder(CLayerData* layerData, IRoadRecordAccess& access,
                                          IRoadNetworkGeometry* network, CNodeDecoder* chains,
-                                         CSegmentAttributeReader* attributes, CChainConnections* connections)
-    : m_access(access), m_points(layerData, &access), m_network(network), m_chains(chains),
+                                         CSegmentAttributeReader* attributes, CChainConnections* connections,
+                                         std::unique_ptr<Seams> seams)
+    : m_seams(std::move(seams)), m_access(access), m_points(layerData, &access), m_network(network), m_chains(chains),
       m_attributes(attributes), m_connections(connections)
 {
 }

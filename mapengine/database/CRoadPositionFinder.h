@@ -10,6 +10,7 @@
 #include "CTileLoader.h"
 
 #include <cstdint>
+#include <memory>
 
 class CChainConnections;
 class CNodeDecoder;
@@ -22,8 +23,8 @@ struct CLayerData;
 class IRoadNetworkGeometry {
 public:
     virtual ~IRoadNetworkGeometry() = default;
-    // For a chain segment its chain address and entry index, and whether the segment runs
-    // against the entry; 0 when there is no attribute record.
+    // For a chain segment its chain address and entry index, and the lookup's direction flag
+    // (the road network's: 1 when the segment runs the entry's way); 0 when there is none.
     virtual int GetSegmentAttributeRecord(const CRoadSegment& s, uint32_t& chainCell, uint32_t& chainRecord,
                                           uint16_t& entryIndex, int& reversed) = 0;
     // The nearest point of the segment's shape to g (degrees) and the shape index before it.
@@ -56,10 +57,17 @@ public:
     // No point set: the latitude factor is left as it is.
     static constexpr double kNoPoint = -360.0;
 
+    // What the finder reads through besides the map set's own parts; it goes after the finder.
+    class Seams {
+    public:
+        virtual ~Seams() = default;
+    };
+
     CRoadPositionFinder(CLayerData* layerData, IRoadRecordAccess& access);
-    // With the parts the positions need; all must outlive the finder.
+    // With the parts the positions need; all but seams, which the finder keeps, must outlive it.
     CRoadPositionFinder(CLayerData* layerData, IRoadRecordAccess& access, IRoadNetworkGeometry* network,
-                        CNodeDecoder* chains, CSegmentAttributeReader* attributes, CChainConnections* connections);
+                        CNodeDecoder* chains, CSegmentAttributeReader* attributes, CChainConnections* connections,
+                        std::unique_ptr<Seams> seams = nullptr);
 
     // 1 when g projects onto the segment within its ends and onto its chain.
     int MakePosition(GeoPoint g, const CRoadSegment& s, CRoadPosition& out, int* outFlag);
@@ -76,6 +84,7 @@ public:
     int FindNearest(int direction, GeoPoint g, double radius, uint32_t max, CRoadPosition* out, uint32_t* count);
 
 private:
+    std::unique_ptr<Seams> m_seams;   // first, so that it goes last
     IRoadRecordAccess& m_access;
     CConnectionPointLoader m_points;
     IRoadNetworkGeometry* m_network = nullptr;

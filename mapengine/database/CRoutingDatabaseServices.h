@@ -21,7 +21,7 @@ public:
     // One entry per map index a feature can name (7 bits).
     std::unique_ptr<CCostTables> CreateCostTables() override
     {
-        return std::unique_ptr<CCostTables>(new (std::nothrow) CTrafficDbSet(kTrafficMaps));
+        return std::unique_ptr<CCostTables>(new CTrafficDbSet(kTrafficMaps));
     }
     static constexpr uint16_t kTrafficMaps = 128;
     // A row per map record, a column per routing set (at least one: approximated maps use

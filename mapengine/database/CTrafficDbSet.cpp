@@ -3,6 +3,7 @@
 #include "CTrafficAccess.h"
 #include "EngHooks.h"
 #include "EngLittleEndian.h"
+#include "EngMemory.h"
 #include "IEngLock.h"
 
 #include <atomic>
@@ -13,6 +14,10 @@ namespace {
 std::atomic<CTrafficDbSet*> g_instance{nullptr};
 
 }  // namespace
+
+void* CTrafficDbSet::operator new(size_t size) noexcept { return EngAlloc(size); }
+
+void CTrafficDbSet::operator delete(void* block) noexcept { EngFree(block); }
 
 CTrafficDbSet* CTrafficDbSet::Instance()
 {

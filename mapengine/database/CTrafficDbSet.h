@@ -7,6 +7,7 @@
 #include "EngDbCalls.h"
 #include "RoutingDatabaseServices.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -44,6 +45,9 @@ public:
     ~CTrafficDbSet() override;
     CTrafficDbSet(const CTrafficDbSet&) = delete;
     CTrafficDbSet& operator=(const CTrafficDbSet&) = delete;
+    // On the engine heap; null when it is exhausted.
+    static void* operator new(size_t size) noexcept;
+    static void operator delete(void* block) noexcept;
 
     // The cost tables' load is the opening of the databases.
     int Load() override { return Open(); }

@@ -22,6 +22,7 @@
 #include "CRWLock.h"
 #include "CRecordDecoderKinds.h"
 #include "CRoutingConfigLoader.h"
+#include "CRoutingDatabaseServices.h"
 #include "CRoutingMapServices.h"
 #include "EngHooks.h"
 #include "EngServices.h"
@@ -63,6 +64,7 @@ CLayerDataStartup g_layerDataStartup;
 CMapDatabaseParts g_databaseParts;
 CAddressDatabaseFactory g_addressDatabase;
 CPlaceGroupFactory g_placeGroups;
+CRoutingDatabaseServices g_routingDatabase;
 // The engine's start-up over the map configuration, which hands the layer data to the service,
 // the configured state list to the address database and the map sets to the place groups.
 CMapConfigStartup g_startup(&g_layerDataStartup, CMapConfigStartupSeams{.addressDatabase = &g_addressDatabase,
@@ -95,6 +97,10 @@ void InstallEngineParts()
     CLegendEngineServices::Install();
     if (EngGetMapServiceServices() == nullptr) {
         CRoutingMapServices::Install();
+    }
+    // The routing configuration's traffic database set and road-event tables.
+    if (EngGetRoutingDatabaseServices() == nullptr) {
+        EngSetRoutingDatabaseServices(&g_routingDatabase);
     }
 
     if (EngGetElevationViewFactory() == nullptr) {

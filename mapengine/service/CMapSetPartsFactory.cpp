@@ -2,6 +2,7 @@
 
 #include "CArcDecoder.h"
 #include "CAuxPairLists.h"
+#include "CChainConnections.h"
 #include "CConnectionFinderImpl.h"
 #include "CJunctionRules.h"
 #include "CMapEngine.h"
@@ -12,6 +13,7 @@
 #include "CMapSessions.h"
 #include "CNodeDecoder.h"
 #include "CRestrictionLoader.h"
+#include "CRoadNetworkPositionGeometry.h"
 #include "CRoadPositionFinder.h"
 #include "CRouteHelper.h"
 #include "CSegmentAttributeReader.h"
@@ -44,6 +46,18 @@ public:
     CRestrictionLoader signs;
     CMapSegmentGeometry segments;
     CMapJunctionData junctions;
+};
+
+// What the position finder reads through: the road network's answers about a segment, and the
+// chain connections of a position (entries as they are, no detailed arcs asked for).
+struct CPositionFinderSeams final : CRoadPositionFinder::Seams {
+    CPositionFinderSeams(CRoadNetwork& network, CNodeDecoder& chains)
+        : geometry(network, chains), connections(chains, nullptr)
+    {
+    }
+
+    CRoadNetworkPositionGeometry geometry;
+    CChainConnections connections;
 };
 
 // A decoder holder without its decoder (no decoder of the kind, or no memory) is no part.
@@ -193,8 +207,18 @@ CMapSetPart* CMapSetPartsFactory::Create(CMapSet& set, MapSetPart kind, void*)
             }
             return map;
         }
-        case MapSetPart::kPositionFinder:
-            return new CRoadPositionFinder(layerData, access);
+        case MapSetPart::kPositionFinder: {
+            auto* network = dynamic_cast<CRoadNetworkPart*>(set.GetRoadNetwork());
+            auto* chains = dynamic_cast<CNodeDecoder*>(set.GetNodeDecoder());
+            if (network == nullptr || chains == nullptr) {
+                return nullptr;
+            }
+            auto* attributes = dynamic_cast<CSegmentAttributeReader*>(set.GetSegmentAttributeReader());
+            auto seams = std::make_unique<CPositionFinderSeams>(network->Network(), *chains);
+            CPositionFinderSeams& own = *seams;
+            return new CRoadPositionFinder(layerData, access, &own.geometry, chains, attributes, &own.connections,
+                                           std::move(seams));
+        }
         default:
             return nullptr;
         }

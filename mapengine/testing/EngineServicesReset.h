@@ -8,6 +8,7 @@
 #include "EngineStartupServices.h"
 #include "LayerDataServices.h"
 #include "MapContainerServices.h"
+#include "RoutingDatabaseServices.h"
 #include "RoutingMapServices.h"
 
 namespace cvnMapTesting {
@@ -17,6 +18,7 @@ inline void ClearEngineServices()
     EngSetRecordDecoderKinds(nullptr);
     EngSetMapContainerServices(nullptr);
     EngSetMapServiceServices(nullptr);
+    EngSetRoutingDatabaseServices(nullptr);
     EngSetCellWalkServices(nullptr);
     EngSetLayerDataParts(nullptr);
     EngSetLayerDataServices(nullptr);

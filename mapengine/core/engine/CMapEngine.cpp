@@ -24,6 +24,7 @@
 #include "EngUnpackTableList.h"
 #include "EngineStartupServices.h"
 #include "IRasterMapList.h"
+#include "RoutingDatabaseServices.h"
 #include "RoutingMapConfigServices.h"
 #include "RoutingMapServices.h"
 
@@ -378,7 +379,7 @@ CMapListNode* CMapEngine::AcquireMap(int flags)
     if (context == nullptr) {
         return nullptr;
     }
-    auto* node = new (std::nothrow) CMapListNode();
+    auto* node = new CMapListNode();
     if (node == nullptr) {
         context->Release();
         delete context;
@@ -868,6 +869,7 @@ int CMapEngine::FinishOpen()
         const CRoutingCacheLayers layers(CLayerCache::Instance());
         CRoutingLoadContext context;
         context.mapService = EngGetMapServiceServices();
+        context.database = EngGetRoutingDatabaseServices();
         context.layers = &layers;
         const int result = m_routingLoader->Load(
             *list, context, std::span<uint32_t>(m_mapData.layerValues, m_mapData.layerCount));

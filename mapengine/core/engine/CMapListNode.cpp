@@ -1,6 +1,11 @@
 #include "CMapListNode.h"
 
 #include "CMapContext.h"
+#include "EngMemory.h"
+
+void* CMapListNode::operator new(size_t size) noexcept { return EngAlloc(size); }
+
+void CMapListNode::operator delete(void* block) noexcept { EngFree(block); }
 
 CMapListNode::~CMapListNode()
 {

@@ -2,6 +2,8 @@
 // objects from it; destroying a lent map releases its context.
 #pragma once
 
+#include <cstddef>
+
 class CMapContext;
 class CMapEngine;
 
@@ -26,6 +28,9 @@ public:
     virtual ~CMapListNode();
     CMapListNode(const CMapListNode&) = delete;
     CMapListNode& operator=(const CMapListNode&) = delete;
+    // On the engine heap; null when it is exhausted.
+    static void* operator new(size_t size) noexcept;
+    static void operator delete(void* block) noexcept;
 
     // Takes the context (owned from here on).
     static CMapListNode* Init(CMapListNode* node, CMapContext* context, CMapEngine* engine, bool plainClone);

@@ -56,6 +56,11 @@ public:
     virtual std::unique_ptr<ITimeRules> CreateTimeRules(const CRoutingConfig& config) = 0;
 };
 
+// The map database's services the engine's start hands to the routing configuration; the map
+// service installs them, and without them the configuration has no traffic data or road events.
+void EngSetRoutingDatabaseServices(CMapDatabaseServices* services);
+CMapDatabaseServices* EngGetRoutingDatabaseServices();
+
 // The road-network reader's slots for one row of the keyed attribute tables.
 class IAttributeRowReader {
 public:

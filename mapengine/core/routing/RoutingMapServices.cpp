@@ -1,9 +1,12 @@
 #include "RoutingMapServices.h"
 
+#include "RoutingDatabaseServices.h"
+
 #include <atomic>
 
 namespace {
 std::atomic<CMapServiceServices*> g_services{nullptr};
+std::atomic<CMapDatabaseServices*> g_database{nullptr};
 }
 
 void EngSetMapServiceServices(CMapServiceServices* services)
@@ -14,4 +17,14 @@ void EngSetMapServiceServices(CMapServiceServices* services)
 CMapServiceServices* EngGetMapServiceServices()
 {
     return g_services.load();
+}
+
+void EngSetRoutingDatabaseServices(CMapDatabaseServices* services)
+{
+    g_database.store(services);
+}
+
+CMapDatabaseServices* EngGetRoutingDatabaseServices()
+{
+    return g_database.load();
 }

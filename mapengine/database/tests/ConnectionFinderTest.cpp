@@ -6,7 +6,9 @@
 #include "CLevelQuery.h"
 #include "CRoutingConfig.h"
 #include "CSegmentAttributeReader.h"
+#include "CMapListNode.h"
 #include "CSegmentList.h"
+#include "CTrafficDbSet.h"
 #include "EngMemory.h"
 #include "JunctionFixture.h"
 
@@ -323,6 +325,28 @@ TEST_F(ConnectionFinderTest, LinksOfADetailedSegmentToTheChainEntriesItRunsAlong
     visitor.Clear();
     EXPECT_EQ(finder_->VisitLinks(LoadArc(*arcs_, 0, 1, 0), visitor), 0);
     EXPECT_EQ(visitor.GetCount(), 0u);
+}
+
+// An object made with new while an engine exists takes the block the engine heap just freed.
+template <class T, class Make>
+bool MadeOnEngineHeap(Make make)
+{
+    void* probe = EngAlloc(sizeof(T));
+    EngFree(probe);
+    T* made = make();
+    const bool same = made != nullptr && static_cast<void*>(made) == probe;
+    delete made;
+    return same;
+}
+
+TEST_F(ConnectionFinderTest, TheEngineObjectsMadeWithNewLiveOnTheEngineHeap)
+{
+    EngSetEngineActive(true);
+    EXPECT_TRUE(MadeOnEngineHeap<CConnectionFinderImpl>(
+        [&] { return new CConnectionFinderImpl(*arcs_, *nodes_, nullptr, fixture_); }));
+    EXPECT_TRUE(MadeOnEngineHeap<CTrafficDbSet>([] { return new CTrafficDbSet(2); }));
+    EXPECT_TRUE(MadeOnEngineHeap<CMapListNode>([] { return new CMapListNode; }));
+    EngSetEngineActive(false);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "CAuxTableFactory.h"
 #include "CCellWalkServices.h"
 #include "CRoutingMapServices.h"
+#include "CTrafficDbSet.h"
+#include "RoutingDatabaseServices.h"
 #include "CMapContainers.h"
 #include "CDecoderSet.h"
 #include "CTextRecordDecoder.h"
@@ -613,6 +615,10 @@ TEST_F(MapDbSet, OverTheRealStartupTheRoutingConfigurationIsLoaded)
             EXPECT_EQ(config->records[0].mapType, CMapRoutingRecord::kApproximated);
             EXPECT_NE(config->coordScale.scale[0], 0.0) << "the frame of the routing layers' cache records";
             EXPECT_EQ(CRoutingSummary::Get().levelCount, 1u) << "refreshed through the installed map services";
+            // The map database's services: the traffic database set and the road events' tables.
+            CRoutingConfig* current = CRoutingConfig::GetCurrent();
+            EXPECT_NE(dynamic_cast<CTrafficDbSet*>(current->GetCostTables()), nullptr);
+            EXPECT_NE(current->GetAttributeTables(), nullptr);
         }
         // The open maps' road network, over the engine's layer data, while they route.
         CRoadNetwork* roads = set_->GetRoadNetwork();
@@ -646,6 +652,7 @@ TEST_F(MapDbSet, OverTheRealStartupTheRoutingConfigurationIsLoaded)
         EngSetRecordDecoderKinds(nullptr);
         EngSetMapContainerServices(nullptr);
         EngSetMapServiceServices(nullptr);
+        EngSetRoutingDatabaseServices(nullptr);
     }
     CRoutingSummary::Refresh();
 }

@@ -2,7 +2,9 @@
 // the segment index the geometry follows roads across features with, and its installation.
 #include "CArcDecoder.h"
 #include "CConnectionFinderImpl.h"
+#include "CFeatureWalk.h"
 #include "CFixtureSegmentGeometry.h"
+#include "ChainedFeatureFixture.h"
 #include "CMapContext.h"
 #include "CMapSegmentIndex.h"
 #include "CMapSessions.h"
@@ -289,6 +291,122 @@ TEST_F(MapSetParts, TheCellIndexWalksArcsToWhereTheGeometrysLevelKnowsTheFeature
         CFeatureEndKey other = key;
         other.value = 2;
         EXPECT_EQ(index->Walk().Find({2 * d.x, 2 * d.y}, other, nullptr), 0) << "no arc of that feature";
+    }
+    delete node;
+}
+
+// The position finder asks the map set's road network about a segment of the approximated map
+// and measures along the chain of the map set's chain decoder: feature 500's stretch 2-5 is
+// entry 1 of chain (3, 1), whose polyline runs along the feature's eight points from (0, 0) to
+// (28, 0).
+TEST_F(MapSetParts, ThePositionFinderPlacesAPointOnTheChainOfASegment)
+{
+    constexpr uint32_t kSuperArcs = 20;
+    constexpr uint32_t kChainFeatures = 21;
+    constexpr uint16_t kApproxMap = 1;
+    constexpr uint16_t kChainWord = kApproxMap | 2 << 7;
+    constexpr double kUnit = CFixtureSegmentGeometry::kDegreesPerUnit;
+    config.records.resize(2);
+    CMapRoutingRecord& approx = config.records[kApproxMap];
+    approx.mapType = CMapRoutingRecord::kApproximated;
+    approx.routingSetCount = 3;
+    approx.groupCount = 3;
+    approx.groupLayers[2] = kChainFeatures;
+    config.approximated.set = 1;
+    config.approximated.mapIndex = kApproxMap;
+    config.approximated.superArcLayer = kSuperArcs;
+    records.AddLayer(kSuperArcs, 18, 50, kApproxMap);
+    records.AddLayer(kChainFeatures, 13, 70, kApproxMap);
+    AddChainedFeature500(records, kSuperArcs, kChainFeatures, kChainWord);
+    const auto stretch = [](uint16_t a, uint16_t b) {
+        CRoadSegment s;
+        s.featureId = {500, 1, kChainWord};
+        s.endWordA = a;
+        s.endWordB = b;
+        s.endAx = 2 * 4 * a;
+        s.endBx = 2 * 4 * b;
+        s.attributes = CRoadSegment::kFilled | CRoadSegment::kSourceChainPiece << 5;
+        return s;
+    };
+
+    CLayerData layerData;
+    auto* context = new CMapContext;
+    context->layerData = &layerData;
+    auto* node = new CMapListNode;
+    CMapListNode::Init(node, context, nullptr, true);
+    CMapSetPartsFactory parts(&records);
+    {
+        CMapSet set(node, &parts);
+        auto* finder = dynamic_cast<CRoadPositionFinder*>(set.GetRoadPositionFinder());
+        ASSERT_NE(finder, nullptr);
+        EXPECT_EQ(set.GetRoadPositionFinder(), finder);
+
+        // (13, 3) falls on the stretch's edge 3-4 at (13, 0): 13/28 along the chain and 5/12 of
+        // the stretch from its end A, which way round it is given.
+        const struct Way {
+            uint16_t a;
+            uint16_t b;
+            int flag;   // 1: the stretch runs the entry's way
+            double fraction;
+        } ways[] = {{2, 5, 1, 5.0 / 12.0}, {5, 2, 0, 7.0 / 12.0}};
+        CRoadPosition p;
+        int flag = -1;
+        for (const Way& w : ways) {
+            SCOPED_TRACE(w.a);
+            p = CRoadPosition{};
+            ASSERT_EQ(finder->MakePosition(GeoPoint{13 * kUnit, 3 * kUnit}, stretch(w.a, w.b), p, &flag), 1);
+            EXPECT_EQ(p.chainCell, 3u);
+            EXPECT_EQ(p.chainRecord, 1u);
+            EXPECT_EQ(p.entryIndex, 1);
+            EXPECT_EQ(p.node, 3);
+            EXPECT_EQ(flag, w.flag);
+            EXPECT_NEAR(p.entryFraction, w.fraction, 1e-6);
+            EXPECT_NEAR(p.chainFraction, 13.0 / 28.0, 1e-6);
+            EXPECT_EQ(p.x, 13);
+            EXPECT_EQ(p.y, 0);
+        }
+
+        CRoadSegment entry;
+        ASSERT_EQ(finder->GetEntrySegment(p, entry), 1);
+        EXPECT_EQ(entry.endAx >> 1, 10);
+        EXPECT_EQ(entry.endBx >> 1, 20);
+        CSegmentList first;
+        CSegmentList second;
+        CWalkResult collector(first, second);
+        // A chain of one-way code 0 is left in mode 0 towards its first end only: entries 1 and 0,
+        // the first cut at the position.
+        ASSERT_EQ(finder->QueryConnections(p, 0, 0, collector), 1);
+        ASSERT_EQ(collector.Count(), 1);
+        EXPECT_EQ(collector.Summary(0).direction, 0);
+        ASSERT_EQ(first.GetCount(), 2u);
+        EXPECT_EQ(first.GetAtConst(0)->endAx >> 1, 13);
+        EXPECT_EQ(first.GetAtConst(1)->endBx >> 1, 0);
+
+        // At either end of the stretch, either way round: 0.0 where the entry starts (8, 0), 1.0
+        // where it ends (20, 0); the node is the stretch's first.
+        const struct End {
+            uint16_t a;
+            uint16_t b;
+            int32_t x;
+            double fraction;
+        } ends[] = {{2, 5, 8, 0.0}, {2, 5, 20, 1.0}, {5, 2, 20, 1.0}, {5, 2, 8, 0.0}};
+        for (const End& e : ends) {
+            SCOPED_TRACE(testing::Message() << e.a << "-" << e.b << " at " << e.x);
+            CRoadPosition at;
+            at.x = e.x;
+            ASSERT_EQ(finder->FillFromSegmentEnd(stretch(e.a, e.b), at), 1);
+            EXPECT_EQ(at.entryIndex, 1);
+            EXPECT_EQ(at.node, e.a);
+            EXPECT_EQ(at.chainFraction, e.fraction);
+            EXPECT_EQ(at.entryFraction, e.fraction);
+        }
+
+        // A feature without a chain record and an arc of the detail map: no position.
+        CRoadSegment lost = stretch(2, 5);
+        lost.featureId.recordNumber = 501;
+        EXPECT_EQ(finder->MakePosition(GeoPoint{13 * kUnit, 0.0}, lost, p, &flag), 0);
+        CRoadSegment arc = CFixtureSegmentGeometry::Segment(records.Features().front(), 0);
+        EXPECT_EQ(finder->MakePosition(GeoPoint{50 * kUnit, 0.0}, arc, p, &flag), 0);
     }
     delete node;
 }
