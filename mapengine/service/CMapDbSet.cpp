@@ -5,6 +5,7 @@
 #include "CCellWalkServices.h"
 #include "CDbCollationCodePage.h"
 #include "CElevationView.h"
+#include "CKeyRangeSearch.h"
 #include "CLayerDataServices.h"
 #include "CMapContainers.h"
 #include "CMapDatabaseParts.h"
@@ -88,6 +89,8 @@ void InstallEngineParts()
     }
     EngInstallUnitFormatter();
     DbInstallDefaultCollation();
+    // The phoneme tables find their identifiers through the address database's key search.
+    DbInstallIdKeySearch();
     CMarineDepthServices::Install();
     if (EngGetMapServiceServices() == nullptr) {
         CRoutingMapServices::Install();

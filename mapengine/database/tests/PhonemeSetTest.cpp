@@ -2,6 +2,7 @@
 // records and their lookup, clones with their own task, over the database double.
 #include "CDbCallsDouble.h"
 #include "CEngLayerRecord.h"
+#include "CKeyRangeSearch.h"
 #include "CPhonemeSet.h"
 #include "IDbKeySearch.h"
 
@@ -300,6 +301,63 @@ TEST_F(PhonemeSetTest, ClonesHaveTheirOwnTaskAndShareTheTables)
     EXPECT_EQ(again->Clone(nullptr), nullptr);
     EXPECT_EQ(db.OpenTasks(), 1) << "the half-made clone closed its task";
     delete again;
+}
+
+// The address database's key search, as the start-up installs it: the identifier texts of a
+// table in their stored order, one exact match found by halving, without case.
+TEST(PhonemeIdKeySearch, FindsTheOneRecordOfAnIdentifier)
+{
+    CDbCallsDouble db({DbDescription{
+        "ids.db", CDbCallsDouble::Le16({2, 0, 2}),
+        {DbRecordFile{0, 10000, {"n0"}},
+         DbRecordFile{1, 10001,
+                      {CDbCallsDouble::Le32({0x10, 1}), CDbCallsDouble::Le32({0xAB, 2}),
+                       CDbCallsDouble::Le32({0xAB, 3}), CDbCallsDouble::Le32({0xC0, 4}),
+                       CDbCallsDouble::Le32({0x1234, 5}), CDbCallsDouble::Le32({0xFACE0000, 6})}}}}});
+    db.Install();
+    EngSetKeySearchMaker(nullptr);
+    DbInstallIdKeySearch();
+    ASSERT_EQ(EngGetKeySearchMaker(), &DbMakeIdKeySearch);
+
+    std::vector<CEngLayerRecord> layers = Layers({1});
+    CPhonemeSet* set = CPhonemeSet::Create(layers.data(), static_cast<uint32_t>(layers.size()));
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->AddMap("ids.db", 0, "1 0 0", 7, 1), 1);
+    ASSERT_EQ(set->Open(nullptr), 1);
+    ASSERT_EQ(set->handleCount, 1u);
+    CDbTableHandle& table = set->handles[0];
+    ASSERT_EQ(table.recordCount, 6u);
+    ASSERT_NE(table.keySearch, nullptr);
+
+    struct Case {
+        uint32_t id;
+        int32_t value;
+        const char* what;
+    };
+    const Case cases[] = {
+        {0x10, 1, "the first record"},
+        {0xC0, 4, "a record between others"},
+        {0x1234, 5, "the record before the last"},
+        {0xFACE0000, 6, "the last record"},
+        {0xAB, -1, "two records carry it"},
+        {0x11, -1, "between two identifiers"},
+        {0x0F, -1, "before the first"},
+        {0xFFFFFFFF, -1, "past the last"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(table.LookupId(c.id), c.value) << c.what;
+    }
+    int status = 0;
+    ASSERT_EQ(table.keySearch->Find("facE0000", status), 1);
+    EXPECT_EQ(status, 1) << "letters match without case";
+    EXPECT_EQ(table.keySearch->Position(), 6u);
+
+    IPhonemeSet* copy = set->CloneForTask(nullptr);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(static_cast<CPhonemeSet*>(copy)->handles[0].LookupId(0xC0), 4) << "a clone's handle searches its own task";
+    delete copy;
+    delete set;
+    EngSetKeySearchMaker(nullptr);
 }
 
 }  // namespace
