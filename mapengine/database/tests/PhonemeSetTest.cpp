@@ -211,6 +211,15 @@ TEST_F(PhonemeSetTest, OpensOneHandlePerAnnouncedTableWithItsFilesAndLanguage)
     EXPECT_EQ(first.LookupId(255), -1) << "two records carry the identifier";
     EXPECT_EQ(first.LookupId(1), -1);
     EXPECT_EQ(set->handles[2].LookupId(0xABCDEF01), 5);
+    // Texts of the name file by name offset: slot in the low 24 bits, byte in the top 8.
+    EXPECT_EQ(first.ReadText(2, text, sizeof text), 1);
+    EXPECT_STREQ(text, "n1");
+    EXPECT_EQ(first.ReadText(0x01000003, text, sizeof text), 1);
+    EXPECT_STREQ(text, "2");
+    EXPECT_EQ(set->handles[2].ReadText(2, text, sizeof text), 1);
+    EXPECT_STREQ(text, "w1");
+    EXPECT_EQ(first.ReadText(4, text, sizeof text), 0) << "beyond the name records";
+    EXPECT_STREQ(text, "");
 
     delete set;
     EXPECT_EQ(db.OpenTasks(), 0);
