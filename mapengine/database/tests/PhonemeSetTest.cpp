@@ -79,6 +79,13 @@ TEST(PhonemeTables, GroupRelationsGiveEachLayerItsTable)
     EXPECT_EQ(CKeyRecord::GetKey(tables.layers, 7), kNone);
     EXPECT_EQ(tables.TableSlots(), 9u);
 
+    // As the maps' configurations add them: one map after the other, nothing counted between.
+    CPhonemeTables added(layers.data(), static_cast<uint32_t>(layers.size()));
+    ASSERT_EQ(added.ParseGroupRelations(0, "2 0 0 2 1"), 1);
+    ASSERT_EQ(added.ParseGroupRelations(1, "2 0 0 3 1"), 1);
+    EXPECT_EQ(Keys(added), (std::vector<uint16_t>{0, kNone, 1, 2, kNone, kNone, 3}))
+        << "the second map's tables follow the first map's two";
+
     CPhonemeTables noRecords(nullptr, 0);
     EXPECT_EQ(noRecords.ParseGroupRelations(0, ""), 1);
     EXPECT_EQ(noRecords.ParseGroupRelations(0, "1 0 0"), 0);
