@@ -2,6 +2,7 @@
 
 #include "EngHooks.h"
 #include "EngAllocators.h"
+#include "EngMemory.h"
 #include "IRWLock.h"
 
 #include <new>
@@ -126,6 +127,16 @@ int CAttributeTables::EvaluateFeature(CRuleFeature*, const void* rule, void* con
 CAttributeTables::~CAttributeTables()
 {
     delete m_lock;
+}
+
+void* CAttributeTables::operator new(size_t size) noexcept
+{
+    return EngAlloc(size);
+}
+
+void CAttributeTables::operator delete(void* block) noexcept
+{
+    EngFree(block);
 }
 
 int CAttributeTables::LockShared()

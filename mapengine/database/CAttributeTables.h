@@ -86,6 +86,9 @@ public:
     ~CAttributeTables() override;
     CAttributeTables(const CAttributeTables&) = delete;
     CAttributeTables& operator=(const CAttributeTables&) = delete;
+    // On the engine heap; null when it is exhausted.
+    static void* operator new(size_t size) noexcept;
+    static void operator delete(void* block) noexcept;
 
     // Without a lock nothing can be guarded: every operation of such tables fails.
     bool IsValid() const { return m_lock != nullptr; }

@@ -110,3 +110,8 @@ int32_t CDbTableHandle::LookupId(uint32_t id)
     int32_t values[2];
     return ReadRecord(keySearch->Position(), values) ? values[1] : -1;
 }
+
+int CDbTableHandle::ReadText(uint32_t offset, char* text, uint32_t size)
+{
+    return names.GetText(offset, text, size, false, false) ? 1 : 0;
+}

@@ -33,6 +33,9 @@ public:
     // The second value of the one record whose identifier text is that of id; -1 when none or
     // several match, or without a key search.
     int32_t LookupId(uint32_t id);
+    // The phonetic text at a name offset of the table's name file; 0 (text empty) when it
+    // cannot be read.
+    int ReadText(uint32_t offset, char* text, uint32_t size);
 
     EngDbTask task = nullptr;
     int32_t database = 0;

@@ -54,6 +54,21 @@ CLayerScaleRanges::CLayerScaleRanges(uint16_t layerCount)
     m_layerCount = layerCount;
 }
 
+void* CLayerScaleRanges::operator new(size_t size) noexcept
+{
+    return EngAlloc(size);
+}
+
+void* CLayerScaleRanges::operator new(size_t size, const std::nothrow_t&) noexcept
+{
+    return EngAlloc(size);
+}
+
+void CLayerScaleRanges::operator delete(void* block) noexcept
+{
+    EngFree(block);
+}
+
 CLayerScaleRanges::~CLayerScaleRanges()
 {
     FreeLists(m_layerLists, m_layerCount);

@@ -5,7 +5,9 @@
 
 #include "CScaleList.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 // The ranges of one layer in one row; their levels are set by the collection (1, 1 and 2).
 struct LayerScaleRangeSet {
@@ -21,6 +23,10 @@ public:
     virtual ~CLayerScaleRanges();
     CLayerScaleRanges(const CLayerScaleRanges&) = delete;
     CLayerScaleRanges& operator=(const CLayerScaleRanges&) = delete;
+    // On the engine heap; null when it is exhausted.
+    static void* operator new(size_t size) noexcept;
+    static void* operator new(size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* block) noexcept;
 
     uint16_t LayerCount() const { return m_layerCount; }
     // Null for a layer not below the count.

@@ -25,6 +25,21 @@ CLayerScaleRefs::CLayerScaleRefs(uint16_t layerCount)
     m_layerCount = layerCount;
 }
 
+void* CLayerScaleRefs::operator new(size_t size) noexcept
+{
+    return EngAlloc(size);
+}
+
+void* CLayerScaleRefs::operator new(size_t size, const std::nothrow_t&) noexcept
+{
+    return EngAlloc(size);
+}
+
+void CLayerScaleRefs::operator delete(void* block) noexcept
+{
+    EngFree(block);
+}
+
 CLayerScaleRefs::~CLayerScaleRefs()
 {
     for (uint16_t i = 0; i < m_layerCount; ++i) {

@@ -5,7 +5,9 @@
 
 #include "CScaleList.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 class CLayerScaleRefs {
 public:
@@ -16,6 +18,10 @@ public:
     virtual ~CLayerScaleRefs();
     CLayerScaleRefs(const CLayerScaleRefs&) = delete;
     CLayerScaleRefs& operator=(const CLayerScaleRefs&) = delete;
+    // On the engine heap; null when it is exhausted.
+    static void* operator new(size_t size) noexcept;
+    static void* operator new(size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* block) noexcept;
 
     uint16_t LayerCount() const { return m_layerCount; }
     // The layer's model list, made or cleared (no rows); null out of range or on no memory.

@@ -38,6 +38,8 @@ int CPhonemeTables::ParseGroupRelations(uint16_t map, const char* text)
     if (n == 0) {
         return 0;
     }
+    // The maps' tables follow one another: this map's count on from the layers given one so far.
+    CountTables();
     const uint32_t base = tableCount;
 
     auto* parsed = static_cast<CKeyRecordEntry*>(EngAlloc(sizeof(CKeyRecordEntry) * n));

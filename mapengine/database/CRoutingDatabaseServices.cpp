@@ -50,7 +50,7 @@ std::unique_ptr<ITimeRules> CRoutingDatabaseServices::CreateTimeRules(const CRou
         if (!partColumns)
             return nullptr;
     }
-    std::unique_ptr<CAttributeTables> tables(new (std::nothrow) CAttributeTables(
+    std::unique_ptr<CAttributeTables> tables(new CAttributeTables(
         std::move(scale), static_cast<uint16_t>(rows), columns, levels, std::move(partColumns)));
     if (!tables || !tables->IsValid())
         return nullptr;

@@ -5,6 +5,7 @@
 #include "CCellWalkServices.h"
 #include "CDbCollationCodePage.h"
 #include "CElevationView.h"
+#include "CKeyRangeSearch.h"
 #include "CLayerDataServices.h"
 #include "CLegendEngineServices.h"
 #include "CMapContainers.h"
@@ -92,6 +93,8 @@ void InstallEngineParts()
     }
     EngInstallUnitFormatter();
     DbInstallDefaultCollation();
+    // The phoneme tables find their identifiers through the address database's key search.
+    DbInstallIdKeySearch();
     CMarineDepthServices::Install();
     // Without them a map with a legend gets no legend part and its layer colours no tables.
     CLegendEngineServices::Install();

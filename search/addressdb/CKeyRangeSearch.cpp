@@ -2,9 +2,12 @@
 
 #include "AddressStreetText.h"
 #include "CDbSearchCursor.h"
+#include "CDbTableHandle.h"
+#include "IDbKeySearch.h"
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -496,4 +499,88 @@ bool CKeyRangeCursor::SetRange(int32_t first, int32_t last, int type, const char
         return false;
     }
     return true;
+}
+
+// ---- Identifier texts of a phoneme table ----
+
+namespace {
+
+class CIdTextComparator final : public CKeyComparator {
+public:
+    explicit CIdTextComparator(CDbTableHandle& handle) : m_handle(handle), m_collation(kCollationNoCase) {}
+    bool Compare(uint32_t record, const char* key, int* out) override
+    {
+        char id[kIdTextRoom];
+        if (out == nullptr || !m_handle.GetIdText(record, id, sizeof id)) {
+            return false;
+        }
+        *out = m_collation.Compare(id, key, false);
+        return true;
+    }
+
+private:
+    static constexpr size_t kIdTextRoom = 9;   // eight hexadecimal digits
+
+    CDbTableHandle& m_handle;
+    CDbCollation m_collation;
+};
+
+class CIdKeySearch final : public IDbKeySearch {
+public:
+    explicit CIdKeySearch(CDbTableHandle& handle) : m_comparator(handle) {}
+
+    void SetRange(uint32_t first, uint32_t last) override
+    {
+        // Slots are 1-based; a range the record numbers cannot hold is empty.
+        m_first = first != 0 && first <= kMaxSlot ? static_cast<int32_t>(first) : 1;
+        m_last = last <= kMaxSlot ? static_cast<int32_t>(last) : 0;
+        m_position = 0;
+    }
+    int Find(const char* text, int& status) override
+    {
+        status = 0;
+        m_position = 0;
+        if (text == nullptr || text[0] == '\0' || m_last < m_first) {
+            return 1;
+        }
+        int code = kBoundNothing;
+        int32_t found = kNoRecord;
+        if (!LowerBound(text, m_first, m_last, m_comparator, &code, &found)) {
+            return 0;
+        }
+        if (code != kBoundExact) {
+            return 1;
+        }
+        // The texts are in order: a second match would follow the first.
+        int next = 1;
+        if (found < m_last && !m_comparator.Compare(static_cast<uint32_t>(found + 1), text, &next)) {
+            return 0;
+        }
+        status = next == 0 ? 2 : 1;
+        m_position = static_cast<uint32_t>(found);
+        return 1;
+    }
+    uint32_t Position() const override { return m_position; }
+
+private:
+    static constexpr uint32_t kMaxSlot = 0x7FFFFFFF;
+
+    CIdTextComparator m_comparator;
+    int32_t m_first = 1;
+    int32_t m_last = 0;
+    uint32_t m_position = 0;
+};
+
+}  // namespace
+
+IDbKeySearch* DbMakeIdKeySearch(CDbTableHandle& handle)
+{
+    return new (std::nothrow) CIdKeySearch(handle);
+}
+
+void DbInstallIdKeySearch()
+{
+    if (EngGetKeySearchMaker() == nullptr) {
+        EngSetKeySearchMaker(&DbMakeIdKeySearch);
+    }
 }

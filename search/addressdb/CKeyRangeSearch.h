@@ -11,7 +11,9 @@
 #include <cstdint>
 
 class CDbSearchCursor;
+class CDbTableHandle;
 class CNamePartSet;
+class IDbKeySearch;
 
 constexpr int32_t kNoRecord = -1;
 
@@ -182,3 +184,9 @@ protected:
     uint32_t m_firstId = 0;
     uint32_t m_lastId = 0xFFFFFFFFu;
 };
+
+// The key search of a phoneme table handle: its identifier texts, in slot order, searched
+// without case for one exact match.
+IDbKeySearch* DbMakeIdKeySearch(CDbTableHandle& handle);
+// Makes the phoneme table handles search their identifiers with it, unless a search is set.
+void DbInstallIdKeySearch();

@@ -2,6 +2,7 @@
 #include "CEngSyncProvider.h"
 #include "CRWLock.h"
 #include "EngHooks.h"
+#include "EngMemory.h"
 #include "EngServices.h"
 #include "RoadEventAllocator.h"
 #include "RoadEventScale.h"
@@ -141,6 +142,23 @@ TEST_F(AttributeTables, AddFindListAndRemoveAnEvent)
     EXPECT_EQ(tables->RemoveEvent(5), 0);
     EXPECT_FALSE(tables->HasRow(0));
     EXPECT_TRUE(KeysInTables().empty());
+}
+
+// Made with new while an engine exists, the tables take the block the engine heap just gave
+// back, and return it there.
+TEST_F(AttributeTables, MadeWithNewTheyLiveOnTheEngineHeap)
+{
+    EngSetEngineActive(true);
+    void* probe = EngAlloc(sizeof(CAttributeTables));
+    ASSERT_NE(probe, nullptr);
+    EngFree(probe);
+    auto* made = new CAttributeTables(scale, 1, 1, std::vector<uint8_t>{1}, &heap);
+    EXPECT_EQ(static_cast<void*>(made), probe);
+    delete made;
+    void* again = EngAlloc(sizeof(CAttributeTables));
+    EXPECT_EQ(again, probe) << "freed back to the engine heap";
+    EngFree(again);
+    EngSetEngineActive(false);
 }
 
 TEST_F(AttributeTables, ClearLeavesNoEventAndNoRow)

@@ -6,6 +6,7 @@
 #include "CLayerScaleRefs.h"
 #include "CScaleList.h"
 #include "CScaleTable.h"
+#include "EngMemory.h"
 #include "EnginePoolTest.h"
 
 #include <gtest/gtest.h>
@@ -348,6 +349,29 @@ TEST_F(ScaleList, LayerCollectionsKeepTheirRanges)
     EXPECT_EQ(refs.Single(0), nullptr);
     EXPECT_EQ(refs.MakeSingle(2), nullptr);
     EXPECT_EQ(refs.MakeBlock(2), nullptr);
+}
+
+// The engine start-up makes both collections with new: they take the block the engine heap
+// just gave back, and return it there.
+template <class T>
+bool MadeOnEngineHeap(T* (*make)())
+{
+    void* probe = EngAlloc(sizeof(T));
+    EngFree(probe);
+    T* made = make();
+    const bool same = made != nullptr && static_cast<void*>(made) == probe;
+    delete made;
+    void* again = EngAlloc(sizeof(T));
+    EngFree(again);
+    return same && again == probe;
+}
+
+TEST_F(ScaleList, LayerCollectionsLiveOnTheEngineHeap)
+{
+    EngSetEngineActive(true);
+    EXPECT_TRUE(MadeOnEngineHeap<CLayerScaleRanges>([] { return new (std::nothrow) CLayerScaleRanges(3); }));
+    EXPECT_TRUE(MadeOnEngineHeap<CLayerScaleRefs>([] { return new (std::nothrow) CLayerScaleRefs(2); }));
+    EngSetEngineActive(false);
 }
 
 }  // namespace

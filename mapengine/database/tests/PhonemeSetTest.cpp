@@ -2,6 +2,7 @@
 // records and their lookup, clones with their own task, over the database double.
 #include "CDbCallsDouble.h"
 #include "CEngLayerRecord.h"
+#include "CKeyRangeSearch.h"
 #include "CPhonemeSet.h"
 #include "IDbKeySearch.h"
 
@@ -77,6 +78,13 @@ TEST(PhonemeTables, GroupRelationsGiveEachLayerItsTable)
     EXPECT_EQ(CKeyRecord::GetKey(tables.layers, 6), 8);
     EXPECT_EQ(CKeyRecord::GetKey(tables.layers, 7), kNone);
     EXPECT_EQ(tables.TableSlots(), 9u);
+
+    // As the maps' configurations add them: one map after the other, nothing counted between.
+    CPhonemeTables added(layers.data(), static_cast<uint32_t>(layers.size()));
+    ASSERT_EQ(added.ParseGroupRelations(0, "2 0 0 2 1"), 1);
+    ASSERT_EQ(added.ParseGroupRelations(1, "2 0 0 3 1"), 1);
+    EXPECT_EQ(Keys(added), (std::vector<uint16_t>{0, kNone, 1, 2, kNone, kNone, 3}))
+        << "the second map's tables follow the first map's two";
 
     CPhonemeTables noRecords(nullptr, 0);
     EXPECT_EQ(noRecords.ParseGroupRelations(0, ""), 1);
@@ -210,6 +218,15 @@ TEST_F(PhonemeSetTest, OpensOneHandlePerAnnouncedTableWithItsFilesAndLanguage)
     EXPECT_EQ(first.LookupId(255), -1) << "two records carry the identifier";
     EXPECT_EQ(first.LookupId(1), -1);
     EXPECT_EQ(set->handles[2].LookupId(0xABCDEF01), 5);
+    // Texts of the name file by name offset: slot in the low 24 bits, byte in the top 8.
+    EXPECT_EQ(first.ReadText(2, text, sizeof text), 1);
+    EXPECT_STREQ(text, "n1");
+    EXPECT_EQ(first.ReadText(0x01000003, text, sizeof text), 1);
+    EXPECT_STREQ(text, "2");
+    EXPECT_EQ(set->handles[2].ReadText(2, text, sizeof text), 1);
+    EXPECT_STREQ(text, "w1");
+    EXPECT_EQ(first.ReadText(4, text, sizeof text), 0) << "beyond the name records";
+    EXPECT_STREQ(text, "");
 
     delete set;
     EXPECT_EQ(db.OpenTasks(), 0);
@@ -300,6 +317,63 @@ TEST_F(PhonemeSetTest, ClonesHaveTheirOwnTaskAndShareTheTables)
     EXPECT_EQ(again->Clone(nullptr), nullptr);
     EXPECT_EQ(db.OpenTasks(), 1) << "the half-made clone closed its task";
     delete again;
+}
+
+// The address database's key search, as the start-up installs it: the identifier texts of a
+// table in their stored order, one exact match found by halving, without case.
+TEST(PhonemeIdKeySearch, FindsTheOneRecordOfAnIdentifier)
+{
+    CDbCallsDouble db({DbDescription{
+        "ids.db", CDbCallsDouble::Le16({2, 0, 2}),
+        {DbRecordFile{0, 10000, {"n0"}},
+         DbRecordFile{1, 10001,
+                      {CDbCallsDouble::Le32({0x10, 1}), CDbCallsDouble::Le32({0xAB, 2}),
+                       CDbCallsDouble::Le32({0xAB, 3}), CDbCallsDouble::Le32({0xC0, 4}),
+                       CDbCallsDouble::Le32({0x1234, 5}), CDbCallsDouble::Le32({0xFACE0000, 6})}}}}});
+    db.Install();
+    EngSetKeySearchMaker(nullptr);
+    DbInstallIdKeySearch();
+    ASSERT_EQ(EngGetKeySearchMaker(), &DbMakeIdKeySearch);
+
+    std::vector<CEngLayerRecord> layers = Layers({1});
+    CPhonemeSet* set = CPhonemeSet::Create(layers.data(), static_cast<uint32_t>(layers.size()));
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->AddMap("ids.db", 0, "1 0 0", 7, 1), 1);
+    ASSERT_EQ(set->Open(nullptr), 1);
+    ASSERT_EQ(set->handleCount, 1u);
+    CDbTableHandle& table = set->handles[0];
+    ASSERT_EQ(table.recordCount, 6u);
+    ASSERT_NE(table.keySearch, nullptr);
+
+    struct Case {
+        uint32_t id;
+        int32_t value;
+        const char* what;
+    };
+    const Case cases[] = {
+        {0x10, 1, "the first record"},
+        {0xC0, 4, "a record between others"},
+        {0x1234, 5, "the record before the last"},
+        {0xFACE0000, 6, "the last record"},
+        {0xAB, -1, "two records carry it"},
+        {0x11, -1, "between two identifiers"},
+        {0x0F, -1, "before the first"},
+        {0xFFFFFFFF, -1, "past the last"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(table.LookupId(c.id), c.value) << c.what;
+    }
+    int status = 0;
+    ASSERT_EQ(table.keySearch->Find("facE0000", status), 1);
+    EXPECT_EQ(status, 1) << "letters match without case";
+    EXPECT_EQ(table.keySearch->Position(), 6u);
+
+    IPhonemeSet* copy = set->CloneForTask(nullptr);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(static_cast<CPhonemeSet*>(copy)->handles[0].LookupId(0xC0), 4) << "a clone's handle searches its own task";
+    delete copy;
+    delete set;
+    EngSetKeySearchMaker(nullptr);
 }
 
 }  // namespace

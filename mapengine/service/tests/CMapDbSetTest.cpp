@@ -42,6 +42,8 @@
 #include "CMapDatabaseParts.h"
 #include "CMarineDepthServices.h"
 #include "CNameGroupSet.h"
+#include "CKeyRangeSearch.h"
+#include "IDbKeySearch.h"
 #include "CPlaceGroupSet.h"
 #include "CStringPool.h"
 #include "CTypeSetHolder.h"
@@ -518,6 +520,7 @@ TEST_F(MapDbSet, OverTheRealStartupTheWrittenMapsOpen)
     EngSetMapDatabaseServices(nullptr);
     EngSetMapServiceServices(nullptr);
     EngSetCellWalkServices(nullptr);
+    EngSetKeySearchMaker(nullptr);
     ASSERT_EQ(Open(), 0);
     EXPECT_NE(EngGetStartupServices(), nullptr);
     EXPECT_NE(dynamic_cast<CRoutingMapServices*>(EngGetMapServiceServices()), nullptr)
@@ -530,6 +533,7 @@ TEST_F(MapDbSet, OverTheRealStartupTheWrittenMapsOpen)
         << "the layer queries walk a layer's cells through the decoders' iterators";
     EXPECT_NE(dynamic_cast<CMarineDepthServices*>(MarineGetDepthServices()), nullptr)
         << "the chart handlers' depth tests";
+    EXPECT_EQ(EngGetKeySearchMaker(), &DbMakeIdKeySearch) << "the phoneme tables' identifier search";
     EXPECT_NE(EngGetLayerDataServices(), static_cast<ILayerDataServices*>(&fake_));
     // The map database creates the record kinds' decoders through the installed kinds (its
     // text kind on their point levels).
