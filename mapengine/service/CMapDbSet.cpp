@@ -62,9 +62,12 @@ CMapDatabaseParts g_databaseParts;
 CAddressDatabaseFactory g_addressDatabase;
 CPlaceGroupFactory g_placeGroups;
 // The engine's start-up over the map configuration, which hands the layer data to the service,
-// the configured state list to the address database and the map sets to the place groups.
-CMapConfigStartup g_startup(&g_layerDataStartup, CMapConfigStartupSeams{.addressDatabase = &g_addressDatabase,
-                                                                         .placeSearch = &g_placeGroups});
+// the maps' feature types and the configured state list to the address database and the map
+// sets to the place groups.
+CMapConfigStartup g_startup(&g_layerDataStartup,
+                            CMapConfigStartupSeams{.featureTypes = &g_addressDatabase.FeatureTypes(),
+                                                   .addressDatabase = &g_addressDatabase,
+                                                   .placeSearch = &g_placeGroups});
 
 // The service's parts the engine reaches through its seams; what a test installed stays.
 void InstallEngineParts()
@@ -341,8 +344,14 @@ int CMapDbSet::Close()
         CMapSetPartsFactory::Uninstall();
     }
     RemoveNameGroups();
+    g_addressDatabase.FeatureTypes().Init(0);
     m_loans = 0;
     return 0;
+}
+
+const CSemTypeSets& CMapDbSet::FeatureTypes()
+{
+    return g_addressDatabase.FeatureTypes();
 }
 
 void CMapDbSet::InstallNameGroups(CMapSetConfig& config)

@@ -1,10 +1,11 @@
 // The address database's side of the map configuration's start-up: where the state list of
-// "ABB_NUM" and "ABB_LIST" goes and the attribute table's layers and name groups (the table's
-// content), and the layers' attribute types decoded through it. The database itself and the
-// semantic-type sets are not made here.
+// "ABB_NUM" and "ABB_LIST" goes, the semantic-type sets the maps' feature-type lines are read
+// into, the attribute table's layers and name groups (the table's content), and the layers'
+// attribute types decoded through it. The database itself is not made here.
 #pragma once
 
 #include "CMapConfigList.h"
+#include "DbSemanticTypes.h"
 
 class CNameGroupTable;
 class ExternalDBase;
@@ -16,8 +17,12 @@ public:
     IExternalDBase* Create(const char* names, CMapData& data, IMapSearchGroups& groups, uint32_t totalLayers,
                           uint32_t groupTotal, CAddressDbMap* maps, uint32_t mapCount) override;
     void CreateAbbreviations(CMapData& data, const char* text, int32_t firstCode, int32_t lastCode) override;
-    void PrepareSemanticTypes(uint16_t) override {}
-    void FinishSemanticTypes(int) override {}
+    // One empty set per map; finished, each map without a set takes the base map's when the
+    // base map shares its types.
+    void PrepareSemanticTypes(uint16_t count) override { m_featureTypes.Init(count); }
+    void FinishSemanticTypes(int sharing) override { m_featureTypes.Finish(sharing != 0); }
+    // The table the maps' feature-type lines go to, as the last start read them.
+    CSemTypeSets& FeatureTypes() { return m_featureTypes; }
     // Layers from the engine's layer records: kind, column, table, name group. The groups
     // are taken from a CNameGroupSet; another set leaves the table without groups.
     void FillAttributeTable(CMapData& data, IMapSearchGroups& groups, uint32_t groupTotal) override;
@@ -31,6 +36,8 @@ public:
     static int CollectLayerTypes(CMapData& data, uint32_t layer, CUShortArray& types, const ExternalDBase* database);
 
 private:
+    CSemTypeSets m_featureTypes;
+
     // The group attached to the layer's address table, or none.
     static const CNameGroupTable* AddressTableGroup(const ExternalDBase* database, uint32_t layer);
 };

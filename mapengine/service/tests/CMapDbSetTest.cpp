@@ -34,6 +34,7 @@
 #include "CMapDatabaseParts.h"
 #include "CMarineDepthServices.h"
 #include "CNameGroupSet.h"
+#include "DbSemanticTypes.h"
 #include "CPlaceGroupSet.h"
 #include "CStringPool.h"
 #include "CTypeSetHolder.h"
@@ -642,6 +643,37 @@ TEST_F(MapDbSet, OverTheRealStartupTheRoutingConfigurationIsLoaded)
         EngSetMapServiceServices(nullptr);
     }
     CRoutingSummary::Refresh();
+}
+
+// Over the real start-up the maps' feature-type lines go to the address database's
+// semantic-type sets, the add-on's own; they go when the set closes.
+TEST_F(MapDbSet, OverTheRealStartupTheMapsFeatureTypesGoToTheAddressDatabase)
+{
+    WriteFullMaps({{"SEM_TYPES", {{"NUMBER", "2"}, {"0", "!Roads! 1 13 4"}, {"1", "!Lakes! 1 12 9"}}}});
+    for (const std::string& container : fake_.set.containers) {
+        paths_.push_back(container.c_str());
+    }
+    EngSetStartupServices(nullptr);
+    EngSetLayerDataServices(nullptr);
+    EngSetRecordDecoderKinds(nullptr);
+    EngSetMapContainerServices(nullptr);
+    ASSERT_EQ(Open(), 0);
+
+    const CSemTypeSets& types = CMapDbSet::FeatureTypes();
+    ASSERT_EQ(types.MapCount(), 2u);
+    const CSemTypeSet* base = types.Set(0);
+    ASSERT_NE(base, nullptr);
+    ASSERT_EQ(base->Count(), 2u);
+    EXPECT_EQ(base->Type(0)->name, "Roads");
+    const CSemType* lakes = base->FindType(12, 9);
+    ASSERT_NE(lakes, nullptr);
+    EXPECT_EQ(lakes->name, "Lakes");
+    EXPECT_EQ(types.Set(1), nullptr) << "the add-on declares none and does not share the base map's";
+
+    EXPECT_EQ(set_->Close(), 0);
+    EXPECT_EQ(CMapDbSet::FeatureTypes().MapCount(), 0u);
+    EngSetRecordDecoderKinds(nullptr);
+    EngSetMapContainerServices(nullptr);
 }
 
 // Over the real start-up the set installs the address database's name groups, which the
