@@ -225,8 +225,8 @@ int CMapConfigStartup::LoadLayerTables(IMapConfigList& list, CMapData& data, CNa
     // The layer lines left each map's weights flag and the image types are known: the engine
     // weighs layers only when every map outside image type 3 gives weights, and the partition
     // needs to know whether it does.
-    data.globalWeights = true;
-    for (uint16_t i = 0; i < data.mapCount && data.mapRecords != nullptr; ++i) {
+    data.globalWeights = data.mapRecords != nullptr;
+    for (uint16_t i = 0; data.globalWeights && i < data.mapCount; ++i) {
         if (data.mapRecords[i].imageType != kImageUnweighted && data.mapRecords[i].weightsFlag == 0) {
             data.globalWeights = false;
         }
