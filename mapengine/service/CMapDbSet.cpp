@@ -62,11 +62,12 @@ CMapDatabaseParts g_databaseParts;
 CAddressDatabaseFactory g_addressDatabase;
 CPlaceGroupFactory g_placeGroups;
 // The engine's start-up over the map configuration, which hands the layer data to the service,
-// the maps' feature types and the configured state list to the address database and the map
-// sets to the place groups.
+// the maps' feature types and the configured state list to the address database, the maps'
+// images to the engine's image list and the map sets to the place groups.
 CMapConfigStartup g_startup(&g_layerDataStartup,
                             CMapConfigStartupSeams{.featureTypes = &g_addressDatabase.FeatureTypes(),
                                                    .addressDatabase = &g_addressDatabase,
+                                                   .multimedia = &CRoutingMapServices::Instance(),
                                                    .placeSearch = &g_placeGroups});
 
 // The service's parts the engine reaches through its seams; what a test installed stays.
@@ -345,6 +346,8 @@ int CMapDbSet::Close()
     }
     RemoveNameGroups();
     g_addressDatabase.FeatureTypes().Init(0);
+    // Its rows are the maps' numbers: the next open loads into empty rows.
+    CRoutingMapServices::Instance().ClearImages();
     m_loans = 0;
     return 0;
 }

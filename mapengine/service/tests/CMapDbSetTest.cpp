@@ -32,6 +32,8 @@
 #include "SessionSetup.h"
 #include "CLayerItemRef.h"
 #include "CMapDatabaseParts.h"
+#include "CLentMapSessionSet.h"
+#include "CMediaFileWriter.h"
 #include "CMarineDepthServices.h"
 #include "CNameGroupSet.h"
 #include "DbSemanticTypes.h"
@@ -83,7 +85,8 @@ protected:
     // A base map of two layers and an add-on of one, complete enough for the map
     // configuration's own start-up; baseGroups go into the base map's configuration.
     void WriteFullMaps(const std::vector<IniSection>& baseGroups = {},
-                       const std::vector<cvnMapTesting::ContainerFile>& baseFiles = {})
+                       const std::vector<cvnMapTesting::ContainerFile>& baseFiles = {},
+                       const std::vector<cvnMapTesting::MapSetImage>& baseImages = {})
     {
         auto mapIni = [](uint32_t layers, const std::string& box, const std::vector<IniSection>& more = {}) {
             IniSection lines{"LAYERS", {{"NUMBER", std::to_string(layers)}}};
@@ -106,6 +109,7 @@ protected:
         base.layers = {Layer(1), Layer(2)};
         base.files = {{"L0.clt", "cells"}, {"L1.clt", "cells"}};
         base.files.insert(base.files.end(), baseFiles.begin(), baseFiles.end());
+        base.images = baseImages;
         MapSetMap addOn;
         addOn.container = "extra.poi";
         addOn.configName = "e1.ini";
@@ -672,6 +676,44 @@ TEST_F(MapDbSet, OverTheRealStartupTheMapsFeatureTypesGoToTheAddressDatabase)
 
     EXPECT_EQ(set_->Close(), 0);
     EXPECT_EQ(CMapDbSet::FeatureTypes().MapCount(), 0u);
+    EngSetRecordDecoderKinds(nullptr);
+    EngSetMapContainerServices(nullptr);
+}
+
+// Over the real start-up the base map's "MULTIMEDIA_DATA" images go into the engine's image
+// list, which the lent maps' sessions read; the list is emptied when the set closes.
+TEST_F(MapDbSet, OverTheRealStartupTheMapsImagesReachTheLentMapsSessions)
+{
+    std::vector<uint32_t> offsets;
+    const std::string media =
+        cvnMapTesting::CMediaFileWriter::BuildSimple({{7, {{"img ", "pier", "data pier"}}}}, &offsets);
+    WriteFullMaps({}, {}, {{"pics.mmf", media}});
+    for (const std::string& container : fake_.set.containers) {
+        paths_.push_back(container.c_str());
+    }
+    EngSetStartupServices(nullptr);
+    EngSetLayerDataServices(nullptr);
+    EngSetRecordDecoderKinds(nullptr);
+    EngSetMapContainerServices(nullptr);
+    ASSERT_EQ(Open(), 0);
+
+    const CImageList& images = CRoutingMapServices::Instance().Images();
+    EXPECT_EQ(images.GetFileCount(0), 1u) << "the base map's one media file";
+    EXPECT_EQ(images.GetFileCount(1), 0u) << "the add-on lists none";
+    const std::unique_ptr<CMediaEntryHandle> entry = images.FindImage(0, ("0:" + std::to_string(offsets[0])).c_str());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_STREQ(entry->GetItemText(0), "pier");
+    CMapHandle* handle = set_->AcquireMap(3);
+    ASSERT_NE(handle, nullptr);
+    {
+        const CLentMapSessionSet lent(handle);
+        ASSERT_TRUE(lent.IsReady());
+        EXPECT_EQ(lent.SessionSet().images, &images);
+    }
+    set_->ReleaseMap(handle);
+
+    EXPECT_EQ(set_->Close(), 0);
+    EXPECT_EQ(images.GetFileCount(0), 0u);
     EngSetRecordDecoderKinds(nullptr);
     EngSetMapContainerServices(nullptr);
 }
