@@ -363,7 +363,7 @@ int CMapConfigStartup::LoadDrawingLists(CMapConfigList& maps, CMapData& data)
     return 1;
 }
 
-int CMapConfigStartup::FinishContext(IMapConfigList& list, CMapData& data, CMapContext&)
+int CMapConfigStartup::FinishContext(IMapConfigList& list, CMapData& data, CMapContext& context)
 {
     CMapConfigList& maps = ListOf(list);
     if (!LoadDrawingLists(maps, data)) {
@@ -375,9 +375,13 @@ int CMapConfigStartup::FinishContext(IMapConfigList& list, CMapData& data, CMapC
     if (groups != nullptr && m_seams.addressDatabase != nullptr) {
         m_seams.addressDatabase->FillAttributeTable(data, *groups, m_groupTotal);
     }
-    if (groups != nullptr && m_seams.fieldSettings != nullptr) {
+    CBitTable* fields = m_seams.fieldSettings;
+    if (fields == nullptr && m_seams.addressDatabase != nullptr && context.addressDb != nullptr) {
+        fields = m_seams.addressDatabase->CreateFieldTable(*context.addressDb, data);
+    }
+    if (groups != nullptr && fields != nullptr) {
         const std::vector<INameGroupTable*> tables = GroupTables(*groups, m_groupTotal);
-        if (!maps.LoadFieldInterpreters(*m_seams.fieldSettings, tables.data(), static_cast<uint32_t>(tables.size()))) {
+        if (!maps.LoadFieldInterpreters(*fields, tables.data(), static_cast<uint32_t>(tables.size()))) {
             return 0;
         }
     }

@@ -346,6 +346,7 @@ int CMapDbSet::Close()
     }
     RemoveNameGroups();
     g_addressDatabase.FeatureTypes().Init(0);
+    g_addressDatabase.ReleaseFieldTable();
     // Its rows are the maps' numbers: the next open loads into empty rows.
     CRoutingMapServices::Instance().ClearImages();
     m_loans = 0;

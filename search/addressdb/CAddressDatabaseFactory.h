@@ -7,6 +7,8 @@
 #include "CMapConfigList.h"
 #include "DbSemanticTypes.h"
 
+#include <memory>
+
 class CNameGroupTable;
 class ExternalDBase;
 
@@ -34,9 +36,21 @@ public:
     // the value items of the layer's member in its group (a kind-15 layer also code 0).
     // Without a handle a distribution group's layers have no items.
     static int CollectLayerTypes(CMapData& data, uint32_t layer, CUShortArray& types, const ExternalDBase* database);
+    // A row per global table of the database with a cell per field its records show, over the
+    // map data's state list; the database and its clones read it. It replaces the table the
+    // last start made; null for another kind of database.
+    CBitTable* CreateFieldTable(IExternalDBase& database, CMapData& data) override;
+    // Once the engine that read it has closed.
+    void ReleaseFieldTable() { m_fieldTable.reset(); }
 
 private:
+    struct FieldTableHolder;
+    struct FieldTableDeleter {
+        void operator()(FieldTableHolder* table) const;
+    };
+
     CSemTypeSets m_featureTypes;
+    std::unique_ptr<FieldTableHolder, FieldTableDeleter> m_fieldTable;
 
     // The group attached to the layer's address table, or none.
     static const CNameGroupTable* AddressTableGroup(const ExternalDBase* database, uint32_t layer);
