@@ -47,7 +47,7 @@ public:
     // Fills the tables from the LEGEND key of section FEATURE_TYPES: a count, then per entry a
     // feature type of map `map`, a colour name and a style (a semantic type name or a number).
     // A count of 0 reads the attribute-to-icon keys of the map's section instead.
-    void Load(CIniFile& ini, const char* mapName, const ILegendFeatureTypes* types, uint16_t map);
+    void Load(CIniFile& ini, const char* mapName, const ILegendFeatureTypes* types, uint16_t map) override;
 
     // The map's category table, made on first use; null when it cannot be made.
     ICategoryTable* GetCategoryTable();

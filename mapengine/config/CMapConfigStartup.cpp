@@ -321,6 +321,10 @@ int CMapConfigStartup::OpenDatabases(IMapConfigList& list, CMapData& data, CMapC
             return 0;
         }
         maps.LoadMarineTypes(*marine, data);
+        // Bound to the engine's layers and their class lists: the map service finds a record's
+        // handler by its class code only in a bound map, and the handlers read the context.
+        marine->BindFeatureTypes(data.layerRecords, data.layerCount, data.typeSets, data.layerCount,
+                                 data.semanticTypes);
         context.marineTable = marine;
     }
     // Without the address database the city group is still the base map's; the

@@ -14,10 +14,12 @@
 #include "LegendColors.h"
 #include "MapConfigValues.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -51,6 +53,23 @@ uint16_t DefaultTypeCode(uint8_t kind)
     case 12: return 8;
     case 13: return 19;
     default: return CEngLayerRecord::kNoType;
+    }
+}
+
+// The legend's draw styles over the layers' 4-bit colours: the styles give colour indexes
+// below 255, so 255 marks a layer they leave as it is.
+void ApplyDrawStyles(ILegendPart& legend, CMapData& data)
+{
+    constexpr uint8_t kKeep = 0xFF;
+    const uint32_t count = data.layerRecords != nullptr ? std::min<uint32_t>(data.layerCount, data.layerRecordCount) : 0;
+    std::vector<uint8_t> fields(count, kKeep);
+    if (count == 0 || legend.PrepareLayers(fields.data(), 1, count) == 0) {
+        return;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        if (fields[i] != kKeep) {
+            data.layerRecords[i].colour4 = fields[i];
+        }
     }
 }
 
@@ -125,12 +144,16 @@ int32_t ParseHexColor(const char* text)
 
 // ---- Information parts -----------------------------------------------------------------------
 
-int CMapConfig::InitMapInfoParts(CMapRecord& record, CMapData& /*data*/)
+int CMapConfig::InitMapInfoParts(CMapRecord& record, CMapData& data)
 {
     CMapRecord::CreatePart(record, formatKind);
-    if (record.parts != nullptr) {
-        DefaultColours(*record.parts);
+    if (record.parts == nullptr) {
+        return 1;
     }
+    if (record.parts->legend != nullptr && LayersFit(data) && record.layerColourFlag != 0) {
+        ApplyDrawStyles(*record.parts->legend, data);
+    }
+    DefaultColours(*record.parts);
     return 1;
 }
 
@@ -145,8 +168,18 @@ int CMapConfigStyled::InitMapInfoParts(CMapRecord& record, CMapData& data)
                        kListCounted | kListPairs, nullptr, nullptr);
     }
     CMapRecord::CreatePart(record, formatKind);
+    // The part's colour reader: the legend's style tables from the colour section. The feature
+    // types of the place database are not held in this system, so a counted legend finds none.
+    ILegendPart* legend = record.parts != nullptr ? record.parts->legend : nullptr;
+    if (legend != nullptr && settings != nullptr) {
+        legend->Load(*settings, kColoursSection, nullptr, mapNumber);
+    }
 
     const bool fits = LayersFit(data);
+    // A map whose layers keep to the built-in colours is drawn with the legend's styles.
+    if (legend != nullptr && fits && record.layerColourFlag != 0) {
+        ApplyDrawStyles(*legend, data);
+    }
     for (uint32_t i = 0; fits && i < layerCount; ++i) {
         CEngLayerRecord& layer = data.layerRecords[firstLayer + i];
         layer.typeCode = DefaultTypeCode(layer.recordKind);

@@ -90,6 +90,9 @@ int32_t CContourBuilder::SetHeightStep(int32_t step, CElevationLevelSet& set)
     int32_t highest = 0;
     int32_t factor = 1;
     if (set.HeightRange(&lowest, &highest, &factor) == 0) {
+        // The level set's defaults stand in until a level is current.
+        m_base = lowest;
+        m_unitFactor = factor > 0 ? factor : 1;
         return kElevationNoHeight;
     }
     if (factor <= 0) {

@@ -183,7 +183,8 @@ int CElevationFile::ReadTileData(const ElevationTileEntry& entry, uint8_t* buffe
 
 int CElevationLevel::Open()
 {
-    if (files == nullptr || fileCount == 0 || projection == nullptr) {
+    // Without scale entries nothing could ever select the level.
+    if (files == nullptr || fileCount == 0 || scales == nullptr || scaleCount == 0 || projection == nullptr) {
         return 0;
     }
     for (uint32_t i = 0; i < fileCount; ++i) {

@@ -6,6 +6,7 @@
 #include "CDbCollationCodePage.h"
 #include "CElevationView.h"
 #include "CLayerDataServices.h"
+#include "CLegendEngineServices.h"
 #include "CMapContainers.h"
 #include "CMapDatabaseParts.h"
 #include "CMapConfigStartup.h"
@@ -17,6 +18,7 @@
 #include "CNameGroupSet.h"
 #include "CPlaceGroupSet.h"
 #include "CProviderFile.h"
+#include "CRasterSetList.h"
 #include "CRWLock.h"
 #include "CRecordDecoderKinds.h"
 #include "CRoutingConfigLoader.h"
@@ -93,6 +95,8 @@ void InstallEngineParts()
     EngInstallUnitFormatter();
     DbInstallDefaultCollation();
     CMarineDepthServices::Install();
+    // Without them a map with a legend gets no legend part and its layer colours no tables.
+    CLegendEngineServices::Install();
     if (EngGetMapServiceServices() == nullptr) {
         CRoutingMapServices::Install();
     }
@@ -292,9 +296,13 @@ int CMapDbSet::OpenMaps(const char* const* paths, uint16_t count, const CDrawRes
         m_list = copy != nullptr ? CMapList::Build(*copy, m_engine->MapData()) : nullptr;
         if (m_list != nullptr) {
             m_list->engine = m_engine;
+            // Descriptor lookups of open map sets share their entries' descriptors.
+            m_list->Install();
             m_open = true;
             m_contextFlag = m_engine->Context().session != 0;
             m_roads = CMapRoadNetwork::Create(m_engine->Context().layerData);
+            // The raster layers the open maps' containers carry; a map without any has none.
+            RmpSetsLoadAll();
         }
     }
     return m_open ? 0 : kFailed;
@@ -343,6 +351,7 @@ int CMapDbSet::Close()
         CMapEngine::Delete(m_engine);
         m_engine = nullptr;
         CMapSetPartsFactory::Uninstall();
+        CLegendEngineServices::Remove();
     }
     RemoveNameGroups();
     g_addressDatabase.FeatureTypes().Init(0);

@@ -8,6 +8,7 @@
 #include "CMapData.h"
 #include "CMapContext.h"
 #include "CMapEngine.h"
+#include "CMarineTypeMap.h"
 #include "CMapItemList.h"
 #include "EngMemory.h"
 #include "ExternalDBase.h"
@@ -492,7 +493,12 @@ CFeatureCursor* CMapSession::CreateFeatureCursor()
 {
     if (!m_valid)
         return nullptr;
-    return new (std::nothrow) CFeatureCursor(m_context->layerData, nullptr, AttributeTable());
+    auto* cursor = new (std::nothrow) CFeatureCursor(m_context->layerData, nullptr, AttributeTable());
+    // Records of marine charts are told apart by the session's marine types.
+    if (cursor != nullptr) {
+        cursor->SetMarineTypes(dynamic_cast<CMarineTypeMap*>(m_context->marineTable));
+    }
+    return cursor;
 }
 
 const CAttributeTable* CMapSession::AttributeTable()

@@ -148,7 +148,8 @@ TEST_F(ElevationConfigTest, SectionValues)
     fromZoom.keys = {{"scales", "1 2"}, {"lower_scale_index", "3"}};   // no "scale_range"
     ElevationConfigDesc config{{}, {full, zeroScales, fromZoom}};
     const std::string c = Container("c.cvi", config, {{"a.blx", Blx(1.0)}});
-    ASSERT_EQ(Load({Set(c)}), 1);
+    // The rows are filled; the level without scale entries cannot open, so the load fails.
+    EXPECT_EQ(Load({Set(c)}), 0);
     ASSERT_EQ(levels_.LevelCount(), 3);
 
     const CElevationLevel& a = *levels_.Level(0);

@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
+class CIniFile;
+class ILegendFeatureTypes;
+
 class ILegendPart {
 public:
     static constexpr uint16_t kNoValue = 0xFFFF;
@@ -23,6 +26,12 @@ public:
     // The codes of a record kind whose style is style, in code order, at most max of them;
     // their number.
     virtual int FindCodes(uint16_t /*style*/, int /*kind*/, uint16_t* /*codes*/, int /*max*/) { return 0; }
+    // Reads the part's style tables from the map's configuration (section: where its
+    // attribute-to-icon keys stand) for map number map; a part without tables reads nothing.
+    virtual void Load(CIniFile& /*ini*/, const char* /*section*/, const ILegendFeatureTypes* /*types*/,
+                      uint16_t /*map*/)
+    {
+    }
     // Prepares the map's entries of the layer table: entry i's field lies at
     // fields + i * stride, for i below tableCount. 1 when done.
     virtual int PrepareLayers(uint8_t* /*fields*/, size_t /*stride*/, uint32_t /*tableCount*/) { return 0; }

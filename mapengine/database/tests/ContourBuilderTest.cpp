@@ -187,7 +187,9 @@ TEST_F(ContourBuilderTest, HeightStepAndBase)
     EXPECT_EQ(builder_.Base(), -500 * 4096 - 2048);   // -500.5 m
     set_.SetLevel(-1);
     EXPECT_EQ(builder_.SetHeightStep(409600, set_), kElevationNoHeight);
-    EXPECT_EQ(builder_.Base(), -500 * 4096 - 2048);   // kept
+    // Without a level the builder holds what the level set reports then: base -300 m.
+    EXPECT_EQ(builder_.Base(), -300 * 4096);
+    EXPECT_EQ(builder_.Step(), 409600);
 }
 
 TEST_F(ContourBuilderTest, DrawsQuadsSkipsNoDataAndCancels)

@@ -122,6 +122,21 @@ TEST_F(ElevationLevelsTest, TileSizesOfOneLevelMustAgree)
     EXPECT_EQ(levels.Level(1)->Open(), 1);   // the other level still opens
 }
 
+TEST_F(ElevationLevelsTest, ALevelWithoutScaleEntriesDoesNotOpen)
+{
+    // A configuration may declare files and no scales; such a level has nothing to select
+    // by and must fail, so that the whole load fails.
+    const std::string path = WriteFile("s.blx", CElevationFileWriter::Build(ElevationFileDesc{}));
+    CElevationLevels without;
+    ASSERT_TRUE(MakeLevels(without, {{path}}, 0));
+    EXPECT_FALSE(without.Open());
+    EXPECT_EQ(without.Level(0)->Open(), 0);
+
+    CElevationLevels with;
+    ASSERT_TRUE(MakeLevels(with, {{path}}, 1));
+    EXPECT_TRUE(with.Open());
+}
+
 TEST_F(ElevationLevelsTest, DamagedHeadersAreRefused)
 {
     ElevationFileDesc desc;

@@ -7,9 +7,12 @@
 #include "CAttrCursor.h"
 #include "CFeatureReader.h"
 #include "CLayerQuery.h"
+#include "CLayerScaleRanges.h"
 #include "CMapRecord.h"
+#include "CSelectionFeatures.h"
 #include "CTileLoader.h"
 #include "CTextRecordDecoder.h"
+#include "CViewSelection.h"
 #include "EngScaleToInt.h"
 #include "GeoMetric.h"
 #include "LayerQueryDoubles.h"
@@ -639,6 +642,80 @@ TEST_F(LayerQueryTest, FeatureReadersDecodeOnDemandAndAnswerFromTheRecord)
     EXPECT_EQ(reader.Decoder(), nullptr);
     EXPECT_NE(cursor.GetDecoder(), nullptr);
     cursor.Close();
+}
+
+TEST_F(LayerQueryTest, ASelectionReadsBoxesFirstPointsAndLayersFromTheMapData)
+{
+    constexpr uint16_t kPoints = 30, kLines = 32;
+    // The line layer's visibility: level 1 from 5000 to 20000 in every detail row.
+    CLayerScaleRanges ranges(3);
+    ranges.enabled = 1;
+    CScaleList* visibility = ranges.LayerList(2);
+    ASSERT_EQ(visibility->CreateRows(4), 1);
+    for (uint16_t row = 0; row < 4; ++row) {
+        ASSERT_EQ(visibility->SetRow(row, ScaleRange{5000.0, 20000.0, 1}, 1), 1);
+    }
+    CSelectionFeatures features(&data_, &ranges);
+
+    // A record's box in degrees; a point's point and a line's first point.
+    for (uint16_t layer : {kPoints, kLines}) {
+        for (uint32_t record : {1u, 7u}) {
+            const CGeoBox expected = GeoOf(Records()[42 * kRecordsPerCell + record - 1].box);
+            CGeoBox box{};
+            ASSERT_TRUE(features.FeatureBox(CFeaturePos{0, layer, 42, record}, box));
+            EXPECT_NEAR(box.minX, expected.minX, 1e-12);
+            EXPECT_NEAR(box.maxX, expected.maxX, 1e-12);
+            EXPECT_NEAR(box.minY, expected.minY, 1e-12);
+            EXPECT_NEAR(box.maxY, expected.maxY, 1e-12);
+            GeoPoint first{};
+            ASSERT_TRUE(features.FirstPoint(CFeaturePos{0, layer, 42, record}, first));
+            EXPECT_NEAR(first.x, expected.minX, 1e-12);
+            EXPECT_NEAR(first.y, expected.minY, 1e-12);
+        }
+    }
+    CGeoBox box{};
+    GeoPoint first{};
+    for (const CFeaturePos& absent : {CFeaturePos{0, 99, 42, 1}, CFeaturePos{0, kPoints, 42, kRecordsPerCell + 1}}) {
+        EXPECT_FALSE(features.FeatureBox(absent, box));
+        EXPECT_FALSE(features.FirstPoint(absent, first));
+    }
+
+    // The engine layer of a layer id, and its level-1 scales.
+    ISelectionFeatures::LayerInfo info;
+    ASSERT_TRUE(features.FindLayer(0, kLines, info));
+    EXPECT_EQ(info.engineLayer, 2);
+    EXPECT_EQ(info.recordKind, 13);
+    EXPECT_TRUE(info.scaleControlled);
+    ASSERT_TRUE(features.FindLayer(0, kPoints, info));
+    EXPECT_EQ(info.engineLayer, 0);
+    EXPECT_EQ(info.recordKind, 11);
+    EXPECT_FALSE(info.scaleControlled);
+    EXPECT_FALSE(features.FindLayer(0, 99, info));
+    EXPECT_FALSE(features.FindLayer(1, kPoints, info));
+    double found = 0.0;
+    ASSERT_TRUE(features.FindScaleWithLevel(2, 1000.0, true, found));
+    EXPECT_DOUBLE_EQ(found, 5000.0);
+    ASSERT_TRUE(features.FindScaleWithLevel(2, 50000.0, false, found));
+    EXPECT_DOUBLE_EQ(found, 0.9 * 20000.0 + 0.1 * 5000.0);
+
+    // A selection over them: the union of the highlighted records' boxes; a record that is not
+    // there adds nothing.
+    CViewSelection selection(nullptr, &features);
+    SelectionItem point;
+    point.pos = CFeaturePos{0, kPoints, 42, 1};
+    SelectionItem line;
+    line.pos = CFeaturePos{0, kLines, 42, 7};
+    SelectionItem missing;
+    missing.pos = CFeaturePos{0, 99, 42, 1};
+    for (const SelectionItem& item : {point, line, missing}) {
+        selection.Add(item, nullptr, nullptr);
+    }
+    const CGeoBox a = GeoOf(Records()[42 * kRecordsPerCell].box);
+    const CGeoBox b = GeoOf(Records()[42 * kRecordsPerCell + 6].box);
+    EXPECT_NEAR(selection.Box().minX, std::min(a.minX, b.minX), 1e-12);
+    EXPECT_NEAR(selection.Box().maxX, std::max(a.maxX, b.maxX), 1e-12);
+    EXPECT_NEAR(selection.Box().minY, std::min(a.minY, b.minY), 1e-12);
+    EXPECT_NEAR(selection.Box().maxY, std::max(a.maxY, b.maxY), 1e-12);
 }
 
 }  // namespace

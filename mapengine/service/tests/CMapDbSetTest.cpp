@@ -18,6 +18,12 @@
 #include "CMapList.h"
 #include "CMapSessions.h"
 #include "CMapSetConfig.h"
+#include "CMapSetDescriptor.h"
+#include "CMapSetDescriptorRef.h"
+#include "CRasterImageWriter.h"
+#include "CRasterSetList.h"
+#include "LookupMapSetDescriptor.h"
+#include "RasterSetsTest.h"
 #include "CMapSetPartsFactory.h"
 #include "CNodeDecoder.h"
 #include "CMapSession.h"
@@ -785,6 +791,76 @@ TEST_F(MapDbSet, OverTheRealStartupTheConfigurationBuildsItsNameGroups)
     EXPECT_EQ(set_->Close(), 0);
     EXPECT_EQ(EngGetMapSearchGroups(), &own);
     EngSetMapSearchGroups(nullptr);
+    EngSetRecordDecoderKinds(nullptr);
+    EngSetMapContainerServices(nullptr);
+}
+
+// The descriptor lookup answers from the open maps' entries: each lookup of an open map set
+// adds a use of its entry's holder. A result outlives the close; then the file is read afresh.
+TEST_F(MapDbSet, DescriptorLookupsShareTheOpenEntrysDescriptor)
+{
+    Write({"40"}, {"40"});
+    ASSERT_EQ(Open(), 0);
+    CMapEntry* base = set_->GetMapList()->GetAt(0);
+    ASSERT_NE(base, nullptr);
+    const std::string path = base->GetName();
+    CMapSetDescriptorRef* own = *base->GetDescriptorRef();
+    ASSERT_NE(own, nullptr);
+    ASSERT_EQ(own->GetUseCount(), 1);
+
+    CMapSetDescriptorRef* first = nullptr;
+    CMapSetDescriptorRef* second = nullptr;
+    LookupMapSetDescriptor(&first, path.c_str());
+    LookupMapSetDescriptor(&second, path.c_str());
+    EXPECT_EQ(first, own);
+    EXPECT_EQ(second, own);
+    EXPECT_EQ(own->GetUseCount(), 3);
+    second->Release();
+
+    ASSERT_EQ(set_->Close(), 0);
+    ASSERT_NE(first->Get(), nullptr) << "held past the close";
+    EXPECT_EQ(first->GetUseCount(), 1);
+    CMapSetDescriptorRef* fresh = nullptr;
+    LookupMapSetDescriptor(&fresh, path.c_str());
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, first);
+    EXPECT_EQ(fresh->GetUseCount(), 1);
+    fresh->Release();
+    first->Release();
+}
+
+// Opening the maps loads the raster layers their containers carry ("rmp.ini"); the close of
+// the maps ends them.
+TEST_F(MapDbSet, OpeningLoadsTheRasterLayersOfTheMapContainers)
+{
+    cvnMapTesting::RasterImage image;
+    image.minX = 1.0;
+    image.maxX = 2.0;
+    image.minY = -1.0;
+    image.maxY = 0.0;
+    image.tiles = {{0, 0, "t"}};
+    WriteFullMaps({}, {{"rmp.ini", cvnMapTesting::RasterSetIni("", {"r0"}, {})},
+                       {"r0.tlm", cvnMapTesting::CRasterImageWriter::Build(image)}});
+    for (const std::string& container : fake_.set.containers) {
+        paths_.push_back(container.c_str());
+    }
+    EngSetStartupServices(nullptr);
+    EngSetLayerDataServices(nullptr);
+    EngSetRecordDecoderKinds(nullptr);
+    EngSetMapContainerServices(nullptr);
+    ASSERT_EQ(Open(), 0);
+
+    ASSERT_EQ(RmpSetsGetCount(), 1u) << "the add-on holds no raster layers";
+    RmpMapRef raster;
+    raster.Fill(0);
+    EXPECT_STREQ(raster.name.c_str(), set_->GetMapList()->GetAt(0)->GetName());
+    EXPECT_EQ(raster.kind, kRmpContainer);
+    ASSERT_EQ(raster.images.size(), 1u);
+    EXPECT_EQ(raster.GetBounds().minX, 1.0);
+    EXPECT_EQ(raster.GetBounds().maxY, 0.0);
+
+    ASSERT_EQ(set_->Close(), 0);
+    EXPECT_EQ(RmpSetsGetCount(), 0u);
     EngSetRecordDecoderKinds(nullptr);
     EngSetMapContainerServices(nullptr);
 }

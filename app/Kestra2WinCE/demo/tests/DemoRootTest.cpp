@@ -300,6 +300,14 @@ TEST_F(DemoRootTest, TheStartUpOpensTheDefaultMapAndTakesTheDefaultSettings)
     ASSERT_NO_FATAL_FAILURE(ExpectOpen({cvnDemoRoot::kTownMapPath}, kRoadTownLayers));
     EXPECT_EQ(Describe(cvnDemoRoot::kTownMapPath),
               std::make_pair(CMapSetDescriptor::kTypeBase, std::string("Demo Town")));
+    // A lookup of the open set shares its entry's descriptor.
+    CMapEntry* town = cvnZephraManager::GetDbEngine()->FindByName(cvnDemoRoot::kTownMapPath);
+    ASSERT_NE(town, nullptr);
+    CMapSetDescriptorRef* shared = nullptr;
+    LookupMapSetDescriptor(&shared, cvnDemoRoot::kTownMapPath);
+    EXPECT_EQ(shared, *town->GetDescriptorRef());
+    if (shared != nullptr)
+        shared->Release();
 
     const cvnCSettingValue files = cvnSavedSettingsComponent::Instance()->GetValue(MM_MAP_FILES);
     ASSERT_NE(files.GetText(), nullptr);
