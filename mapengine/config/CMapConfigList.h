@@ -75,6 +75,9 @@ public:
     virtual void FillAttributeTable(CMapData& /*data*/, IMapSearchGroups& /*groups*/, uint32_t /*groupTotal*/) {}
     // Appends the decoded type of each of the layer's value items; 0 when one does not decode.
     virtual int CollectLayerTypes(CMapData& /*data*/, uint32_t /*layer*/, CUShortArray& /*types*/) { return 1; }
+    // The field table of the database's tables (a row per table, a cell per field), which its
+    // records read when they show their fields; null when none is made.
+    virtual CBitTable* CreateFieldTable(IExternalDBase& /*database*/, CMapData& /*data*/) { return nullptr; }
 };
 
 class CMapConfigList final : public IFastCacheSource {

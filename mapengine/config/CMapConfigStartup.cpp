@@ -9,6 +9,7 @@
 #include "CMapContext.h"
 #include "CElevationData.h"
 #include "CMapData.h"
+#include "CMapRecord.h"
 #include "CMapSetConfig.h"
 #include "CMarineTypeMap.h"
 #include "CPhonemeSet.h"
@@ -22,6 +23,9 @@
 #include <vector>
 
 namespace {
+
+// Maps of this image type do not take part in the engine's global layer weights.
+constexpr int32_t kImageUnweighted = 3;
 
 CMapConfigList& ListOf(IMapConfigList& list)
 {
@@ -215,9 +219,19 @@ int CMapConfigStartup::LoadLayerTables(IMapConfigList& list, CMapData& data, CNa
     // The image types and the partition come here rather than with the map records: their
     // failure must fail the start, and the engine does not test the map records' result.
     CMapConfigList& maps = ListOf(list);
-    return maps.LoadLayers(data, unpackTables) != 0 && maps.LoadImageTypes(data) != 0 && maps.PartitionLayers(data) != 0
-               ? 1
-               : 0;
+    if (maps.LoadLayers(data, unpackTables) == 0 || maps.LoadImageTypes(data) == 0) {
+        return 0;
+    }
+    // The layer lines left each map's weights flag and the image types are known: the engine
+    // weighs layers only when every map outside image type 3 gives weights, and the partition
+    // needs to know whether it does.
+    data.globalWeights = data.mapRecords != nullptr;
+    for (uint16_t i = 0; data.globalWeights && i < data.mapCount; ++i) {
+        if (data.mapRecords[i].imageType != kImageUnweighted && data.mapRecords[i].weightsFlag == 0) {
+            data.globalWeights = false;
+        }
+    }
+    return maps.PartitionLayers(data) != 0 ? 1 : 0;
 }
 
 int CMapConfigStartup::LoadMapRecords(IMapConfigList&, CMapData&)
@@ -353,7 +367,7 @@ int CMapConfigStartup::LoadDrawingLists(CMapConfigList& maps, CMapData& data)
     return 1;
 }
 
-int CMapConfigStartup::FinishContext(IMapConfigList& list, CMapData& data, CMapContext&)
+int CMapConfigStartup::FinishContext(IMapConfigList& list, CMapData& data, CMapContext& context)
 {
     CMapConfigList& maps = ListOf(list);
     if (!LoadDrawingLists(maps, data)) {
@@ -365,9 +379,13 @@ int CMapConfigStartup::FinishContext(IMapConfigList& list, CMapData& data, CMapC
     if (groups != nullptr && m_seams.addressDatabase != nullptr) {
         m_seams.addressDatabase->FillAttributeTable(data, *groups, m_groupTotal);
     }
-    if (groups != nullptr && m_seams.fieldSettings != nullptr) {
+    CBitTable* fields = m_seams.fieldSettings;
+    if (fields == nullptr && m_seams.addressDatabase != nullptr && context.addressDb != nullptr) {
+        fields = m_seams.addressDatabase->CreateFieldTable(*context.addressDb, data);
+    }
+    if (groups != nullptr && fields != nullptr) {
         const std::vector<INameGroupTable*> tables = GroupTables(*groups, m_groupTotal);
-        if (!maps.LoadFieldInterpreters(*m_seams.fieldSettings, tables.data(), static_cast<uint32_t>(tables.size()))) {
+        if (!maps.LoadFieldInterpreters(*fields, tables.data(), static_cast<uint32_t>(tables.size()))) {
             return 0;
         }
     }

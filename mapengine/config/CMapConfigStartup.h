@@ -87,7 +87,7 @@ struct CMapConfigStartupSeams {
     IFeatureTypeTable* featureTypes = nullptr;
     IAddressDatabaseFactory* addressDatabase = nullptr;
     IMovedFieldsDatabase* movedFields = nullptr;
-    CBitTable* fieldSettings = nullptr;
+    CBitTable* fieldSettings = nullptr;               // none: the address database's
     ILabelSettings* labelSettings = nullptr;
     IForbiddenLabelTypes* forbiddenLabelTypes = nullptr;
     CScaleOrderTable* inspectionOrder = nullptr;
@@ -118,6 +118,8 @@ public:
     void LoadSemanticTypes(IMapConfigList&) override {}
     int LoadMapInfo(IMapConfigList& list, CMapData& data) override;
     int OpenDatabases(IMapConfigList& list, CMapData& data, CMapContext& context) override;
+    // The address database's field table is made here, once the database is open and the
+    // state list read.
     int FinishContext(IMapConfigList& list, CMapData& data, CMapContext& context) override;
     int GetMapInfoBounds(IMapConfigList& list, MapBox* box) override;
     void GetScaleRange(IMapConfigList& list, double* smallest, double* largest) override;

@@ -11,6 +11,7 @@
 #include "CMapListNode.h"
 #include "CMapRecord.h"
 #include "CNameGroupTable.h"
+#include "CRoutingMapServices.h"
 #include "EngHooks.h"
 #include "ExternalDBase.h"
 #include "EngSettings.h"
@@ -205,6 +206,7 @@ void CLentMapSessionSet::Build(CMapListNode* map, const CAttributeTable& data)
     m_set.layers = data.layerTable;
     m_set.layerCount = count;
     m_set.itemData = m_items.get();
+    m_set.images = &CRoutingMapServices::Instance().Images();
     m_set.poiTable = BuildPoiTable(*map, count);
 }
 

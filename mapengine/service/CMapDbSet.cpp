@@ -67,9 +67,13 @@ CAddressDatabaseFactory g_addressDatabase;
 CPlaceGroupFactory g_placeGroups;
 CRoutingDatabaseServices g_routingDatabase;
 // The engine's start-up over the map configuration, which hands the layer data to the service,
-// the configured state list to the address database and the map sets to the place groups.
-CMapConfigStartup g_startup(&g_layerDataStartup, CMapConfigStartupSeams{.addressDatabase = &g_addressDatabase,
-                                                                         .placeSearch = &g_placeGroups});
+// the maps' feature types and the configured state list to the address database, the maps'
+// images to the engine's image list and the map sets to the place groups.
+CMapConfigStartup g_startup(&g_layerDataStartup,
+                            CMapConfigStartupSeams{.featureTypes = &g_addressDatabase.FeatureTypes(),
+                                                   .addressDatabase = &g_addressDatabase,
+                                                   .multimedia = &CRoutingMapServices::Instance(),
+                                                   .placeSearch = &g_placeGroups});
 
 // The service's parts the engine reaches through its seams; what a test installed stays.
 void InstallEngineParts()
@@ -359,8 +363,17 @@ int CMapDbSet::Close()
         CLegendEngineServices::Remove();
     }
     RemoveNameGroups();
+    g_addressDatabase.FeatureTypes().Init(0);
+    g_addressDatabase.ReleaseFieldTable();
+    // Its rows are the maps' numbers: the next open loads into empty rows.
+    CRoutingMapServices::Instance().ClearImages();
     m_loans = 0;
     return 0;
+}
+
+const CSemTypeSets& CMapDbSet::FeatureTypes()
+{
+    return g_addressDatabase.FeatureTypes();
 }
 
 void CMapDbSet::InstallNameGroups(CMapSetConfig& config)

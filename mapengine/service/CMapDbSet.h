@@ -16,6 +16,7 @@ class CMapRoadNetwork;
 class CNameGroupSet;
 class CMapSetConfig;
 class CRoadNetwork;
+class CSemTypeSets;
 
 class CMapDbSet final : public IMapDbSet {
 public:
@@ -33,6 +34,9 @@ public:
     static CMapDbSet* Create(const EngMemoryArea* main, int startOption, const EngMemoryArea* second,
                              const EngMemoryArea* third);
     static CMapDbSet* GetInstance();
+    // The feature types the open maps' configurations declare (the address database's
+    // semantic-type sets); empty while no maps are open.
+    static const CSemTypeSets& FeatureTypes();
     // Makes this the set the handle manager creates.
     static void InstallMaker();
     // The application's problem callback; the engine reports through the set's relay.

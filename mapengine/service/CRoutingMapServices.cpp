@@ -43,7 +43,29 @@ uint32_t CRoutingMapServices::LoadImageSet(uint32_t map, IRoutingConfigFile& fil
     return m_images.LoadFromIni(map, *ini, key);
 }
 
+void CRoutingMapServices::LoadImages(CIniFile& file, uint16_t map)
+{
+    const std::lock_guard<std::mutex> hold(m_lock);
+    m_images.LoadFromIni(map, file, "MULTIMEDIA_DATA");
+}
+
+void CRoutingMapServices::LoadConfig(CIniFile& poiFile, const char* containerPath)
+{
+    CMultimediaConfig::Load(poiFile, containerPath);
+}
+
+void CRoutingMapServices::ClearImages()
+{
+    const std::lock_guard<std::mutex> hold(m_lock);
+    m_images.Clear();
+}
+
 void CRoutingMapServices::Install()
 {
     EngSetMapServiceServices(&g_services);
+}
+
+CRoutingMapServices& CRoutingMapServices::Instance()
+{
+    return g_services;
 }

@@ -241,7 +241,7 @@ bool CUnpackTableWriter::Fill(CUnpackTable& table) const
 {
     std::copy(m_image.header.begin(), m_image.header.end(), table.header);
     std::copy(m_image.lookup.begin(), m_image.lookup.end(), table.lookup);
-    table.AllocTables();
+    table.AllocArrays();
     if (!table.IsComplete()) {
         return false;
     }

@@ -8,8 +8,12 @@
 #include "CUShortArray.h"
 #include "ExternalDBase.h"
 
+#include "CBitTable.h"
+#include "MainLayRecord.h"
+
 #include <algorithm>
 #include <new>
+#include <string>
 #include <vector>
 
 IExternalDBase* CAddressDatabaseFactory::Create(const char* names, CMapData& data, IMapSearchGroups& groups,
@@ -146,4 +150,61 @@ const CNameGroupTable* CAddressDatabaseFactory::AddressTableGroup(const External
     }
     const MainLayRecord* table = database->LayerTable(static_cast<uint16_t>(record.dbReference));
     return table != nullptr ? table->NameGroup() : nullptr;
+}
+
+// ---- Field table --------------------------------------------------------------------------------
+
+// The table with the state names its interpreter reads, copied from the map data's list.
+struct CAddressDatabaseFactory::FieldTableHolder {
+    std::vector<std::string> names;
+    std::vector<const char*> pointers;
+    StateNameTable states;
+    std::unique_ptr<CBitTable> table;
+};
+
+void CAddressDatabaseFactory::FieldTableDeleter::operator()(FieldTableHolder* table) const
+{
+    delete table;
+}
+
+CBitTable* CAddressDatabaseFactory::CreateFieldTable(IExternalDBase& database, CMapData& data)
+{
+    m_fieldTable.reset();
+    auto* db = dynamic_cast<ExternalDBase*>(&database);
+    if (db == nullptr) {
+        return nullptr;
+    }
+    std::unique_ptr<FieldTableHolder, FieldTableDeleter> made(new (std::nothrow) FieldTableHolder());
+    if (made == nullptr) {
+        return nullptr;
+    }
+    const StateNameTable* states = nullptr;
+    if (const CStateList* list = CAttributeTableContent::Of(data).StateList(); list != nullptr && list->First() >= 0 &&
+                                                                          list->First() <= list->Last()) {
+        for (int32_t code = list->First(); code <= list->Last(); ++code) {
+            made->names.emplace_back(list->Lookup(code));
+        }
+        for (const std::string& name : made->names) {
+            made->pointers.push_back(name.c_str());
+        }
+        made->states = StateNameTable{static_cast<uint16_t>(list->First()), static_cast<uint16_t>(list->Last()),
+                                      made->pointers.data()};
+        states = &made->states;
+    }
+    // A record shows its stored, logical or described fields, whichever reach furthest.
+    std::vector<uint16_t> counts(db->TableCount(), 0);
+    for (uint16_t t = 0; t < db->TableCount(); ++t) {
+        if (MainLayRecord* table = db->LayerTable(t)) {
+            const uint32_t fields = std::max({table->GetStoredFieldCount(), table->GetLogicalFieldCount(),
+                                              table->GetReaderFieldCount()});
+            counts[t] = static_cast<uint16_t>(std::min<uint32_t>(fields, 0xFFFF));
+        }
+    }
+    made->table.reset(new (std::nothrow) CBitTable(counts.data(), static_cast<uint32_t>(counts.size()), states));
+    if (made->table == nullptr) {
+        return nullptr;
+    }
+    db->SetFieldTable(made->table.get());
+    m_fieldTable = std::move(made);
+    return m_fieldTable->table.get();
 }

@@ -719,6 +719,7 @@ ExternalDBase* ExternalDBase::Clone(void* holder)
     clone->m_pages = m_pages;
     clone->m_firstTables = m_firstTables;
     clone->m_mapIndexes = m_mapIndexes;
+    clone->m_parts.fieldTable = m_parts.fieldTable;
     if (!m_parts.texts.empty()) {
         clone->m_parts.AllocateTexts(m_parts.texts.size(), m_parts.textSize);
     }

@@ -115,6 +115,8 @@ public:
     char* Scratch() { return m_scratch; }
     ILayerFeatureNames* FeatureNames() const { return m_parts.featureNames; }
     void SetFeatureNames(ILayerFeatureNames* names) { m_parts.featureNames = names; }
+    // Not owned; clones made afterwards share it.
+    void SetFieldTable(CBitTable* table) { m_parts.fieldTable = table; }
     bool IsOwner() const { return m_owner == 0; }
 
 private:

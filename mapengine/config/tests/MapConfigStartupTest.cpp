@@ -256,6 +256,40 @@ TEST_F(ConfigStartup, StartOpensTheMapsAndLeavesTheReadersResultsInTheMapData)
     EXPECT_EQ(data.copyrights.count, 0);
 }
 
+// The engine weighs layers only when every map gives global weights; a light map's layers
+// then stay in the regular group, else they are drawn apart as marked layers.
+TEST_F(ConfigStartup, TheEngineWeighsLayersOnlyWhenEveryMapGivesWeights)
+{
+    struct Case {
+        bool baseWeights;
+        bool addOnWeights;
+        bool global;
+    };
+    const Case cases[] = {{true, true, true}, {true, false, false}, {false, true, false}, {false, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.baseWeights) + " " + std::to_string(c.addOnWeights));
+        CMapEngine::Delete(engine_);
+        engine_ = nullptr;
+        const IniSection weights{"LAYERS", {{"GLOBAL_WEIGHTS", "1 0 5"}}};
+        IniContent base = MapIni(2, "0 10 -5 5", "500000 100", "base");
+        IniContent addOn = MapIni(1, "-20 3 -8 4", "300000 50", "addon");
+        addOn.sections[1].keys.push_back({"MAP_IMAGE_TYPE", "LIGHT_MAP"});
+        if (c.baseWeights) {
+            base.sections[0].keys.push_back(weights.keys[0]);
+        }
+        if (c.addOnWeights) {
+            addOn.sections[0].keys.push_back(weights.keys[0]);
+        }
+        ASSERT_EQ(StartOver(base, addOn), kEngStartOpened);
+        const CMapData& data = engine_->MapData();
+        EXPECT_EQ(data.globalWeights, c.global);
+        const CMapRecord& light = data.mapRecords[1];
+        ASSERT_EQ(light.imageType, CMapRecord::kImageLight);
+        EXPECT_EQ(light.pairs[2].count, c.global ? 0 : 1) << "the light map's marked group";
+        EXPECT_EQ(light.pairs[1].count, c.global ? 1 : 0) << "its regular group";
+    }
+}
+
 TEST_F(ConfigStartup, AFailingReaderEndsTheStartWithItsPhasesCode)
 {
     struct Case {

@@ -20,7 +20,7 @@ int CUnpackTable::Load(const char* path)
     return UnpackTableLoad(path, this);
 }
 
-void CUnpackTable::AllocTables()
+void CUnpackTable::AllocArrays()
 {
     UnpackTableAlloc(this);
 }

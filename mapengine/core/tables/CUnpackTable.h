@@ -54,7 +54,7 @@ public:
     // destructor runs.
     int Load(const char* path);
     // Allocates the six arrays for the sizes in the header.
-    void AllocTables();
+    void AllocArrays();
     // Whether all six arrays exist.
     bool IsComplete() const;
 

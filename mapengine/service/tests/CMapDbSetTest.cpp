@@ -40,10 +40,13 @@
 #include "SessionSetup.h"
 #include "CLayerItemRef.h"
 #include "CMapDatabaseParts.h"
+#include "CLentMapSessionSet.h"
+#include "CMediaFileWriter.h"
 #include "CMarineDepthServices.h"
 #include "CNameGroupSet.h"
 #include "CKeyRangeSearch.h"
 #include "IDbKeySearch.h"
+#include "DbSemanticTypes.h"
 #include "CPlaceGroupSet.h"
 #include "CStringPool.h"
 #include "CTypeSetHolder.h"
@@ -92,7 +95,8 @@ protected:
     // A base map of two layers and an add-on of one, complete enough for the map
     // configuration's own start-up; baseGroups go into the base map's configuration.
     void WriteFullMaps(const std::vector<IniSection>& baseGroups = {},
-                       const std::vector<cvnMapTesting::ContainerFile>& baseFiles = {})
+                       const std::vector<cvnMapTesting::ContainerFile>& baseFiles = {},
+                       const std::vector<cvnMapTesting::MapSetImage>& baseImages = {})
     {
         auto mapIni = [](uint32_t layers, const std::string& box, const std::vector<IniSection>& more = {}) {
             IniSection lines{"LAYERS", {{"NUMBER", std::to_string(layers)}}};
@@ -115,6 +119,7 @@ protected:
         base.layers = {Layer(1), Layer(2)};
         base.files = {{"L0.clt", "cells"}, {"L1.clt", "cells"}};
         base.files.insert(base.files.end(), baseFiles.begin(), baseFiles.end());
+        base.images = baseImages;
         MapSetMap addOn;
         addOn.container = "extra.poi";
         addOn.configName = "e1.ini";
@@ -659,6 +664,75 @@ TEST_F(MapDbSet, OverTheRealStartupTheRoutingConfigurationIsLoaded)
         EngSetRoutingDatabaseServices(nullptr);
     }
     CRoutingSummary::Refresh();
+}
+
+// Over the real start-up the maps' feature-type lines go to the address database's
+// semantic-type sets, the add-on's own; they go when the set closes.
+TEST_F(MapDbSet, OverTheRealStartupTheMapsFeatureTypesGoToTheAddressDatabase)
+{
+    WriteFullMaps({{"SEM_TYPES", {{"NUMBER", "2"}, {"0", "!Roads! 1 13 4"}, {"1", "!Lakes! 1 12 9"}}}});
+    for (const std::string& container : fake_.set.containers) {
+        paths_.push_back(container.c_str());
+    }
+    EngSetStartupServices(nullptr);
+    EngSetLayerDataServices(nullptr);
+    EngSetRecordDecoderKinds(nullptr);
+    EngSetMapContainerServices(nullptr);
+    ASSERT_EQ(Open(), 0);
+
+    const CSemTypeSets& types = CMapDbSet::FeatureTypes();
+    ASSERT_EQ(types.MapCount(), 2u);
+    const CSemTypeSet* base = types.Set(0);
+    ASSERT_NE(base, nullptr);
+    ASSERT_EQ(base->Count(), 2u);
+    EXPECT_EQ(base->Type(0)->name, "Roads");
+    const CSemType* lakes = base->FindType(12, 9);
+    ASSERT_NE(lakes, nullptr);
+    EXPECT_EQ(lakes->name, "Lakes");
+    EXPECT_EQ(types.Set(1), nullptr) << "the add-on declares none and does not share the base map's";
+
+    EXPECT_EQ(set_->Close(), 0);
+    EXPECT_EQ(CMapDbSet::FeatureTypes().MapCount(), 0u);
+    EngSetRecordDecoderKinds(nullptr);
+    EngSetMapContainerServices(nullptr);
+}
+
+// Over the real start-up the base map's "MULTIMEDIA_DATA" images go into the engine's image
+// list, which the lent maps' sessions read; the list is emptied when the set closes.
+TEST_F(MapDbSet, OverTheRealStartupTheMapsImagesReachTheLentMapsSessions)
+{
+    std::vector<uint32_t> offsets;
+    const std::string media =
+        cvnMapTesting::CMediaFileWriter::BuildSimple({{7, {{"img ", "pier", "data pier"}}}}, &offsets);
+    WriteFullMaps({}, {}, {{"pics.mmf", media}});
+    for (const std::string& container : fake_.set.containers) {
+        paths_.push_back(container.c_str());
+    }
+    EngSetStartupServices(nullptr);
+    EngSetLayerDataServices(nullptr);
+    EngSetRecordDecoderKinds(nullptr);
+    EngSetMapContainerServices(nullptr);
+    ASSERT_EQ(Open(), 0);
+
+    const CImageList& images = CRoutingMapServices::Instance().Images();
+    EXPECT_EQ(images.GetFileCount(0), 1u) << "the base map's one media file";
+    EXPECT_EQ(images.GetFileCount(1), 0u) << "the add-on lists none";
+    const std::unique_ptr<CMediaEntryHandle> entry = images.FindImage(0, ("0:" + std::to_string(offsets[0])).c_str());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_STREQ(entry->GetItemText(0), "pier");
+    CMapHandle* handle = set_->AcquireMap(3);
+    ASSERT_NE(handle, nullptr);
+    {
+        const CLentMapSessionSet lent(handle);
+        ASSERT_TRUE(lent.IsReady());
+        EXPECT_EQ(lent.SessionSet().images, &images);
+    }
+    set_->ReleaseMap(handle);
+
+    EXPECT_EQ(set_->Close(), 0);
+    EXPECT_EQ(images.GetFileCount(0), 0u);
+    EngSetRecordDecoderKinds(nullptr);
+    EngSetMapContainerServices(nullptr);
 }
 
 // Over the real start-up the set installs the address database's name groups, which the

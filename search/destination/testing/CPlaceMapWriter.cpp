@@ -390,12 +390,13 @@ bool CPlaceMapWriter::Write(const PlaceMap& map, const std::string& hostRoot, Wr
     for (const auto& [key, value] : SubcategoryGroups(map)) {
         subcategoryGroups.keys.push_back({key, value});
     }
-    const IniContent ini{{mainLayers,
-                          {"POI", {{"POI_CONFIG", kPoiConfigName}}},
-                          {"MAP_INFO", {{"BND_BOX", box}}},
-                          {"LIMITRECTANGLE", {{"BOUNDRECT", box}}},
-                          {"TRANSFORMCOORD", {{"MINMAXNATIVEZOOM", "500000 100"}}},
-                          {"COPYRIGHT", {{"1", "c"}}}}};
+    IniContent ini{{mainLayers,
+                    {"POI", {{"POI_CONFIG", kPoiConfigName}}},
+                    {"MAP_INFO", {{"BND_BOX", box}}},
+                    {"LIMITRECTANGLE", {{"BOUNDRECT", box}}},
+                    {"TRANSFORMCOORD", {{"MINMAXNATIVEZOOM", "500000 100"}}},
+                    {"COPYRIGHT", {{"1", "c"}}}}};
+    ini.sections.insert(ini.sections.end(), map.mainSections.begin(), map.mainSections.end());
     const IniContent poiIni{{layers,
                              {"CATEGORIES", {{"CAT_DISTRIBUTION", CategoryDistribution(map)}}},
                              categoryGroups,

@@ -9,6 +9,7 @@
 #include "CMapSetWriter.h"
 #include "CPoiTableWriter.h"
 #include "CRecordPayloadWriter.h"
+#include "IniContent.h"
 
 #include <cstdint>
 #include <string>
@@ -65,6 +66,8 @@ struct PlaceMap {
     std::vector<std::vector<uint8_t>> layerCategories;
     uint32_t cellCount = 1;
     int32_t cellSize = 0x10000;   // grid units per cell side
+    // Further sections of the map's main configuration (Write).
+    std::vector<cvnMapTesting::IniSection> mainSections;
 };
 
 struct WrittenPlaceMap {
