@@ -251,10 +251,11 @@ bool LoadAttributeLayout(IRoutingConfigFile& ini, CMapRoutingRecord& record)
     RouteAttributeSectionName(0, 0, name);
     if (!LoadAttributeSection(ini, name, record, kRouteLayoutMainByte, 0))
         return false;
+    // Each of the later bytes is read when its own section has a default: a map may leave one out.
     for (uint8_t b = 2; b < kRouteByteCount; ++b) {
         RouteAttributeSectionName(1, b, name);
         if (ReadDefault(ini, name) == kNoDefault)
-            break;
+            continue;
         if (!LoadAttributeSection(ini, name, record, kRouteLayoutRouteBytes, b))
             return false;
     }

@@ -365,6 +365,20 @@ TEST_F(MapRoutingRecordTest, RecordCases)
              EXPECT_EQ(r.routeByteTable[23].value, 255);
              EXPECT_EQ(r.routeByteDefaults[2], 255);
          }},
+        {"RTE4 read though RTE3 is missing",
+         [](Sections& f) {
+             f["RTE1"] = {{"DEF_VAL", "0"}};
+             f["RTE2"] = {{"DEF_VAL", "0"}};
+             f["RTE_M"] = {{"DEF_VAL", "0"}};
+             f["RTE4"] = {{"DEF_VAL", "6"}, {"0", "FOW 4"}};
+         },
+         1,
+         [](const CMapRoutingRecord& r) {
+             EXPECT_EQ(r.routeByteDefaults[3], 6);
+             EXPECT_EQ(r.routeByteTable[21].routeByte, 3);   // FOW in route byte 4
+             EXPECT_EQ(r.routeByteTable[21].bitCount, 4);
+             EXPECT_EQ(r.routeByteTable[21].value, 6);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
