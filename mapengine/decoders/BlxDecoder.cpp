@@ -258,9 +258,9 @@ int32_t BlxPredict(const int16_t* low, int32_t stride, int32_t pairs, int32_t k,
     if (k == 0) {
         return (s(0) - s(1)) >> 2;
     }
-    // Said and Pearlman's predictor B: 2/8 of the left low difference, 3/8 of the right one
-    // and 2/8 of the next high value, rounded with 3.
-    return (2 * s(k - 1) + s(k) - 3 * s(k + 1) + 2 * nextHigh + 3) >> 3;
+    // Said and Pearlman's predictor B: 2/8 of the left low difference, 3/8 of the right one,
+    // less 2/8 of the next high value, rounded with 3.
+    return (2 * s(k - 1) + s(k) - 3 * s(k + 1) - 2 * nextHigh + 3) >> 3;
 }
 
 void BlxInverseRows(int16_t* output, const BlxDims& dims, const int16_t* low, int16_t* high)
