@@ -309,7 +309,7 @@ int BlxDecodeTile(const uint8_t* stream, uint32_t length, int16_t* grid, int16_t
                 if (!in.Has(at, 2 * values + 2)) {
                     return 0;
                 }
-                band.codebook = grid + kBlxTileSamples - 256 * ((level - 1) * 3 + b);
+                band.codebook = grid + kBlxTileSamples - 256 * ((level - 1) * 3 + (4 - b));
                 for (uint32_t v = 0; v < values; ++v) {
                     band.codebook[v] = in.I16(at + 2 * v);
                 }

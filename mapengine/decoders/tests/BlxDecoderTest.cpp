@@ -360,3 +360,25 @@ TEST(BlxInverseStepTest, PredictionSubtractsTheNextHighValue)
         EXPECT_EQ(BlxPredict(c.s, 1, 4, c.k, c.next), c.prediction) << c.k << " " << c.next;
     }
 }
+
+TEST(BlxDecodeTileTest, CodebooksLieInTheTopOfTheGridFinestBandHighest)
+{
+    const std::vector<uint8_t> stream = CBlxTileEncoder::EncodeStream(CBlxTileEncoder::TerrainGrid(2));
+    const Decoded d = Decode(stream);
+    ASSERT_EQ(d.result, 1);
+    // Level 1 band 3 at 16384 - 256, its bands 2 and 1 below, down to level 4 band 1 at
+    // 16384 - 3072.
+    int coded = 0;
+    for (int32_t level = 1; level <= 4; ++level) {
+        for (int32_t b = 1; b <= 3; ++b) {
+            const BlxBand& band = d.layout.bands[level - 1][b];
+            if (band.codebookSize == 0) {
+                continue;
+            }
+            ++coded;
+            const ptrdiff_t at = band.codebook - d.grid.data();
+            EXPECT_EQ(at, kBlxTileSamples - 256 * ((level - 1) * 3 + (4 - b))) << level << " " << b;
+        }
+    }
+    EXPECT_GT(coded, 6);
+}
