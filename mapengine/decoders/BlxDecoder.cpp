@@ -258,9 +258,9 @@ int32_t BlxPredict(const int16_t* low, int32_t stride, int32_t pairs, int32_t k,
     if (k == 0) {
         return (s(0) - s(1)) >> 2;
     }
-    // Said and Pearlman's predictor B: 2/8 of the left low difference, 3/8 of the right one
-    // and 2/8 of the next high value, rounded with 3.
-    return (2 * s(k - 1) + s(k) - 3 * s(k + 1) + 2 * nextHigh + 3) >> 3;
+    // Said and Pearlman's predictor B: 2/8 of the left low difference, 3/8 of the right one,
+    // less 2/8 of the next high value, rounded with 3.
+    return (2 * s(k - 1) + s(k) - 3 * s(k + 1) - 2 * nextHigh + 3) >> 3;
 }
 
 void BlxInverseRows(int16_t* output, const BlxDims& dims, const int16_t* low, int16_t* high)
@@ -309,7 +309,7 @@ int BlxDecodeTile(const uint8_t* stream, uint32_t length, int16_t* grid, int16_t
                 if (!in.Has(at, 2 * values + 2)) {
                     return 0;
                 }
-                band.codebook = grid + kBlxTileSamples - 256 * ((level - 1) * 3 + b);
+                band.codebook = grid + kBlxTileSamples - 256 * ((level - 1) * 3 + (4 - b));
                 for (uint32_t v = 0; v < values; ++v) {
                     band.codebook[v] = in.I16(at + 2 * v);
                 }

@@ -390,6 +390,17 @@ double CMapDbClient::GetPositionOnSegment(const CRoadSegment& segment, const Geo
     return network == nullptr ? -1.0 : network->GetPositionOnSegment(segment, point, shapeIndex);
 }
 
+int CMapDbClient::GetSegmentCodec(const CRoadSegment& segment, bvCDbStringComparator& comparator) const
+{
+    if (Network() == nullptr || !segment.IsFilled())
+        return 0;
+    const uint16_t levelLayer = CRoutingLayers::GetLevelLayer(segment.LayerId(), segment.Level());
+    if (levelLayer == CRoutingLayers::kNone)
+        return 0;
+    comparator.SetCodePage(m_session->GetLayerCodePage(levelLayer));
+    return 1;
+}
+
 uint32_t CMapDbClient::GetSegmentName(uint32_t, const char* stored, CRoadNameParts& out) const
 {
     if (Network() == nullptr || stored == nullptr)
@@ -499,4 +510,15 @@ bool CMapDbClient::HasRoutableLayers() const
 bool CMapDbClient::HasTimeOfDayData() const
 {
     return Network() != nullptr && CRoutingSummary::Get().hasTimeOfDayData != 0;
+}
+
+bool CMapDbClient::HasTimeRules() const
+{
+    CRoadNetwork* network = Network();
+    return network != nullptr && network->HasTimeRuleData() != 0;
+}
+
+const CCoordScale* CMapDbClient::GetCoordScale() const
+{
+    return Network() == nullptr ? nullptr : CRoutingLayers::GetCoordScale();
 }

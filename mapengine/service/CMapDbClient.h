@@ -96,6 +96,7 @@ struct CRoadNameList {
 };
 
 class CMapListNode;
+struct CCoordScale;
 
 class CMapDbClient {
 public:
@@ -164,6 +165,9 @@ public:
     int GetSegmentShapeList(const CRoadSegment& segment, CShapeEntryArray** holder) const;
     // From end A, 0.0 to 1.0; -1.0 when nothing can be computed.
     double GetPositionOnSegment(const CRoadSegment& segment, const GeoPoint& point, uint32_t shapeIndex) const;
+    // Gives the comparator the code page of the segment's level layer; 0 without a session,
+    // a road network or a layer for the segment.
+    int GetSegmentCodec(const CRoadSegment& segment, bvCDbStringComparator& comparator) const;
 
     // Splits a stored road name: the text ends at the first character 1, 2 or 3; from the end
     // the suffix follows the last character 17, the prefix the last character 16, the type the
@@ -187,6 +191,10 @@ public:
     bool HasRoutableLayers() const;
     // Some routable layer declares time-of-day data.
     bool HasTimeOfDayData() const;
+    // The road network holds time rules.
+    bool HasTimeRules() const;
+    // The configuration's coordinate scale; null without a session or configuration.
+    const CCoordScale* GetCoordScale() const;
 
 private:
     // Null without a session or road network.

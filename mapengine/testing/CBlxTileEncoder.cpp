@@ -21,7 +21,7 @@ int32_t FloorDiv(int32_t a, int32_t b)
     return q;
 }
 
-// Predictor B of the S+P transform: h^[n] = 2/8 (l[n-1] - l[n]) + 3/8 (l[n] - l[n+1]) + 2/8 h[n+1],
+// Predictor B of the S+P transform: h^[n] = 2/8 (l[n-1] - l[n]) + 3/8 (l[n] - l[n+1]) - 2/8 h[n+1],
 // rounded down after adding 3/8; the ends use 1/4 of the one low difference they have.
 int32_t Prediction(const std::vector<int32_t>& s, const std::vector<int32_t>& d, size_t k)
 {
@@ -32,7 +32,7 @@ int32_t Prediction(const std::vector<int32_t>& s, const std::vector<int32_t>& d,
     if (k == 0) {
         return FloorDiv(s[0] - s[1], 4);
     }
-    return FloorDiv(2 * (s[k - 1] - s[k]) + 3 * (s[k] - s[k + 1]) + 2 * d[k + 1] + 3, 8);
+    return FloorDiv(2 * (s[k - 1] - s[k]) + 3 * (s[k] - s[k + 1]) - 2 * d[k + 1] + 3, 8);
 }
 
 // One forward step on a line of 2w samples: low values and predicted high values.

@@ -331,3 +331,54 @@ TEST(BlxDecodeTileTest, CorruptedStreamsNeverLeaveTheirBuffers)
 }
 
 }  // namespace
+
+TEST(BlxInverseStepTest, PredictionSubtractsTheNextHighValue)
+{
+    // One line of four pairs, worked by hand: d[2] = 8 is restored first and then takes
+    // 2/8 off d[1]'s prediction: d[1] = (0 - 16 + 3) >> 3 = -2.
+    const BlxDims dims{4, 1, 4};
+    const int16_t low[4] = {0, 0, 0, 0};
+    int16_t high[4] = {0, 0, 8, 0};
+    int16_t out[8] = {};
+    BlxInverseRows(out, dims, low, high);
+    const int16_t expected[8] = {0, 0, -1, 1, 4, -4, 0, 0};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(out[i], expected[i]) << i;
+    }
+    struct Case {
+        int16_t s[4];
+        int32_t k, next, prediction;
+    } cases[] = {
+        {{0, 0, 0, 0}, 1, 8, -2},   // (-16 + 3) >> 3
+        {{0, 0, 0, 0}, 1, -8, 2},   // (16 + 3) >> 3
+        {{8, 0, 0, 0}, 1, 0, 2},    // (16 + 3) >> 3
+        {{0, 0, 8, 0}, 1, 0, -3},   // (-24 + 3) >> 3
+        {{4, 0, 0, 0}, 0, 99, 1},   // first pair: (s0 - s1) >> 2, no high value
+        {{0, 0, 0, 4}, 3, 99, -1},  // last pair: (s2 - s3) >> 2
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BlxPredict(c.s, 1, 4, c.k, c.next), c.prediction) << c.k << " " << c.next;
+    }
+}
+
+TEST(BlxDecodeTileTest, CodebooksLieInTheTopOfTheGridFinestBandHighest)
+{
+    const std::vector<uint8_t> stream = CBlxTileEncoder::EncodeStream(CBlxTileEncoder::TerrainGrid(2));
+    const Decoded d = Decode(stream);
+    ASSERT_EQ(d.result, 1);
+    // Level 1 band 3 at 16384 - 256, its bands 2 and 1 below, down to level 4 band 1 at
+    // 16384 - 3072.
+    int coded = 0;
+    for (int32_t level = 1; level <= 4; ++level) {
+        for (int32_t b = 1; b <= 3; ++b) {
+            const BlxBand& band = d.layout.bands[level - 1][b];
+            if (band.codebookSize == 0) {
+                continue;
+            }
+            ++coded;
+            const ptrdiff_t at = band.codebook - d.grid.data();
+            EXPECT_EQ(at, kBlxTileSamples - 256 * ((level - 1) * 3 + (4 - b))) << level << " " << b;
+        }
+    }
+    EXPECT_GT(coded, 6);
+}

@@ -579,4 +579,32 @@ TEST_F(MapDbClientTest, PlaceNamesJoinTheNonEmptyParts)
     EXPECT_EQ(std::string(out), std::string(100, 'a'));
 }
 
+TEST_F(MapDbClientTest, SegmentCodecAndConfigurationShortcuts)
+{
+    // The comparator takes the code page of the segment's level layer.
+    config.records[0].groupCount = 1;
+    config.records[0].groupLayers[0] = 4;
+    bvCDbStringComparator comparator;
+    ASSERT_EQ(client.GetSegmentCodec(Edge(2, 0), comparator), 1);
+    EXPECT_EQ(comparator.GetCodePage(), 1252u);
+    // No layer for the segment, an unfilled segment, no session or network: nothing set.
+    bvCDbStringComparator untouched;
+    const uint32_t before = untouched.GetCodePage();
+    EXPECT_EQ(client.GetSegmentCodec(CRoadSegment{}, untouched), 0);
+    EXPECT_EQ(CMapDbClient(nullptr).GetSegmentCodec(Edge(2, 0), untouched), 0);
+    CSessionDouble noNetwork;
+    EXPECT_EQ(CMapDbClient(&noNetwork).GetSegmentCodec(Edge(2, 0), untouched), 0);
+    config.records[0].groupCount = 0;
+    EXPECT_EQ(client.GetSegmentCodec(Edge(2, 0), untouched), 0);
+    EXPECT_EQ(untouched.GetCodePage(), before);
+
+    // The configuration's coordinate scale, and no time rules in a network without them.
+    EXPECT_EQ(client.GetCoordScale(), &config.coordScale);
+    EXPECT_EQ(CMapDbClient(nullptr).GetCoordScale(), nullptr);
+    EXPECT_FALSE(client.HasTimeRules());
+    EXPECT_FALSE(CMapDbClient(nullptr).HasTimeRules());
+    CRoutingConfig::SetCurrent(nullptr);
+    EXPECT_EQ(client.GetCoordScale(), nullptr);
+}
+
 }  // namespace
