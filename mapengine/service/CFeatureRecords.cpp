@@ -280,6 +280,10 @@ int CFeatureAttrRecord::GetKind() const
 
 int CFeatureAttrRecord::GetSubKind()
 {
+    if (m_kind == kLineKind) {
+        // A line's sub-kind is its shield type.
+        return m_reader != nullptr ? m_reader->GetShieldType() : kNoSubKind;
+    }
     if (m_kind == CLabelRecord::kKind && m_cursor != nullptr) {
         const CLabelRecord* label = m_cursor->GetLabelRecord();
         return label != nullptr ? label->Level() : kNoSubKind;

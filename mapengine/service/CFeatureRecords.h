@@ -180,7 +180,7 @@ public:
     int IsNameIndexed() const;
     // Kind 13: the line's class; else 4.
     int GetKind() const;
-    // Kind 15: its label's level; else 5 (this reader decodes no second line kind).
+    // Kind 13: the line's shield type; kind 15: its label's level; else 5.
     int GetSubKind();
     // Kind 16's decoded text total and text value; 0 for other kinds.
     uint16_t GetTextTotal() const { return m_textTotal; }

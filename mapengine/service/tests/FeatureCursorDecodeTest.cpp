@@ -70,6 +70,26 @@ TEST_F(FeatureCursorDecodeTest, TheAttributeRecordIsDecodedOncePerFeature)
     // The cursor's reader frees its decoder with the cursor, before the cache goes.
 }
 
+TEST_F(FeatureCursorDecodeTest, ALinesKindAndSubKindAreItsClassAndShieldType)
+{
+    CFeatureCursor cursor(&data_, nullptr);
+    cursor.MoveTo(CFeaturePos{0, kLineLayer, kCell, 5});
+    CFeatureAttrRecord* line = cursor.GetAttributeRecord();
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->RecordKind(), 13);
+    CFeatureReader* reader = cursor.GetGeometry()->Reader();
+    EXPECT_EQ(line->GetKind(), reader->GetLineClass());
+    // No map record: no shield table and no fallback, which the reader tells apart from 5.
+    EXPECT_EQ(reader->GetShieldType(), 6);
+    EXPECT_EQ(line->GetSubKind(), 6);
+
+    cursor.MoveTo(CFeaturePos{0, kPointLayer, kCell, 5});
+    CFeatureAttrRecord* point = cursor.GetAttributeRecord();
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->GetKind(), CFeatureAttrRecord::kNoKind);
+    EXPECT_EQ(point->GetSubKind(), CFeatureAttrRecord::kNoSubKind);
+}
+
 TEST_F(FeatureCursorDecodeTest, AMissingLayerLeavesTheCursorPositionedWithoutRecords)
 {
     CFeatureCursor cursor(&data_, nullptr);
