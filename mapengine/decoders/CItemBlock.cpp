@@ -185,18 +185,25 @@ public:
         if (stored > CBlockInflate::kBlockLimit || offset > 0x7FFFFFFFu) {
             return Fail(kEngErrorBlockData);
         }
-        if (stream == nullptr || !EngFileMap(stream)) {
-            return false;   // the file layer reported it
+        if (stream == nullptr) {
+            return false;
         }
         if (stored > 0) {
             m_read.bytes = static_cast<uint8_t*>(CBlockPool::Alloc(stored));
             if (m_read.bytes == nullptr) {
                 return Fail(kEngErrorBlockData);
             }
-            if (EngFileReadExact(stream, 0, static_cast<int32_t>(offset), static_cast<int32_t>(stored),
-                                 m_read.bytes) != static_cast<int32_t>(stored)) {
-                return false;
-            }
+        }
+        // The file is open only while its block is read, whatever the outcome.
+        if (!EngFileMap(stream)) {
+            return false;   // the file layer reported it
+        }
+        const bool read = stored == 0 || EngFileReadExact(stream, 0, static_cast<int32_t>(offset),
+                                                          static_cast<int32_t>(stored),
+                                                          m_read.bytes) == static_cast<int32_t>(stored);
+        EngFileClose(stream);
+        if (!read) {
+            return false;   // the file layer reported it
         }
         return Decode(m_read.bytes, lengthWord, zlib, table);
     }

@@ -311,6 +311,62 @@ TEST_F(ItemBlockTest, EachFormExpandsAndIndexesItsItems)
     }
 }
 
+TEST_F(ItemBlockTest, TheFileIsOpenOnlyWhileItsBlockIsRead)
+{
+    // A read, good or failed at any step, leaves the stream's handle closed, even when the
+    // stream came in open.
+    const std::string good = CItemBlockWriter::Content(Sample(6, {4}));
+    const std::string zlib = CItemBlockWriter::Zlib(good);
+    struct Case {
+        const char* name;
+        std::string block;
+        uint32_t lengthWord;
+        int zlib;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"stored block", good, static_cast<uint32_t>(good.size()), 0, true},
+        {"zlib block", zlib, LengthWord(Form::Zlib, zlib), 1, true},
+        {"damaged zlib block", zlib.substr(0, zlib.size() / 2), LengthWord(Form::Zlib, zlib.substr(0, zlib.size() / 2)),
+         1, false},
+        {"length word past the file's end", good, static_cast<uint32_t>(good.size() + 10), 0, false},
+    };
+    for (bool mappedBefore : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (mappedBefore ? ", stream open before" : ""));
+            if (mappedBefore) {
+                // The next read opens a new file: open it here first, then read again.
+                CItemBlock* first = ReadBlock(c.block, c.lengthWord, c.zlib);
+                if (first != nullptr) {
+                    first->Release();
+                }
+                ASSERT_EQ(EngFileMap(&file_), 1);
+                CItemBlock* again = CItemBlock::Read(&file_, kOffset, c.lengthWord, 1, c.zlib, nullptr, &data_);
+                EXPECT_EQ(again != nullptr, c.loads);
+                if (again != nullptr) {
+                    again->Release();
+                }
+            } else {
+                CItemBlock* read = ReadBlock(c.block, c.lengthWord, c.zlib);
+                EXPECT_EQ(read != nullptr, c.loads);
+                if (read != nullptr) {
+                    read->Release();
+                }
+            }
+            EXPECT_EQ(file_.kind, 0) << "the handle stays open";
+            // Closed, not forgotten: the next read opens the file again.
+            if (c.loads) {
+                CItemBlock* next = CItemBlock::Read(&file_, kOffset, c.lengthWord, 2, c.zlib, nullptr, &data_);
+                EXPECT_NE(next, nullptr);
+                if (next != nullptr) {
+                    next->Release();
+                }
+            }
+        }
+    }
+    EXPECT_EQ(CCountingEnginePool::live, base_);
+}
+
 TEST_F(ItemBlockTest, LargeBlocksExpandInPlaceThroughTheWorkArea)
 {
     data_.inflateArea = CInflateWorkArea::Create();
