@@ -6,6 +6,7 @@
 #include "CUnpackTable.h"
 #include "EngFileStream.h"
 #include "EngHooks.h"
+#include "EngLocks.h"
 #include "EngMemory.h"
 
 #include <zlib.h>
@@ -194,16 +195,20 @@ public:
                 return Fail(kEngErrorBlockData);
             }
         }
-        // The file is open only while its block is read, whatever the outcome.
-        if (!EngFileMap(stream)) {
-            return false;   // the file layer reported it
-        }
-        const bool read = stored == 0 || EngFileReadExact(stream, 0, static_cast<int32_t>(offset),
-                                                          static_cast<int32_t>(stored),
-                                                          m_read.bytes) == static_cast<int32_t>(stored);
-        EngFileClose(stream);
-        if (!read) {
-            return false;   // the file layer reported it
+        {
+            // The file is open only while the block is read, whatever the outcome. Sessions may
+            // share the stream: the open, the read and the close go as one under the file lock.
+            CEngLockGuard files(kEngLockFiles);
+            if (!EngFileMap(stream)) {
+                return false;   // the file layer reported it
+            }
+            const bool read = stored == 0 || EngFileReadExact(stream, 0, static_cast<int32_t>(offset),
+                                                              static_cast<int32_t>(stored),
+                                                              m_read.bytes) == static_cast<int32_t>(stored);
+            EngFileClose(stream);
+            if (!read) {
+                return false;   // the file layer reported it
+            }
         }
         return Decode(m_read.bytes, lengthWord, zlib, table);
     }
