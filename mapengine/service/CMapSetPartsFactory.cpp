@@ -14,6 +14,7 @@
 #include "CRestrictionLoader.h"
 #include "CRoadPositionFinder.h"
 #include "CRouteHelper.h"
+#include "CRoutingLayerMap.h"
 #include "CSegmentAttributeReader.h"
 #include "CSegmentGeometry.h"
 
@@ -245,6 +246,8 @@ CMapSetPart* CMapSetPartsFactory::CreateRoadLayerFiles(CMapSet& set)
     }
     return files;
 }
+
+uint32_t CMapSetPartsFactory::RoutingLayerMappings() const { return RoutingLayerMap::MappedCount(); }
 
 bool CMapSetPartsFactory::IsLoaded(const CMapSetPart& roadLayerFiles) const
 {
