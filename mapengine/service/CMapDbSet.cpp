@@ -20,6 +20,7 @@
 #include "CRWLock.h"
 #include "CRecordDecoderKinds.h"
 #include "CRoutingConfigLoader.h"
+#include "CRoutingLayerMap.h"
 #include "CRoutingMapServices.h"
 #include "EngHooks.h"
 #include "EngServices.h"
@@ -339,6 +340,8 @@ int CMapDbSet::Close()
         CMapEngine::Delete(m_engine);
         m_engine = nullptr;
         CMapSetPartsFactory::Uninstall();
+        // Built by the routing configuration's start-up; it goes with the configurations.
+        RoutingLayerMap::Free();
     }
     RemoveNameGroups();
     m_loans = 0;
