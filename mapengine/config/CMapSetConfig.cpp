@@ -5,6 +5,11 @@
 #include "CMapRecord.h"
 #include "CProviderFile.h"
 #include "CRoutingLayerMap.h"
+#include "CRoutingLayers.h"
+#include "CTrafficHistory.h"
+#include "EngFileCallbacks.h"
+#include "EngServices.h"
+#include "CAuxPairLists.h"
 #include "CStringPairArray.h"
 #include "CTokenizer.h"
 #include "CVFileSystem.h"
@@ -19,6 +24,7 @@
 #include <cstring>
 #include <new>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -541,10 +547,82 @@ int CMapSetConfig::GetEntryFolder(const CMapFileEntry& entry, CRefStrStd& out) c
     return EngPathFolder(path.c_str(), out);
 }
 
+namespace {
+
+// The routing layers' traffic codes as the routing-layer map's mappings: one per routing
+// layer (the map of the same number), found in the traffic history sets' "hist_tr.ini".
+class CTrafficCodeMappings final : public IRoutingLayerMappingSource {
+public:
+    explicit CTrafficCodeMappings(CMapSetConfig& config) : m_config(config), m_containers(Containers(config)) {}
+
+    bool HasRoutingLayers() const override { return CRoutingLayers::GetLayerCount() != 0; }
+    uint32_t LayerCount() const override { return CRoutingLayers::GetLayerCount(); }
+    int GetMapping(uint32_t layer, uint8_t (&out)[4]) const override
+    {
+        char name[kEngMaxPath + 1] = "";
+        CTrafficLayer front;
+        front.routingKind = CRoutingLayers::GetLayerKind(layer);
+        front.layerIndex = layer;
+        const CMapFileEntry* entry = m_config.GetEntry(layer);
+        const CMapRange* range = entry != nullptr ? entry->GetRange() : nullptr;
+        if (range != nullptr) {
+            front.firstLayerOfMap = range->GetFirst();
+            if (entry->fileName.IsEmpty() || MapFileName(*range, name, sizeof name)) {
+                front.mapFileName = name;
+            }
+        }
+        CTrafficEntry found;
+        if (!FindLayerTrafficCode(m_lookup, front, &found)) {
+            return 0;
+        }
+        out[0] = static_cast<uint8_t>(found.container);
+        out[1] = static_cast<uint8_t>(found.container >> 8);
+        out[2] = static_cast<uint8_t>(found.code[0]);
+        out[3] = static_cast<uint8_t>(found.code[1]);
+        return 1;
+    }
+    // The rules are read with the first code found.
+    uint32_t ClassCount() const override { return CTrafficRules::Global().GroupCount(); }
+
+private:
+    static std::vector<const char*> Containers(CMapSetConfig& config)
+    {
+        std::vector<const char*> containers;
+        for (uint32_t i = 0; i < config.GetTrafficHistoryCount(); ++i) {
+            containers.push_back(config.GetTrafficHistoryPath(i)->c_str());
+        }
+        return containers;
+    }
+    // The map set's file name as the engine's file provider reports it.
+    static bool MapFileName(const CMapRange& range, char* out, uint32_t size)
+    {
+        IEngFileProvider* provider = EngGetServices() != nullptr ? EngGetServices()->FileProvider() : nullptr;
+        EngFileCallbacks callbacks{};
+        if (provider == nullptr || provider->GetCallbacks(&callbacks) != 1 || callbacks.GetFileName == nullptr) {
+            return false;
+        }
+        const char* name = callbacks.GetFileName(range.path.c_str());
+        if (name == nullptr || std::strlen(name) + 1 > size) {
+            return false;
+        }
+        std::memcpy(out, name, std::strlen(name) + 1);
+        return true;
+    }
+
+    CMapSetConfig& m_config;
+    std::vector<const char*> m_containers;
+    mutable CTrafficLookup m_lookup{m_containers.data(), static_cast<uint32_t>(m_containers.size())};
+};
+
+}  // namespace
+
 void CMapSetConfig::CheckRoutingLayers()
 {
+    // A configuration without routing layers leaves no map of an earlier one behind.
+    RoutingLayerMap::Free();
+    CTrafficCodeMappings mappings(*this);
     // Nothing reports the result: without the map every map set has no routing layers.
-    RoutingLayerMap::CheckInstalled();
+    RoutingLayerMap::Check(mappings);
 }
 
 // ---- CMapSetConfig: copies and closing -----------------------------------------------------

@@ -54,22 +54,6 @@ int RoutingLayerMap::Check(const IRoutingLayerMappingSource& source)
     return 1;
 }
 
-namespace {
-
-const IRoutingLayerMappingSource* g_source = nullptr;
-
-}  // namespace
-
-void RoutingLayerMap::SetMappingSource(const IRoutingLayerMappingSource* source)
-{
-    g_source = source;
-}
-
-int RoutingLayerMap::CheckInstalled()
-{
-    return g_source != nullptr ? Check(*g_source) : 1;
-}
-
 const CRoutingLayerMapping* RoutingLayerMap::GetMapping(uint32_t layer)
 {
     const State& s = Map();

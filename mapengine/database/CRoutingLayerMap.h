@@ -35,11 +35,6 @@ namespace RoutingLayerMap {
 // Builds the map: 1 on success or when the configuration lists no routing layers (nothing is
 // built then), 0 when memory runs out.
 int Check(const IRoutingLayerMappingSource& source);
-// The map-set configuration's reader of the mappings, installed by the decoders at start-up;
-// null uninstalls. It must stay while installed.
-void SetMappingSource(const IRoutingLayerMappingSource* source);
-// Check over the installed reader; 1 and nothing built without one.
-int CheckInstalled();
 // The layer's mapping; null when the layer is beyond the map, the map is not built or the
 // layer has none.
 const CRoutingLayerMapping* GetMapping(uint32_t layer);

@@ -6,6 +6,7 @@
 #include "CRoadNetworkView.h"
 #include "CRoadRecordDecoders.h"
 #include "CRoutingConfig.h"
+#include "CSegmentRef.h"
 #include "GeoContainment.h"
 #include "GeoFixedMetric.h"
 #include "IRoadRecordAccess.h"
@@ -468,6 +469,10 @@ void CSegmentGeometry::FillEntryFromShape(const CSegmentAttributeRecord& record,
         break;
     }
     s.attributes = attr | oneWay << kOneWayShift;
+    // The feature's own attributes (speed category, pedestrian access, the layer's defaults)
+    // come from its label byte: the cost below is priced at that speed category.
+    uint8_t label = 0;
+    FillSegmentBitsFromLabel(CFeatureAttr::GetLabelChar(record.block, &label) ? &label : nullptr, s);
     s.SetEndHeadings(record.points, record.pointCount);
     uint32_t cost = entry.info.lengthAndFlag & kLengthMask;
     GeoTravelTime((s.featureId.layerWord >> 10) & 7, cost);

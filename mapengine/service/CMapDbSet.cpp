@@ -24,6 +24,7 @@
 #include "CRecordDecoderKinds.h"
 #include "CRoutingConfigLoader.h"
 #include "CRoutingDatabaseServices.h"
+#include "CRoutingLayerMap.h"
 #include "CRoutingMapServices.h"
 #include "EngHooks.h"
 #include "EngServices.h"
@@ -361,6 +362,8 @@ int CMapDbSet::Close()
         m_engine = nullptr;
         CMapSetPartsFactory::Uninstall();
         CLegendEngineServices::Remove();
+        // Built by the routing configuration's start-up; it goes with the configurations.
+        RoutingLayerMap::Free();
     }
     RemoveNameGroups();
     g_addressDatabase.FeatureTypes().Init(0);

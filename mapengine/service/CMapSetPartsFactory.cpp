@@ -16,6 +16,7 @@
 #include "CRoadNetworkPositionGeometry.h"
 #include "CRoadPositionFinder.h"
 #include "CRouteHelper.h"
+#include "CRoutingLayerMap.h"
 #include "CSegmentAttributeReader.h"
 #include "CSegmentGeometry.h"
 
@@ -269,6 +270,8 @@ CMapSetPart* CMapSetPartsFactory::CreateRoadLayerFiles(CMapSet& set)
     }
     return files;
 }
+
+uint32_t CMapSetPartsFactory::RoutingLayerMappings() const { return RoutingLayerMap::MappedCount(); }
 
 bool CMapSetPartsFactory::IsLoaded(const CMapSetPart& roadLayerFiles) const
 {

@@ -125,9 +125,10 @@ public:
     static CMapSetPartsFactory& Service();
 
     CMapSetPart* Create(CMapSet& set, MapSetPart kind, void* arg) override;
-    // No routing-layer lists: the configuration records no routing-layer mappings yet.
+    // No routing-layer lists: the routing configuration fills none yet.
     int FillLayerList(CMapSet&, MapSetPart, CLayerIdList&) override { return 0; }
-    uint32_t RoutingLayerMappings() const override { return 0; }
+    // The mappings the map-set configuration's check left in the routing-layer map.
+    uint32_t RoutingLayerMappings() const override;
     bool IsLoaded(const CMapSetPart& roadLayerFiles) const override;
     // The node's attribute store keeps no record readers yet.
     CDbRecordReader* GetLayerReader(CMapSet&, uint32_t) override { return nullptr; }

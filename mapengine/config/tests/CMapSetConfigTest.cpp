@@ -1,6 +1,10 @@
 // The map-set configuration over written containers: kinds, languages, the entry list and its
 // ranges, companions, traffic sets, plain configuration files and deep copies.
 #include "CMapSetConfig.h"
+#include "CAuxPairWriter.h"
+#include "CRoutingConfig.h"
+#include "CRoutingLayerMap.h"
+#include "CTrafficHistory.h"
 #include "CMapSetListWriter.h"
 #include "CIniTextWriter.h"
 #include "ConfigTestFixture.h"
@@ -397,3 +401,52 @@ TEST_F(MapSetConfig, CopyIsDeepAndOwnsNothingOfTheOriginal)
 }
 
 }  // namespace
+
+// The check of the routing layers maps each routing layer (the map of its number) to the
+// traffic code that a traffic history set's "hist_tr.ini" gives its map set's file and its
+// number within that map set; the rules read with the first code size the packed classes.
+TEST_F(MapSetConfig, TheRoutingLayerCheckMapsTheLayersTheHistorySetsName)
+{
+    const std::string base = Base();
+    const std::string first = Container(
+        "first.cvi", {File("a1.ini"), File("a2.ini"),
+                      CMapSetListWriter::LanguageList(CMapSetListWriter::kAddMapsList,
+                                                      {{"40", CMapSetListWriter::ListText({"a1.ini", "a2.ini"})}})});
+    const auto rules = cvnMapTesting::CAuxPairWriter::TrafficRules(
+        {{"0", "0 1 2 3 4 5 6 7"}, {"1", "8 9 10 11 12 13 14 15"}, {"2", "16 17 18 19 20 21 22 23"}},
+        {{"FIRST.CVI", {{"0", "ZZ"}, {"1", "XY"}}}});
+    const std::string history = Container("week.htr", {{"hist_tr.ini", cvnMapTesting::CIniTextWriter::Build(rules)}});
+    CMapSetConfig config;
+    ASSERT_EQ(config.AddMapSet(base.c_str()), 1);
+    ASSERT_EQ(config.AddMapSet(first.c_str()), 1);
+    ASSERT_EQ(config.AddMapSet(history.c_str()), 1);
+    ASSERT_EQ(config.GetEntryCount(), 3u);
+
+    // Maps 0 and 2 route, map 1 does not: its code is never asked for.
+    CRoutingConfig routing;
+    ASSERT_TRUE(routing.AllocMapRecords(3));
+    routing.records[0].mapType = CMapRoutingRecord::kDetail;
+    routing.records[1].mapType = CMapRoutingRecord::kNoRouting;
+    routing.records[2].mapType = CMapRoutingRecord::kDetail;
+    CRoutingConfig::SetCurrent(&routing);
+    CTrafficRules::Global().Clear();
+    config.CheckRoutingLayers();
+    EXPECT_TRUE(RoutingLayerMap::IsBuilt());
+    EXPECT_EQ(RoutingLayerMap::MappedCount(), 1u);
+    EXPECT_EQ(RoutingLayerMap::GetMapping(0), nullptr);   // the file names no "BASE.CVI"
+    EXPECT_EQ(RoutingLayerMap::GetMapping(1), nullptr);
+    const CRoutingLayerMapping* mapping = RoutingLayerMap::GetMapping(2);
+    ASSERT_NE(mapping, nullptr);
+    EXPECT_EQ(mapping->FirstWord(), 0u);   // the first history set
+    EXPECT_EQ(mapping->bytes[2], 'X');
+    EXPECT_EQ(mapping->bytes[3], 'Y');
+    EXPECT_EQ(RoutingLayerMap::PackedLength(), 2u);   // three groups of 3 bits
+
+    // Without routing layers the next check leaves no map behind.
+    CRoutingConfig::SetCurrent(nullptr);
+    config.CheckRoutingLayers();
+    EXPECT_FALSE(RoutingLayerMap::IsBuilt());
+    EXPECT_EQ(RoutingLayerMap::MappedCount(), 0u);
+    EXPECT_EQ(RoutingLayerMap::GetMapping(2), nullptr);
+    CTrafficRules::Global().Clear();
+}

@@ -1,4 +1,3 @@
-#include "CMapSetConfig.h"
 #include "CNearestRoadFilter.h"
 #include "CRoadNetworkView.h"
 #include "CRoadRecordDecoders.h"
@@ -141,23 +140,6 @@ TEST(RoadNetworkViewBits, FieldsAreShiftedDownButNotMasked)
     // A field that ends inside a byte reads no byte beyond it.
     const uint8_t one = 0xF0;
     EXPECT_EQ(CRoadNetworkView::GetBits(&one, 1, 4), 0x0Fu);
-}
-
-TEST(RoutingLayerCheck, TheMapSetConfigurationBuildsTheMapFromTheInstalledReader)
-{
-    RoutingLayerMap::Free();
-    CMapSetConfig config;
-    config.CheckRoutingLayers();   // no reader: nothing built
-    EXPECT_FALSE(RoutingLayerMap::IsBuilt());
-    const Mappings mappings;
-    RoutingLayerMap::SetMappingSource(&mappings);
-    config.CheckRoutingLayers();
-    EXPECT_TRUE(RoutingLayerMap::IsBuilt());
-    EXPECT_EQ(RoutingLayerMap::MappedCount(), 1u);
-    EXPECT_NE(RoutingLayerMap::GetMapping(kArcLayer), nullptr);
-    EXPECT_EQ(RoutingLayerMap::PackedLength(), 3u);
-    RoutingLayerMap::SetMappingSource(nullptr);
-    RoutingLayerMap::Free();
 }
 
 // ---- the nearest-road filter

@@ -296,6 +296,61 @@ TEST_F(SegmentGeometryTest, WithoutArcsAHigherLevelFeatureIsWalkedToItsNextConne
     EXPECT_EQ(features_->GetSegmentRefs(low, 1), nullptr);
 }
 
+TEST_F(SegmentGeometryTest, AWalkedSegmentTakesTheFeaturesLabelAttributesAndIsPricedAtItsSpeedCategory)
+{
+    // The main route byte's layout: SPEED_CAT in bits 0-2, AR_PEDEST in bit 3.
+    CMapRoutingRecord& d = config_.records[0];
+    d.mainByteTable[1].bitCount = 3;
+    d.mainByteTable[1].bitOffset = 0;
+    d.mainByteTable[33].bitCount = 1;
+    d.mainByteTable[33].bitOffset = 3;
+    // Level-1 features without arcs, their last point their connection; the label byte is the
+    // first of an odd number of extra bytes (none: the layout's defaults).
+    struct Case {
+        int labelled;
+        uint8_t label;
+        uint32_t category;
+        bool pedestrian;
+    };
+    const Case cases[] = {{1, 0x03, 3, false}, {1, 0x0E, 6, true}, {0, 0, 0, false}};
+    uint32_t record = 20;
+    for (const Case& c : cases) {
+        CFixtureRoadNetwork::Feature f;
+        f.layer = kGroup1;
+        f.cell = 6;
+        f.record = ++record;
+        for (int32_t i = 0; i < 3; ++i) {
+            f.points.push_back({30000 + 100 * i, 30000 + 1000 * static_cast<int32_t>(record)});
+        }
+        f.block.presence = 1;
+        if (c.labelled) {
+            f.block.data[0] = c.label;
+            f.block.data[CFeatureAttributeBlock::kLengthByte] = 1;
+        }
+        net_.AddFeature(f);
+        CFeatureKey key;
+        key.recordNumber = 6;
+        key.value = static_cast<uint16_t>(record);
+        key.mapIndex = 0;
+        key.level = 1;
+        CSegmentAttributeRecord shape;
+        ASSERT_EQ(features_->GetRecord(key, &shape), 1);
+        CExpansionEntry entry;
+        ASSERT_EQ(geo_->WalkShapeToConnection(shape, key, 0, true, entry), 1) << int(c.label);
+        const CRoadSegment& s = entry.info.segment;
+        EXPECT_EQ((s.featureId.layerWord >> 10) & 7u, c.category) << int(c.label);
+        EXPECT_EQ((s.attributes & CRoadSegment::kPedestrian) != 0, c.pedestrian) << int(c.label);
+        // Two pieces of 100 units along x: two thirds of 100 x 4096 each, over the speed.
+        const uint32_t length = 2 * (100 * 4096 * 2 / 3);
+        EXPECT_EQ(entry.info.cost, length * 100u / static_cast<uint32_t>(config_.settings.speeds[c.category]))
+            << int(c.label);
+        // The feature's segment list keeps the category for the segments found by point.
+        CRoadSegment found;
+        ASSERT_EQ(geo_->SegmentAtPoint(key, 0, 1, &found), 1);
+        EXPECT_EQ((found.featureId.layerWord >> 10) & 7u, c.category) << int(c.label);
+    }
+}
+
 TEST_F(SegmentGeometryTest, LevelMarksOfAFeatureNameItsConnectionsAndMarkTheSegmentEnds)
 {
     // 128 marks in 16 extra bytes, big-endian words: mark 3 (word 0, bit 3) and mark 37 (word 1,

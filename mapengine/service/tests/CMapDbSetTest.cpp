@@ -53,6 +53,10 @@
 #include "CUShortSortedArray.h"
 #include "IMapSearchGroups.h"
 #include "CIniTextWriter.h"
+#include "CAuxPairWriter.h"
+#include "CContainerImageWriter.h"
+#include "CRoutingLayerMap.h"
+#include "CTrafficHistory.h"
 #include "CMapSetListWriter.h"
 #include "bvErrorLog.h"
 #include "cvnDBManager.h"
@@ -608,6 +612,14 @@ TEST_F(MapDbSet, OverTheRealStartupTheRoutingConfigurationIsLoaded)
         for (const std::string& container : fake_.set.containers) {
             paths_.push_back(container.c_str());
         }
+        // A traffic history set that gives the base map's layer 0 its traffic code.
+        cvnMapTesting::ContainerImage history;
+        history.files.push_back({"hist_tr.ini", CIniTextWriter::Build(cvnMapTesting::CAuxPairWriter::TrafficRules(
+                                                    {}, {{"BASE.CVI", {{"0", "AB"}}}}))});
+        ASSERT_TRUE(cvnMapTesting::CContainerImageWriter::Write(history, Host("SDMMC/week.htr")));
+        const std::string historyPath = "\\SDMMC\\week.htr";
+        paths_.push_back(historyPath.c_str());
+        CTrafficRules::Global().Clear();
         EngSetStartupServices(nullptr);
         EngSetLayerDataServices(nullptr);
         EngSetRecordDecoderKinds(nullptr);
@@ -615,6 +627,14 @@ TEST_F(MapDbSet, OverTheRealStartupTheRoutingConfigurationIsLoaded)
         EngSetMapServiceServices(nullptr);
         ASSERT_EQ(Open(), 0);
         EXPECT_EQ(CMapEngine::Instance()->MapData().routingResult, withRouting ? 1 : 0);
+        // The configuration's check mapped the routing layers the history set names.
+        EXPECT_EQ(RoutingLayerMap::MappedCount(), withRouting ? 1u : 0u);
+        const CRoutingLayerMapping* mapping = RoutingLayerMap::GetMapping(0);
+        EXPECT_EQ(mapping != nullptr, withRouting);
+        if (mapping != nullptr) {
+            EXPECT_EQ(mapping->bytes[2], 'A');
+            EXPECT_EQ(mapping->bytes[3], 'B');
+        }
         const CRoutingConfig* config = CRoutingConfig::GetCurrent();
         ASSERT_NE(config, nullptr) << "the loader made the configuration current";
         EXPECT_EQ(config->valid, withRouting ? 1 : 0);
@@ -658,11 +678,14 @@ TEST_F(MapDbSet, OverTheRealStartupTheRoutingConfigurationIsLoaded)
         EXPECT_EQ(CMapSetSessions::GetPartsFactory(), nullptr);
         EXPECT_EQ(set_->GetRoadNetwork(), nullptr);
         EXPECT_EQ(CRoutingConfig::GetCurrent(), nullptr);
+        EXPECT_FALSE(RoutingLayerMap::IsBuilt()) << "the routing-layer map goes with the maps";
+        EXPECT_EQ(RoutingLayerMap::MappedCount(), 0u);
         EngSetRecordDecoderKinds(nullptr);
         EngSetMapContainerServices(nullptr);
         EngSetMapServiceServices(nullptr);
         EngSetRoutingDatabaseServices(nullptr);
     }
+    CTrafficRules::Global().Clear();
     CRoutingSummary::Refresh();
 }
 

@@ -15,6 +15,7 @@
 #include "CRestrictionLoader.h"
 #include "CRoadPositionFinder.h"
 #include "CRouteHelper.h"
+#include "CRoutingLayerMap.h"
 #include "CSegmentAttributeReader.h"
 #include "EngServices.h"
 #include "EngAllocators.h"
@@ -462,6 +463,29 @@ TEST_F(MapSetParts, ARecordThatCannotBeReadFailsTheIndexQuery)
     EXPECT_TRUE(hits.empty());
     EXPECT_EQ(index.Query(0, 0, 2, {100, 200}, hits), 1) << "elsewhere the records read";
     EXPECT_EQ(hits.size(), 1u);
+}
+
+// A map set learns whether the configuration mapped any routing layers from the routing-layer
+// map that the map-set configuration's check built.
+TEST_F(MapSetParts, TheRoutingLayerMappingsAreThoseTheConfigurationsCheckLeft)
+{
+    struct Source final : IRoutingLayerMappingSource {
+        bool HasRoutingLayers() const override { return true; }
+        uint32_t LayerCount() const override { return 8; }
+        int GetMapping(uint32_t layer, uint8_t (&out)[4]) const override
+        {
+            out[0] = static_cast<uint8_t>(layer);
+            out[1] = out[2] = out[3] = 0;
+            return layer == 2 || layer == 5 ? 1 : 0;
+        }
+        uint32_t ClassCount() const override { return 8; }
+    };
+    CMapSetPartsFactory parts(&records);
+    EXPECT_EQ(parts.RoutingLayerMappings(), 0u);
+    ASSERT_EQ(RoutingLayerMap::Check(Source{}), 1);
+    EXPECT_EQ(parts.RoutingLayerMappings(), 2u);
+    RoutingLayerMap::Free();
+    EXPECT_EQ(parts.RoutingLayerMappings(), 0u);
 }
 
 // The service's factory goes in only where no other is, and out only when it is the one in.
