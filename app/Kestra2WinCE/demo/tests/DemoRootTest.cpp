@@ -837,8 +837,9 @@ TEST_F(DemoStartup, TheRoutingServiceCalculatesOverTheTownsRoadNetwork)
     EXPECT_DOUBLE_EQ(paths->Length(), data->DistanceMetres());
 
     // The maneuver generator on the roads met along the route as the map's readers hand them
-    // out, every flag bit set: read from their arcs' route bytes they are plain unnamed streets,
-    // no ramps, roundabouts or freeways, and each walk finds the junction ahead.
+    // out, every flag bit set: read from their arcs' route bytes they are plain streets named as
+    // the map names them, no ramps, roundabouts or freeways, and each walk finds the junction
+    // ahead (or, along a street that leads round to where it began, the loop back).
     {
         CMapHandle* handle = nullptr;
         ASSERT_EQ(cvnZephraManager::ObtainDbHandle(handle), 0);
@@ -874,11 +875,14 @@ TEST_F(DemoStartup, TheRoutingServiceCalculatesOverTheTownsRoadNetwork)
                 ASSERT_EQ(generator.ProcessMatch(&match), 0);
                 cvnManeuverList road(80);
                 ASSERT_EQ(generator.GetManeuverList(road), 0);
-                EXPECT_EQ(std::u16string(road.Text(0)), u"") << "a ramp or a roundabout";
+                CSegmentNameRecord own;
+                ASSERT_EQ(session->GetSegmentNameRecord(s, own, 0), 1);
+                EXPECT_EQ(std::u16string(road.Text(0)), QString::fromUtf8(own.text).toStdU16String())
+                    << "a ramp or a roundabout";
                 EXPECT_EQ(generator.IsOnFreeway(), 0);
                 cvnManeuver ahead(80);
                 ASSERT_EQ(generator.GetCurrentManeuver(ahead), 0);
-                EXPECT_EQ(ahead.kind, cvnManeuver::kOrdinary);
+                EXPECT_TRUE(ahead.kind == cvnManeuver::kOrdinary || ahead.kind == cvnManeuver::kLoopBack) << ahead.kind;
                 EXPECT_TRUE(ahead.segment.IsFilled()) << "no junction ahead";
                 ++met;
             }
