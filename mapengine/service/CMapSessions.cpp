@@ -134,7 +134,12 @@ CLayerTableEntry* CDefaultSession::GetLayerTable() const
     return engine == nullptr || !engine->IsOpen() ? nullptr : engine->MapData().layerTable;
 }
 
-IDbCollation* CDefaultSession::GetLayerCodePage(uint32_t) { return nullptr; }
+IDbCollation* CDefaultSession::GetLayerCodePage(uint32_t layer)
+{
+    CMapNameTables* names = layer < 0xFFFF ? Names() : nullptr;
+    IPlaceTable* table = names != nullptr ? names->GetTable(static_cast<uint16_t>(layer)) : nullptr;
+    return table != nullptr ? table->Collation() : nullptr;
+}
 
 bool CDefaultSession::IsMetroAreaName(const char* name, const bvCDbStringComparator& comparator)
 {

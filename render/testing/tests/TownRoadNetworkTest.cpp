@@ -6,6 +6,8 @@
 
 #include "CMapSessions.h"
 #include "CRoadNetwork.h"
+#include "CRoutingLayers.h"
+#include "IDbCollation.h"
 #include "CSegmentList.h"
 #include "MapDbSetTest.h"
 
@@ -181,6 +183,13 @@ TEST_F(TownRoadNetworkTest, EachSegmentIsNamedAsItsStreet)
     }
     EXPECT_GT(named, 0u);
     EXPECT_GT(unnamed, 0u);
+
+    // The names' code page is that of the roads layer's name table; a layer without names has none.
+    const uint16_t roads = CRoutingLayers::GetLevelLayer(ISegmentList::GetAt(&holder, 0)->LayerId(), 0);
+    const IDbCollation* codePage = session->GetLayerCodePage(roads);
+    ASSERT_NE(codePage, nullptr);
+    EXPECT_EQ(codePage->CodePage(), kCollationCodePageUtf8);
+    EXPECT_EQ(session->GetLayerCodePage(town::kAreas), nullptr);
 
     CSegmentNameRecord none;
     EXPECT_EQ(session->GetSegmentNameRecord(CRoadSegment::Empty(), none, 0), 1) << "an unfilled segment";
