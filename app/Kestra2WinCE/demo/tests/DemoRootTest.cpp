@@ -36,6 +36,9 @@
 #include "CRoutingConfig.h"
 #include "CMapSessions.h"
 #include "CRoadNetwork.h"
+#include "CMapDbClient.h"
+#include "CSegmentList.h"
+#include "cvnRoadQueries.h"
 #include "cvnManeuverGenerator.h"
 #include "CalculatorRoutingService.h"
 #include "MapRoadRouteLines.h"
@@ -888,6 +891,29 @@ TEST_F(DemoStartup, TheRoutingServiceCalculatesOverTheTownsRoadNetwork)
             }
         }
         EXPECT_GT(met, 3);
+
+        // Every street's name reads as stored, letters beyond ASCII included: the names are
+        // decoded in their layer's code page.
+        CSegmentList all;
+        ISegmentList* holder = &all;
+        ASSERT_EQ(network->CollectSegmentsInBox(CMapBox{-1000000, -1000000, 1000000, 1000000}, 0,
+                                                CRoadNetwork::kDetailedOnly, 0, &holder),
+                  CRoadNetwork::kCollected);
+        const CMapDbClient client(session);
+        int beyondAscii = 0;
+        for (uint32_t i = 0; i < ISegmentList::GetCount(&holder); ++i) {
+            const CRoadSegment& s = *ISegmentList::GetAt(&holder, i);
+            CSegmentNameRecord own;
+            ASSERT_EQ(session->GetSegmentNameRecord(s, own, 0), 1);
+            if (own.text[0] == '\0')
+                continue;
+            const QString stored = QString::fromUtf8(own.text);
+            char16_t read[kEngNameRoom] = {};
+            ASSERT_EQ(cvnGetRoadName(s, read, kEngNameRoom, client), 0);
+            EXPECT_EQ(QString::fromStdU16String(read), stored);
+            beyondAscii += stored.toLatin1() != QByteArray(own.text) ? 1 : 0;
+        }
+        EXPECT_GT(beyondAscii, 0) << "no street with letters beyond ASCII";
     }
     system.reset();
 }
