@@ -259,6 +259,10 @@ int RmpSetsReadIni(const char* path, uint32_t setIndex)
         std::snprintf(key, sizeof key, "%u", n);
         name[0] = '\0';
         ini.GetString(kLayersSection, key, "", name.data(), nameSize);
+        // The first empty entry ends the list; only an existing layer needs its scale row.
+        if (name[0] == '\0') {
+            break;
+        }
         double minScale = CRegionIndex::kNoScale;
         double maxScale = CRegionIndex::kNoScale;
         bool usable = true;
@@ -280,9 +284,6 @@ int RmpSetsReadIni(const char* path, uint32_t setIndex)
                 minScale = zoom[static_cast<size_t>(i)];
                 maxScale = zoom[static_cast<size_t>(j)];
             }
-        }
-        if (name[0] == '\0') {
-            break;
         }
         if (!usable) {
             result = 0;

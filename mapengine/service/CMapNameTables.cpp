@@ -188,7 +188,11 @@ std::unique_ptr<CMapNameTables> CMapNameTables::Load(const CMapConfigList& list)
 
 std::unique_ptr<CMapNameTables> CMapNameTables::ForSessionSet(const MapSessionSet& set)
 {
-    CMapEngine* engine = set.map != nullptr ? set.map->Engine() : nullptr;
+    return ForEngine(set.map != nullptr ? set.map->Engine() : nullptr);
+}
+
+std::unique_ptr<CMapNameTables> CMapNameTables::ForEngine(CMapEngine* engine)
+{
     auto* handle = engine != nullptr ? dynamic_cast<CMapConfigListHandle*>(engine->GetConfigList()) : nullptr;
     return handle != nullptr ? Load(handle->List()) : std::make_unique<CMapNameTables>();
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 class CMapConfigList;
+class CMapEngine;
 class CIniFile;
 struct MapSessionSet;
 
@@ -31,6 +32,8 @@ public:
     static std::unique_ptr<CMapNameTables> Load(const CMapConfigList& list);
     // The names of the maps a session set's engine opened; empty tables when it has none.
     static std::unique_ptr<CMapNameTables> ForSessionSet(const MapSessionSet& set);
+    // The names of the maps an engine opened; empty tables without an engine or its maps.
+    static std::unique_ptr<CMapNameTables> ForEngine(CMapEngine* engine);
 
     // The names of one map's file, its layers numbered from firstLayer in the engine.
     void AddMap(CIniFile& file, uint16_t firstLayer, uint16_t layerCount);

@@ -2,8 +2,12 @@
 
 #include "AddressStreetText.h"
 #include "CFeatureCursor.h"
+#include "CFeatureRecords.h"
 #include "CMapEngine.h"
+#include "CFeatureReader.h"
+#include "CMapNameTables.h"
 #include "CRoutingConfig.h"
+#include "CRoutingLayers.h"
 #include "CTextRecord.h"
 
 #include <new>
@@ -43,12 +47,61 @@ ISegmentNameReader* CDefaultSession::GetConnectionState()
     return static_cast<CNameReaderPart*>(m_set.GetConnectionSession(this));
 }
 
-int CDefaultSession::GetSegmentNameRecord(const CRoadSegment&, CSegmentNameRecord& out, int)
+int CDefaultSession::GetSegmentNameRecord(const CRoadSegment& segment, CSegmentNameRecord& out, int)
 {
-    // The road network reads no name records of its own yet: every road is unnamed, which is
-    // nothing to read, not a failure (a failure would fail every name question about it).
     out = CSegmentNameRecord{};
-    return 1;
+    // The segment's attribute record is its road feature in the level's layer. A segment
+    // without one names nothing, as an unnamed road: nothing to read, not a failure (a
+    // failure would fail every name question about it).
+    const uint16_t levelLayer = segment.IsFilled() ? CRoutingLayers::GetLevelLayer(segment.LayerId(), segment.Level())
+                                                   : CRoutingLayers::kNone;
+    if (levelLayer == CRoutingLayers::kNone)
+        return 1;
+    CFeatureCursor* cursor = CreateFeatureCursor(&m_set);
+    if (cursor == nullptr)
+        return 0;
+    cursor->MoveToSegment(levelLayer, segment.featureId);
+    const CFeatureAttrRecord* record = cursor->GetAttributeRecord();
+    int result = 1;
+    if (record != nullptr) {
+        out.nameId = record->NameReference();
+        out.firstCode = record->ClassWord() >= 0 ? static_cast<uint16_t>(record->ClassWord()) : uint16_t{0};
+        if (record->SecondWord() >= 0)
+            out.secondCode = static_cast<uint16_t>(record->SecondWord());
+        // A feature whose label flag is clear keeps its name hidden: nothing to read.
+        const CFeatureReader* reader = record->Reader();
+        const bool hidden = reader == nullptr || reader->HasLabelFlag() == 0;
+        if (out.nameId < 0 || hidden) {
+            result = 1;
+        } else {
+            CMapNameTables* names = Names();
+            IPlaceTable* table = names == nullptr || record->LayerIndex() < 0
+                                     ? nullptr
+                                     : names->GetTable(static_cast<uint16_t>(record->LayerIndex()));
+            result = table != nullptr &&
+                             table->ReadField(static_cast<uint32_t>(out.nameId), out.text, kEngNameRoom) != 0
+                         ? 1
+                         : 0;
+            if (result == 0)
+                out.text[0] = '\0';
+        }
+    }
+    delete cursor;
+    return result;
+}
+
+CMapNameTables* CDefaultSession::Names()
+{
+    if (!m_namesTried) {
+        m_namesTried = true;
+        CMapEngine* engine = node == nullptr ? nullptr : node->Engine();
+        try {
+            m_names = CMapNameTables::ForEngine(engine);
+        } catch (const std::bad_alloc&) {
+            m_names.reset();
+        }
+    }
+    return m_names.get();
 }
 
 int CDefaultSession::GetLayerCode(uint32_t, uint16_t&)
@@ -81,7 +134,12 @@ CLayerTableEntry* CDefaultSession::GetLayerTable() const
     return engine == nullptr || !engine->IsOpen() ? nullptr : engine->MapData().layerTable;
 }
 
-IDbCollation* CDefaultSession::GetLayerCodePage(uint32_t) { return nullptr; }
+IDbCollation* CDefaultSession::GetLayerCodePage(uint32_t layer)
+{
+    CMapNameTables* names = layer < 0xFFFF ? Names() : nullptr;
+    IPlaceTable* table = names != nullptr ? names->GetTable(static_cast<uint16_t>(layer)) : nullptr;
+    return table != nullptr ? table->Collation() : nullptr;
+}
 
 bool CDefaultSession::IsMetroAreaName(const char* name, const bvCDbStringComparator& comparator)
 {

@@ -16,6 +16,7 @@
 #include <utility>
 
 class CElevationData;
+class CMapNameTables;
 struct CLayerTableEntry;
 
 // What the route search keeps on a session (its context and router state); the session owns it.
@@ -103,8 +104,13 @@ public:
     bool IsMetroAreaName(const char* name, const bvCDbStringComparator& comparator) override;
 
 private:
+    // The map's name tables, read on the first name asked for; null when they cannot be made.
+    CMapNameTables* Names();
+
     CMapSet m_set;
     CConnectionFinderHolder m_finder = nullptr;
+    std::unique_ptr<CMapNameTables> m_names;
+    bool m_namesTried = false;
 };
 
 class CMapSetSessions final : public IMapListNodeSessions {

@@ -318,8 +318,9 @@ int cvnGetRoadName(const CRoadSegment& segment, char16_t* buffer, size_t capacit
     if (client.GetSegmentTurnInfo(segment, names, CMapDbClient::kOwnName, 1) != kEngDone || names.count == 0 ||
         names.names[0][0] == '\0')
         return -1;
-    // The engine's default code page stands for the layer's text codec.
-    const bvCDbStringComparator comparator;
+    // The names are stored in their layer's code page.
+    bvCDbStringComparator comparator;
+    client.GetSegmentCodec(segment, comparator);
     AppendDecoded(comparator, names.names[0], 128, buffer, capacity);
     cvnCleanRoadName(buffer);
     return 0;

@@ -1403,6 +1403,22 @@ void GoToIsGuidedOnTheMap(int number)
         << ::testing::PrintToString(ShownNames());
     Walker::Run("ROWS");
     AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "go-to-turn-list")));
+    // Its maneuvers name the streets they follow, as the map's road network names them.
+    {
+        const auto streetNamed = [] {
+            AppScreen* list = ShownScreen("TurnListScreen");
+            const QString shown = list != nullptr ? VisibleTexts(list).join(QLatin1Char('\n')) : QString();
+            for (size_t road = 0; road < 17 * 4; ++road) {   // every name a town street has
+                if (shown.contains(QString::fromStdString(town::NameOf(town::kRoads, road))))
+                    return true;
+            }
+            return false;
+        };
+        AppScreen* list = ShownScreen("TurnListScreen");
+        EXPECT_TRUE(QTest::qWaitFor(streetNamed, 10000))
+            << "no street name in the turn list: "
+            << (list != nullptr ? VisibleTexts(list).join(QLatin1String(" | ")).toStdString() : std::string("gone"));
+    }
     IRouteManagerLink* link = GetRouteManagerLink();
     ASSERT_NE(link, nullptr);
     const auto running = [link] {

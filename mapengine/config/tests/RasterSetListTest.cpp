@@ -82,9 +82,9 @@ TEST_F(RasterSets, ScaleRowsTakeTheirRangesFromTheZoomTable)
     const std::string ini =
         Ini("4 100 200 400", {"plain0", "plain1", "plain2"}, {"1 3", "0 2", "2 2"});
     const std::string path = WritePlain("plain", ini, {Image(0), Image(2), Image(4)});
-    // Rows exist for exactly the layers: the missing row after the last makes the result 0,
-    // but the set stays with its images.
-    EXPECT_EQ(RmpSetsAdd(path.c_str()), 0);
+    // Rows exist for exactly the layers: the list ends at the first empty layer entry, which
+    // needs no row.
+    EXPECT_EQ(RmpSetsAdd(path.c_str()), 1);
     ASSERT_EQ(RmpSetsGetCount(), 1u);
     EXPECT_EQ(Ranges(0), (std::vector<std::pair<double, double>>{{100, 400}, {0, 200}, {200, 200}}));
     RmpMapRef ref;
@@ -98,6 +98,16 @@ TEST_F(RasterSets, ScaleRowsTakeTheirRangesFromTheZoomTable)
     EXPECT_EQ(bounds.maxY, 11.0);
     EXPECT_EQ(RmpGetImageCount(), 3u);
     EXPECT_EQ(RmpGetRegionCount(), 3u);
+}
+
+// A layer without its scale row ends the reading as a failure: the layers before it stay.
+TEST_F(RasterSets, AMissingScaleRowEndsTheReadingAtThatLayer)
+{
+    const std::string path =
+        WritePlain("gap", Ini("4 100 200 400", {"gap0", "gap1", "gap2"}, {"1 3"}), {Image(0), Image(2), Image(4)});
+    EXPECT_EQ(RmpSetsAdd(path.c_str()), 0);
+    ASSERT_EQ(RmpSetsGetCount(), 1u);
+    EXPECT_EQ(Ranges(0), (std::vector<std::pair<double, double>>{{100, 400}}));
 }
 
 TEST_F(RasterSets, WithoutScaleRowsLayersHaveNoRangeAndTheReadingEndsAtTheFirstGap)
@@ -118,7 +128,7 @@ TEST_F(RasterSets, TheBuiltInTableServesAnEmptyOrZeroLength)
     for (const char* zoom : {"", "0 7 8"}) {
         SCOPED_TRACE(zoom);
         const std::string path = WritePlain("builtin", Ini(zoom, {"builtin0"}, {"2 19"}), {Image(0)});
-        EXPECT_EQ(RmpSetsAdd(path.c_str()), 0);   // the missing row after the layer
+        EXPECT_EQ(RmpSetsAdd(path.c_str()), 1);   // no row is needed after the last layer
         EXPECT_EQ(Ranges(0), (std::vector<std::pair<double, double>>{{100, 8000000}}));
         RmpSetsCloseAll();
     }

@@ -1,10 +1,13 @@
 // The town's road network as the map engine reads it back from the written set: every piece
 // of street comes back as one segment with its one-way code, the segments leaving a junction
-// are the ones that end there, and the drivable network joins the town's junctions.
+// are the ones that end there, and the drivable network joins the town's junctions; a
+// segment's name is its street's.
 #include "TownMapSet.h"
 
 #include "CMapSessions.h"
 #include "CRoadNetwork.h"
+#include "CRoutingLayers.h"
+#include "IDbCollation.h"
 #include "CSegmentList.h"
 #include "MapDbSetTest.h"
 
@@ -13,6 +16,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -131,6 +135,66 @@ TEST_F(TownRoadNetworkTest, TheWrittenStreetsReadBackAsAConnectedRoadNetwork)
         EXPECT_TRUE(fromFirst.count(j) != 0) << j.first << "," << j.second << " not reached";
         EXPECT_TRUE(Reachable(moves, j).count(junctions.front()) != 0) << j.first << "," << j.second << " cannot return";
     }
+}
+
+// A segment's name record is read from its street's road feature: a named street gives its
+// name by the feature's code, an unnamed one nothing, which is no failure.
+TEST_F(TownRoadNetworkTest, EachSegmentIsNamedAsItsStreet)
+{
+    const town::Scene scene = town::MakeScene(kSeed);
+    const town::Streets streets = town::BuildStreets(scene);
+    ASSERT_NO_FATAL_FAILURE(OpenWritten(town::BuildRoutingMapSet(scene), town::kArcLayer + 1));
+    CDefaultSession* session = CMapSetSessions::GetDefaultSession(reinterpret_cast<CMapListNode*>(handle_));
+    ASSERT_NE(session, nullptr);
+    CRoadNetwork* network = session->GetRoadNetwork();
+    ASSERT_NE(network, nullptr);
+
+    // The road of a segment by the cell and record of its road feature.
+    const std::vector<std::pair<uint32_t, uint32_t>> positions = town::RoadPositions(scene, streets);
+    std::map<std::pair<uint32_t, uint32_t>, size_t> roadAt;
+    for (size_t road = 0; road < positions.size(); ++road)
+        roadAt[positions[road]] = road;
+
+    CSegmentList list;
+    ISegmentList* holder = &list;
+    const CMapBox everywhere{-1000000, -1000000, 1000000, 1000000};
+    ASSERT_EQ(network->CollectSegmentsInBox(everywhere, 0, CRoadNetwork::kDetailedOnly, 0, &holder),
+              CRoadNetwork::kCollected);
+    ASSERT_GT(ISegmentList::GetCount(&holder), 0u);
+    size_t named = 0, unnamed = 0;
+    for (uint32_t i = 0; i < ISegmentList::GetCount(&holder); ++i) {
+        const CRoadSegment& s = *ISegmentList::GetAt(&holder, i);
+        const auto found = roadAt.find({s.featureId.recordNumber, s.featureId.elementIndex});
+        ASSERT_NE(found, roadAt.end()) << "the segment's feature is a road";
+        const size_t road = found->second;
+        const town::Feature& feature = scene.stages[town::kRoads].at(road);
+        CSegmentNameRecord record;
+        ASSERT_EQ(session->GetSegmentNameRecord(s, record, 0), 1) << "road " << road;
+        if (town::IsNamed(town::kRoads, feature)) {
+            ++named;
+            EXPECT_EQ(record.nameId, static_cast<int32_t>(town::FeatureCode(road)));
+            EXPECT_EQ(std::string(record.text), town::NameOf(town::kRoads, road));
+            EXPECT_EQ(record.firstCode, town::ClassOf(town::kRoads, feature.style)) << "the decoded class";
+        } else {
+            ++unnamed;
+            EXPECT_EQ(record.nameId, -1);
+            EXPECT_STREQ(record.text, "");
+        }
+    }
+    EXPECT_GT(named, 0u);
+    EXPECT_GT(unnamed, 0u);
+
+    // The names' code page is that of the roads layer's name table; a layer without names has none.
+    const uint16_t roads = CRoutingLayers::GetLevelLayer(ISegmentList::GetAt(&holder, 0)->LayerId(), 0);
+    const IDbCollation* codePage = session->GetLayerCodePage(roads);
+    ASSERT_NE(codePage, nullptr);
+    EXPECT_EQ(codePage->CodePage(), kCollationCodePageUtf8);
+    EXPECT_EQ(session->GetLayerCodePage(town::kAreas), nullptr);
+
+    CSegmentNameRecord none;
+    EXPECT_EQ(session->GetSegmentNameRecord(CRoadSegment::Empty(), none, 0), 1) << "an unfilled segment";
+    EXPECT_EQ(none.nameId, -1);
+    EXPECT_STREQ(none.text, "");
 }
 
 }  // namespace

@@ -36,6 +36,9 @@
 #include "CRoutingConfig.h"
 #include "CMapSessions.h"
 #include "CRoadNetwork.h"
+#include "CMapDbClient.h"
+#include "CSegmentList.h"
+#include "cvnRoadQueries.h"
 #include "cvnManeuverGenerator.h"
 #include "CalculatorRoutingService.h"
 #include "MapRoadRouteLines.h"
@@ -837,8 +840,9 @@ TEST_F(DemoStartup, TheRoutingServiceCalculatesOverTheTownsRoadNetwork)
     EXPECT_DOUBLE_EQ(paths->Length(), data->DistanceMetres());
 
     // The maneuver generator on the roads met along the route as the map's readers hand them
-    // out, every flag bit set: read from their arcs' route bytes they are plain unnamed streets,
-    // no ramps, roundabouts or freeways, and each walk finds the junction ahead.
+    // out, every flag bit set: read from their arcs' route bytes they are plain streets named as
+    // the map names them, no ramps, roundabouts or freeways, and each walk finds the junction
+    // ahead (or, along a street that leads round to where it began, the loop back).
     {
         CMapHandle* handle = nullptr;
         ASSERT_EQ(cvnZephraManager::ObtainDbHandle(handle), 0);
@@ -874,16 +878,42 @@ TEST_F(DemoStartup, TheRoutingServiceCalculatesOverTheTownsRoadNetwork)
                 ASSERT_EQ(generator.ProcessMatch(&match), 0);
                 cvnManeuverList road(80);
                 ASSERT_EQ(generator.GetManeuverList(road), 0);
-                EXPECT_EQ(std::u16string(road.Text(0)), u"") << "a ramp or a roundabout";
+                CSegmentNameRecord own;
+                ASSERT_EQ(session->GetSegmentNameRecord(s, own, 0), 1);
+                EXPECT_EQ(std::u16string(road.Text(0)), QString::fromUtf8(own.text).toStdU16String())
+                    << "a ramp or a roundabout";
                 EXPECT_EQ(generator.IsOnFreeway(), 0);
                 cvnManeuver ahead(80);
                 ASSERT_EQ(generator.GetCurrentManeuver(ahead), 0);
-                EXPECT_EQ(ahead.kind, cvnManeuver::kOrdinary);
+                EXPECT_TRUE(ahead.kind == cvnManeuver::kOrdinary || ahead.kind == cvnManeuver::kLoopBack) << ahead.kind;
                 EXPECT_TRUE(ahead.segment.IsFilled()) << "no junction ahead";
                 ++met;
             }
         }
         EXPECT_GT(met, 3);
+
+        // Every street's name reads as stored, letters beyond ASCII included: the names are
+        // decoded in their layer's code page.
+        CSegmentList all;
+        ISegmentList* holder = &all;
+        ASSERT_EQ(network->CollectSegmentsInBox(CMapBox{-1000000, -1000000, 1000000, 1000000}, 0,
+                                                CRoadNetwork::kDetailedOnly, 0, &holder),
+                  CRoadNetwork::kCollected);
+        const CMapDbClient client(session);
+        int beyondAscii = 0;
+        for (uint32_t i = 0; i < ISegmentList::GetCount(&holder); ++i) {
+            const CRoadSegment& s = *ISegmentList::GetAt(&holder, i);
+            CSegmentNameRecord own;
+            ASSERT_EQ(session->GetSegmentNameRecord(s, own, 0), 1);
+            if (own.text[0] == '\0')
+                continue;
+            const QString stored = QString::fromUtf8(own.text);
+            char16_t read[kEngNameRoom] = {};
+            ASSERT_EQ(cvnGetRoadName(s, read, kEngNameRoom, client), 0);
+            EXPECT_EQ(QString::fromStdU16String(read), stored);
+            beyondAscii += stored.toLatin1() != QByteArray(own.text) ? 1 : 0;
+        }
+        EXPECT_GT(beyondAscii, 0) << "no street with letters beyond ASCII";
     }
     system.reset();
 }
