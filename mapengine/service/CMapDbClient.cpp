@@ -277,14 +277,6 @@ uint32_t CMapDbClient::GetSegmentAttributes(const CRoadSegment& segment, CSegmen
     return kEngDone;
 }
 
-int CMapDbClient::GetSegmentCodec(const CRoadSegment& segment, bvCDbStringComparator& comparator) const
-{
-    const uint16_t levelLayer = CRoutingLayers::GetLevelLayer(segment.LayerId(), segment.Level());
-    if (m_session != nullptr && levelLayer != CRoutingLayers::kNone)
-        comparator.SetCodePage(m_session->GetLayerCodePage(levelLayer));
-    return 1;
-}
-
 uint32_t CMapDbClient::GetSegmentInfo(const CRoadSegment& segment, CSegmentInfo& out,
                                       bvCDbStringComparator* comparator) const
 {

@@ -145,9 +145,6 @@ public:
     // null) takes the code page of the segment's level layer.
     uint32_t GetSegmentInfo(const CRoadSegment& segment, CSegmentInfo& out,
                             bvCDbStringComparator* comparator = nullptr) const;
-    // Sets the comparator's code page to that of the segment's level layer (kept when the
-    // layer has none); 1.
-    int GetSegmentCodec(const CRoadSegment& segment, bvCDbStringComparator& comparator) const;
     // The segments meeting the segment's end B (endFlag 0) or end A (endFlag set), appended to
     // the list; out gets the query's start result.
     uint32_t EnumConnectedSegments(const CRoadSegment& segment, int endFlag, ISegmentList** holder,
