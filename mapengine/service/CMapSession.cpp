@@ -92,8 +92,10 @@ CMapSession* CMapSession::Open(const MapSessionSet& set, const MapSessionViewPar
         delete session;
         return nullptr;
     }
-    if (withElevation)
+    if (withElevation) {
+        session->m_elevationWanted = true;
         session->AttachElevation(plainInUse ? nullptr : sessions->GetElevation());
+    }
     session->m_displayFactorX = params.displayFactorX;
     session->m_displayFactorY = params.displayFactorY;
     session->LeaveLocalProjection();
@@ -216,6 +218,17 @@ int CMapSession::Rebind(CMapContext* context)
     Release();
     m_context = context;
     return context != nullptr ? Attach() : 0;
+}
+
+int CMapSession::RebindWithElevation(CMapContext* context, bool withElevation)
+{
+    if (Rebind(context) == 0)
+        return 0;
+    if (withElevation) {
+        CMapSetSessions* sessions = CMapSetSessions::Of(node);
+        AttachElevation(HasOwnCopy() || sessions == nullptr ? nullptr : sessions->GetElevation());
+    }
+    return 1;
 }
 
 CElevationData* CMapSession::AttachElevation(CElevationData* elevation)

@@ -213,6 +213,11 @@ public:
     void Release() override;
     // Release, adopt context (owned from here on), attach. 0 when the parts cannot be had.
     int Rebind(CMapContext* context);
+    // Rebind, then with withElevation elevation again: the engine's own for a per-session
+    // copy, else the map's shared data. 0 when the parts cannot be had.
+    int RebindWithElevation(CMapContext* context, bool withElevation);
+    // Whether the session was opened with elevation (kept across a lost context).
+    bool WantsElevation() const { return m_elevationWanted; }
     // Elevation: the given data (not owned), or with null the engine's own, opened and owned.
     CElevationData* AttachElevation(CElevationData* elevation);
     // Enters the local projection when the scale has come down to the context's local scale,
@@ -452,6 +457,7 @@ private:
     CLayerState* m_layerState = nullptr;   // owned clone
     CElevationData* m_elevation = nullptr;
     bool m_ownsElevation = false;
+    bool m_elevationWanted = false;
     bool m_valid = false;
     char* m_clientName = nullptr;   // owned, engine pool
     double m_displayFactorX = 1.0;

@@ -31,11 +31,6 @@ bool Meets(const CGeoBox& a, const CGeoBox& b)
     return a.maxX >= b.minX && a.minX <= b.maxX && a.minY <= b.maxY && a.maxY >= b.minY;
 }
 
-bool Contains(const CGeoBox& box, double x, double y)
-{
-    return x >= box.minX && x <= box.maxX && y >= box.minY && y <= box.maxY;
-}
-
 bool SamePosition(const CFeaturePos& a, const CFeaturePos& b)
 {
     return a.mapIndex == b.mapIndex && a.layerId == b.layerId && a.cellNumber == b.cellNumber &&
@@ -176,10 +171,11 @@ int CMapSession::VisitLayers(const CGeoBox& box, IFeatureVisitor& visitor, CFeat
                 continue;
             if (!IsFeatureShown(*reader, kind, index))
                 continue;
+            // An area is met only where its outline holds the box's centre, not anywhere in its
+            // bounding box.
             if (kind == kAreaKind) {
-                CGeoBox shape{};
-                reader->GetExtent(&shape);
-                if (!Contains(shape, centreX, centreY))
+                GeoPoint centre{centreX, centreY};
+                if (reader->Visit(0, 0, &centre, 0) == 0)
                     continue;
             }
             if (visitor.Visit(pos, cursor) == 0)

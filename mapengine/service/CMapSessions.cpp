@@ -3,9 +3,11 @@
 #include "AddressStreetText.h"
 #include "CFeatureCursor.h"
 #include "CFeatureRecords.h"
-#include "CMapEngine.h"
 #include "CFeatureReader.h"
+#include "CMapContext.h"
+#include "CMapEngine.h"
 #include "CMapNameTables.h"
+#include "CMapSession.h"
 #include "CRoutingConfig.h"
 #include "CRoutingLayers.h"
 #include "CTextRecord.h"
@@ -244,4 +246,24 @@ void CMapSetSessions::OnContextReleased()
 {
     DestroySessions(false);
     ReturnElevation();
+}
+
+void CMapSetSessions::OnContextAttached()
+{
+    CMapContext* context = m_map == nullptr ? nullptr : m_map->Context();
+    if (context == nullptr)
+        return;
+    bool first = true;
+    ForEachSession(kViewRing, [&](CMapSessionBase& s) {
+        auto* view = dynamic_cast<CMapSession*>(&s);
+        if (view == nullptr)
+            return;
+        CMapContext* copy = first ? CMapContext::Clone(*context) : CMapContext::CloneForSession(*context, 0, 0);
+        first = false;
+        // No copy: the session stays released, answering as one that lost its map.
+        if (copy != nullptr)
+            view->RebindWithElevation(copy, view->WantsElevation());
+    });
+    // A default session works on the map set it was made over: none outlives the old context.
+    DeleteRing(kDefaultRing);
 }

@@ -165,6 +165,9 @@ public:
     // The context goes: view sessions are released, default sessions deleted, the elevation
     // data handed back.
     void OnContextReleased() override;
+    // A new context: every view session, in ring order, is bound again, the first to a plain
+    // copy of it and every other to a per-session copy, with elevation as it was opened.
+    void OnContextAttached() override;
 
 private:
     CMapSessionBase* Anchor(uint32_t ring) { return &m_anchors[ring & 1]; }

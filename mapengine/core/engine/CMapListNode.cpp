@@ -48,6 +48,9 @@ void CMapListNode::Attach(CMapListNode* node, CMapContext* context, bool plainCl
     node->ReleaseContext();
     node->m_context = context;
     node->m_plainClone = plainClone;
+    if (context != nullptr && node->m_sessions != nullptr) {
+        node->m_sessions->OnContextAttached();
+    }
 }
 
 void CMapListNode::ReleaseContext()

@@ -13,6 +13,8 @@ class IMapListNodeSessions {
 public:
     virtual ~IMapListNodeSessions() = default;
     virtual void OnContextReleased() = 0;
+    // A new context was attached in place of the released one.
+    virtual void OnContextAttached() {}
 };
 
 // The text tables of a lent map (the map database's). Owned by the map and deleted with its

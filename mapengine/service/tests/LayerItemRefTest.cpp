@@ -48,9 +48,36 @@ struct TextKinds final : IRecordDecoderKinds {
         d->recordSize = 6;
         d->readOffset = 0;
     }
-    // Lines also answer the box intersection, from their records' boxes.
+    // An area's outline is the south-west half of its record's box (below the diagonal from
+    // its north-west to its south-east corner), so that it holds less than its box.
+    static bool InSouthWestHalf(const CGeoBox& r, GeoPoint p)
+    {
+        const double w = r.maxX - r.minX, h = r.maxY - r.minY;
+        return w > 0 && h > 0 && p.x >= r.minX && p.y >= r.minY && (p.x - r.minX) / w + (p.y - r.minY) / h <= 1.0;
+    }
+    static int AreaHolds(CRecordDecoder* d, uintptr_t, uintptr_t, void* data, uintptr_t)
+    {
+        CGeoBox r{};
+        CRecordDecoder::GetBoundsGeo(d, &r);
+        return data != nullptr && InSouthWestHalf(r, *static_cast<const GeoPoint*>(data)) ? 1 : 0;
+    }
+    // Lines also answer the box intersection, from their records' boxes; areas too, and
+    // whether their outline holds a point.
     CRecordDecoder* Create(int kind) override
     {
+        if (kind == 12) {
+            auto* d = NewPooledDecoder<PointKinds::Line>();
+            if (d == nullptr || !CRecordDecoder::Reset(d, 3)) {
+                CRecordDecoder::Destroy(d);
+                return nullptr;
+            }
+            CRecordDecoder::Push<CRecordDecoder::ParseOp>(d, d->parse, &PointKinds::LineParse);
+            CRecordDecoder::Push<CRecordDecoder::IntersectOp>(d, d->intersect, &PointKinds::Intersect);
+            CRecordDecoder::Push<CRecordDecoder::VisitOp>(d, d->visit, &AreaHolds);
+            d->longHeader = 0;
+            d->kind = 12;
+            return d;
+        }
         if (kind != 13) {
             return points.Create(kind);
         }
@@ -828,6 +855,95 @@ TEST_F(SessionFeaturesTest, TheVisibleLayersAreWalkedInTheBoxAndMarkedFeaturesCo
     EXPECT_EQ(session_->EnumerateFeatures({0, 0}, &none, 0, &rect), 0);
     EXPECT_EQ(none.begun, 0);
     EXPECT_EQ(session_->GetMarkedCount(), 0u);
+}
+
+// A session over a point layer and an area layer, its view zoomed in on one area record so
+// that its box fills the 200 x 200 pixel view.
+class SessionAreaPickTest : public DecodedLayersTest<Containers, TextKinds> {
+protected:
+    void SetUp() override
+    {
+        DecodedLayersTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(OpenLayers({Layer(30, 0, 11), Layer(39, 0, 12)}));
+        cvnSessionTesting::PointAtTables(mapData_, slots_, types_, maps_, itemTypes_, defaults_);
+        engineState_ = cvnSessionTesting::ReadyLayerState(mapData_, engineView_);
+        ASSERT_NE(engineState_, nullptr);
+        MapSessionSet set = cvnSessionTesting::SessionSetOn(node_, *engineState_, mapData_, &data_);
+        session_ = CMapSession::Open(set, {}, "Map", false);
+        ASSERT_NE(session_, nullptr);
+    }
+    void TearDown() override
+    {
+        if (node_->Context() != nullptr)
+            node_->Context()->layerData = nullptr;   // the fixture's
+        delete node_;
+        engineState_.reset();
+        DecodedLayersTest::TearDown();
+    }
+    bool Show(const CGeoBox& g)
+    {
+        const ScreenPoint screen[3] = {{0, 0}, {200, 0}, {0, 200}};
+        // The session's plane has the latitudes negated.
+        const MapPoint map[3] = {{g.minX, -g.maxY}, {g.maxX, -g.maxY}, {g.minX, -g.minY}};
+        if (session_->Projection().Setup(screen, map) == 0)
+            return false;
+        session_->ApplyViewRect({0, 0, 200, 200});
+        session_->Refresh(0);
+        return true;
+    }
+
+    LayerSlotRecord slots_[2] = {{"points", 1, 11, 0, 0, 0xFFFF, 0}, {"areas", 1, 12, 0, 0, 0xFFFF, 0}};
+    const uint16_t typeSlots_[2] = {0, 1};
+    LayerTypeRecord types_[1] = {{"all", 1, 0, 0, typeSlots_, 2}};
+    LayerMapRecord maps_[1] = {{1, 0, 2, 0, {}}};
+    LayerItemTypeTable itemTypes_{nullptr, 0, nullptr, 0, {{0, 0}, {0, 0}}};
+    uint8_t defaults_[2] = {1, 1};
+    LayerStateMapData mapData_{};
+    cvnSessionTesting::SquareStateView engineView_;
+    std::unique_ptr<CLayerState> engineState_;
+    CMapListNode* node_ = new CMapListNode;
+    CMapSession* session_ = nullptr;
+};
+
+// An area is met where its outline holds the centre of the search box, and not in the part of
+// its box outside the outline.
+TEST_F(SessionAreaPickTest, AnAreaIsMetOnlyWhereItsOutlineHoldsTheSearchCentre)
+{
+    const uint16_t areas[1] = {1};
+    ASSERT_EQ(session_->SetVisibleLayers(areas, 1), 1);
+    const TestRecord* shown = nullptr;
+    for (const TestRecord& r : Records())
+        if (r.box[2] - r.box[0] >= 40 && r.box[3] - r.box[1] >= 40) {
+            shown = &r;
+            break;
+        }
+    ASSERT_NE(shown, nullptr);
+    const CGeoBox g = GeoOf(shown->box);
+    ASSERT_TRUE(Show(g));
+
+    int inside = 0;
+    int outsideInBox = 0;
+    for (int y = 5; y < 200; y += 10)
+        for (int x = 5; x < 200; x += 10) {
+            SCOPED_TRACE(testing::Message() << x << ", " << y);
+            const IntRect rect{x - 1, y - 1, x + 1, y + 1};
+            CGeoBox plane{};
+            session_->ScreenRectToBox(rect, &plane);
+            const GeoPoint centre{(plane.minX + plane.maxX) / 2, -(plane.minY + plane.maxY) / 2};
+            std::set<Key> expected;
+            for (const TestRecord& r : Records())
+                if (TextKinds::InSouthWestHalf(GeoOf(r.box), centre))
+                    expected.insert({r.cell, r.index});
+            const bool holds = TextKinds::InSouthWestHalf(g, centre);
+            inside += holds ? 1 : 0;
+            outsideInBox += !holds && centre.x > g.minX && centre.x < g.maxX && centre.y > g.minY && centre.y < g.maxY;
+            CollectingVisitor met;
+            session_->EnumerateFeatures({x, y}, &met, 0, &rect);
+            EXPECT_EQ(std::set<Key>(met.met.begin(), met.met.end()), expected);
+            EXPECT_EQ(expected.count({shown->cell, shown->index}), holds ? 1u : 0u);
+        }
+    EXPECT_GT(inside, 20);
+    EXPECT_GT(outsideInBox, 20);
 }
 
 // The point layer's records are named through the visitor's cursor: the named ones of the

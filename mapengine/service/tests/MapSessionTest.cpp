@@ -172,6 +172,44 @@ TEST_F(MapSessionTest, ALostContextLeavesTheSessionNotValidAndAnsweringZero)
     EXPECT_TRUE(session->GetLayerState()->NeedsFullRedraw());
 }
 
+// A map given a new context binds every view session to it again, in ring order: the ring's
+// first to a plain copy, each other to a copy of its own; none is left on the old one.
+TEST_F(MapSessionTest, ANewContextForTheMapBindsEveryViewSessionAgain)
+{
+    CMapSession* opened[3] = {Open("Map0"), Open("Geofencing"), Open("MapPS")};
+    for (CMapSession* s : opened)
+        ASSERT_NE(s, nullptr);
+    CMapSetSessions& sessions = *CMapSetSessions::Of(node_);
+
+    auto* context = new CMapContext;
+    context->session = 1;
+    CMapListNode::Attach(node_, context, true);
+    ASSERT_EQ(node_->Context(), context);
+    std::vector<CMapSession*> ring;
+    sessions.ForEachSession(CMapSetSessions::kViewRing,
+                            [&](CMapSessionBase& s) { ring.push_back(dynamic_cast<CMapSession*>(&s)); });
+    ASSERT_EQ(ring.size(), 3u);
+    std::vector<const CMapContext*> contexts;
+    for (size_t i = 0; i < ring.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(ring[i], nullptr);
+        EXPECT_TRUE(ring[i]->IsValid());
+        ASSERT_NE(ring[i]->GetContext(), nullptr);
+        EXPECT_NE(ring[i]->GetContext(), context);
+        EXPECT_EQ(ring[i]->HasOwnCopy(), i != 0);
+        ASSERT_NE(ring[i]->GetLayerState(), nullptr);
+        EXPECT_TRUE(ring[i]->GetLayerState()->NeedsFullRedraw());
+        contexts.push_back(ring[i]->GetContext());
+    }
+    EXPECT_NE(contexts[0], contexts[1]);
+    EXPECT_NE(contexts[1], contexts[2]);
+
+    // Losing the context without a new one leaves them released.
+    CMapListNode::Attach(node_, nullptr, true);
+    for (CMapSession* s : ring)
+        EXPECT_FALSE(s->IsValid());
+}
+
 // The search cursors live with the binding: made when the session is bound to a context, gone
 // when it loses it, made anew over the next one.
 TEST_F(MapSessionTest, EachBindingMakesTheSessionsSearchCursorsAnew)
