@@ -6,6 +6,7 @@
 #include "CJunctionRules.h"
 #include "CMapEngine.h"
 #include "CMapJunctionData.h"
+#include "CMapLevelSources.h"
 #include "CMapListNode.h"
 #include "CMapSegmentGeometry.h"
 #include "CMapSegmentIndex.h"
@@ -36,7 +37,8 @@ public:
         : rules(layerData, &access),
           signs(layerData, &access),
           segments(geometry, features, access),
-          junctions(geometry, rules, signs, features, access)
+          junctions(geometry, rules, signs, features, access),
+          levels(layerData, access, geometry)
     {
     }
 
@@ -44,6 +46,7 @@ public:
     CRestrictionLoader signs;
     CMapSegmentGeometry segments;
     CMapJunctionData junctions;
+    CLevelQueryPart levels;   // polylines of other layers covered by road segments
 };
 
 // A decoder holder without its decoder (no decoder of the kind, or no memory) is no part.
@@ -195,6 +198,18 @@ CMapSetPart* CMapSetPartsFactory::Create(CMapSet& set, MapSetPart kind, void*)
         }
         case MapSetPart::kPositionFinder:
             return new CRoadPositionFinder(layerData, access);
+        case MapSetPart::kLevelQuery: {
+            auto* geometry = dynamic_cast<CSegmentGeometry*>(set.GetSegmentGeometry());
+            if (geometry == nullptr) {
+                return nullptr;
+            }
+            auto* query = new CLevelQueryPart(layerData, access, *geometry);
+            if (!query->Ready()) {
+                delete query;
+                return nullptr;
+            }
+            return query;
+        }
         default:
             return nullptr;
         }
@@ -220,6 +235,7 @@ CMapSetPart* CMapSetPartsFactory::CreateRoadNetwork(CMapSet& set, IRoadRecordAcc
     sources.arcs = &geometry->Arcs();
     sources.segments = geometry;
     sources.rules = &own.rules;
+    sources.levels = own.levels.Ready() ? &own.levels.Query() : nullptr;
     sources.layerData = layerData;
     sources.keyedRow = &set.KeyedRow();
     part->Network().SetRecordSources(sources);
