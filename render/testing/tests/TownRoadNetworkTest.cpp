@@ -5,12 +5,16 @@
 
 #include "CMapSessions.h"
 #include "CRoadNetwork.h"
+#include "CRoutingConfig.h"
 #include "CSegmentList.h"
+#include "GeoFixedMetric.h"
+#include "GeoManhattan.h"
 #include "MapDbSetTest.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <utility>
@@ -130,6 +134,27 @@ TEST_F(TownRoadNetworkTest, TheWrittenStreetsReadBackAsAConnectedRoadNetwork)
     for (const Point& j : junctions) {
         EXPECT_TRUE(fromFirst.count(j) != 0) << j.first << "," << j.second << " not reached";
         EXPECT_TRUE(Reachable(moves, j).count(junctions.front()) != 0) << j.first << "," << j.second << " cannot return";
+    }
+}
+
+// The written "routing.cfg" weighs both axes in one unit: a way north costs what a way east of
+// the same ground length does, in the cost distances of the road pieces and in the route
+// search's estimate alike.
+TEST_F(TownRoadNetworkTest, TheRoutingFileWeighsNorthAndEastAlike)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenWritten(town::BuildRoutingMapSet(town::MakeScene(kSeed)), town::kArcLayer + 1));
+    ASSERT_NE(CRoutingConfig::GetCurrent(), nullptr);
+    const CManhattanTable table = CManhattanTable::FromRoutingConfig();
+    const GeoMapPoint from{1000, 1000};
+    for (const int32_t units : {1000, 100000}) {
+        SCOPED_TRACE(units);
+        // Map units are degrees in both axes: east, a degree is shorter by the cosine.
+        const GeoMapPoint north{from.x, from.y + units};
+        const GeoMapPoint east{from.x + static_cast<int32_t>(std::lround(units / std::cos(town::kSouth * M_PI / 180))),
+                               from.y};
+        EXPECT_NEAR(double(GeoCostDistance(from, north)) / double(GeoCostDistance(from, east)), 1.0, 0.01);
+        EXPECT_NEAR(double(GeoManhattanDistance(table, from, north)) / double(GeoManhattanDistance(table, from, east)),
+                    1.0, 0.01);
     }
 }
 
