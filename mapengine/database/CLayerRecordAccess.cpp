@@ -17,6 +17,20 @@ int CLayerRecordAccess::FindAtPoint(uint32_t layerIndex, GeoMapPoint point, std:
     return 1;
 }
 
+int CLayerRecordAccess::SeekPoint(uint32_t layerIndex, uint32_t cellNumber, GeoMapPoint point,
+                                  std::vector<CFeaturePos>& out)
+{
+    out.clear();
+    CLayerQuery cursor;
+    if (!cursor.Open(static_cast<int>(layerIndex), m_layerData) || !cursor.SeekPoint(cellNumber, point)) {
+        return 0;
+    }
+    for (bool more = cursor.HasPosition() != 0; more; more = cursor.Next() != 0) {
+        out.push_back(cursor.GetPosition());
+    }
+    return 1;
+}
+
 int CLayerRecordAccess::FindInGeoBox(uint32_t layerIndex, const CGeoBox& box, std::vector<CFeaturePos>& out)
 {
     out.clear();

@@ -865,7 +865,11 @@ int CSegmentGeometry::CollectArcsAt(uint32_t layerSet)
     }
     std::vector<CFeaturePos> found;
     const GeoMapPoint p = Halved(m_start);
-    if (!m_access.FindAtPoint(r->rdbLayers[m_level], p, found)) {
+    // A start that names its arc's cell is looked for in that cell alone.
+    const bool inStartCell =
+        m_request.startCell >= 0 && (m_startAttributes & kBit23) != 0 && layerSet == m_startLayerSet;
+    if (inStartCell ? !m_access.SeekPoint(r->rdbLayers[m_level], static_cast<uint32_t>(m_request.startCell), p, found)
+                    : !m_access.FindAtPoint(r->rdbLayers[m_level], p, found)) {
         return 0;
     }
     uint32_t arms = 0;

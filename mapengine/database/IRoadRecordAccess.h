@@ -17,6 +17,15 @@ public:
     // The positions of the layer's records whose boxes hold the point (map units), in layer
     // order; 0 when the layer cannot be opened.
     virtual int FindAtPoint(uint32_t layerIndex, GeoMapPoint point, std::vector<CFeaturePos>& out) = 0;
+    // The same within one cell of the layer.
+    virtual int SeekPoint(uint32_t layerIndex, uint32_t cellNumber, GeoMapPoint point, std::vector<CFeaturePos>& out)
+    {
+        if (!FindAtPoint(layerIndex, point, out)) {
+            return 0;
+        }
+        std::erase_if(out, [cellNumber](const CFeaturePos& pos) { return pos.cellNumber != cellNumber; });
+        return 1;
+    }
     // The positions of the layer's records whose boxes meet a box in degrees, in layer order;
     // 0 when the layer cannot be opened.
     virtual int FindInGeoBox(uint32_t layerIndex, const CGeoBox& box, std::vector<CFeaturePos>& out) = 0;
@@ -30,6 +39,7 @@ class CLayerRecordAccess final : public IRoadRecordAccess {
 public:
     explicit CLayerRecordAccess(CLayerData* layerData) : m_layerData(layerData) {}
     int FindAtPoint(uint32_t layerIndex, GeoMapPoint point, std::vector<CFeaturePos>& out) override;
+    int SeekPoint(uint32_t layerIndex, uint32_t cellNumber, GeoMapPoint point, std::vector<CFeaturePos>& out) override;
     int FindInGeoBox(uint32_t layerIndex, const CGeoBox& box, std::vector<CFeaturePos>& out) override;
     void Load(CRecordDecoder* decoder, const CFeaturePos& pos) override;
     int GetLayerInfo(uint32_t layerIndex, uint8_t* recordKind, uint16_t* layerId, uint16_t* mapIndex) override;

@@ -7,6 +7,7 @@
 #include "CJunctionRules.h"
 #include "CMapEngine.h"
 #include "CMapJunctionData.h"
+#include "CMapLevelSources.h"
 #include "CMapListNode.h"
 #include "CMapSegmentGeometry.h"
 #include "CMapSegmentIndex.h"
@@ -39,7 +40,8 @@ public:
         : rules(layerData, &access),
           signs(layerData, &access),
           segments(geometry, features, access),
-          junctions(geometry, rules, signs, features, access)
+          junctions(geometry, rules, signs, features, access),
+          levels(layerData, access, geometry)
     {
     }
 
@@ -47,6 +49,7 @@ public:
     CRestrictionLoader signs;
     CMapSegmentGeometry segments;
     CMapJunctionData junctions;
+    CLevelQueryPart levels;   // polylines of other layers covered by road segments
 };
 
 // What the position finder reads through: the road network's answers about a segment, and the
@@ -220,6 +223,18 @@ CMapSetPart* CMapSetPartsFactory::Create(CMapSet& set, MapSetPart kind, void*)
             return new CRoadPositionFinder(layerData, access, &own.geometry, chains, attributes, &own.connections,
                                            std::move(seams));
         }
+        case MapSetPart::kLevelQuery: {
+            auto* geometry = dynamic_cast<CSegmentGeometry*>(set.GetSegmentGeometry());
+            if (geometry == nullptr) {
+                return nullptr;
+            }
+            auto* query = new CLevelQueryPart(layerData, access, *geometry);
+            if (!query->Ready()) {
+                delete query;
+                return nullptr;
+            }
+            return query;
+        }
         default:
             return nullptr;
         }
@@ -245,6 +260,7 @@ CMapSetPart* CMapSetPartsFactory::CreateRoadNetwork(CMapSet& set, IRoadRecordAcc
     sources.arcs = &geometry->Arcs();
     sources.segments = geometry;
     sources.rules = &own.rules;
+    sources.levels = own.levels.Ready() ? &own.levels.Query() : nullptr;
     sources.layerData = layerData;
     sources.keyedRow = &set.KeyedRow();
     part->Network().SetRecordSources(sources);

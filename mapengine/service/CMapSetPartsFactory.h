@@ -2,7 +2,7 @@
 // node's layer data (road layer files, segment attributes, both road-record decoders, segment
 // index and geometry, connection finder with its holder, route helper, sign tiles, the tile
 // loaders of junction rules, point records and link records, the lane table, position finder,
-// node map) and the road network over them. Kinds without a reader over layer data yet are
+// node map, level query) and the road network over them. Kinds without a reader over layer data yet are
 // not made (null). Any session's thread: the only shared state, one record access per layer
 // data, is locked.
 #pragma once

@@ -63,11 +63,12 @@ public:
         }
     }
 
-    // The fixture maps' "routing.cfg": a cosine-of-latitude table of one row, one routing set,
-    // five speed categories of 130 to 60 km/h followed by 20, 10 and 5.
+    // The fixture maps' "routing.cfg": a cosine-of-latitude table of one row, scaled by 4096
+    // as the multiplier (2^12) that weighs y, one routing set, five speed categories of 130 to
+    // 60 km/h followed by 20, 10 and 5.
     static IniContent RoutingCfg()
     {
-        return IniContent{{{"COS_LAT_TABLE_INFO", {{"STEP", "100"}, {"BITS_QTY", "0"}, {"ORIGIN_INDEX", "0"},
+        return IniContent{{{"COS_LAT_TABLE_INFO", {{"STEP", "100"}, {"BITS_QTY", "12"}, {"ORIGIN_INDEX", "0"},
                                                    {"TABLE_SIZE", "1"}}},
                            {"COS_LAT_TABLE", {{"0", "4096"}}},
                            {"ROUTING", {{"ROUTING_SETS", "1 1"}}},

@@ -342,7 +342,8 @@ cvnMapTesting::MapSetLayer ArcLayer(const Scene& scene, const Streets& streets)
 }
 
 // "routing.cfg": distances scaled by the cosine of the town's latitude, one routing set, the
-// speeds of the categories in km/h.
+// speeds of the categories in km/h. The cosine is scaled by 4096, so the multiplier that weighs
+// north-south distance is 2^12: both axes count in the same units.
 std::string RoutingCfg()
 {
     const long cosine = std::lround(4096 * std::cos(kSouth * M_PI / 180));
@@ -350,7 +351,7 @@ std::string RoutingCfg()
     for (size_t c = 0; c < kRoadSpeeds.size(); ++c)
         speeds.keys.push_back({"V_CAT_" + std::to_string(c), std::to_string(kRoadSpeeds[c])});
     return cvnMapTesting::CIniTextWriter::Build(cvnMapTesting::IniContent{
-        {{"COS_LAT_TABLE_INFO", {{"STEP", "100"}, {"BITS_QTY", "0"}, {"ORIGIN_INDEX", "0"}, {"TABLE_SIZE", "1"}}},
+        {{"COS_LAT_TABLE_INFO", {{"STEP", "100"}, {"BITS_QTY", "12"}, {"ORIGIN_INDEX", "0"}, {"TABLE_SIZE", "1"}}},
          {"COS_LAT_TABLE", {{"0", std::to_string(cosine)}}},
          {"ROUTING", {{"ROUTING_SETS", "1"}}},
          speeds}});

@@ -3,6 +3,7 @@
 #include "CRoadPositionFinder.h"
 
 #include "CCountingEnginePool.h"
+#include "CFixtureSegmentGeometry.h"
 #include "CRoutingConfig.h"
 #include "EngMemory.h"
 #include "GeoManhattan.h"
@@ -34,6 +35,12 @@ protected:
         CCoordScale scale;
         scale.scale[0] = scale.scale[1] = 1e-5;
         ASSERT_EQ(config_.SetCoordScale(scale), 1);
+        // "routing.cfg"'s table, which the distances weigh with: x and y alike.
+        config_.settings.cosLatTable = {4096};
+        config_.settings.cosLatTableSize = 1;
+        config_.settings.step = 100;
+        config_.settings.multiplier = 4096;
+        config_.settings.tableValid = 1;
         config_.approximated.set = 1;
         config_.approximated.mapIndex = 0;
         config_.approximated.connectPoints = kPoints;
@@ -153,6 +160,53 @@ TEST(GeoManhattan, WeightsXByTheRowOfTheMeanLatitude)
     t.mode = 1;
     EXPECT_EQ(GeoManhattanDistance(t, {3, -1000}, {0, -1000}), 4000u * 3 * 4 / 15);
     EXPECT_EQ(GeoManhattanDistance(CManhattanTable{}, {0, 0}, {1, 1}), 0xFFFFFFFFu);
+}
+
+// The estimate weighs as the stored costs do, with "routing.cfg"'s own table: its row of the mean
+// latitude by its step and origin, its multiplier on y, its milliseconds switch; never with the
+// table built from the map's scale beside it (here at 60 degrees, cosines near 2048).
+TEST(GeoManhattan, WeighsWithTheRoutingFilesOwnTable)
+{
+    using cvnMapTesting::IniKey;
+    struct Case {
+        const char* what;
+        std::vector<IniKey> units;   // the table's cost units
+        std::vector<IniKey> rows;
+        GeoMapPoint p, q;
+        uint32_t distance;
+    };
+    const std::vector<IniKey> rows{{"0", "1000"}, {"1", "2000"}, {"2", "4000"}};
+    const std::vector<IniKey> bits12{{"BITS_QTY", "12"}};
+    const Case cases[] = {
+        {"mean y 20: the origin row", bits12, rows, {0, 0}, {30, 40}, (2000u * 30 + 4096u * 40) * 2 / 3},
+        {"mean y 200: clamped to the first row", bits12, rows, {0, 150}, {10, 250}, (1000u * 10 + 4096u * 100) * 2 / 3},
+        {"mean y -200: clamped to the last row", bits12, rows, {10, -150}, {0, -250}, (4000u * 10 + 4096u * 100) * 2 / 3},
+        {"BITS_QTY 0: y weighs 1", {{"BITS_QTY", "0"}}, rows, {0, 0}, {0, 300}, 300u * 2 / 3},
+        {"cost in milliseconds: MULTIPLIER", {{"MULTIPLIER", "3000"}}, rows, {0, 0}, {30, 40},
+         (2000u * 30 + 3000u * 40) * 4 / 15},
+        {"a table short of its size: no estimate", bits12, {{"0", "1000"}, {"1", "2000"}}, {0, 0}, {30, 40},
+         0xFFFFFFFFu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<IniKey> info{{"STEP", "100"}, {"ORIGIN_INDEX", "1"}, {"TABLE_SIZE", "3"}};
+        info.insert(info.end(), c.units.begin(), c.units.end());
+        const bool millisec = c.units.front().key == "MULTIPLIER";
+        cvnMapTesting::CFixtureSegmentGeometry::CIniContentFile file(cvnMapTesting::IniContent{
+            {{"COS_LAT_TABLE_INFO", info},
+             {"COS_LAT_TABLE", c.rows},
+             {"COST_MODIFICATION_RULES", {{"COST_IN_MILLISEC", millisec ? "Y" : "N"}}},
+             {"ROUTING", {{"ROUTING_SETS", "1"}}}}});
+        CRoutingConfig config;
+        ASSERT_EQ(config.settings.Load(file) != 0, c.distance != 0xFFFFFFFFu);
+        CCoordScale scale;
+        scale.scale[0] = scale.scale[1] = 1e-5;
+        scale.origin[1] = 60.0;
+        ASSERT_EQ(config.SetCoordScale(scale), 1);
+        CRoutingConfig::SetCurrent(&config);
+        EXPECT_EQ(GeoManhattanDistance(CManhattanTable::FromRoutingConfig(), c.p, c.q), c.distance);
+        CRoutingConfig::SetCurrent(nullptr);
+    }
 }
 
 // The measure written plainly in 64 bits, as stored distances were always computed.

@@ -684,6 +684,41 @@ TEST_F(ExpansionTest, BlockedArmsKeepTheirEntryWithoutLengthAndNextEntrySkipsThe
     EXPECT_EQ(Handed(), (std::vector<uint8_t>{0, 2, 3}));
 }
 
+// A start that names its arc's cell (and carries bit 23) looks for the arcs at its end in that
+// cell alone; otherwise every cell at the point counts.
+TEST_F(ExpansionTest, AStartNamingItsCellSeeksTheArcsOfThatCellOnly)
+{
+    const GeoMapPoint centre{66000, 60000};
+    CRoadSegment arriving = Junction({0, 1, 2}, 0, centre);
+    CFixtureRoadNetwork::Junction other;
+    other.featureLayer = kGroup0;
+    other.arcLayer = kArcs0;
+    other.centre = centre;
+    other.arms = {3};
+    other.cell = 9;
+    net_.AddJunction(other, nextRecord_);
+    struct Case {
+        int32_t startCell;
+        bool bit23;
+        std::vector<uint8_t> arms;
+    };
+    const Case cases[] = {
+        {-1, false, {0, 1, 2, 3}},
+        {-1, true, {0, 1, 2, 3}},
+        {8, false, {0, 1, 2, 3}},
+        {8, true, {0, 1, 2}},
+        {9, true, {3}},
+    };
+    for (const Case& c : cases) {
+        CRoadSegment start = arriving;
+        start.attributes = c.bit23 ? start.attributes | 1u << 23 : start.attributes & ~(1u << 23);
+        CSegmentGeometry::Request request;
+        request.startCell = c.startCell;
+        ASSERT_EQ(geo_->ExpandFromSegment(start, request, nullptr, nullptr), 1) << c.startCell << c.bit23;
+        EXPECT_EQ(Handed(), c.arms) << "cell " << c.startCell << " bit 23 " << c.bit23;
+    }
+}
+
 TEST_F(ExpansionTest, AStartWithBothMarksAtAnUnusableLevelGivesNothing)
 {
     CRoadSegment arriving = Junction({0, 1, 2});

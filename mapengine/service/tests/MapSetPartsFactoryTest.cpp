@@ -6,6 +6,7 @@
 #include "CFixtureSegmentGeometry.h"
 #include "ChainedFeatureFixture.h"
 #include "CMapContext.h"
+#include "CMapLevelSources.h"
 #include "CMapSegmentIndex.h"
 #include "CMapSessions.h"
 #include "CMapSetPartsFactory.h"
@@ -25,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -110,8 +113,9 @@ TEST_F(MapSetParts, TheMapDatabasesReadersAreMadeOverTheRecordsAndTheRestIsNot)
         EXPECT_EQ(set.GetBaseTileLoader(), nullptr);
         EXPECT_EQ(set.GetLinkTable(), nullptr);
         EXPECT_NE(dynamic_cast<CCellIndexPart*>(set.GetCellIndex()), nullptr);
+        EXPECT_NE(dynamic_cast<CLevelQueryPart*>(set.GetLevelQuery()), nullptr);
+        EXPECT_NE(network->Network().RecordSources().levels, nullptr);
         // No class over layer data yet.
-        EXPECT_EQ(set.GetLevelQuery(), nullptr);
         EXPECT_EQ(set.GetConnectionSession(nullptr), nullptr);
         EXPECT_EQ(set.GetTimeRules(), nullptr);
         EXPECT_EQ(set.GetRoutingLayers(), nullptr);
@@ -129,6 +133,62 @@ TEST_F(MapSetParts, TheMapDatabasesReadersAreMadeOverTheRecordsAndTheRestIsNot)
     }
     delete bare;
     delete node;
+}
+
+// A polyline of another layer that runs along a road is covered by the road's segments, in
+// the polyline's direction, through the road network the map set made.
+TEST_F(MapSetParts, TheRoadNetworkCoversAPolylineWithTheSegmentsOfTheRoadAlongIt)
+{
+    constexpr uint32_t kPolylines = 45;
+    records.AddLayer(kPolylines, 13, 65, 0);
+    Add(kPolylines, 7, {{100, 0}, {100, 100}, {100, 200}});
+    Add(kPolylines, 8, {{100, 200}, {100, 100}, {100, 0}});
+    Add(kPolylines, 9, {{0, 500}, {100, 500}});
+    // A road's segment references live in the engine's item allocators.
+    const EngAllocatorConfig pool{kEngAllocatorPool, nullptr, 0, nullptr, nullptr, nullptr, nullptr};
+    ASSERT_EQ(EngCreateAllocators(pool, pool), 1);
+    struct Allocators {
+        ~Allocators() { EngFreeAllocators(); }
+    } allocators;
+    CLayerData layerData;
+    auto* context = new CMapContext;
+    context->layerData = &layerData;
+    std::unique_ptr<CMapListNode> node(new CMapListNode);
+    CMapListNode::Init(node.get(), context, nullptr, true);
+    CMapSetPartsFactory parts(&records);
+    CMapSet set(node.get(), &parts);
+    {
+        auto* network = static_cast<CRoadNetworkPart*>(set.GetRoadNetwork());
+        ASSERT_NE(network, nullptr);
+        const uint16_t roads[] = {static_cast<uint16_t>(kFeatureLayer)};
+        const auto cover = [&](uint32_t record, std::vector<std::array<int32_t, 4>>& ends) {
+            CSegmentList covered;
+            const int r = network->Network().QueryLayerLevel(kPolylines, record, record, roads, 1, 0, covered);
+            ends.clear();
+            for (uint32_t i = 0; i < covered.GetCount(); ++i) {
+                const CRoadSegment& s = *covered.GetAtConst(i);
+                ends.push_back({s.endAx >> 1, s.endAy >> 1, s.endBx >> 1, s.endBy >> 1});
+                EXPECT_EQ(s.featureId.recordNumber, 2u) << "the road along the polyline";
+            }
+            return r;
+        };
+        std::vector<std::array<int32_t, 4>> ends;
+        ASSERT_EQ(cover(7, ends), 1);
+        ASSERT_FALSE(ends.empty());
+        EXPECT_EQ(ends.front()[0], 100);
+        EXPECT_EQ(ends.front()[1], 0);
+        EXPECT_EQ(ends.back()[2], 100);
+        EXPECT_EQ(ends.back()[3], 200);
+        const auto forward = ends;
+        ASSERT_EQ(cover(8, ends), 1);
+        ASSERT_EQ(ends.size(), forward.size());
+        for (size_t i = 0; i < ends.size(); ++i) {
+            const std::array<int32_t, 4>& f = forward[forward.size() - 1 - i];
+            EXPECT_EQ(ends[i], (std::array<int32_t, 4>{f[2], f[3], f[0], f[1]})) << i;
+        }
+        // No road runs along it.
+        EXPECT_EQ(cover(9, ends), 0);
+    }
 }
 
 // The tile loaders, the lane table and the node map over records of their kinds: the junction

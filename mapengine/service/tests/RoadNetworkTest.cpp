@@ -66,7 +66,7 @@ TEST_F(RoadNetworkTest, FixtureHoldsTenThousandSegments)
     // The settings come from the fixture's "routing.cfg".
     EXPECT_EQ(config.settings.categoryCount, 8);
     EXPECT_EQ(config.settings.speeds[7], 5);
-    EXPECT_EQ(config.settings.multiplier, 1);
+    EXPECT_EQ(config.settings.multiplier, 4096);   // 2^12, the scale of its cosine
     EXPECT_EQ(config.cosLat.ready, 1);
 }
 

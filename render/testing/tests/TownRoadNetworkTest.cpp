@@ -8,12 +8,16 @@
 #include "CRoadNetwork.h"
 #include "CRoutingLayers.h"
 #include "IDbCollation.h"
+#include "CRoutingConfig.h"
 #include "CSegmentList.h"
+#include "GeoFixedMetric.h"
+#include "GeoManhattan.h"
 #include "MapDbSetTest.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -195,6 +199,27 @@ TEST_F(TownRoadNetworkTest, EachSegmentIsNamedAsItsStreet)
     EXPECT_EQ(session->GetSegmentNameRecord(CRoadSegment::Empty(), none, 0), 1) << "an unfilled segment";
     EXPECT_EQ(none.nameId, -1);
     EXPECT_STREQ(none.text, "");
+}
+
+// The written "routing.cfg" weighs both axes in one unit: a way north costs what a way east of
+// the same ground length does, in the cost distances of the road pieces and in the route
+// search's estimate alike.
+TEST_F(TownRoadNetworkTest, TheRoutingFileWeighsNorthAndEastAlike)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenWritten(town::BuildRoutingMapSet(town::MakeScene(kSeed)), town::kArcLayer + 1));
+    ASSERT_NE(CRoutingConfig::GetCurrent(), nullptr);
+    const CManhattanTable table = CManhattanTable::FromRoutingConfig();
+    const GeoMapPoint from{1000, 1000};
+    for (const int32_t units : {1000, 100000}) {
+        SCOPED_TRACE(units);
+        // Map units are degrees in both axes: east, a degree is shorter by the cosine.
+        const GeoMapPoint north{from.x, from.y + units};
+        const GeoMapPoint east{from.x + static_cast<int32_t>(std::lround(units / std::cos(town::kSouth * M_PI / 180))),
+                               from.y};
+        EXPECT_NEAR(double(GeoCostDistance(from, north)) / double(GeoCostDistance(from, east)), 1.0, 0.01);
+        EXPECT_NEAR(double(GeoManhattanDistance(table, from, north)) / double(GeoManhattanDistance(table, from, east)),
+                    1.0, 0.01);
+    }
 }
 
 }  // namespace

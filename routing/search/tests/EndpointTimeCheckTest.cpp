@@ -161,7 +161,7 @@ TEST_F(EndpointTime, DestinationIsJudgedWhenTheRouteWouldReachIt)
 
     // Without the cosine table nothing is measured: the destination is not waved through as
     // far away, but judged at the departure.
-    m_config.cosLat.ready = 0;
+    m_config.settings.tableValid = 0;
     m_times.states = {{3, 3}};
     m_times.calls.clear();
     EXPECT_EQ(Blocked(Endpoint({Candidate(1, 0.0)}), Endpoint({Candidate(3, 5.0)})), 1);
@@ -179,9 +179,11 @@ TEST(TimeEstimate, RadiusCacheAndUnmeasuredDistances)
     }
     CRoutingConfig config;
     config.metricLength = 1;
-    config.cosLat.ready = 1;
-    config.cosLat.rows = {3};
-    config.cosLat.unitsPerRow = 1;
+    config.settings.cosLatTable = {3};
+    config.settings.cosLatTableSize = 1;
+    config.settings.multiplier = 3;
+    config.settings.step = 1;
+    config.settings.tableValid = 1;
     CRoutingConfig::SetCurrent(&config);
     cvnRCTimeEstimate estimate(departure, {0, 0}, 200000);
     EXPECT_EQ(estimate.EstimateTimeAt({30000, 0}), 1);   // 60,000 units: 60 seconds, into the next day

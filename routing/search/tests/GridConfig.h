@@ -32,6 +32,13 @@ inline void SetGridMeasure(CRoutingConfig& config)
     config.cosLat.rows = {3};
     config.cosLat.originRow = 0;
     config.cosLat.unitsPerRow = 1;
+    // "routing.cfg"'s table, which the Manhattan measure weighs with: the same cosine, y alike.
+    config.settings.cosLatTable = {3};
+    config.settings.cosLatTableSize = 1;
+    config.settings.multiplier = 3;
+    config.settings.originIndex = 0;
+    config.settings.step = 1;
+    config.settings.tableValid = 1;
 }
 
 class GridConfig {

@@ -38,12 +38,13 @@ using cvnMapTesting::CRoadGridRecords;
 using cvnMapTesting::IniContent;
 
 // Speeds of 100 km/h and below: the travel time in the map's length units then never falls
-// below the straight measure of a flat cosine table, and the estimates stay admissible.
+// below the straight measure of a flat cosine table, and the estimates stay admissible. The
+// cosine is one, as the multiplier: the straight measure counts map units.
 IniContent RoutingCfg()
 {
     return IniContent{{{"COS_LAT_TABLE_INFO", {{"STEP", "100"}, {"BITS_QTY", "0"}, {"ORIGIN_INDEX", "0"},
                                                {"TABLE_SIZE", "1"}}},
-                       {"COS_LAT_TABLE", {{"0", "4096"}}},
+                       {"COS_LAT_TABLE", {{"0", "1"}}},
                        {"ROUTING", {{"ROUTING_SETS", "1 1"}}},
                        {"SPEED", {{"CATEGORIES_QTY", "8"}, {"V_CAT_0", "100"}, {"V_CAT_1", "90"}, {"V_CAT_2", "80"},
                                   {"V_CAT_3", "70"}, {"V_CAT_4", "60"}, {"V_CAT_5", "40"}, {"V_CAT_6", "20"},
@@ -117,8 +118,6 @@ protected:
                                                     {0.0, 0.0}}),
                   0);
         config_.metricLength = 1;
-        // A flat cosine of one: the straight measure counts map units, below the travel times.
-        config_.cosLat.rows = {1};
         CRoutingConfig::SetCurrent(&config_);
         CRoutingSummary::Refresh();
         s_grid->WriteArcRecords(config_.records[0]);
