@@ -308,10 +308,24 @@ uint32_t CMapDbClient::GetSegmentInfo(const CRoadSegment& segment, CSegmentInfo&
 uint32_t CMapDbClient::EnumConnectedSegments(const CRoadSegment& segment, int endFlag, ISegmentList** holder,
                                              uint16_t& out) const
 {
+    return EnumConnectedSegments(segment, endFlag, CConnectedQuery::kDefaultMode, segment.LevelSlot(), 1, holder, out);
+}
+
+uint32_t CMapDbClient::EnumConnectedSegments(const CRoadSegment& segment, int endFlag, uint32_t mode, uint32_t level,
+                                             uint32_t option, ISegmentList** holder, uint16_t& out) const
+{
     CRoadNetwork* network = Network();
     if (network == nullptr || holder == nullptr || *holder == nullptr)
         return kEngFailed;
-    const int begun = network->BeginConnectedQuery(segment, endFlag != 0 ? 0 : 1);
+    const bool detailed = CRoutingLayers::GetLayerKind(segment.LayerId()) == 1;
+    CConnectedQuery query;
+    query.end = endFlag != 0 ? 0 : 1;
+    query.mode = mode;
+    query.level = level;
+    query.option = option;
+    query.approximatedLayer = !detailed && option != 0 ? 1 : 0;
+    query.detailedWithoutOption = detailed && option != 1 ? 1 : 0;
+    const int begun = network->BeginConnectedQuery(segment, query);
     out = static_cast<uint16_t>(begun);
     if (!begun)
         return kEngFailed;

@@ -160,6 +160,10 @@ public:
     // the list; out gets the query's start result.
     uint32_t EnumConnectedSegments(const CRoadSegment& segment, int endFlag, ISegmentList** holder,
                                    uint16_t& out) const;
+    // The same under a connection query of the mode (CConnectedQuery), read at the level;
+    // option 1 and mode 3 are the query's defaults, the level the segment's level slot.
+    uint32_t EnumConnectedSegments(const CRoadSegment& segment, int endFlag, uint32_t mode, uint32_t level,
+                                   uint32_t option, ISegmentList** holder, uint16_t& out) const;
 
     // Route attributes read from the segment's attribute bytes (an arc's own, else its map's
     // defaults): attributes 20-29 ("CURVED" to "EN_E_BIF") in order, and "HGHW_TYPE" with

@@ -129,6 +129,10 @@ public:
     // The junction data behind the turn reads; null when the network was made without it.
     IJunctionData* Junctions() const { return m_junctions; }
     int BeginConnectedQuery(const CRoadSegment& segment, int end) { return m_geometry.BeginConnected(segment, end); }
+    int BeginConnectedQuery(const CRoadSegment& segment, const CConnectedQuery& query)
+    {
+        return m_geometry.BeginConnectedWith(segment, query);
+    }
     int NextConnected(CRoadSegment& segment) { return m_geometry.NextConnected(segment); }
 
     // The turn from s into t, t leaving the junction (s's end B, or end A with reversed) at
