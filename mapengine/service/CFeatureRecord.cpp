@@ -153,6 +153,30 @@ const char* CFeatureRecord::GetCategoryName() const
     return attr != nullptr ? attr->GetCategoryName() : nullptr;
 }
 
+uint8_t CFeatureRecord::GetLabelLayer() const
+{
+    const CFeatureAttrRecord* attr = m_cursor != nullptr ? m_cursor->GetAttributeRecord() : nullptr;
+    return attr != nullptr ? attr->LabelLayer() : 255;
+}
+
+uint8_t CFeatureRecord::GetLabelPriority() const
+{
+    const CFeatureAttrRecord* attr = m_cursor != nullptr ? m_cursor->GetAttributeRecord() : nullptr;
+    return attr != nullptr ? attr->LabelPriority() : 255;
+}
+
+void CFeatureRecord::GetLabelInfo(uint16_t& layer, uint8_t& labelLayer, uint8_t& labelPriority) const
+{
+    const CFeatureAttrRecord* attr = m_cursor != nullptr ? m_cursor->GetAttributeRecord() : nullptr;
+    if (attr == nullptr) {
+        layer = 0xFFFF;
+        labelLayer = 255;
+        labelPriority = 255;
+        return;
+    }
+    attr->GetLabelInfo(layer, labelLayer, labelPriority);
+}
+
 CFeatureReader* CFeatureRecord::GetGeometryReader()
 {
     CFeatureGeometry* geometry = m_cursor != nullptr ? m_cursor->GetGeometry() : nullptr;

@@ -66,6 +66,11 @@ public:
     const char* GetLayerName() const;
     // The attribute record's category name ("POI" for kind 16); null without one.
     const char* GetCategoryName() const;
+    // The attribute record's label layer and label priority, 255 without one; with the layer
+    // number (0xFFFF without).
+    uint8_t GetLabelLayer() const;
+    uint8_t GetLabelPriority() const;
+    void GetLabelInfo(uint16_t& layer, uint8_t& labelLayer, uint8_t& labelPriority) const;
     // The reader, its geometry built first; null when the feature does not read.
     CFeatureReader* GetGeometryReader();
     const char* GetFullName() const;

@@ -860,6 +860,12 @@ TEST_F(FeatureNamesDecodeTest, LayerNameCategoryNameAndLabelInfoOfEachKind)
         EXPECT_EQ(layer, c.layer);
         EXPECT_EQ(labelLayer, c.labelLayer) << c.layer;
         EXPECT_EQ(priority, c.labelPriority) << c.layer;
+        EXPECT_EQ(record.GetLabelLayer(), c.labelLayer) << c.layer;
+        EXPECT_EQ(record.GetLabelPriority(), c.labelPriority) << c.layer;
+        uint16_t recordLayer = 0;
+        record.GetLabelInfo(recordLayer, labelLayer, priority);
+        EXPECT_EQ(recordLayer, c.layer);
+        EXPECT_EQ(priority, c.labelPriority) << c.layer;
     }
     // A kind-16 record is "POI" whatever its type byte, the override's included.
     cursor.MoveTo(CFeaturePos{0, kTextLayer, kTextCell, 2});
@@ -881,4 +887,8 @@ TEST_F(FeatureNamesDecodeTest, LayerNameCategoryNameAndLabelInfoOfEachKind)
     EXPECT_EQ(bare.GetLayerName(), nullptr);
     EXPECT_EQ(CFeatureRecord{}.GetLayerName(), nullptr);
     EXPECT_EQ(CFeatureRecord{}.GetCategoryName(), nullptr);
+    CFeatureRecord{}.GetLabelInfo(layer, labelLayer, priority);
+    EXPECT_EQ(layer, 0xFFFF);
+    EXPECT_EQ(labelLayer, 255);
+    EXPECT_EQ(priority, 255);
 }
