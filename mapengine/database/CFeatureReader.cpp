@@ -468,6 +468,26 @@ int32_t CFeatureReader::GetRecordNumber()
     return EnsureDecoded() ? static_cast<int32_t>(m_pos.recordIndex) : -1;
 }
 
+const CPointRecordDecoder* CFeatureReader::GetPointShape()
+{
+    return EnsureDecoded() && m_shape == kShapePoint ? static_cast<const CPointRecordDecoder*>(m_decoder) : nullptr;
+}
+
+const CShapeRecordDecoder* CFeatureReader::GetLineShape()
+{
+    return EnsureDecoded() && m_shape == kShapeLine ? static_cast<const CShapeRecordDecoder*>(m_decoder) : nullptr;
+}
+
+const CShapeRecordDecoder* CFeatureReader::GetAreaShape()
+{
+    return EnsureDecoded() && m_shape == kShapeArea ? static_cast<const CShapeRecordDecoder*>(m_decoder) : nullptr;
+}
+
+uint16_t CFeatureReader::GetClassWord()
+{
+    return EnsureDecoded() && m_typeIndex >= 0 && m_typeIndex < 0xFFFF ? static_cast<uint16_t>(m_typeIndex) : 0xFFFF;
+}
+
 double CFeatureReader::DistanceTo(GeoPoint point)
 {
     return EnsureDecoded() ? CRecordDecoder::Distance(m_decoder, point) : 0.0;

@@ -15,6 +15,8 @@ class CLayerQuery;
 class CLayerShared;
 class CMapRecord;
 struct CLayerData;
+struct CPointRecordDecoder;
+struct CShapeRecordDecoder;
 
 // The layer tables a reader reads through: type tables, name tables and the maps' information
 // records.
@@ -83,6 +85,17 @@ public:
     // number in its cell (-1) of a feature that decodes.
     uint8_t GetTypeByte();
     int32_t GetRecordNumber();
+    // The decoded bounding box in map units, as GetBoundsRaw.
+    void GetBoundsMap(CMapBox* out) { GetBoundsRaw(out); }
+    // The identifier value of the last decode, read as it stands (0xFFFF without one).
+    uint16_t GetIdValue() const { return static_cast<uint16_t>(m_featureId); }
+    // The decoded shape record when the shape is a point, a line or an area respectively;
+    // null for another shape or when the feature does not decode.
+    const CPointRecordDecoder* GetPointShape();
+    const CShapeRecordDecoder* GetLineShape();
+    const CShapeRecordDecoder* GetAreaShape();
+    // The layer's type-table entry of the decoded type byte; 0xFFFF without one.
+    uint16_t GetClassWord();
     double DistanceTo(GeoPoint point);
     int Visit(uintptr_t a, uintptr_t b, void* data, uintptr_t c);
     const char* GetName();

@@ -3,6 +3,7 @@
 #include "CFeatureCursor.h"
 #include "CFeatureReader.h"
 #include "CImageList.h"
+#include "CMapData.h"
 #include "CRoutingAttrRecord.h"
 #include "CTextRecord.h"
 #include "CTextRecordDecoder.h"
@@ -135,6 +136,45 @@ const uint16_t* CFeatureRecord::GetLayerRecord() const
         return nullptr;
     }
     return table->records[attr->LayerId()];
+}
+
+const char* CFeatureRecord::GetLayerName() const
+{
+    const CFeatureAttrRecord* attr = m_cursor != nullptr ? m_cursor->GetAttributeRecord() : nullptr;
+    if (attr == nullptr || attr->MapData() == nullptr || attr->LayerIndex() < 0) {
+        return nullptr;
+    }
+    return attr->MapData()->GetLayerName(static_cast<uint32_t>(attr->LayerIndex()), nullptr);
+}
+
+const char* CFeatureRecord::GetCategoryName() const
+{
+    const CFeatureAttrRecord* attr = m_cursor != nullptr ? m_cursor->GetAttributeRecord() : nullptr;
+    return attr != nullptr ? attr->GetCategoryName() : nullptr;
+}
+
+uint8_t CFeatureRecord::GetLabelLayer() const
+{
+    const CFeatureAttrRecord* attr = m_cursor != nullptr ? m_cursor->GetAttributeRecord() : nullptr;
+    return attr != nullptr ? attr->LabelLayer() : 255;
+}
+
+uint8_t CFeatureRecord::GetLabelPriority() const
+{
+    const CFeatureAttrRecord* attr = m_cursor != nullptr ? m_cursor->GetAttributeRecord() : nullptr;
+    return attr != nullptr ? attr->LabelPriority() : 255;
+}
+
+void CFeatureRecord::GetLabelInfo(uint16_t& layer, uint8_t& labelLayer, uint8_t& labelPriority) const
+{
+    const CFeatureAttrRecord* attr = m_cursor != nullptr ? m_cursor->GetAttributeRecord() : nullptr;
+    if (attr == nullptr) {
+        layer = 0xFFFF;
+        labelLayer = 255;
+        labelPriority = 255;
+        return;
+    }
+    attr->GetLabelInfo(layer, labelLayer, labelPriority);
 }
 
 CFeatureReader* CFeatureRecord::GetGeometryReader()

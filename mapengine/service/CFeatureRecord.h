@@ -62,6 +62,15 @@ public:
     // The layer record (CLayerRecordTable::kWords words) of the feature's layer id in the
     // cursor's layer records; null when it has none.
     const uint16_t* GetLayerRecord() const;
+    // The name of the feature's engine layer in the cursor's attribute table; null without one.
+    const char* GetLayerName() const;
+    // The attribute record's category name ("POI" for kind 16); null without one.
+    const char* GetCategoryName() const;
+    // The attribute record's label layer and label priority, 255 without one; with the layer
+    // number (0xFFFF without).
+    uint8_t GetLabelLayer() const;
+    uint8_t GetLabelPriority() const;
+    void GetLabelInfo(uint16_t& layer, uint8_t& labelLayer, uint8_t& labelPriority) const;
     // The reader, its geometry built first; null when the feature does not read.
     CFeatureReader* GetGeometryReader();
     const char* GetFullName() const;

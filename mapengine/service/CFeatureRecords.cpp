@@ -262,6 +262,18 @@ uint8_t CFeatureAttrRecord::LabelPriority() const
     return m_override.IsValid() ? m_override.LabelPriority() : m_labelPriority;
 }
 
+void CFeatureAttrRecord::GetLabelInfo(uint16_t& layer, uint8_t& labelLayer, uint8_t& labelPriority) const
+{
+    layer = m_layerId;
+    labelLayer = LabelLayer();
+    labelPriority = LabelPriority();
+}
+
+const char* CFeatureAttrRecord::GetCategoryName() const
+{
+    return (m_kindFlags & kKind16Flag) != 0 ? "POI" : nullptr;
+}
+
 int CFeatureAttrRecord::IsNameIndexed() const
 {
     if (m_override.IsValid()) {

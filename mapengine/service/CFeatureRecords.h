@@ -176,6 +176,13 @@ public:
     uint8_t TypeByte() const;
     uint8_t LabelLayer() const;
     uint8_t LabelPriority() const;
+    // The layer number with the label layer and label priority.
+    void GetLabelInfo(uint16_t& layer, uint8_t& labelLayer, uint8_t& labelPriority) const;
+    // "POI" for a record of kind 16; null for every other record: the map data keeps no
+    // category tables for its layer classes.
+    const char* GetCategoryName() const;
+    // The attribute table the record decodes its class through; may be null.
+    const CAttributeTable* MapData() const { return m_mapData; }
     // Whether the name reference is a name index (1 when nothing decodes).
     int IsNameIndexed() const;
     // Kind 13: the line's class; else 4.

@@ -2,6 +2,8 @@
 
 #include "CMapSessions.h"
 
+#include "CLayerRecordField.h"
+
 #include "CRoutingConfig.h"
 #include "CRoutingLayers.h"
 #include "CSegmentList.h"
@@ -306,10 +308,24 @@ uint32_t CMapDbClient::GetSegmentInfo(const CRoadSegment& segment, CSegmentInfo&
 uint32_t CMapDbClient::EnumConnectedSegments(const CRoadSegment& segment, int endFlag, ISegmentList** holder,
                                              uint16_t& out) const
 {
+    return EnumConnectedSegments(segment, endFlag, CConnectedQuery::kDefaultMode, segment.LevelSlot(), 1, holder, out);
+}
+
+uint32_t CMapDbClient::EnumConnectedSegments(const CRoadSegment& segment, int endFlag, uint32_t mode, uint32_t level,
+                                             uint32_t option, ISegmentList** holder, uint16_t& out) const
+{
     CRoadNetwork* network = Network();
     if (network == nullptr || holder == nullptr || *holder == nullptr)
         return kEngFailed;
-    const int begun = network->BeginConnectedQuery(segment, endFlag != 0 ? 0 : 1);
+    const bool detailed = CRoutingLayers::GetLayerKind(segment.LayerId()) == 1;
+    CConnectedQuery query;
+    query.end = endFlag != 0 ? 0 : 1;
+    query.mode = mode;
+    query.level = level;
+    query.option = option;
+    query.approximatedLayer = !detailed && option != 0 ? 1 : 0;
+    query.detailedWithoutOption = detailed && option != 1 ? 1 : 0;
+    const int begun = network->BeginConnectedQuery(segment, query);
     out = static_cast<uint16_t>(begun);
     if (!begun)
         return kEngFailed;
@@ -320,6 +336,69 @@ uint32_t CMapDbClient::EnumConnectedSegments(const CRoadSegment& segment, int en
     }
     return kEngDone;
 }
+
+uint32_t CMapDbClient::GetSegmentAttributeGroup(const CRoadSegment& segment,
+                                                uint8_t (&values)[kAttributeGroupCount]) const
+{
+    CRoadNetwork* network = Network();
+    CLayerRecordField field;
+    if (network == nullptr || !network->BindSegmentAttributes(segment, field))
+        return kEngFailed;
+    for (uint32_t i = 0; i < kAttributeGroupCount; ++i)
+        values[i] = static_cast<uint8_t>(field.GetValue(kAttributeGroupFirst + i));
+    return kEngDone;
+}
+
+uint32_t CMapDbClient::GetSegmentAttributePair(const CRoadSegment& segment, uint8_t& highwayType,
+                                               uint8_t& explType) const
+{
+    enum : uint32_t { kHghwType = 30, kExplType = 31 };
+    CRoadNetwork* network = Network();
+    CLayerRecordField field;
+    if (network == nullptr || !network->BindSegmentAttributes(segment, field))
+        return kEngFailed;
+    highwayType = static_cast<uint8_t>(field.GetValue(kHghwType));
+    explType = static_cast<uint8_t>(field.GetValue(kExplType));
+    return kEngDone;
+}
+
+uint32_t CMapDbClient::GetSegmentFlags(const CRoadSegment& segment, CSegmentFlags& out) const
+{
+    enum : uint32_t {
+        kLaneCat = 0, kMultiDigit = 2, kPaved = 11, kDivider = 14, kInProcData = 15, kJunctionName = 16,
+        kPrivate = 17
+    };
+    CRoadNetwork* network = Network();
+    CLayerRecordField field;
+    CLayerNameField label;
+    if (network == nullptr || !network->BindSegmentAttributes(segment, field) ||
+        !network->BindSegmentLabelByte(segment, label))
+        return kEngFailed;
+    auto flag = [](uint32_t value) { return static_cast<uint8_t>(value != 0 ? 1 : 0); };
+    out.paved = flag(field.GetValue(kPaved));
+    out.divider = flag(field.GetValue(kDivider));
+    out.privateRoad = flag(field.GetValue(kPrivate));
+    // The lane category is a count, not a flag.
+    out.laneCategory = static_cast<uint8_t>(label.GetValue(kLaneCat));
+    out.multiDigit = flag(label.GetValue(kMultiDigit));
+    out.inProcData = flag(label.GetValue(kInProcData));
+    out.junctionName = flag(label.GetValue(kJunctionName));
+    return kEngDone;
+}
+
+uint32_t CMapDbClient::GetSegmentTravelTime(const CRoadSegment& segment, float& seconds) const
+{
+    uint32_t metres = 0;
+    if (GetSegmentLength(segment, metres) != kEngDone)
+        return kEngFailed;
+    const uint32_t speed = CRoutingLayers::GetSpeed(segment);   // km/h
+    if (speed == 0)
+        return kEngFailed;
+    seconds = static_cast<float>(metres / (speed / 3.6));
+    return kEngDone;
+}
+
+uint32_t CMapDbClient::GetTileCount() const { return m_session == nullptr ? 0 : m_session->GetTileCount(); }
 
 int CMapDbClient::ProjectOnSegment(const CRoadSegment& segment, const GeoMapPoint& point, GeoMapPoint& foot,
                                    uint16_t& index) const

@@ -95,6 +95,17 @@ struct CRoadNameList {
     uint16_t count = 0;
 };
 
+// Flag attributes of a segment: three of its attribute bytes, four of its feature's label byte.
+struct CSegmentFlags {
+    uint8_t paved = 0;         // "PAVED"
+    uint8_t divider = 0;       // "DIVIDER"
+    uint8_t privateRoad = 0;   // "PRIVATE"
+    uint8_t laneCategory = 0;  // "LANE_CAT"
+    uint8_t multiDigit = 0;    // "MULTIDIGIT"
+    uint8_t inProcData = 0;    // "INPROCDATA"
+    uint8_t junctionName = 0;  // "JUNCTIONNM"
+};
+
 class CMapListNode;
 struct CCoordScale;
 
@@ -149,6 +160,24 @@ public:
     // the list; out gets the query's start result.
     uint32_t EnumConnectedSegments(const CRoadSegment& segment, int endFlag, ISegmentList** holder,
                                    uint16_t& out) const;
+    // The same under a connection query of the mode (CConnectedQuery), read at the level;
+    // option 1 and mode 3 are the query's defaults, the level the segment's level slot.
+    uint32_t EnumConnectedSegments(const CRoadSegment& segment, int endFlag, uint32_t mode, uint32_t level,
+                                   uint32_t option, ISegmentList** holder, uint16_t& out) const;
+
+    // Route attributes read from the segment's attribute bytes (an arc's own, else its map's
+    // defaults): attributes 20-29 ("CURVED" to "EN_E_BIF") in order, and "HGHW_TYPE" with
+    // "EXPL_TYPE".
+    static constexpr uint32_t kAttributeGroupFirst = 20;
+    static constexpr uint32_t kAttributeGroupCount = 10;
+    uint32_t GetSegmentAttributeGroup(const CRoadSegment& segment, uint8_t (&values)[kAttributeGroupCount]) const;
+    uint32_t GetSegmentAttributePair(const CRoadSegment& segment, uint8_t& highwayType, uint8_t& explType) const;
+    uint32_t GetSegmentFlags(const CRoadSegment& segment, CSegmentFlags& out) const;
+    // Seconds to travel the segment at its category's speed (metres over metres per second);
+    // fails without a speed.
+    uint32_t GetSegmentTravelTime(const CRoadSegment& segment, float& seconds) const;
+    // The tiles of the session's map set; 0 without a session.
+    uint32_t GetTileCount() const;
 
     // 1 on success, 0 otherwise.
     int ProjectOnSegment(const CRoadSegment& segment, const GeoMapPoint& point, GeoMapPoint& foot,

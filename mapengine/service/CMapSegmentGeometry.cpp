@@ -190,16 +190,24 @@ int CMapSegmentGeometry::FindAtEdge(const CFeatureId& feature, uint32_t edge, ui
 
 int CMapSegmentGeometry::BeginConnected(const CRoadSegment& segment, int end)
 {
+    CConnectedQuery query;
+    query.end = end;
+    query.level = segment.LevelSlot();
+    return BeginConnectedWith(segment, query);
+}
+
+int CMapSegmentGeometry::BeginConnectedWith(const CRoadSegment& segment, const CConnectedQuery& query)
+{
     m_connected.clear();
     m_next = 0;
     if (!segment.IsFilled())
         return 0;
     CSegmentGeometry::Request request;
-    request.costMode = 1;   // one-way codes do not hide a connection
-    request.level = segment.LevelSlot();
-    const CSegmentGeometry::TurnInfo open;   // nor do turn masks
-    const CRoadSegment start = end == 0 ? segment.Reversed() : segment;
-    if (!m_geometry.ExpandFromSegment(start, request, &open, nullptr))
+    request.costMode = query.mode;
+    request.level = query.level;
+    const CSegmentGeometry::TurnInfo open;   // modes 0 and 1 read the end's own turn masks
+    const CRoadSegment start = query.end == 0 ? segment.Reversed() : segment;
+    if (!m_geometry.ExpandFromSegment(start, request, query.mode < 2 ? nullptr : &open, nullptr))
         return 0;
     CExpansionEntry entry;
     while (m_geometry.NextEntry(&entry)) {

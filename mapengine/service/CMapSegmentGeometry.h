@@ -38,6 +38,10 @@ public:
     // The segments leaving the end's junction (end A at it), the segment itself in either sense
     // left out; one-way codes and turn masks do not hide any.
     int BeginConnected(const CRoadSegment& segment, int end) override;
+    // The query's mode chooses whether one-way codes and turn masks hide connections, its
+    // level the level they are read at. The option words have no counterpart in the
+    // expansion's request.
+    int BeginConnectedWith(const CRoadSegment& segment, const CConnectedQuery& query) override;
     int NextConnected(CRoadSegment& segment) override;
 
 private:

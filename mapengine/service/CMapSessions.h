@@ -91,7 +91,7 @@ public:
     int GetTileInfo(uint32_t value) { return m_set.LoadKeyedRow(value != 0 ? 1 : 0); }
     bool HoldsTileInfo() const { return m_set.HoldsKeyedRow(); }
     // The map set keeps no tile index: it has no tiles.
-    uint32_t GetTileCount() const { return 0; }
+    uint32_t GetTileCount() const override { return 0; }
 
     CRoadNetwork* GetRoadNetwork() override;
     CConnectionFinderHolder* GetConnectionFinder() override;

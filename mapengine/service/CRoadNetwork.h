@@ -38,6 +38,7 @@ class CJunctionRules;
 class CKeyedRow;
 class CLayerQuery;
 class CLayerRecordField;
+class CLayerNameField;
 class CLevelQuery;
 class CNodeDecoder;
 class CRoadNetworkView;
@@ -128,6 +129,10 @@ public:
     // The junction data behind the turn reads; null when the network was made without it.
     IJunctionData* Junctions() const { return m_junctions; }
     int BeginConnectedQuery(const CRoadSegment& segment, int end) { return m_geometry.BeginConnected(segment, end); }
+    int BeginConnectedQuery(const CRoadSegment& segment, const CConnectedQuery& query)
+    {
+        return m_geometry.BeginConnectedWith(segment, query);
+    }
     int NextConnected(CRoadSegment& segment) { return m_geometry.NextConnected(segment); }
 
     // The turn from s into t, t leaving the junction (s's end B, or end A with reversed) at
@@ -211,6 +216,15 @@ public:
     // Opens the cursor on the arc layer of the layer's level: 0 for an approximated layer, a
     // level without an arc layer and a level layer not of kind 17.
     int OpenArcLayerCursor(uint32_t layer, uint32_t level, CLayerQuery& cursor);
+
+    // The segment's route bytes as its attribute record: an arc's own bytes, else the
+    // defaults of its map's layout. 0 (field unbound, the record's defaults or 0) for an
+    // unfilled segment or one of a map without a routing record.
+    int BindSegmentAttributes(const CRoadSegment& segment, CLayerRecordField& field);
+
+    // The label byte of the segment's feature: the feature record's own, else absent (the
+    // layout's defaults). 0 as above.
+    int BindSegmentLabelByte(const CRoadSegment& segment, CLayerNameField& field);
 
     // The segment's cost record as the route planner takes it, handed to the layer data's
     // record filter when one is installed: its costs in the direction it may be travelled

@@ -229,18 +229,12 @@ int CRoadNetwork::OpenArcLayerCursor(uint32_t layer, uint32_t level, CLayerQuery
     return cursor.Open(record.rdbLayers[level], m_records.layerData);
 }
 
-int CRoadNetwork::GetSegmentCostRecord(const CRoadSegment& segment, CSegmentCostRecord& out, CLayerRecordField& field,
-                                       bool* reversed)
+int CRoadNetwork::BindSegmentAttributes(const CRoadSegment& segment, CLayerRecordField& field)
 {
-    const uint32_t direction = segment.DirectionCode();
-    uint32_t cost = 0;
-    uint32_t second = 0;
-    uint32_t flag = 0;
-    if (!segment.IsFilled() || direction == CRoadSegment::kClosed || m_records.segments == nullptr ||
-        !m_records.segments->GetSegmentCost(segment, &cost, &second, &flag))
-        return 0;
     const CMapRoutingRecord* record = RoutingRecordOf(segment);
     field.Init(record);
+    if (!segment.IsFilled() || record == nullptr)
+        return 0;
     // An arc carries its feature's route bytes; other segments read their attributes' defaults.
     if (segment.Source() == CRoadSegment::kSourceArc && m_records.arcs != nullptr &&
         m_records.arcs->FindSegment(segment, CArcDecoder::kMatchBoth, segment.LevelSlot())) {
@@ -253,6 +247,32 @@ int CRoadNetwork::GetSegmentCostRecord(const CRoadSegment& segment, CSegmentCost
         }
         field.Bind(record, bytes, presence, a.flagPresent, a.flagByte);
     }
+    return 1;
+}
+
+int CRoadNetwork::BindSegmentLabelByte(const CRoadSegment& segment, CLayerNameField& field)
+{
+    const CMapRoutingRecord* record = RoutingRecordOf(segment);
+    field.Init(record, nullptr);
+    if (!segment.IsFilled() || record == nullptr)
+        return 0;
+    CSegmentAttributeRecord feature;
+    if (m_attributes != nullptr && m_attributes->GetSegmentRecord(segment, &feature))
+        field.Init(record, &feature.recordByte);
+    return 1;
+}
+
+int CRoadNetwork::GetSegmentCostRecord(const CRoadSegment& segment, CSegmentCostRecord& out, CLayerRecordField& field,
+                                       bool* reversed)
+{
+    const uint32_t direction = segment.DirectionCode();
+    uint32_t cost = 0;
+    uint32_t second = 0;
+    uint32_t flag = 0;
+    if (!segment.IsFilled() || direction == CRoadSegment::kClosed || m_records.segments == nullptr ||
+        !m_records.segments->GetSegmentCost(segment, &cost, &second, &flag))
+        return 0;
+    BindSegmentAttributes(segment, field);
     out.layer = static_cast<uint16_t>(segment.LayerId());
     out.forwardCost = cost;
     out.backwardCost = direction == CRoadSegment::kBothWays ? cost : CSegmentCostRecord::kNotAllowed;

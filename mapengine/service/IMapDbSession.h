@@ -77,4 +77,6 @@ public:
     // The code page of the layer's text table; null when it has none.
     virtual IDbCollation* GetLayerCodePage(uint32_t layer) = 0;
     virtual bool IsMetroAreaName(const char* name, const bvCDbStringComparator& comparator) = 0;
+    // The tiles of the map set's tile index; a map set without one has none.
+    virtual uint32_t GetTileCount() const { return 0; }
 };

@@ -26,6 +26,17 @@ struct CCandidateTable {
     double best = 1.7976931348623157e308;   // kilometres; the largest finite double while empty
 };
 
+// A query for the segments connected to a segment end.
+struct CConnectedQuery {
+    static constexpr uint32_t kDefaultMode = 3;   // one-way codes and turn masks hide nothing
+    int end = 1;                        // 0 end A, 1 end B
+    uint32_t mode = kDefaultMode;       // 0 and 2 respect one-way codes; 0 and 1 turn masks
+    uint32_t level = 0;                 // the level the connections are read at
+    uint32_t option = 1;
+    uint32_t approximatedLayer = 0;     // the segment's layer is not detailed and option is set
+    uint32_t detailedWithoutOption = 0; // the segment's layer is detailed and option is not 1
+};
+
 class ISegmentGeometry {
 public:
     virtual ~ISegmentGeometry() = default;
@@ -46,5 +57,10 @@ public:
     // The segments meeting an end of the segment (0 end A, 1 end B), one per NextConnected;
     // NextConnected gives 0 after the last.
     virtual int BeginConnected(const CRoadSegment& segment, int end) = 0;
+    // The same under the query's words; a reader without them answers as BeginConnected.
+    virtual int BeginConnectedWith(const CRoadSegment& segment, const CConnectedQuery& query)
+    {
+        return BeginConnected(segment, query.end);
+    }
     virtual int NextConnected(CRoadSegment& segment) = 0;
 };

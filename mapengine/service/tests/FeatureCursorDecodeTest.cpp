@@ -6,6 +6,7 @@
 #include "CMapData.h"
 #include "CMapSet.h"
 #include "CRoutingAttrRecord.h"
+#include "CTextRecordDecoder.h"
 #include "DecodedLayersTest.h"
 #include "LayerQueryDoubles.h"
 #include "LayerTestSupport.h"
@@ -193,3 +194,47 @@ TEST_F(FeatureCursorDecodeTest, TheRoutingRecordStandsOnLinesAndTheExtensionFill
 }
 
 }  // namespace
+
+TEST_F(FeatureCursorDecodeTest, TheReaderGivesItsShapeRecordOnlyForItsShapeKind)
+{
+    CFeatureCursor cursor(&data_, nullptr);
+    struct Case {
+        uint16_t layer;
+        bool point;
+        bool line;
+    };
+    for (const Case& c : {Case{kPointLayer, true, false}, Case{kLineLayer, false, true}}) {
+        cursor.MoveTo(CFeaturePos{0, c.layer, kCell, 5});
+        CFeatureReader* reader = cursor.GetGeometry()->Reader();
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->GetPointShape() != nullptr, c.point) << c.layer;
+        EXPECT_EQ(reader->GetLineShape() != nullptr, c.line) << c.layer;
+        EXPECT_EQ(reader->GetAreaShape(), nullptr) << c.layer;
+        // Without type tables the class is the type byte, here the record index.
+        EXPECT_EQ(reader->GetClassWord(), 5) << c.layer;
+        EXPECT_EQ(reader->GetIdValue(), 5) << c.layer;
+        CMapBox box{};
+        reader->GetBoundsMap(&box);
+        CMapBox raw{};
+        reader->GetBoundsRaw(&raw);
+        EXPECT_EQ(box.minX, raw.minX);
+        EXPECT_EQ(box.maxY, raw.maxY);
+    }
+    // The line's shape record holds its decoded points.
+    cursor.MoveTo(CFeaturePos{0, kLineLayer, kCell, 5});
+    const CShapeRecordDecoder* line = cursor.GetGeometry()->Reader()->GetLineShape();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->pointCount, 2);
+    // A point record's shape is its decoded point.
+    cursor.MoveTo(CFeaturePos{0, kPointLayer, kCell, 6});
+    const CPointRecordDecoder* point = cursor.GetGeometry()->Reader()->GetPointShape();
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->typeBytes[0], 6);
+
+    // A reader that is not positioned reads nothing: every sentinel.
+    CFeatureReader idle(&data_, nullptr);
+    EXPECT_EQ(idle.GetPointShape(), nullptr);
+    EXPECT_EQ(idle.GetLineShape(), nullptr);
+    EXPECT_EQ(idle.GetClassWord(), 0xFFFF);
+    EXPECT_EQ(idle.GetIdValue(), 0xFFFF);
+}

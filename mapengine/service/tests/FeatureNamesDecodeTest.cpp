@@ -818,3 +818,77 @@ TEST_F(FeatureNamesDecodeTest, TheFirstMediaPartOfAFeatureNamesItsImage)
 }
 
 }  // namespace
+
+TEST_F(FeatureNamesDecodeTest, LayerNameCategoryNameAndLabelInfoOfEachKind)
+{
+    CAttributeTable table;
+    ASSERT_TRUE(table.Allocate(3, 1));
+    table.layerRecords[0].name = "Place labels";
+    table.layerRecords[2].name = "Points";   // the box layer has no name
+    CFeatureCursor cursor(&data_, nullptr, &table, &sources_);
+    CFeatureRecord record;
+    struct Case {
+        uint16_t layer;
+        uint32_t cell;
+        const char* layerName;
+        const char* category;   // only a kind-16 record has one
+        uint8_t labelLayer;
+        uint8_t labelPriority;
+    };
+    const Case cases[] = {
+        {kTextLayer, kTextCell, "Place labels", "POI", 2, 1},
+        {kBoxLayer, kBoxCell, nullptr, nullptr, 255, 255},
+        {kPointLayer, kPointCell, "Points", nullptr, 255, 255},
+    };
+    for (const Case& c : cases) {
+        cursor.MoveTo(CFeaturePos{0, c.layer, c.cell, 1});
+        ASSERT_EQ(record.Bind(&cursor), 1);
+        if (c.layerName == nullptr)
+            EXPECT_EQ(record.GetLayerName(), nullptr) << c.layer;
+        else
+            EXPECT_STREQ(record.GetLayerName(), c.layerName) << c.layer;
+        if (c.category == nullptr)
+            EXPECT_EQ(record.GetCategoryName(), nullptr) << c.layer;
+        else
+            EXPECT_STREQ(record.GetCategoryName(), c.category) << c.layer;
+        const CFeatureAttrRecord* attr = cursor.GetAttributeRecord();
+        ASSERT_NE(attr, nullptr);
+        uint16_t layer = 0;
+        uint8_t labelLayer = 0;
+        uint8_t priority = 0;
+        attr->GetLabelInfo(layer, labelLayer, priority);
+        EXPECT_EQ(layer, c.layer);
+        EXPECT_EQ(labelLayer, c.labelLayer) << c.layer;
+        EXPECT_EQ(priority, c.labelPriority) << c.layer;
+        EXPECT_EQ(record.GetLabelLayer(), c.labelLayer) << c.layer;
+        EXPECT_EQ(record.GetLabelPriority(), c.labelPriority) << c.layer;
+        uint16_t recordLayer = 0;
+        record.GetLabelInfo(recordLayer, labelLayer, priority);
+        EXPECT_EQ(recordLayer, c.layer);
+        EXPECT_EQ(priority, c.labelPriority) << c.layer;
+    }
+    // A kind-16 record is "POI" whatever its type byte, the override's included.
+    cursor.MoveTo(CFeaturePos{0, kTextLayer, kTextCell, 2});
+    ASSERT_NE(cursor.GetAttributeRecord(), nullptr);
+    cursor.GetAttributeRecord()->Override().Fill(99, true, 200, 40, 5, 6);
+    EXPECT_STREQ(record.GetCategoryName(), "POI");
+    uint16_t layer = 0;
+    uint8_t labelLayer = 0;
+    uint8_t priority = 0;
+    cursor.GetAttributeRecord()->GetLabelInfo(layer, labelLayer, priority);
+    EXPECT_EQ(labelLayer, 5);
+    EXPECT_EQ(priority, 6);
+
+    // Without map data or a cursor there is no layer name.
+    CFeatureCursor plain(&data_, nullptr);
+    plain.MoveTo(CFeaturePos{0, kTextLayer, kTextCell, 1});
+    CFeatureRecord bare;
+    ASSERT_EQ(bare.Bind(&plain), 1);
+    EXPECT_EQ(bare.GetLayerName(), nullptr);
+    EXPECT_EQ(CFeatureRecord{}.GetLayerName(), nullptr);
+    EXPECT_EQ(CFeatureRecord{}.GetCategoryName(), nullptr);
+    CFeatureRecord{}.GetLabelInfo(layer, labelLayer, priority);
+    EXPECT_EQ(layer, 0xFFFF);
+    EXPECT_EQ(labelLayer, 255);
+    EXPECT_EQ(priority, 255);
+}

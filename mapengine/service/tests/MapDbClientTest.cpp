@@ -123,6 +123,8 @@ public:
         codePageSeen = comparator.GetCodePage();
         return std::find(metroAreas.begin(), metroAreas.end(), name) != metroAreas.end();
     }
+    uint32_t tiles = 0;
+    uint32_t GetTileCount() const override { return tiles; }
     int GetLayerCode(uint32_t layer, uint16_t& code) override
     {
         const auto it = layerCodes.find(layer);
@@ -608,3 +610,82 @@ TEST_F(MapDbClientTest, SegmentCodecAndConfigurationShortcuts)
 }
 
 }  // namespace
+
+TEST_F(MapDbClientTest, RouteAttributesComeFromTheSegmentsAttributeAndLabelBytes)
+{
+    // Without an arc record or a feature record the layout's defaults stand for the bytes.
+    CMapRoutingRecord& r = config.records[0];
+    for (uint32_t i = 0; i < kRouteAttributeCount; ++i) {
+        r.routeByteTable[i].value = static_cast<uint8_t>(i % 4);
+        r.mainByteTable[i].value = static_cast<uint8_t>(3 - i % 4);
+    }
+    const CRoadSegment s = Edge(2, 1);
+    uint8_t group[CMapDbClient::kAttributeGroupCount] = {};
+    ASSERT_EQ(client.GetSegmentAttributeGroup(s, group), kEngDone);
+    for (uint32_t i = 0; i < CMapDbClient::kAttributeGroupCount; ++i)
+        EXPECT_EQ(group[i], (20 + i) % 4) << "attribute " << 20 + i;
+    uint8_t highway = 9;
+    uint8_t expl = 9;
+    ASSERT_EQ(client.GetSegmentAttributePair(s, highway, expl), kEngDone);
+    EXPECT_EQ(highway, 30u % 4);   // "HGHW_TYPE"
+    EXPECT_EQ(expl, 31u % 4);      // "EXPL_TYPE"
+
+    CSegmentFlags flags;
+    ASSERT_EQ(client.GetSegmentFlags(s, flags), kEngDone);
+    EXPECT_EQ(flags.paved, 1u);          // 11: 3
+    EXPECT_EQ(flags.divider, 1u);        // 14: 2
+    EXPECT_EQ(flags.privateRoad, 1u);    // 17: 1
+    EXPECT_EQ(flags.laneCategory, 3u);   // label byte 0: 3
+    EXPECT_EQ(flags.multiDigit, 1u);     // 2: 1
+    EXPECT_EQ(flags.inProcData, 0u);     // 15: 0
+    EXPECT_EQ(flags.junctionName, 1u);   // 16: 3
+    r.routeByteTable[11].value = 0;
+    ASSERT_EQ(client.GetSegmentFlags(s, flags), kEngDone);
+    EXPECT_EQ(flags.paved, 0u);
+
+    // An unfilled segment, a map without a routing record, no network: nothing to read.
+    const CRoadSegment empty;
+    CRoadSegment foreign = s;
+    foreign.featureId.layerWord = static_cast<uint16_t>((foreign.featureId.layerWord & ~0x7Fu) | 100u);
+    for (const CRoadSegment* bad : {&empty, static_cast<const CRoadSegment*>(&foreign)}) {
+        EXPECT_EQ(client.GetSegmentAttributeGroup(*bad, group), kEngFailed);
+        EXPECT_EQ(client.GetSegmentAttributePair(*bad, highway, expl), kEngFailed);
+        EXPECT_EQ(client.GetSegmentFlags(*bad, flags), kEngFailed);
+    }
+    session.network = nullptr;
+    EXPECT_EQ(client.GetSegmentAttributeGroup(s, group), kEngFailed);
+    EXPECT_EQ(client.GetSegmentFlags(s, flags), kEngFailed);
+}
+
+TEST_F(MapDbClientTest, TravelTimeIsTheLengthOverTheCategorysSpeed)
+{
+    const CRoadSegment base = Edge(2, 1);
+    uint32_t metres = 0;
+    ASSERT_EQ(client.GetSegmentLength(base, metres), kEngDone);
+    ASSERT_GT(metres, 0u);
+    // A time in seconds, not hours nor a product of length and speed.
+    const int16_t* speeds = CRoutingLayers::GetSpeedTable();
+    ASSERT_NE(speeds, nullptr);
+    for (uint32_t category : {0u, 2u, 7u}) {
+        ASSERT_GT(speeds[category], 0);
+        CRoadSegment s = base;
+        s.featureId.layerWord = static_cast<uint16_t>((s.featureId.layerWord & ~0x1C00u) | category << 10);
+        float seconds = -1.0f;
+        ASSERT_EQ(client.GetSegmentTravelTime(s, seconds), kEngDone) << category;
+        EXPECT_NEAR(seconds, metres * 3.6 / speeds[category], 1e-3) << category;
+    }
+    // Category 6 past a five-entry table has no speed.
+    config.settings.categoryCount = 5;
+    CRoadSegment slow = base;
+    slow.featureId.layerWord = static_cast<uint16_t>((slow.featureId.layerWord & ~0x1C00u) | 6u << 10);
+    float seconds = -1.0f;
+    EXPECT_EQ(client.GetSegmentTravelTime(slow, seconds), kEngFailed);
+    EXPECT_EQ(client.GetSegmentTravelTime(CRoadSegment{}, seconds), kEngFailed);
+}
+
+TEST_F(MapDbClientTest, TileCountIsTheSessions)
+{
+    session.tiles = 12;
+    EXPECT_EQ(client.GetTileCount(), 12u);
+    EXPECT_EQ(CMapDbClient(nullptr).GetTileCount(), 0u);
+}

@@ -4,6 +4,7 @@
 #include "CFixtureRoadNetwork.h"
 #include "CFixtureSegmentGeometry.h"
 #include "CLimitedSegmentList.h"
+#include "CMapDbClient.h"
 #include "CMapSegmentGeometry.h"
 #include "CRoadNetwork.h"
 #include "CRoadNetworkView.h"
@@ -351,3 +352,65 @@ TEST_F(MapSegmentGeometryTest, TheRoadNetworkAnswersOnTheMapAsOnTheFixture)
 }
 
 }  // namespace
+
+namespace {
+
+// A session that gives only its road network.
+class NetworkSession final : public IMapDbSession {
+public:
+    explicit NetworkSession(CRoadNetwork& network) : m_network(network) {}
+    CRoadNetwork* GetRoadNetwork() override { return &m_network; }
+    CConnectionFinderHolder* GetConnectionFinder() override { return nullptr; }
+    ISegmentNameReader* GetConnectionState() override { return nullptr; }
+    int GetSegmentNameRecord(const CRoadSegment&, CSegmentNameRecord&, int) override { return 0; }
+    int GetLayerCode(uint32_t, uint16_t&) override { return 0; }
+    int GetSegmentNameOffset(const CRoadSegment&, uint32_t, int32_t&) override { return 0; }
+    int ReadAddressRecord(uint32_t, int32_t, CAddressRecord&) override { return 0; }
+    IDbCollation* GetLayerCodePage(uint32_t) override { return nullptr; }
+    bool IsMetroAreaName(const char*, const bvCDbStringComparator&) override { return false; }
+
+private:
+    CRoadNetwork& m_network;
+};
+
+}  // namespace
+
+TEST_F(MapSegmentGeometryTest, ConnectedSegmentsUnderTheQuerysModeAndLevel)
+{
+    // Every road of the level one-way in drawing order.
+    config_.records[0].layerDirections[0] = CMapRoutingRecord::kDirForward;
+    CRoadNetwork network(*adapter_);
+    NetworkSession session(network);
+    const CMapDbClient client(&session);
+    CRoadSegment s;
+    uint32_t points = 0;
+    ASSERT_EQ(adapter_->FindAtEdge(MapId(kSide + 4), 5, 0, s, points), 1);
+    const auto count = [&](uint32_t mode, uint32_t level, uint32_t& result) {
+        CSegmentList list;
+        ISegmentList* holder = &list;
+        uint16_t started = 0;
+        result = client.EnumConnectedSegments(s, 0, mode, level, 1, &holder, started);
+        return list.GetCount();
+    };
+    uint32_t result = 0;
+    const uint32_t open = count(CConnectedQuery::kDefaultMode, s.LevelSlot(), result);
+    ASSERT_EQ(result, kEngDone);
+    ASSERT_GT(open, 0u);
+    // The short form is the query's defaults.
+    {
+        CSegmentList list;
+        ISegmentList* holder = &list;
+        uint16_t started = 0;
+        ASSERT_EQ(client.EnumConnectedSegments(s, 0, &holder, started), kEngDone);
+        EXPECT_EQ(list.GetCount(), open);
+    }
+    // Modes 0 and 2 respect the one-way codes: fewer connections.
+    for (uint32_t mode : {0u, 2u}) {
+        EXPECT_LT(count(mode, s.LevelSlot(), result), open) << mode;
+        EXPECT_EQ(result, kEngDone);
+    }
+    EXPECT_EQ(count(1, s.LevelSlot(), result), open);
+    // A level the map has no routing set for cannot be read.
+    count(CConnectedQuery::kDefaultMode, 5, result);
+    EXPECT_EQ(result, kEngFailed);
+}
