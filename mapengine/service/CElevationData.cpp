@@ -747,8 +747,14 @@ int CElevationData::Resume(int force, int forceSetup)
             return 0;
         }
     }
+    // The window and tiles were reopened: the level, its cells and the contours follow the
+    // view again, not the view of before the suspension.
     if (ok && old == 2 && force) {
-        RecomputeContours();
+        if (m_projection != nullptr) {
+            PrepareForScreen();
+        } else {
+            RecomputeContours();
+        }
     }
     return ok;
 }

@@ -70,8 +70,7 @@ void CElevationProfileBuilder::Reset()
 
 int CElevationProfileBuilder::Compute(double from, double to)
 {
-    // A start past the end would leave a part of fewer than two points.
-    if (m_points.empty() || from < 0.0 || from > 1.0 || to < 0.0 || to > 1.0 || from > to) {
+    if (m_points.empty() || from < 0.0 || from > 1.0 || to < 0.0 || to > 1.0) {
         return 0;
     }
     m_from = from;
@@ -134,7 +133,9 @@ int CElevationProfileBuilder::Build()
     ElevationGeoPoint b;
     int32_t sa = 0;
     int32_t sb = 0;
-    if (!PositionAt(m_from * m_totalKm, &a, &sa) || !PositionAt(m_to * m_totalKm, &b, &sb)) {
+    // A start on a later segment than the end would leave no path points between them; on one
+    // segment the part simply runs backwards.
+    if (!PositionAt(m_from * m_totalKm, &a, &sa) || !PositionAt(m_to * m_totalKm, &b, &sb) || sa > sb) {
         return 0;
     }
     std::vector<ElevationGeoPoint> part;

@@ -4,6 +4,7 @@
 #include "CDbSearchCursor.h"
 #include "CFeatureCursor.h"
 #include "CLayerItemRef.h"
+#include "CLayerScaleRefs.h"
 #include "CLayerState.h"
 #include "CMapData.h"
 #include "CMapContext.h"
@@ -528,7 +529,17 @@ int CMapSession::ScreenRectToBox(const IntRect& rect, CGeoBox* box)
     return 1;
 }
 
-const CScaleList* CMapSession::DetailScales(uint16_t, int) const { return nullptr; }
+// The four resolution lists of a 3D-building layer are its objects' levels of detail; a slot
+// is its engine layer.
+const CScaleList* CMapSession::DetailScales(uint16_t slot, int level) const
+{
+    if (!m_valid || level < 0 || level >= static_cast<int>(CLayerScaleRefs::kBlockSize))
+        return nullptr;
+    const CAttributeTable* data = CAttributeTable::Current();
+    const CLayerScaleRefs* refs = data != nullptr ? data->configLists.buildingScales : nullptr;
+    const CScaleList* block = refs != nullptr ? refs->Block(slot) : nullptr;
+    return block != nullptr ? &block[level] : nullptr;
+}
 
 int ClassifyRoadName(const char* text)
 {

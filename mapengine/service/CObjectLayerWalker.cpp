@@ -82,7 +82,8 @@ int CObjectLayerWalker::SetObjectMode(int32_t flag)
 bool CObjectLayerWalker::IsObjectVisible(uint16_t slot) const
 {
     const LayerStateMapData* data = m_session != nullptr ? m_session->MapData() : nullptr;
-    if (data == nullptr || SlotKind(slot) != 12 || m_objectMode == 0) {
+    // Without the map data's scale ranges no object is known to be in range.
+    if (data == nullptr || data->visibility == nullptr || SlotKind(slot) != 12 || m_objectMode == 0) {
         return false;
     }
     uint8_t row = 0;

@@ -60,7 +60,14 @@ void ScaleTableSnapToLowerLevel(double* scale, double* copy, uint16_t row)
     if (copy != nullptr) {
         *copy = *scale;
     }
-    if (const CScaleTable* table = CScaleTable::GetInstance()) {
-        *scale = table->SnapToLowerLevel(row, *scale);
+    // The level as 8 bits: a scale beyond the top of the row (255) comes down to the row's
+    // last level, like any other level above 0.
+    const uint8_t level = ScaleTableLevelOfScale(*scale, row);
+    if (level > 0) {
+        CScale lower;
+        ScaleTableGetLevelScale(&lower, row, level - 1u);
+        if (CScaleTable::GetInstance() != nullptr) {
+            *scale = lower.value;
+        }
     }
 }

@@ -21,6 +21,6 @@ struct CScale {
 void ScaleTableGetLevelScale(CScale* out, uint16_t row, uint32_t level);
 // The zoom level of a scale as 8 bits (255 beyond the top of the row or without a table).
 uint8_t ScaleTableLevelOfScale(double scale, uint16_t row);
-// copy = the scale as passed in; the scale moves to the level below its own unless it is at
-// level 0 or beyond the top of the row.
+// copy = the scale as passed in; the scale moves to the level below its own (a scale beyond
+// the top of the row to the row's last level) unless it is at level 0.
 void ScaleTableSnapToLowerLevel(double* scale, double* copy, uint16_t row);

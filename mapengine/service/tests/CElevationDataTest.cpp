@@ -389,6 +389,40 @@ TEST_F(ElevationDataTest, PreparesTheLevelThatServesTheViewAtItsScale)
     data_->Levels()->state = 0;
 }
 
+TEST_F(ElevationDataTest, ResumingFromASuspensionPreparesTheScreenAgain)
+{
+    ASSERT_NE(LoadTwoLevels(), nullptr);
+    // 1600 pixels a degree measured as the scale 1000, which the first level serves.
+    CProjection projection;
+    projection.SetUnitFactors(1.0, 1.0, 1600.0 * 1000.0);
+    projection.SetupFromScale({100, 50}, {1.5, -45.5}, 1600.0, CProjection::kPixelsPerUnit);
+    ASSERT_DOUBLE_EQ(projection.MeanScale(), 1000.0);
+    data_->SetProjection(&projection);
+    const IntRect box{0, 0, 200, 100};
+    ASSERT_EQ(data_->PrepareForView(box, projection.MeanScale(), false), 0);
+    ASSERT_EQ(data_->IsReady(), 1);
+
+    // A view prepared while the caches are released is served by no level; the resume that
+    // reopens them sets the screen up again.
+    data_->Levels()->state = 2;
+    EXPECT_EQ(data_->PrepareForView(box, projection.MeanScale(), false), 1);
+    EXPECT_EQ(data_->IsReady(), 0);
+    ASSERT_EQ(data_->Resume(1, 1), 1);
+    EXPECT_EQ(data_->IsSuspended(), 0);
+    EXPECT_EQ(data_->IsReady(), 1);
+    EXPECT_EQ(data_->GetCurrentLevelIndex(), 0);
+
+    // The same through a change of the cache sizes.
+    data_->Levels()->state = 2;
+    EXPECT_EQ(data_->PrepareForView(box, projection.MeanScale(), false), 1);
+    data_->Levels()->state = 0;
+    EXPECT_EQ(data_->IsReady(), 0);
+    CElevationCacheParams p;
+    data_->GetCacheParams(&p);
+    ASSERT_EQ(data_->ApplyCacheParams(p, nullptr, 0), 1);
+    EXPECT_EQ(data_->IsReady(), 1);
+}
+
 TEST_F(ElevationDataTest, ContourSettingsKindAndShadingOfTheView)
 {
     const std::string empty = Container("none.cvi", {}, {});

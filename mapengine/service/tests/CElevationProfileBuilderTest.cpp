@@ -85,7 +85,7 @@ TEST_F(ElevationProfileTest, PathsAndFractionsThatAreRefused)
         double from;
         double to;
     };
-    const Case refused[] = {{1.5, 1.0}, {0.0, 1.5}, {-0.1, 0.5}, {0.6, 0.4}};
+    const Case refused[] = {{1.5, 1.0}, {0.0, 1.5}, {-0.1, 0.5}};
     for (const Case& c : refused) {
         EXPECT_EQ(builder.Compute(c.from, c.to), 0) << c.from << " " << c.to;
     }
@@ -143,6 +143,15 @@ TEST_F(ElevationProfileTest, PartBetweenFractionsOfAPathWithInnerPoints)
     EXPECT_NEAR(builder.PointAt(0).lon, 1.125, 1e-6);
     EXPECT_NEAR(builder.PointAt(4).lon, 1.625, 1e-6);
     EXPECT_NEAR(builder.HeightAt(2), Fine(1.375, 45.5), 1e-2);
+
+    // Backwards within one leg the part runs from the later point to the earlier one; across
+    // legs it would skip the path between them and is refused.
+    ASSERT_EQ(builder.Compute(0.3, 0.1), 1);
+    EXPECT_NEAR(builder.GetPartKm(), builder.GetTotalKm() * 0.2, 0.002);
+    EXPECT_NEAR(builder.PointAt(0).lon, 1.225, 1e-6);
+    EXPECT_NEAR(builder.PointAt(4).lon, 1.075, 1e-6);
+    EXPECT_NEAR(builder.HeightAt(4), Fine(1.075, 45.5), 1e-2);
+    EXPECT_EQ(builder.Compute(5.0 / 6, 1.0 / 6), 0);
 }
 
 TEST_F(ElevationProfileTest, SamplesOutsideTheFinestLevelComeFromTheNextOne)

@@ -8,6 +8,7 @@
 #include "CCellWalk.h"
 #include "CLayerDataServices.h"
 #include "CLayerScaleRanges.h"
+#include "CLayerScaleRefs.h"
 #include "CLayerState.h"
 #include "CMapContext.h"
 #include "CMapData.h"
@@ -17,6 +18,7 @@
 #include "CMapItemQueries.h"
 #include "CMapListNode.h"
 #include "CMapView.h"
+#include "CObjectLayerWalker.h"
 #include "CTextRecordDecoder.h"
 #include "CTwoMapSetWriter.h"
 #include "EngineStartupServices.h"
@@ -191,6 +193,31 @@ TEST_F(LentMapSessionSetTest, SlotsAndItemTypesCarryTheConfiguredScaleRanges)
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(got[i], c.ranges[i]) << "item type " << c.itemType << ", value " << i;
     }
+}
+
+// A session's object walker takes the levels of detail of a layer from the configuration's
+// resolution lists of 3D-building layers: a layer without them has none.
+TEST_F(LentMapSessionSetTest, ObjectDetailLevelsComeFromTheBuildingResolutionLists)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(""));
+    const CLentMapSessionSet lent(handle_);
+    ASSERT_TRUE(lent.IsReady());
+    CLayerScaleRefs* refs = Data().configLists.buildingScales;
+    ASSERT_NE(refs, nullptr);
+    ASSERT_EQ(refs->Block(0), nullptr);
+    std::unique_ptr<CMapSession> session(CMapSession::Open(lent.SessionSet(), {}, "Map", false));
+    ASSERT_NE(session, nullptr);
+    CObjectLayerWalker* walker = session->GetObjectWalker();
+    ASSERT_NE(walker, nullptr);
+    ASSERT_EQ(walker->SetObjectMode(1), 1);
+    EXPECT_EQ(walker->GetDetailLevel(0), CObjectLayerWalker::kNoDetail);   // "Areas", kind 12
+
+    // Lists without rows hold every scale: the first of the four answers.
+    ASSERT_NE(refs->MakeBlock(0), nullptr);
+    EXPECT_EQ(walker->GetDetailLevel(0), 0);
+    EXPECT_EQ(walker->GetDetailLevel(1), CObjectLayerWalker::kNoDetail);   // "Roads", kind 13
+    ASSERT_EQ(walker->SetObjectMode(0), 1);
+    EXPECT_EQ(walker->GetDetailLevel(0), CObjectLayerWalker::kNoDetail);
 }
 
 // A view opened on the set collects an item for each layer, in draw order with its display

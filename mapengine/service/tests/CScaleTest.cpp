@@ -51,6 +51,10 @@ TEST(CScaleTest, LevelsOfTheDefaultRow)
     ScaleTableSnapToLowerLevel(&value, &copy, kDefaultRow);
     EXPECT_EQ(copy, 1000.0);
     EXPECT_EQ(value, 500.0);
+    value = 1e300;   // beyond the top of the row: its level 255 comes down to the last level
+    ScaleTableSnapToLowerLevel(&value, &copy, kDefaultRow);
+    EXPECT_EQ(copy, 1e300);
+    EXPECT_EQ(value, table->GetScale(kDefaultRow, 19));
     value = 0.0;   // level 0 stays
     ScaleTableSnapToLowerLevel(&value, &copy, kDefaultRow);
     EXPECT_EQ(value, 0.0);

@@ -547,6 +547,7 @@ public:
         m_data.slotCount = 3;
         m_data.maps = &m_map;
         m_data.mapCount = 1;
+        m_data.visibility = m_visibility;   // no list: every scale
         state.Init(3);
         for (int i = 0; i < 3; ++i) {
             state.visible[i] = 1;
@@ -568,6 +569,7 @@ public:
         m_sources.sources[2] = &m_names;
     }
     const LayerStateMapData* MapData() const override { return &m_data; }
+    const CScaleList* const* Visibility() const { return m_visibility; }
     CLayerState* LayerState() override { return &state; }
     CLayerData* Context() override { return m_context; }
     double CurrentScale() const override { return 5000.0; }
@@ -592,7 +594,12 @@ private:
     CLayerData* m_context;
     LayerSlotRecord m_slots[3];
     LayerMapRecord m_map;
+    const CScaleList* m_visibility[3] = {};
+
+public:
     LayerStateMapData m_data{};
+
+private:
     CScaleList m_any;   // no rows: every scale
     cvnNameTesting::FakeNameSource m_names;
     cvnNameTesting::FakeNameSources m_sources;
@@ -625,6 +632,15 @@ TEST_F(LayerItemRefTest, TheWalkerHandsOutTheObjectsOfTheObjectSlotsInTheBox)
     EXPECT_EQ(session.state.visible[0], 1);
     EXPECT_TRUE(walker.IsObjectVisible(2));
     EXPECT_FALSE(walker.IsObjectVisible(0));
+    // Map data without scale ranges leaves every object out of range.
+    session.m_data.visibility = nullptr;
+    EXPECT_FALSE(walker.IsObjectVisible(2));
+    EXPECT_EQ(walker.Begin(box), 1);
+    CObjectRecord none;
+    EXPECT_EQ(walker.Next(&none), 0);
+    walker.Stop();
+    session.m_data.visibility = session.Visibility();
+    session.boundsUpdates = 0;
     EXPECT_EQ(walker.GetDetailLevel(2), 2);
     EXPECT_EQ(walker.GetDetailLevel(0), CObjectLayerWalker::kNoDetail);
 
