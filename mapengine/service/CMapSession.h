@@ -425,6 +425,9 @@ private:
     void DropFeatureWalk();
     // Moves the projection, and the spare one while the local projection is in use.
     void OffsetBoth(double dx, double dy);
+    // Whether the view on rect changes what is drawn: the layer state's box or elevation
+    // display, or the item list's layer view flags.
+    bool ViewChanged(const IntRect& rect);
     bool IsFeaturePickable(CFeatureReader& reader) const;
     bool IsFeatureShown(CFeatureReader& reader, uint8_t kind, uint32_t layer);
     // The search box of rect, or of the point +- 5 pixels.
