@@ -207,6 +207,7 @@ void CLentMapSessionSet::Build(CMapListNode* map, const CAttributeTable& data)
     m_set.layerCount = count;
     m_set.itemData = m_items.get();
     m_set.poiTable = BuildPoiTable(*map, count);
+    m_set.scaleRanges = ranges;
     // The engine's image list: the maps' media that the view's handles open.
     m_set.images = &CRoutingMapServices::EngineImages();
 }

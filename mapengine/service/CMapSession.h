@@ -30,6 +30,7 @@ class CDbSearchCursorSet;
 class CElevationData;
 class CFeatureCursor;
 class CFeatureReader;
+class CLayerScaleRanges;
 class CLayerState;
 class CMapContext;
 class CMapItemList;
@@ -67,6 +68,7 @@ struct MapSessionSet {
     const CImageList* images = nullptr;           // the engine's image list, may be null
     const ModelPackageTable* packages = nullptr;   // the objects' model packages, may be null
     const SessionPoiTable* poiTable = nullptr;     // may be null: the map has no POI data
+    CLayerScaleRanges* scaleRanges = nullptr;      // the layer slots' scale ranges, may be null
 };
 
 // What walks the features under a screen point (CMapSession::EnumerateFeatures) hands on.
