@@ -11,7 +11,6 @@
 #include "CMapListNode.h"
 #include "CMapRecord.h"
 #include "CNameGroupTable.h"
-#include "CRoutingMapServices.h"
 #include "EngHooks.h"
 #include "ExternalDBase.h"
 #include "EngSettings.h"
@@ -208,8 +207,6 @@ void CLentMapSessionSet::Build(CMapListNode* map, const CAttributeTable& data)
     m_set.itemData = m_items.get();
     m_set.poiTable = BuildPoiTable(*map, count);
     m_set.scaleRanges = ranges;
-    // The engine's image list: the maps' media that the view's handles open.
-    m_set.images = &CRoutingMapServices::EngineImages();
 }
 
 const SessionPoiTable* CLentMapSessionSet::BuildPoiTable(CMapListNode& map, uint16_t layerCount)

@@ -68,9 +68,7 @@ CPlaceGroupFactory g_placeGroups;
 CRoutingDatabaseServices g_routingDatabase;
 // The engine's start-up over the map configuration, which hands the layer data to the service,
 // the configured state list to the address database and the map sets to the place groups.
-CMapMultimediaLoader g_multimedia;
 CMapConfigStartup g_startup(&g_layerDataStartup, CMapConfigStartupSeams{.addressDatabase = &g_addressDatabase,
-                                                                         .multimedia = &g_multimedia,
                                                                          .placeSearch = &g_placeGroups});
 
 // The service's parts the engine reaches through its seams; what a test installed stays.
@@ -293,8 +291,6 @@ int CMapDbSet::OpenMaps(const char* const* paths, uint16_t count, const CDrawRes
     }
     m_resources = params != nullptr ? *params : CDrawResourceParams{};
     InstallNameGroups(config);
-    // The start reads the maps' configurations anew, and with them their images.
-    CRoutingMapServices::ClearEngineImages();
     const int started =
         m_engine->Start(config, m_startOption != 0 ? 1 : 0, nullptr, params != nullptr ? &m_resources : nullptr, 1);
     if (started > kEngStartNoRouting) {
@@ -362,7 +358,6 @@ int CMapDbSet::Close()
         CMapSetPartsFactory::Uninstall();
         CLegendEngineServices::Remove();
     }
-    CRoutingMapServices::ClearEngineImages();
     RemoveNameGroups();
     m_loans = 0;
     return 0;

@@ -47,30 +47,3 @@ void CRoutingMapServices::Install()
 {
     EngSetMapServiceServices(&g_services);
 }
-
-const CImageList& CRoutingMapServices::EngineImages()
-{
-    return g_services.m_images;
-}
-
-uint32_t CRoutingMapServices::LoadEngineImages(uint32_t map, CIniFile& ini, const char* section)
-{
-    const std::lock_guard<std::mutex> hold(g_services.m_lock);
-    return g_services.m_images.LoadFromIni(map, ini, section);
-}
-
-void CRoutingMapServices::ClearEngineImages()
-{
-    const std::lock_guard<std::mutex> hold(g_services.m_lock);
-    g_services.m_images.Clear();
-}
-
-void CMapMultimediaLoader::LoadImages(CIniFile& file, uint16_t map)
-{
-    CRoutingMapServices::LoadEngineImages(map, file, "MULTIMEDIA_DATA");
-}
-
-void CMapMultimediaLoader::LoadConfig(CIniFile& poiFile, const char* containerPath)
-{
-    CMultimediaConfig::Load(poiFile, containerPath);
-}

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "CImageList.h"
-#include "IMapMultimedia.h"
 #include "RoutingMapServices.h"
 
 #include <mutex>
@@ -23,23 +22,7 @@ public:
     // Installs the process-wide instance as the engine's map services.
     static void Install();
 
-    // The process-wide instance's image list, the engine's: the maps' junction views and
-    // multimedia files, filled while the maps' configurations are read.
-    static const CImageList& EngineImages();
-    // Loads the section's files into the map's row of the engine's list; the load status.
-    static uint32_t LoadEngineImages(uint32_t map, CIniFile& ini, const char* section);
-    // Closes every file of the engine's list: the maps that listed them are gone.
-    static void ClearEngineImages();
-
 private:
     std::mutex m_lock;
     CImageList m_images;
-};
-
-// The map configuration's multimedia: a map's "MULTIMEDIA_DATA" files go into the engine's
-// image list, and a POI file's "EXTERNAL_IMAGE" containers are linked behind the map's.
-class CMapMultimediaLoader final : public IMapMultimedia {
-public:
-    void LoadImages(CIniFile& file, uint16_t map) override;
-    void LoadConfig(CIniFile& poiFile, const char* containerPath) override;
 };

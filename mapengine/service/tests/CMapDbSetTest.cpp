@@ -51,8 +51,6 @@
 #include "IMapSearchGroups.h"
 #include "CIniTextWriter.h"
 #include "CMapSetListWriter.h"
-#include "CMediaFileWriter.h"
-#include "CLentMapSessionSet.h"
 #include "bvErrorLog.h"
 #include "cvnDBManager.h"
 #include "cvnHost.h"
@@ -732,51 +730,6 @@ TEST_F(MapDbSet, OverTheRealStartupTheConfigurationBuildsItsNameGroups)
     EngSetMapSearchGroups(nullptr);
     EngSetRecordDecoderKinds(nullptr);
     EngSetMapContainerServices(nullptr);
-}
-
-// Over the real start-up the base map's "MULTIMEDIA_DATA" file goes into the engine's image
-// list, which a lent map's session set carries for the views' media handles; the list is
-// read anew with every start and empties when the maps close.
-TEST_F(MapDbSet, OverTheRealStartupTheMapsMultimediaFilesAreLoaded)
-{
-    std::vector<uint32_t> offsets;
-    const std::string media = cvnMapTesting::CMediaFileWriter::BuildSimple({{7, {{"img ", "pic", "data pic"}}}}, &offsets);
-    WriteFullMaps({{"GROUPS", {{"NUMBER", "1"}, {"0", "ROADS 1 1 ( 4 7 )"}}}, {"MULTIMEDIA_DATA", {{"0", "pics.mmf"}}}},
-                  {{"pics.mmf", media}});
-    for (const std::string& container : fake_.set.containers) {
-        paths_.push_back(container.c_str());
-    }
-    EngSetStartupServices(nullptr);
-    EngSetLayerDataServices(nullptr);
-    EngSetRecordDecoderKinds(nullptr);
-    EngSetMapContainerServices(nullptr);
-    EngSetMapServiceServices(nullptr);
-    ASSERT_EQ(Open(), 0);
-    const CImageList& images = CRoutingMapServices::EngineImages();
-    EXPECT_EQ(images.GetFileCount(0), 1u);
-    EXPECT_EQ(images.GetFileCount(1), 0u) << "the add-on lists no media";
-    const std::string reference = "0:" + std::to_string(offsets[0]);
-    std::unique_ptr<CMediaEntryHandle> entry = images.FindImage(0, reference.c_str());
-    ASSERT_NE(entry, nullptr);
-    ASSERT_EQ(entry->GetItemCount(), 1u);
-    EXPECT_STREQ(entry->GetItemText(0), "pic");
-
-    CMapHandle* map = set_->AcquireMap(3);
-    ASSERT_NE(map, nullptr);
-    {
-        CLentMapSessionSet lent(map);
-        ASSERT_TRUE(lent.IsReady());
-        EXPECT_EQ(lent.SessionSet().images, &images);
-    }
-    set_->ReleaseMap(map);
-
-    ASSERT_EQ(Open(), 0);
-    EXPECT_EQ(images.GetFileCount(0), 1u) << "a new start reads the files anew, not behind the old ones";
-    EXPECT_EQ(set_->Close(), 0);
-    EXPECT_EQ(images.GetFileCount(0), 0u);
-    EngSetRecordDecoderKinds(nullptr);
-    EngSetMapContainerServices(nullptr);
-    EngSetMapServiceServices(nullptr);
 }
 
 // The descriptor lookup answers from the open maps' entries: each lookup of an open map set
