@@ -208,6 +208,7 @@ void CLentMapSessionSet::Build(CMapListNode* map, const CAttributeTable& data)
     m_set.itemData = m_items.get();
     m_set.images = &CRoutingMapServices::Instance().Images();
     m_set.poiTable = BuildPoiTable(*map, count);
+    m_set.scaleRanges = ranges;
 }
 
 const SessionPoiTable* CLentMapSessionSet::BuildPoiTable(CMapListNode& map, uint16_t layerCount)

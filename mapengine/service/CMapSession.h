@@ -30,6 +30,7 @@ class CDbSearchCursorSet;
 class CElevationData;
 class CFeatureCursor;
 class CFeatureReader;
+class CLayerScaleRanges;
 class CLayerState;
 class CMapContext;
 class CMapItemList;
@@ -67,6 +68,7 @@ struct MapSessionSet {
     const CImageList* images = nullptr;           // the engine's image list, may be null
     const ModelPackageTable* packages = nullptr;   // the objects' model packages, may be null
     const SessionPoiTable* poiTable = nullptr;     // may be null: the map has no POI data
+    CLayerScaleRanges* scaleRanges = nullptr;      // the layer slots' scale ranges, may be null
 };
 
 // What walks the features under a screen point (CMapSession::EnumerateFeatures) hands on.
@@ -430,6 +432,9 @@ private:
     void DropFeatureWalk();
     // Moves the projection, and the spare one while the local projection is in use.
     void OffsetBoth(double dx, double dy);
+    // Whether the view on rect changes what is drawn: the layer state's box or elevation
+    // display, or the item list's layer view flags.
+    bool ViewChanged(const IntRect& rect);
     bool IsFeaturePickable(CFeatureReader& reader) const;
     bool IsFeatureShown(CFeatureReader& reader, uint8_t kind, uint32_t layer);
     // The search box of rect, or of the point +- 5 pixels.

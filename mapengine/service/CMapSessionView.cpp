@@ -24,6 +24,15 @@ bool Close(const MapPoint& a, const MapPoint& b)
 
 }  // namespace
 
+// Every source is asked, so each is up to date with the view whatever the others say.
+bool CMapSession::ViewChanged(const IntRect& rect)
+{
+    const bool state = m_layerState->UpdateForBox(rect);
+    const bool layers = m_itemList->UpdateLayerViews() != 0;
+    const bool elevation = m_layerState->ElevationChanged();
+    return state || layers || elevation;
+}
+
 int CMapSession::SetViewRect(const IntRect& rect)
 {
     if (!m_valid)
@@ -32,7 +41,7 @@ int CMapSession::SetViewRect(const IntRect& rect)
     const bool wasLocal = m_localActive;
     LeaveLocalProjection();
     ApplyViewRect(rect);
-    const int changed = !wasLocal && (m_layerState->UpdateForBox(rect) || m_layerState->ElevationChanged()) ? 1 : 0;
+    const int changed = !wasLocal && ViewChanged(rect) ? 1 : 0;
     Refresh(0);
     if (changed != 0)
         m_layerState->MarkRedraw(1);
@@ -246,7 +255,7 @@ void CMapSession::PanByPixels(ScreenPoint* applied, ScreenPoint delta, int* rece
             outside = std::abs(used.x) < width && std::abs(used.y) < height ? 0 : 1;
         }
         ComputeGeoBox();
-        if (m_layerState->UpdateForBox(m_viewRect) || m_layerState->ElevationChanged())
+        if (ViewChanged(m_viewRect))
             newView = 1;
         if (newView != 0)
             m_layerState->MarkRedraw(1);

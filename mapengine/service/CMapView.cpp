@@ -15,7 +15,11 @@ CMapView* CMapView::Open(const MapSessionSet& set, const MapSessionViewParams& p
     CMapSession* session = CMapSession::Open(set, params, clientName, withElevation);
     if (session == nullptr)
         return nullptr;
-    auto* view = new (std::nothrow) CMapView(session, sources);
+    // The layer access reads the set's scale ranges unless the caller gives its own.
+    MapViewSources parts = sources;
+    if (parts.scaleRanges == nullptr)
+        parts.scaleRanges = set.scaleRanges;
+    auto* view = new (std::nothrow) CMapView(session, parts);
     if (view == nullptr) {
         delete session;
         return nullptr;

@@ -153,7 +153,8 @@ TEST_F(LentMapSessionSetTest, EachLayerHasASlotAndAnItemTypeInDrawOrder)
 
 // The slots' visibility lists are the configuration's layer lists: at the view's scale the
 // roads lie in their range and the icons outside theirs, a layer without a list everywhere;
-// the item types' two scale ranges are the layer's label ranges.
+// the item types' two scale ranges are the layer's label ranges; a view's layer access reads
+// their display ranges.
 TEST_F(LentMapSessionSetTest, SlotsAndItemTypesCarryTheConfiguredScaleRanges)
 {
     ASSERT_NO_FATAL_FAILURE(Open(""));
@@ -177,6 +178,18 @@ TEST_F(LentMapSessionSetTest, SlotsAndItemTypesCarryTheConfiguredScaleRanges)
     const uint8_t enabled[kLayerCount] = {1, 1, 0, 1};
     for (uint16_t l = 0; l < kLayerCount; ++l)
         EXPECT_EQ(state->enabled[l], enabled[l]) << kLayers[l].name;
+
+    // The view's layer access reads the same records: each slot's display range.
+    for (uint16_t l = 0; l < kLayerCount; ++l) {
+        LayerScaleRangeSet configured{};
+        ASSERT_EQ(ranges->GetRanges(l, configured, 0), 1) << kLayers[l].name;
+        double from = -1.0;
+        double to = -1.0;
+        ASSERT_EQ(view->GetLayerAccess().GetLayerInfo(l, &from, &to), 1) << kLayers[l].name;
+        EXPECT_EQ(from, configured.visible.from) << kLayers[l].name;
+        EXPECT_EQ(to, configured.visible.to) << kLayers[l].name;
+    }
+    EXPECT_EQ(view->GetLayerAccess().GetLayerInfo(kLayerCount, nullptr, nullptr), 0) << "past the slots";
 
     struct Case {
         uint16_t itemType;

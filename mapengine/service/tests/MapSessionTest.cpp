@@ -519,6 +519,42 @@ TEST_F(MapSessionViewTest, PanningStopsAtTheMapExtent)
     EXPECT_EQ(scrolledOut, 0);
 }
 
+// An area layer's view flags change as the view comes inside its box and leaves it again:
+// the view rectangle and the pan both report that for a full redraw.
+TEST_F(MapSessionViewTest, AreaLayersComingIntoViewAskForAFullRedraw)
+{
+    cvnItemTesting::ItemSession items;
+    items.layers = {cvnItemTesting::PlainLayer(), cvnItemTesting::AreaLayer()};
+    items.layers[1].minScale = 0.0;
+    items.layers[1].maxScale = 1e12;
+    items.present = {true, true};
+    set_.itemData = &items;
+    CMapSession* session = Open("Areas");
+    ASSERT_NE(session, nullptr);
+    session->Projection() = session_->Projection();
+    session->ApplyViewRect({0, 0, 240, 320});
+    session->Refresh(0);
+    CLayerState& state = *session->GetLayerState();
+    // The view reaches past the area's box: its edge shows.
+    EXPECT_EQ(session->SetViewRect({0, 0, 240, 310}), 1);
+    EXPECT_EQ(session->SetViewRect({0, 0, 240, 300}), 0);
+    // A small view in the middle lies inside the box: the edge goes.
+    state.MarkRedraw(0);
+    EXPECT_EQ(session->SetViewRect({100, 140, 140, 180}), 1);
+    EXPECT_TRUE(state.NeedsFullRedraw());
+    // A pan within the box changes nothing; one that takes the view past its east edge does.
+    state.MarkRedraw(0);
+    ScreenPoint applied{};
+    int recentred = -1;
+    int scrolledOut = -1;
+    session->PanByPixels(&applied, {-5, 0}, &recentred, &scrolledOut);
+    EXPECT_EQ(recentred, 0);
+    state.MarkRedraw(0);
+    session->PanByPixels(&applied, {-100, 0}, &recentred, &scrolledOut);
+    EXPECT_EQ(recentred, 1);
+    EXPECT_TRUE(state.NeedsFullRedraw());
+}
+
 TEST_F(MapSessionViewTest, ShiftsResizesAndBoxesKeepTheViewWhereAsked)
 {
     session_->ShiftByDegrees(0.5, -0.25);
