@@ -343,16 +343,17 @@ int cvnMapMatchingSimulator::GetLocalMMResult(cvnMMResult_t& out)
         std::fill(m_view.paths, m_view.paths + kElements, nullptr);
         LoadElement(&a, m_index);
         a.firstChild = nullptr;
-        if (m_index + 1 < m_segmentCount && LoadElement(&b, m_index + 1) == 0) {
+        // Element A is the candidate only while a segment follows it: on the last one the
+        // list is empty and the position moves with each step alone.
+        const bool followed = m_index + 1 < m_segmentCount;
+        m_view.count = followed ? 1 : 0;
+        if (followed && LoadElement(&b, m_index + 1) == 0) {
             m_view.paths[0] = &b;
             a.firstChild = &b;
             b.overshoot = 1;
         } else {
             FreeShapePoints(&b);
         }
-        // Element A is the one candidate, also on the last segment, so that propagation
-        // follows it to the route's end.
-        m_view.count = 1;
         m_view.items[0].element = &a;
         if (cvnGetSegmentShape(segment, m_shapeList, *m_client) != 0)
             return -1;

@@ -206,10 +206,11 @@ TEST_F(MapMatchingSimulatorTest, CrossingIntoTheNextSegmentCarriesItsShapeAndChi
     EXPECT_EQ(a->firstChild->overshoot, 1);
     EXPECT_EQ(a->firstChild->segment.Compare(segments[2]), CRoadSegment::kSameDirection);
 
-    // On the last segment the element has no child.
+    // On the last segment the element has no child and the list no candidate.
     simulator->Jump(-10, 2);
     ASSERT_GE(Step(m), 0);
     ASSERT_EQ(simulator->GetCandidateList(list), 0);
+    EXPECT_EQ(list.count, 0);
     EXPECT_EQ(list.items[0].element->id, 2);
     EXPECT_EQ(list.items[0].element->firstChild, nullptr);
     EXPECT_EQ(list.paths[0], nullptr);
