@@ -635,6 +635,10 @@ TEST_F(MapDbSet, OverTheRealStartupTheRoutingConfigurationIsLoaded)
             EXPECT_EQ(mapping->bytes[2], 'A');
             EXPECT_EQ(mapping->bytes[3], 'B');
         }
+        // The history set names no rules: the code's file gave one group per hour, and the
+        // traffic records are sized for 24 classes of 3 bits.
+        EXPECT_EQ(CTrafficRules::Global().GroupCount(), withRouting ? 24u : 0u);
+        EXPECT_EQ(RoutingLayerMap::PackedLength(), withRouting ? 9u : 0u);
         const CRoutingConfig* config = CRoutingConfig::GetCurrent();
         ASSERT_NE(config, nullptr) << "the loader made the configuration current";
         EXPECT_EQ(config->valid, withRouting ? 1 : 0);
