@@ -15,6 +15,7 @@
 #include "CMapRoadNetwork.h"
 #include "CMapSetConfig.h"
 #include "CMapSetPartsFactory.h"
+#include "CMapTextTables.h"
 #include "CMarineDepthServices.h"
 #include "CNameGroupSet.h"
 #include "CPlaceGroupSet.h"
@@ -128,6 +129,10 @@ void InstallEngineParts()
     }
     // The lent maps' default sessions build their road network and decoders through it.
     CMapSetPartsFactory::Install();
+    // Each lent map gets its text-reader index when it takes a context.
+    if (CMapListNode::GetTextTablesMaker() == nullptr) {
+        CMapTextTables::InstallMaker();
+    }
 }
 
 uint8_t* End(const EngMemoryArea& area)
@@ -361,6 +366,7 @@ int CMapDbSet::Close()
         CMapEngine::Delete(m_engine);
         m_engine = nullptr;
         CMapSetPartsFactory::Uninstall();
+        CMapTextTables::UninstallMaker();
         CLegendEngineServices::Remove();
         // Built by the routing configuration's start-up; it goes with the configurations.
         RoutingLayerMap::Free();

@@ -27,6 +27,7 @@
 #include "LookupMapSetDescriptor.h"
 #include "RasterSetsTest.h"
 #include "CMapSetPartsFactory.h"
+#include "CMapTextTables.h"
 #include "CNodeDecoder.h"
 #include "CMapSession.h"
 #include "CFeatureCursor.h"
@@ -677,9 +678,13 @@ TEST_F(MapDbSet, OverTheRealStartupTheRoutingConfigurationIsLoaded)
         EXPECT_NE(session->GetRoadNetwork(), nullptr);
         EXPECT_NE(dynamic_cast<CNodeDecoder*>(session->MapSet().Peek(MapSetPart::kNodeDecoder)), nullptr);
         EXPECT_TRUE(session->IsLayerRecordListLoaded()) << "the road layer files of the engine's layers";
+        // The lent map's text-reader index, made when it took its context.
+        ASSERT_NE(dynamic_cast<CMapTextTables*>(lent->TextTables()), nullptr);
+        EXPECT_EQ(session->MapSet().GetTextReaders(), lent->TextTables());
         set_->ReleaseMap(reinterpret_cast<CMapHandle*>(lent));
         EXPECT_EQ(set_->Close(), 0);
         EXPECT_EQ(CMapSetSessions::GetPartsFactory(), nullptr);
+        EXPECT_EQ(CMapListNode::GetTextTablesMaker(), nullptr);
         EXPECT_EQ(set_->GetRoadNetwork(), nullptr);
         EXPECT_EQ(CRoutingConfig::GetCurrent(), nullptr);
         EXPECT_FALSE(RoutingLayerMap::IsBuilt()) << "the routing-layer map goes with the maps";
