@@ -2,6 +2,7 @@
 
 #include "CArcDecoder.h"
 #include "CAuxPairLists.h"
+#include "CCellSideTables.h"
 #include "CChainConnections.h"
 #include "CConnectionFinderImpl.h"
 #include "CJunctionRules.h"
@@ -39,7 +40,9 @@ public:
         : rules(layerData, &access),
           signs(layerData, &access),
           segments(geometry, features, access),
-          junctions(geometry, rules, signs, features, access)
+          junctions(geometry, rules, signs, features, access),
+          cells(layerData),
+          view(cells)
     {
     }
 
@@ -47,6 +50,9 @@ public:
     CRestrictionLoader signs;
     CMapSegmentGeometry segments;
     CMapJunctionData junctions;
+    // The routing layers' cells' traffic history records.
+    CCellSideTables cells;
+    CRoadNetworkView view;
 };
 
 // What the position finder reads through: the road network's answers about a segment, and the
@@ -245,6 +251,7 @@ CMapSetPart* CMapSetPartsFactory::CreateRoadNetwork(CMapSet& set, IRoadRecordAcc
     sources.arcs = &geometry->Arcs();
     sources.segments = geometry;
     sources.rules = &own.rules;
+    sources.view = &own.view;
     sources.layerData = layerData;
     sources.keyedRow = &set.KeyedRow();
     part->Network().SetRecordSources(sources);

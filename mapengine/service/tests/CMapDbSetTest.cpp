@@ -746,6 +746,15 @@ TEST_F(MapDbSet, OverTheRealStartupTheRoutingLayersPairsOpen)
         ASSERT_NE(CAuxPairList::Current(kind), nullptr);
         EXPECT_EQ(CAuxPairList::Current(kind)->Count(), 1u);
     }
+    // A lent map's road network reads the cells' traffic records through them.
+    auto* lent = reinterpret_cast<CMapListNode*>(set_->AcquireMap(3));
+    ASSERT_NE(lent, nullptr);
+    CDefaultSession* session = CMapSetSessions::GetDefaultSession(lent);
+    ASSERT_NE(session, nullptr);
+    CRoadNetwork* roads = session->GetRoadNetwork();
+    ASSERT_NE(roads, nullptr);
+    EXPECT_NE(roads->RecordSources().view, nullptr);
+    set_->ReleaseMap(reinterpret_cast<CMapHandle*>(lent));
     EXPECT_EQ(set_->Close(), 0);
     for (const int kind : {CAuxTable::kTrafficHistory, CAuxTable::kRanges}) {
         EXPECT_EQ(CAuxPairList::Current(kind), nullptr) << kind;
