@@ -2,6 +2,7 @@
 
 #include "CMapContext.h"
 #include "CMapListNode.h"
+#include "CMapTextTables.h"
 #include "CRoutingConfig.h"
 #include "MapDatabaseServices.h"
 #include "RoutingSegmentCostHook.h"
@@ -238,4 +239,9 @@ CDbRecordReader* CMapSet::GetLayerRecordReader(uint32_t layerSet, uint32_t group
     if (group >= record.groupCount || group >= kRoutingMaxGroups)
         return nullptr;
     return m_factory->GetLayerReader(*this, record.groupLayers[group]);
+}
+
+CMapTextTables* CMapSet::GetTextReaders() const
+{
+    return m_node != nullptr ? dynamic_cast<CMapTextTables*>(m_node->TextTables()) : nullptr;
 }

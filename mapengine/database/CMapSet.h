@@ -20,6 +20,7 @@
 #include <vector>
 
 class CMapListNode;
+class CMapTextTables;
 class CMapSet;
 class CRoutingConfig;
 class CTrafficAccess;
@@ -149,6 +150,8 @@ public:
 
     // Plain accessors.
     CMapListNode* GetNode() const { return m_node; }
+    // The node's text-reader index, made when the node took its context; null when none.
+    CMapTextTables* GetTextReaders() const;
     CLayerData* GetLayerData() const;
     // The coordinate system of the node's context; null when it has none.
     CCoordSystem* GetCoordSystem() const;

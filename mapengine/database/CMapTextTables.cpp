@@ -85,6 +85,53 @@ CMapTextTables* CMapTextTables::Of(CMapListNode* map)
     return static_cast<CMapTextTables*>(map->TextTables());
 }
 
+void CMapTextTables::InstallMaker()
+{
+    CMapListNode::SetTextTablesMaker([](CMapListNode&) -> IMapListNodeTexts* { return new CMapTextTables(nullptr); });
+}
+
+void CMapTextTables::UninstallMaker()
+{
+    CMapListNode::SetTextTablesMaker(nullptr);
+}
+
+CMapTextTables::CMapTextTables(const IMapTextItemSource* items) : m_source(items)
+{
+    const uint16_t limit = items != nullptr ? items->ItemCount() : 0;
+    if (limit == 0)
+        return;
+    m_items = static_cast<CMapTextItem*>(EngAlloc(sizeof(CMapTextItem) * limit));
+    if (m_items == nullptr)
+        return;   // no memory: an empty list
+    m_capacity = limit;
+    for (uint16_t item = 0; item < limit; ++item) {
+        const uint16_t subEntries = items->SubEntryCount(item);
+        for (uint16_t sub = 0; sub < subEntries; ++sub) {
+            CMapTextRecord found;
+            if (!items->IsPositioned(item, sub) || !items->GetSubEntry(item, sub, &found))
+                continue;
+            m_items[m_count++] = CMapTextItem{item,        sub,     found.record, found.values,
+                                              found.values == nullptr ? uint16_t{0} : found.valueCount,
+                                              nullptr,     found.description};
+            break;
+        }
+    }
+    // Cut to the count.
+    if (m_count == 0) {
+        EngFree(m_items);
+        m_items = nullptr;
+        m_capacity = 0;
+    } else if (m_count < m_capacity) {
+        if (auto* cut = static_cast<CMapTextItem*>(EngAlloc(sizeof(CMapTextItem) * m_count))) {
+            for (uint16_t i = 0; i < m_count; ++i)
+                cut[i] = m_items[i];
+            EngFree(m_items);
+            m_items = cut;
+            m_capacity = m_count;
+        }
+    }
+}
+
 CMapTextTables::~CMapTextTables()
 {
     for (uint16_t i = 0; i < m_count; ++i)
@@ -117,17 +164,29 @@ bool CMapTextTables::Add(uint16_t item, uint16_t subEntry, const void* record, c
     return true;
 }
 
+CTextReader* CMapTextTables::ReaderOf(CMapTextItem& listed)
+{
+    if (listed.reader == nullptr) {
+        const void* source = m_source != nullptr ? m_source->Description(listed.description) : listed.record;
+        listed.reader = CTextReader::Create(source, listed.item, listed.subEntry);
+    }
+    return listed.reader;
+}
+
 CTextReader* CMapTextTables::GetById(uint16_t item)
 {
+    if (m_source != nullptr && item >= m_source->ItemCount())
+        return nullptr;
     for (uint16_t i = 0; i < m_count; ++i) {
-        CMapTextItem& listed = m_items[i];
-        if (listed.item != item)
-            continue;
-        if (listed.reader == nullptr)
-            listed.reader = CTextReader::Create(listed.record, listed.item, listed.subEntry);
-        return listed.reader;
+        if (m_items[i].item == item)
+            return ReaderOf(m_items[i]);
     }
     return nullptr;
+}
+
+CTextReader* CMapTextTables::GetByIndex(uint32_t index)
+{
+    return index < m_count ? ReaderOf(m_items[index]) : nullptr;
 }
 
 bool CMapTextTables::ContainsValue(uint16_t value) const

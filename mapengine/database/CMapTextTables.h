@@ -88,6 +88,32 @@ struct CMapTextItem {
     const uint16_t* values = nullptr;
     uint16_t valueCount = 0;
     CTextReader* reader = nullptr;
+    uint32_t description = 0;   // the record's, in the item table's description table
+};
+
+// One sub-entry of a map item as the item table gives it: its record, the record's 16-bit
+// values and the index of the record's description.
+struct CMapTextRecord {
+    const void* record = nullptr;
+    const uint16_t* values = nullptr;
+    uint16_t valueCount = 0;
+    uint32_t description = 0;
+};
+
+// A map's item table: items numbered below the item limit, each with its sub-entries, each
+// sub-entry with a place-database cursor; and the table of record descriptions.
+class IMapTextItemSource {
+public:
+    virtual ~IMapTextItemSource() = default;
+    // The item limit: items are numbered below it.
+    virtual uint16_t ItemCount() const = 0;
+    virtual uint16_t SubEntryCount(uint16_t item) const = 0;
+    // False when the sub-entry has no record.
+    virtual bool GetSubEntry(uint16_t item, uint16_t subEntry, CMapTextRecord* out) const = 0;
+    // Whether the sub-entry's place-database cursor holds a current record.
+    virtual bool IsPositioned(uint16_t item, uint16_t subEntry) const = 0;
+    // Null beyond the description table.
+    virtual const void* Description(uint32_t index) const = 0;
 };
 
 // The text-table list of one lent map, kept on the map and gone with its context.
@@ -96,8 +122,15 @@ public:
     // The map's list, made on first request; null for no map, a map without context or no
     // memory.
     static CMapTextTables* Of(CMapListNode* map);
+    // Makes every lent map's list when it takes a context (the map service's start-up); the
+    // list is made over no item table, as the map context holds none. Uninstall: none made.
+    static void InstallMaker();
+    static void UninstallMaker();
 
     CMapTextTables() = default;
+    // Lists, for each item of the table, the first sub-entry whose cursor holds a current
+    // record; items without one are left out. The table must outlive the list; null: empty.
+    explicit CMapTextTables(const IMapTextItemSource* items);
     // Deletes the readers made and the item array.
     ~CMapTextTables() override;
     CMapTextTables(const CMapTextTables&) = delete;
@@ -111,13 +144,22 @@ public:
     uint16_t GetCount() const { return m_count; }
     // Null beyond the count.
     const CMapTextItem* GetAt(uint32_t index) const { return index < m_count ? &m_items[index] : nullptr; }
-    // The listed item's reader, made on first use over its record with the item and sub-entry
-    // numbers; null when the item is not listed or memory runs out.
+    // The listed item's reader, made on first use with the item and sub-entry numbers over the
+    // record's description (none beyond the description table; the record itself for a list
+    // without item table); null when the item is at or above the item limit, not listed or
+    // memory runs out.
     CTextReader* GetById(uint16_t item);
+    // The same by position; null beyond the count.
+    CTextReader* GetByIndex(uint32_t index);
+    // The sub-entry record of the position; null beyond the count.
+    const void* GetRecord(uint32_t index) const { return index < m_count ? m_items[index].record : nullptr; }
     // Whether any listed record's values hold value.
     bool ContainsValue(uint16_t value) const;
 
 private:
+    CTextReader* ReaderOf(CMapTextItem& listed);
+
+    const IMapTextItemSource* m_source = nullptr;
     CMapTextItem* m_items = nullptr;
     uint16_t m_count = 0;
     uint16_t m_capacity = 0;

@@ -1,6 +1,7 @@
 #include "CMapDbSet.h"
 
 #include "CAddressDatabaseFactory.h"
+#include "CAuxPairLists.h"
 #include "CAuxTableFactory.h"
 #include "CCellWalkServices.h"
 #include "CDbCollationCodePage.h"
@@ -15,6 +16,7 @@
 #include "CMapRoadNetwork.h"
 #include "CMapSetConfig.h"
 #include "CMapSetPartsFactory.h"
+#include "CMapTextTables.h"
 #include "CMarineDepthServices.h"
 #include "CNameGroupSet.h"
 #include "CPlaceGroupSet.h"
@@ -22,6 +24,7 @@
 #include "CRasterSetList.h"
 #include "CRWLock.h"
 #include "CRecordDecoderKinds.h"
+#include "CRoutingConfig.h"
 #include "CRoutingConfigLoader.h"
 #include "CRoutingDatabaseServices.h"
 #include "CRoutingLayerMap.h"
@@ -128,6 +131,10 @@ void InstallEngineParts()
     }
     // The lent maps' default sessions build their road network and decoders through it.
     CMapSetPartsFactory::Install();
+    // Each lent map gets its text-reader index when it takes a context.
+    if (CMapListNode::GetTextTablesMaker() == nullptr) {
+        CMapTextTables::InstallMaker();
+    }
 }
 
 uint8_t* End(const EngMemoryArea& area)
@@ -296,6 +303,8 @@ int CMapDbSet::OpenMaps(const char* const* paths, uint16_t count, const CDrawRes
     }
     m_resources = params != nullptr ? *params : CDrawResourceParams{};
     InstallNameGroups(config);
+    // The layers they were registered with are started anew.
+    CloseRoutingPairs();
     const int started =
         m_engine->Start(config, m_startOption != 0 ? 1 : 0, nullptr, params != nullptr ? &m_resources : nullptr, 1);
     if (started > kEngStartNoRouting) {
@@ -311,6 +320,7 @@ int CMapDbSet::OpenMaps(const char* const* paths, uint16_t count, const CDrawRes
             m_open = true;
             m_contextFlag = m_engine->Context().session != 0;
             m_roads = CMapRoadNetwork::Create(m_engine->Context().layerData);
+            OpenRoutingPairs();
             // The raster layers the open maps' containers carry; a map without any has none.
             RmpSetsLoadAll();
         }
@@ -348,11 +358,54 @@ CRoadNetwork* CMapDbSet::GetRoadNetwork()
     return m_roads != nullptr ? &m_roads->Roads() : nullptr;
 }
 
+void CMapDbSet::OpenRoutingPairs()
+{
+    CloseRoutingPairs();
+    const CRoutingConfig* routing = CRoutingConfig::GetCurrent();
+    auto* config = dynamic_cast<CMapSetConfig*>(m_engine->Config());
+    if (routing == nullptr || config == nullptr || routing->records.empty()) {
+        return;
+    }
+    // A layer's traffic entry numbers its container among the traffic history sets.
+    std::vector<const char*> containers;
+    for (uint32_t i = 0; i < config->GetTrafficHistoryCount(); ++i) {
+        const CRefStrStd* path = config->GetTrafficHistoryPath(i);
+        containers.push_back(path != nullptr ? path->c_str() : "");
+    }
+    std::vector<CTrafficEntry> entries(routing->records.size());
+    for (uint32_t r = 0; r < entries.size(); ++r) {
+        if (const CRoutingLayerMapping* mapping = RoutingLayerMap::GetMapping(r)) {
+            entries[r].container = mapping->FirstWord();
+            entries[r].code[0] = static_cast<char>(mapping->bytes[2]);
+            entries[r].code[1] = static_cast<char>(mapping->bytes[3]);
+        }
+    }
+    m_routingPairs = new (std::nothrow) CRoutingPairLists;
+    if (m_routingPairs == nullptr) {
+        return;
+    }
+    CLayerDataPairSource source(m_engine->Context().layerData, containers.data(),
+                                static_cast<uint32_t>(containers.size()));
+    const auto count = static_cast<uint32_t>(routing->records.size());
+    m_routingPairs->OpenTrafficFilePairs(routing->records.data(), entries.data(), count,
+                                         routing->settings.routingSetCount, source);
+    m_routingPairs->OpenSegmentFilePairs(routing->records.data(), count, source);
+}
+
+void CMapDbSet::CloseRoutingPairs()
+{
+    // Unregisters and closes both lists.
+    delete m_routingPairs;
+    m_routingPairs = nullptr;
+}
+
 int CMapDbSet::Close()
 {
     m_open = false;
     // Its readers hold decoders over the engine's layer data.
     m_roads.reset();
+    // Registered with the engine's layers; their cells' tables read the pairs' files.
+    CloseRoutingPairs();
     // The list reads the engine's copy of the configuration.
     delete m_list;
     m_list = nullptr;
@@ -361,6 +414,7 @@ int CMapDbSet::Close()
         CMapEngine::Delete(m_engine);
         m_engine = nullptr;
         CMapSetPartsFactory::Uninstall();
+        CMapTextTables::UninstallMaker();
         CLegendEngineServices::Remove();
         // Built by the routing configuration's start-up; it goes with the configurations.
         RoutingLayerMap::Free();

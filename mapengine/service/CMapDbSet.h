@@ -18,6 +18,8 @@ class CMapSetConfig;
 class CRoadNetwork;
 class CSemTypeSets;
 
+class CRoutingPairLists;
+
 class CMapDbSet final : public IMapDbSet {
 public:
     static constexpr uint16_t kMaxLoans = kMaxHandles;
@@ -91,6 +93,11 @@ private:
     // set that is not ours is; the one it replaces goes.
     void InstallNameGroups(CMapSetConfig& config);
     void RemoveNameGroups();
+    // The routing layers' traffic history pairs (in the traffic history sets the layers' codes
+    // name) and range pairs (beside the layers' files), opened with the maps and registered
+    // with the engine's layers; freed before the engine's layers go.
+    void OpenRoutingPairs();
+    void CloseRoutingPairs();
 
     CMapEngineStartParams m_params;
     // The caller's record is gone once OpenMaps returned; the engine keeps this one.
@@ -103,6 +110,7 @@ private:
     uint16_t m_loans = 0;
     std::unique_ptr<CNameGroupSet> m_groups;
     std::unique_ptr<CMapRoadNetwork> m_roads;
+    CRoutingPairLists* m_routingPairs = nullptr;
 };
 
 // Bytes in use and the limit of one engine allocator.

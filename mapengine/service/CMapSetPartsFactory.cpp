@@ -2,6 +2,7 @@
 
 #include "CArcDecoder.h"
 #include "CAuxPairLists.h"
+#include "CCellSideTables.h"
 #include "CChainConnections.h"
 #include "CConnectionFinderImpl.h"
 #include "CJunctionRules.h"
@@ -41,7 +42,9 @@ public:
           signs(layerData, &access),
           segments(geometry, features, access),
           junctions(geometry, rules, signs, features, access),
-          levels(layerData, access, geometry)
+          levels(layerData, access, geometry),
+          cells(layerData),
+          view(cells)
     {
     }
 
@@ -50,6 +53,9 @@ public:
     CMapSegmentGeometry segments;
     CMapJunctionData junctions;
     CLevelQueryPart levels;   // polylines of other layers covered by road segments
+    // The routing layers' cells' traffic history records.
+    CCellSideTables cells;
+    CRoadNetworkView view;
 };
 
 // What the position finder reads through: the road network's answers about a segment, and the
@@ -261,6 +267,7 @@ CMapSetPart* CMapSetPartsFactory::CreateRoadNetwork(CMapSet& set, IRoadRecordAcc
     sources.segments = geometry;
     sources.rules = &own.rules;
     sources.levels = own.levels.Ready() ? &own.levels.Query() : nullptr;
+    sources.view = &own.view;
     sources.layerData = layerData;
     sources.keyedRow = &set.KeyedRow();
     part->Network().SetRecordSources(sources);

@@ -3,6 +3,14 @@
 #include "CMapContext.h"
 #include "EngMemory.h"
 
+#include <atomic>
+
+namespace {
+
+std::atomic<CMapListNode::TextTablesMaker> g_textTablesMaker{nullptr};
+
+}  // namespace
+
 void* CMapListNode::operator new(size_t size) noexcept { return EngAlloc(size); }
 
 void CMapListNode::operator delete(void* block) noexcept { EngFree(block); }
@@ -48,6 +56,12 @@ void CMapListNode::Attach(CMapListNode* node, CMapContext* context, bool plainCl
     node->ReleaseContext();
     node->m_context = context;
     node->m_plainClone = plainClone;
+    // The text tables list what the new context holds.
+    if (context != nullptr) {
+        if (TextTablesMaker maker = g_textTablesMaker.load()) {
+            node->SetTextTables(maker(*node));
+        }
+    }
     if (context != nullptr && node->m_sessions != nullptr) {
         node->m_sessions->OnContextAttached();
     }
@@ -65,4 +79,14 @@ void CMapListNode::ReleaseContext()
         m_context = nullptr;
     }
     m_plainClone = false;
+}
+
+void CMapListNode::SetTextTablesMaker(TextTablesMaker maker)
+{
+    g_textTablesMaker.store(maker);
+}
+
+CMapListNode::TextTablesMaker CMapListNode::GetTextTablesMaker()
+{
+    return g_textTablesMaker.load();
 }

@@ -48,6 +48,11 @@ public:
     // Takes text tables (owned; the previous ones are deleted).
     void SetTextTables(IMapListNodeTexts* texts);
     IMapListNodeTexts* TextTables() const { return m_texts; }
+    // What makes a map's text tables each time it takes a context (Init, Attach); null: none
+    // are made then. Installed by the map service before maps are lent.
+    using TextTablesMaker = IMapListNodeTexts* (*)(CMapListNode& node);
+    static void SetTextTablesMaker(TextTablesMaker maker);
+    static TextTablesMaker GetTextTablesMaker();
     CMapEngine* Engine() const { return m_engine; }
     bool IsPlainClone() const { return m_plainClone; }
 

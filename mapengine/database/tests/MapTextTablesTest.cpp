@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 TEST(TextEntry, ClearDropsOnlyItsOwnSharesAndFreesTheBuffer)
@@ -133,6 +135,127 @@ TEST(MapTextTables, TheListHangsOnTheLentMapAndGoesWithItsContext)
     ASSERT_NE(renewed, nullptr);
     EXPECT_EQ(renewed->GetCount(), 0);
     delete node;   // deletes the renewed list (ASan: no leak)
+}
+
+// A map's item table: per item its sub-entries, each with whether its cursor holds a record
+// and the record it gives (none: no record).
+class FixtureItems final : public IMapTextItemSource {
+public:
+    struct Sub {
+        bool positioned;
+        const CMapTextRecord* record;
+    };
+    std::vector<std::vector<Sub>> items;
+    std::vector<const void*> descriptions;
+    mutable int scans = 0;
+
+    uint16_t ItemCount() const override { return static_cast<uint16_t>(items.size()); }
+    uint16_t SubEntryCount(uint16_t item) const override { return static_cast<uint16_t>(items.at(item).size()); }
+    bool GetSubEntry(uint16_t item, uint16_t sub, CMapTextRecord* out) const override
+    {
+        const CMapTextRecord* record = items.at(item).at(sub).record;
+        if (record == nullptr)
+            return false;
+        *out = *record;
+        return true;
+    }
+    bool IsPositioned(uint16_t item, uint16_t sub) const override
+    {
+        ++scans;
+        return items.at(item).at(sub).positioned;
+    }
+    const void* Description(uint32_t index) const override
+    {
+        return index < descriptions.size() ? descriptions[index] : nullptr;
+    }
+};
+
+TEST(MapTextTables, TheMapsItemTableGivesEachItemItsFirstSubEntryWhoseCursorHoldsARecord)
+{
+    const int recordA = 1, recordB = 2, recordC = 3, recordD = 4;
+    const int descriptionA = 10, descriptionC = 30;
+    const uint16_t valuesA[] = {7, 70};
+    const uint16_t valuesC[] = {300};
+    const CMapTextRecord a{&recordA, valuesA, 2, 0};
+    const CMapTextRecord b{&recordB, nullptr, 4, 5};   // its description lies beyond the table
+    const CMapTextRecord c{&recordC, valuesC, 1, 1};
+    const CMapTextRecord d{&recordD, nullptr, 0, 0};
+    FixtureItems items;
+    items.descriptions = {&descriptionA, &descriptionC};
+    items.items = {
+        {{false, &d}, {true, &a}, {true, &d}},   // item 0: the first positioned sub-entry, 1
+        {{false, &d}},                           // item 1: no cursor holds a record, left out
+        {{true, &b}},                            // item 2
+        {},                                      // item 3: no sub-entries
+        {{true, nullptr}, {true, &c}},           // item 4: a sub-entry without record is passed
+    };
+    CMapTextTables tables(&items);
+    ASSERT_EQ(tables.GetCount(), 3);
+    const struct {
+        uint16_t item, subEntry;
+        const void* record;
+    } listed[] = {{0, 1, &recordA}, {2, 0, &recordB}, {4, 1, &recordC}};
+    for (uint32_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(tables.GetAt(i), nullptr);
+        EXPECT_EQ(tables.GetAt(i)->item, listed[i].item);
+        EXPECT_EQ(tables.GetAt(i)->subEntry, listed[i].subEntry);
+        EXPECT_EQ(tables.GetRecord(i), listed[i].record);
+    }
+    EXPECT_EQ(tables.GetRecord(3), nullptr);
+    EXPECT_EQ(CCellIndex(&tables).Contains(70), 1);
+    EXPECT_EQ(CCellIndex(&tables).Contains(300), 1);
+    EXPECT_EQ(CCellIndex(&tables).Contains(4), 0) << "a record without value list holds none";
+
+    // Readers are made once, over the record's description, with the item and sub-entry.
+    CTextReader* first = tables.GetById(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(tables.GetByIndex(0), first);
+    EXPECT_EQ(tables.GetById(0), first);
+    EXPECT_EQ(first->Table().Source(), &descriptionA);
+    EXPECT_EQ(first->Value(), 0u);
+    EXPECT_EQ(first->Value2(), 1u);
+    CTextReader* byIndex = tables.GetByIndex(2);
+    ASSERT_NE(byIndex, nullptr);
+    EXPECT_EQ(tables.GetById(4), byIndex);
+    EXPECT_EQ(byIndex->Table().Source(), &descriptionC);
+    CTextReader* beyond = tables.GetById(2);
+    ASSERT_NE(beyond, nullptr) << "a reader without description";
+    EXPECT_EQ(beyond->Table().Source(), nullptr);
+    EXPECT_EQ(tables.GetByIndex(3), nullptr);
+    EXPECT_EQ(tables.GetById(1), nullptr) << "not listed";
+    EXPECT_EQ(tables.GetById(5), nullptr) << "at the item limit";
+
+    const FixtureItems empty;
+    EXPECT_EQ(CMapTextTables(&empty).GetCount(), 0);
+    EXPECT_EQ(CMapTextTables(nullptr).GetCount(), 0);
+    EXPECT_EQ(CMapTextTables(nullptr).GetById(0), nullptr);
+}
+
+// With the maker installed a lent map gets a new index each time it takes a context, and
+// loses it with the context.
+TEST(MapTextTables, ALentMapMakesItsIndexWhenItTakesAContext)
+{
+    CMapTextTables::InstallMaker();
+    auto* node = new CMapListNode();
+    CMapListNode::Init(node, new CMapContext, nullptr, true);
+    auto* made = dynamic_cast<CMapTextTables*>(node->TextTables());
+    ASSERT_NE(made, nullptr) << "made at initialisation";
+    const int record = 1;
+    ASSERT_TRUE(made->Add(1, 0, &record, nullptr, 0));
+    CMapListNode::Attach(node, new CMapContext, true);
+    auto* renewed = dynamic_cast<CMapTextTables*>(node->TextTables());
+    ASSERT_NE(renewed, nullptr) << "a new index for the new context";
+    EXPECT_EQ(renewed->GetCount(), 0);
+    node->ReleaseContext();
+    EXPECT_EQ(node->TextTables(), nullptr);
+    CMapListNode::Attach(node, nullptr, true);
+    EXPECT_EQ(node->TextTables(), nullptr) << "no context, no index";
+    CMapTextTables::UninstallMaker();
+    EXPECT_EQ(CMapListNode::GetTextTablesMaker(), nullptr);
+    CMapListNode::Attach(node, new CMapContext, true);
+    EXPECT_EQ(node->TextTables(), nullptr);
+    delete node;
 }
 
 }  // namespace

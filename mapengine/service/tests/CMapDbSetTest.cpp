@@ -27,6 +27,9 @@
 #include "LookupMapSetDescriptor.h"
 #include "RasterSetsTest.h"
 #include "CMapSetPartsFactory.h"
+#include "CMapTextTables.h"
+#include "CAuxPairLists.h"
+#include "EngLayerPairs.h"
 #include "CNodeDecoder.h"
 #include "CMapSession.h"
 #include "CFeatureCursor.h"
@@ -635,6 +638,10 @@ TEST_F(MapDbSet, OverTheRealStartupTheRoutingConfigurationIsLoaded)
             EXPECT_EQ(mapping->bytes[2], 'A');
             EXPECT_EQ(mapping->bytes[3], 'B');
         }
+        // The history set names no rules: the code's file gave one group per hour, and the
+        // traffic records are sized for 24 classes of 3 bits.
+        EXPECT_EQ(CTrafficRules::Global().GroupCount(), withRouting ? 24u : 0u);
+        EXPECT_EQ(RoutingLayerMap::PackedLength(), withRouting ? 9u : 0u);
         const CRoutingConfig* config = CRoutingConfig::GetCurrent();
         ASSERT_NE(config, nullptr) << "the loader made the configuration current";
         EXPECT_EQ(config->valid, withRouting ? 1 : 0);
@@ -673,9 +680,13 @@ TEST_F(MapDbSet, OverTheRealStartupTheRoutingConfigurationIsLoaded)
         EXPECT_NE(session->GetRoadNetwork(), nullptr);
         EXPECT_NE(dynamic_cast<CNodeDecoder*>(session->MapSet().Peek(MapSetPart::kNodeDecoder)), nullptr);
         EXPECT_TRUE(session->IsLayerRecordListLoaded()) << "the road layer files of the engine's layers";
+        // The lent map's text-reader index, made when it took its context.
+        ASSERT_NE(dynamic_cast<CMapTextTables*>(lent->TextTables()), nullptr);
+        EXPECT_EQ(session->MapSet().GetTextReaders(), lent->TextTables());
         set_->ReleaseMap(reinterpret_cast<CMapHandle*>(lent));
         EXPECT_EQ(set_->Close(), 0);
         EXPECT_EQ(CMapSetSessions::GetPartsFactory(), nullptr);
+        EXPECT_EQ(CMapListNode::GetTextTablesMaker(), nullptr);
         EXPECT_EQ(set_->GetRoadNetwork(), nullptr);
         EXPECT_EQ(CRoutingConfig::GetCurrent(), nullptr);
         EXPECT_FALSE(RoutingLayerMap::IsBuilt()) << "the routing-layer map goes with the maps";
@@ -685,6 +696,73 @@ TEST_F(MapDbSet, OverTheRealStartupTheRoutingConfigurationIsLoaded)
         EngSetMapServiceServices(nullptr);
         EngSetRoutingDatabaseServices(nullptr);
     }
+    CTrafficRules::Global().Clear();
+    CRoutingSummary::Refresh();
+}
+
+// Over the real start-up the routing layers' range pairs (beside the layers' files) and
+// traffic history pairs (in the history set that names the layers' codes) open with the maps
+// and are registered with the engine's layers; they go when the set closes.
+TEST_F(MapDbSet, OverTheRealStartupTheRoutingLayersPairsOpen)
+{
+    // The base map routes in detail on its layer 1.
+    const IniSection routing{"ROUTING",
+                             {{"RTE_MAP_TYPE", "DETAIL"}, {"ROUTING_GRP", "1 0"}, {"ROUTING_SETS", "1 50"},
+                              {"RDB_LAYERS", "1"}, {"PRIM_LS_QTY", "0"}, {"SUPER_ARC_LAYS", "1 1"},
+                              {"CONNECT_POINTS", "1"}}};
+    const IniContent cfg{{{"COS_LAT_TABLE_INFO", {{"STEP", "50"}, {"BITS_QTY", "4"}, {"ORIGIN_INDEX", "0"},
+                                                  {"TABLE_SIZE", "2"}}},
+                          {"COS_LAT_TABLE", {{"0", "4096"}, {"1", "3000"}}},
+                          {"ROUTING", {{"ROUTING_SETS", "1"}}},
+                          {"SPEED", {{"CATEGORIES_QTY", "2"}, {"V_CAT_0", "100"}, {"V_CAT_1", "50"}}}}};
+    const std::string index = cvnMapTesting::CCellIndexWriter::Entries({{1, 0, 4}}, false);
+    const std::string data = "part";
+    WriteFullMaps({routing}, {{"routing.cfg", CIniTextWriter::Build(cfg)}, {"L1.slc", index}, {"L1.sld", data}});
+    for (const std::string& container : fake_.set.containers) {
+        paths_.push_back(container.c_str());
+    }
+    // The history set names the routing layer's code, AB: its pair is the layer file's name
+    // with the code in front.
+    cvnMapTesting::ContainerImage history;
+    history.files.push_back({"hist_tr.ini", CIniTextWriter::Build(cvnMapTesting::CAuxPairWriter::TrafficRules(
+                                                {}, {{"BASE.CVI", {{"0", "AB"}}}}))});
+    history.files.push_back({"AB.htc", index});
+    history.files.push_back({"AB.htd", data});
+    ASSERT_TRUE(cvnMapTesting::CContainerImageWriter::Write(history, Host("SDMMC/week.htr")));
+    const std::string historyPath = "\\SDMMC\\week.htr";
+    paths_.push_back(historyPath.c_str());
+    CTrafficRules::Global().Clear();
+    EngSetStartupServices(nullptr);
+    EngSetLayerDataServices(nullptr);
+    EngSetRecordDecoderKinds(nullptr);
+    EngSetMapContainerServices(nullptr);
+    EngSetMapServiceServices(nullptr);
+    ASSERT_EQ(Open(), 0);
+    ASSERT_NE(RoutingLayerMap::GetMapping(0), nullptr) << "the history set gave the routing layer its code";
+    for (const int kind : {CAuxTable::kTrafficHistory, CAuxTable::kRanges}) {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(EngLayerGetPair(kind, 1), 0) << "the routing layer's pair";
+        EXPECT_EQ(EngLayerGetPair(kind, 0), kEngNoPair);
+        ASSERT_NE(CAuxPairList::Current(kind), nullptr);
+        EXPECT_EQ(CAuxPairList::Current(kind)->Count(), 1u);
+    }
+    // A lent map's road network reads the cells' traffic records through them.
+    auto* lent = reinterpret_cast<CMapListNode*>(set_->AcquireMap(3));
+    ASSERT_NE(lent, nullptr);
+    CDefaultSession* session = CMapSetSessions::GetDefaultSession(lent);
+    ASSERT_NE(session, nullptr);
+    CRoadNetwork* roads = session->GetRoadNetwork();
+    ASSERT_NE(roads, nullptr);
+    EXPECT_NE(roads->RecordSources().view, nullptr);
+    set_->ReleaseMap(reinterpret_cast<CMapHandle*>(lent));
+    EXPECT_EQ(set_->Close(), 0);
+    for (const int kind : {CAuxTable::kTrafficHistory, CAuxTable::kRanges}) {
+        EXPECT_EQ(CAuxPairList::Current(kind), nullptr) << kind;
+    }
+    EngSetRecordDecoderKinds(nullptr);
+    EngSetMapContainerServices(nullptr);
+    EngSetMapServiceServices(nullptr);
+    EngSetRoutingDatabaseServices(nullptr);
     CTrafficRules::Global().Clear();
     CRoutingSummary::Refresh();
 }
