@@ -88,9 +88,20 @@ TEST_F(QueueTest, ArenaBoundsPointCopies) {
     EXPECT_EQ(queue().Add(FeatureGeometry{inArena, 8, 0, nullptr, nullptr}, &lineA, 2), 1);
     EXPECT_EQ(queue().ArenaUsed(), 64u);
 
+    // The arena's bound counts the points alone: edge flags take none of its room.
+    UseArena(64);
+    const uint8_t flags[8] = {1, 0, 1, 0, 1, 0, 1, 1};
+    EXPECT_EQ(queue().Add(FeatureGeometry{eight.data(), 8, 0, flags, nullptr}, &lineA, 2), 1);
+    EXPECT_EQ(queue().ArenaUsed(), 64u);
+    EXPECT_EQ(queue().Add(FeatureGeometry{inArena, 8, 0, flags, nullptr}, &lineA, 2), 1);
+    EXPECT_EQ(queue().ArenaUsed(), 64u);
+    EXPECT_EQ(Add(lineA, {}, 2), 1);
+
     queue().DrawLevel(2);
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[0].points.size(), 8u);
+    EXPECT_EQ(log[0].flags, std::vector<uint8_t>(flags, flags + 8));
+    EXPECT_EQ(log[1].flags, std::vector<uint8_t>(flags, flags + 8));
     EXPECT_TRUE(log[0].pointsInArena);
     EXPECT_EQ(log[0].points[7].y, 2);
 }
