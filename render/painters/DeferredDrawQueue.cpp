@@ -6,6 +6,10 @@
 #include <cstring>
 #include <new>
 
+namespace {
+constexpr uint32_t kAreaKind = 1;  // the style kind whose painters read edge flags
+}  // namespace
+
 DeferredDrawQueue::DeferredDrawQueue(PainterSet* set) : m_set(set) {
     for (int32_t level = 0; level < kLevels; ++level) ClearLevel(level);
 }
@@ -30,7 +34,7 @@ int32_t DeferredDrawQueue::Add(const FeatureGeometry& geometry, const cvnSkin::S
     const uint32_t level = levelWord & ~kFlatBit;
     if (level >= static_cast<uint32_t>(kLevels)) return 0;
 
-    // Only the points go into the arena, unless they are there already; 4-aligned. The flags
+    // Only the points go into the arena, unless they are there already; 4-aligned. Copied flags
     // are the entry's own, so that they take no room the arena's bound does not count.
     const bool copyPoints = geometry.points && !InArena(geometry.points);
     uint8_t* at = m_next;
@@ -50,7 +54,10 @@ int32_t DeferredDrawQueue::Add(const FeatureGeometry& geometry, const cvnSkin::S
             return 0;
         entry->geometry.blob = &entry->blob;
     }
-    if (geometry.edgeFlags && geometry.count > 0) {
+    // Only area painters read edge flags, and an area's flags are one a point. Pieces of lines
+    // (dashes, arrowheads, offset lines) carry the whole line's flags pointer, which may hold
+    // fewer bytes than the piece has points: for those the pointer is kept and never read.
+    if (geometry.edgeFlags && geometry.count > 0 && style && style->kind == kAreaKind) {
         entry->flags.reset(new (std::nothrow) uint8_t[geometry.count]);
         if (!entry->flags) return 0;
         std::memcpy(entry->flags.get(), geometry.edgeFlags, geometry.count);
