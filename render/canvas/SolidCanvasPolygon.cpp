@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 
 namespace {
@@ -179,14 +180,15 @@ void SolidCanvas::ScanPolygon(const int32_t* points, int32_t count, Begin begin,
 {
     if (points == nullptr || count < 2 || EdgeRoom(count) > kMaxEdgeRecords)
         return;
-    const int64_t room = EdgeRoom(count);
-    auto* edges = new (std::nothrow) PolygonEdge[static_cast<size_t>(room)];
-    auto* active = new (std::nothrow) ActiveEdge[static_cast<size_t>(room)];
-    if (edges == nullptr || active == nullptr) {
-        delete[] edges;
-        delete[] active;
+    const auto room = static_cast<size_t>(EdgeRoom(count));
+    // One scratch block a call: the active list first, for its 64-bit fields, then the records.
+    static_assert(sizeof(ActiveEdge) % alignof(PolygonEdge) == 0);
+    std::unique_ptr<unsigned char[]> scratch(
+        new (std::nothrow) unsigned char[room * (sizeof(ActiveEdge) + sizeof(PolygonEdge))]);
+    if (scratch == nullptr)
         return;
-    }
+    auto* active = reinterpret_cast<ActiveEdge*>(scratch.get());
+    auto* edges = reinterpret_cast<PolygonEdge*>(scratch.get() + room * sizeof(ActiveEdge));
     const int32_t n = BuildEdgeTable(points, edges, count);
     if (n >= 2) {
         const int32_t firstRow = edges[1].top;
@@ -233,8 +235,6 @@ void SolidCanvas::ScanPolygon(const int32_t* points, int32_t count, Begin begin,
             rowDone(y);
         }
     }
-    delete[] edges;
-    delete[] active;
 }
 
 namespace {

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <new>
 
+namespace {
+constexpr uint32_t kAreaKind = 1;  // the style kind whose painters read edge flags
+}  // namespace
+
 DeferredDrawQueue::DeferredDrawQueue(PainterSet* set) : m_set(set) {
     for (int32_t level = 0; level < kLevels; ++level) ClearLevel(level);
 }
@@ -30,15 +34,14 @@ int32_t DeferredDrawQueue::Add(const FeatureGeometry& geometry, const cvnSkin::S
     const uint32_t level = levelWord & ~kFlatBit;
     if (level >= static_cast<uint32_t>(kLevels)) return 0;
 
-    // Points and flags go into the arena unless they are there already; points 4-aligned first.
+    // Only the points go into the arena, unless they are there already; 4-aligned. Copied flags
+    // are the entry's own, so that they take no room the arena's bound does not count.
     const bool copyPoints = geometry.points && !InArena(geometry.points);
-    const bool copyFlags = geometry.edgeFlags && !InArena(geometry.edgeFlags);
     uint8_t* at = m_next;
     size_t pad = 0;
     if (copyPoints && at) pad = (alignof(PainterPoint) - reinterpret_cast<uintptr_t>(at) % alignof(PainterPoint)) % alignof(PainterPoint);
     const uint64_t pointBytes = copyPoints ? uint64_t{geometry.count} * sizeof(PainterPoint) : 0;
-    const uint64_t flagBytes = copyFlags ? uint64_t{geometry.count} : 0;
-    const uint64_t need = pad + pointBytes + flagBytes;
+    const uint64_t need = pad + pointBytes;
     if (need > 0 && (!at || need > static_cast<uint64_t>(m_end - at))) return 0;
 
     std::unique_ptr<QueuedFeature> entry(new (std::nothrow) QueuedFeature);
@@ -51,6 +54,15 @@ int32_t DeferredDrawQueue::Add(const FeatureGeometry& geometry, const cvnSkin::S
             return 0;
         entry->geometry.blob = &entry->blob;
     }
+    // Only area painters read edge flags, and an area's flags are one a point. Pieces of lines
+    // (dashes, arrowheads, offset lines) carry the whole line's flags pointer, which may hold
+    // fewer bytes than the piece has points: for those the pointer is kept and never read.
+    if (geometry.edgeFlags && geometry.count > 0 && style && style->kind == kAreaKind) {
+        entry->flags.reset(new (std::nothrow) uint8_t[geometry.count]);
+        if (!entry->flags) return 0;
+        std::memcpy(entry->flags.get(), geometry.edgeFlags, geometry.count);
+        entry->geometry.edgeFlags = entry->flags.get();
+    }
 
     std::vector<Run>& runs = m_runs[level];
     if (runs.back().style != style) {
@@ -61,14 +73,8 @@ int32_t DeferredDrawQueue::Add(const FeatureGeometry& geometry, const cvnSkin::S
     if (copyPoints) {
         std::memcpy(at, geometry.points, static_cast<size_t>(pointBytes));
         entry->geometry.points = reinterpret_cast<const PainterPoint*>(at);
-        at += pointBytes;
+        m_next = at + pointBytes;
     }
-    if (copyFlags) {
-        std::memcpy(at, geometry.edgeFlags, static_cast<size_t>(flagBytes));
-        entry->geometry.edgeFlags = at;
-        at += flagBytes;
-    }
-    if (copyPoints || copyFlags) m_next = at;
     runs.back().entries.push_back(std::move(entry));
     m_inUse[level] = 1;
     return 1;

@@ -37,7 +37,8 @@ private:
     struct QueuedFeature {
         FeatureGeometry geometry;
         uint32_t levelWord = 0;
-        AttributeBlob blob;  // the queue's own copy
+        AttributeBlob blob;               // the queue's own copy
+        std::unique_ptr<uint8_t[]> flags;  // the edge flags' own copy
     };
     struct Run {
         const cvnSkin::StyleRecord* style = nullptr;

@@ -8,7 +8,29 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <new>
 #include <vector>
+
+namespace {
+
+// The fills take their scratch with the nothrow array new; these count its calls and can fail it.
+int g_scratchRequests = 0;
+bool g_scratchFails = false;
+
+}  // namespace
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    ++g_scratchRequests;
+    if (g_scratchFails)
+        return nullptr;
+    try {
+        return ::operator new[](size);
+    } catch (...) {
+        return nullptr;
+    }
+}
 
 namespace {
 
@@ -303,6 +325,38 @@ TEST_F(PolygonFill, GradientRowsAndDither)
         const uint32_t p = NextRandom();
         const int32_t r8 = 0x80 + (p & 7), g8 = 0x80 + ((p >> 4) & 3), b8 = 0x80 + ((p >> 8) & 7);
         ASSERT_EQ(At(x, 0), static_cast<uint16_t>(((r8 << 8) & 0xF800) | ((g8 << 3) & 0x07E0) | (b8 >> 3)));
+    }
+}
+
+// One scratch block a call holds the edge records and the active list; without it nothing is drawn.
+TEST_F(PolygonFill, OneScratchBlockPerCallAndNoneNoFill)
+{
+    const int32_t square[] = {2, 2, 20, 2, 20, 20, 2, 20};
+    uint16_t texel = 0x1234;
+    MapImage image;
+    image.width = 1;
+    image.height = 1;
+    image.pixels = &texel;
+    const struct {
+        const char* name;
+        std::function<void()> fill;
+    } fills[] = {
+        {"plain", [&] { canvas.FillPolygon(square, 4, kInk); }},
+        {"pattern", [&] { canvas.FillPolygonPattern(square, 4, &image, 0, 0); }},
+        {"gradient", [&] { canvas.FillPolygonGradient(square, 4, kInk, kInk, 1, 0, 20); }},
+    };
+    for (const auto& f : fills) {
+        std::fill(pixels.begin(), pixels.end(), 0);
+        g_scratchRequests = 0;
+        f.fill();
+        EXPECT_EQ(g_scratchRequests, 1) << f.name;
+        EXPECT_GT(kW * kH - Count(0), 0) << f.name;
+
+        std::fill(pixels.begin(), pixels.end(), 0);
+        g_scratchFails = true;
+        f.fill();
+        g_scratchFails = false;
+        EXPECT_EQ(Count(0), kW * kH) << f.name;
     }
 }
 

@@ -18,6 +18,7 @@ struct DrawCall {
     std::vector<uint8_t> flags;
     std::vector<uint8_t> blob;
     bool pointsInArena;
+    const uint8_t* flagsPointer;
 };
 
 // Records what it is asked to draw, copying the geometry as it stood at the call.
@@ -30,8 +31,9 @@ public:
 
 private:
     int32_t Record(const FeatureGeometry& g, const cvnSkin::StyleRecord* s, bool projected) {
-        DrawCall call{s, projected, {g.points, g.points + g.count}, {}, {}, false};
-        if (g.edgeFlags) call.flags.assign(g.edgeFlags, g.edgeFlags + g.count);
+        DrawCall call{s, projected, {g.points, g.points + g.count}, {}, {}, false, g.edgeFlags};
+        // Area painters alone read the flags, one a point.
+        if (g.edgeFlags && s && s->kind == 1) call.flags.assign(g.edgeFlags, g.edgeFlags + g.count);
         if (g.blob && g.blob->data) call.blob.assign(g.blob->data, g.blob->data + g.blob->length);
         auto* p = reinterpret_cast<const uint8_t*>(g.points);
         call.pointsInArena = m_arena && p >= m_arena->data() && p < m_arena->data() + m_arena->size();
@@ -88,9 +90,20 @@ TEST_F(QueueTest, ArenaBoundsPointCopies) {
     EXPECT_EQ(queue().Add(FeatureGeometry{inArena, 8, 0, nullptr, nullptr}, &lineA, 2), 1);
     EXPECT_EQ(queue().ArenaUsed(), 64u);
 
+    // The arena's bound counts the points alone: edge flags take none of its room.
+    UseArena(64);
+    const uint8_t flags[8] = {1, 0, 1, 0, 1, 0, 1, 1};
+    EXPECT_EQ(queue().Add(FeatureGeometry{eight.data(), 8, 0, flags, nullptr}, &area, 2), 1);
+    EXPECT_EQ(queue().ArenaUsed(), 64u);
+    EXPECT_EQ(queue().Add(FeatureGeometry{inArena, 8, 0, flags, nullptr}, &area, 2), 1);
+    EXPECT_EQ(queue().ArenaUsed(), 64u);
+    EXPECT_EQ(Add(lineA, {}, 2), 1);
+
     queue().DrawLevel(2);
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[0].points.size(), 8u);
+    EXPECT_EQ(log[0].flags, std::vector<uint8_t>(flags, flags + 8));
+    EXPECT_EQ(log[1].flags, std::vector<uint8_t>(flags, flags + 8));
     EXPECT_TRUE(log[0].pointsInArena);
     EXPECT_EQ(log[0].points[7].y, 2);
 }
@@ -111,6 +124,25 @@ TEST_F(QueueTest, CopiesPointsFlagsAndBlobSoCallersMayReuseThem) {
     EXPECT_EQ(log[0].points[1].x, 10);
     EXPECT_EQ(log[0].flags, (std::vector<uint8_t>{1, 0, 1}));
     EXPECT_EQ(log[0].blob, (std::vector<uint8_t>{1, 2, 3, 4, 5}));
+}
+
+// Line painters never read edge flags, and a piece of a line (a dash, an arrowhead) carries the
+// line's flags pointer whatever its own point count: the queue keeps that pointer without reading
+// it. An area's flags, one a point, are copied.
+TEST_F(QueueTest, EdgeFlagsCopiedForAreasAndKeptForLines) {
+    const uint8_t lineFlags[2] = {1, 1};  // the line's two points; the arrowhead has three
+    std::vector<PainterPoint> head{{95, -5}, {100, 0}, {95, 5}};
+    ASSERT_EQ(queue().Add(FeatureGeometry{head.data(), 3, 0, lineFlags, nullptr}, &lineA, 1), 1);
+    uint8_t areaFlags[3] = {1, 0, 1};
+    ASSERT_EQ(queue().Add(FeatureGeometry{head.data(), 3, 0, areaFlags, nullptr}, &area, 1), 1);
+    areaFlags[1] = 7;
+
+    log.clear();
+    queue().DrawLevel(1);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].flagsPointer, lineFlags);
+    EXPECT_NE(log[1].flagsPointer, areaFlags);
+    EXPECT_EQ(log[1].flags, (std::vector<uint8_t>{1, 0, 1}));
 }
 
 TEST_F(QueueTest, RunsKeepArrivalOrderAndLevelWordPicksTheOperation) {
