@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <new>
 
 namespace {
 
@@ -127,7 +128,11 @@ void SymbolClusterIndex::Insert(int32_t x, int32_t y, const ClusterSymbol* symbo
     auto at = std::find_if(items_.begin(), items_.end(), [&](const SymbolClusterItem& i) {
         return i.y > y || (i.y == y && i.x > x);
     });
-    UpdateBucket(items_.insert(at, item));
+    try {
+        UpdateBucket(items_.insert(at, item));
+    } catch (const std::bad_alloc&) {
+        // No item for this symbol; the list is as it was.
+    }
 }
 
 void SymbolClusterIndex::ResetBuckets()

@@ -3,8 +3,31 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdlib>
+#include <dlfcn.h>
 #include <iterator>
+#include <new>
 #include <vector>
+
+namespace {
+
+// While set, plain new refuses blocks of this size and more, as a heap that ran dry would; the
+// rest goes on to the definition the program would have bound without this one.
+thread_local std::size_t t_refuseFrom = 0;
+
+}  // namespace
+
+void* operator new(std::size_t size)
+{
+    if (t_refuseFrom != 0 && size >= t_refuseFrom)
+        throw std::bad_alloc();
+    using Plain = void* (*)(std::size_t);
+    static const Plain next = reinterpret_cast<Plain>(dlsym(RTLD_NEXT, "_Znwm"));
+    if (next == nullptr)
+        std::abort();
+    return next(size);
+}
 
 namespace {
 
@@ -148,6 +171,31 @@ TEST(SymbolCluster, ItemsByPositionSurviveTheFrame)
     index.Reset();
     EXPECT_TRUE(index.GetItems().empty());
     EXPECT_EQ(index.AddCount(), 0);
+}
+
+TEST(SymbolCluster, AnItemThatCannotBeAllocatedIsLeftOut)
+{
+    SymbolClusterIndex index;
+    Symbol a(50), b(20), never(20000);
+    index.AddSymbol(100, 100, &a, false, nullptr);
+    ASSERT_EQ(index.GetItems().size(), 1u);
+
+    // Far from the first item, and one that is never grouped: both need a new item.
+    t_refuseFrom = sizeof(SymbolClusterItem);
+    EXPECT_EQ(index.AddSymbol(400, 400, &b, false, nullptr), 1);
+    EXPECT_EQ(index.AddSymbol(100, 100, &never, false, nullptr), 1);
+    t_refuseFrom = 0;
+    ASSERT_EQ(index.GetItems().size(), 1u);
+    EXPECT_EQ(index.AddCount(), 3);
+
+    // The list and its buckets still serve.
+    index.AddSymbol(400, 400, &b, false, nullptr);
+    ASSERT_EQ(index.GetItems().size(), 2u);
+    EXPECT_EQ(index.GetItems().back().y, 400);
+    int32_t found = 0;
+    EXPECT_TRUE(index.Query(400, 400, 5, [](SymbolClusterItem&, void* n) { ++*static_cast<int32_t*>(n); },
+                            &found));
+    EXPECT_EQ(found, 1);
 }
 
 TEST(SymbolCluster, QueryFindsItemsAcrossBuckets)
