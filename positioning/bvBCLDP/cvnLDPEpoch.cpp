@@ -281,9 +281,6 @@ bool cvnBCLDP::OnEpochComplete()
         complete = true;
     }
     if (complete) {
-        if (e.position.status == 1 && e.altitudeStale) {
-            std::memcpy(e.detailed.fixDimension, "2D", 3);
-        }
         // A GGA without HDOP is rated by the GSA's, when that has one.
         if (e.detailed.fixQuality == cvnDetailedPVTData_t::kQualityUnknown && e.detailed.hdop > 0.0f) {
             e.detailed.fixQuality = QualityFromHdop(e.detailed.hdop, e.detailed.fixType, e.position.status);

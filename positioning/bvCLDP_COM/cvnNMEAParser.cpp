@@ -140,6 +140,7 @@ cvnNMEAParser::Join cvnNMEAParser::EpochStart(double t)
     m_carriedKinds = 0;
     m_second = t;
     m_pending = t;
+    m_due = false;
     return Join::Opened;
 }
 
@@ -149,6 +150,7 @@ void cvnNMEAParser::Finish()
     m_finishedKinds = static_cast<uint8_t>((epoch.gsa ? kGsaKind : 0) | (epoch.gsv ? kGsvKind : 0));
     m_owner.OnEpochComplete();
     m_pending = -1.0;
+    m_due = false;
 }
 
 bool cvnNMEAParser::ExpectedSeen() const
@@ -162,6 +164,7 @@ void cvnNMEAParser::EpochEnd(bool finishes, double t)
     if (finishes && ExpectedSeen()) {
         Finish();
     } else {
+        m_due = m_due || finishes;
         m_pending = t;
     }
 }
@@ -523,7 +526,9 @@ bool cvnNMEAParser::ParseGSV()
 
 bool cvnNMEAParser::ParseVTG()
 {
-    if (m_pending < 0.0) {
+    // A VTG after the sentences that end its epoch is not taken, though the epoch still waits
+    // for its GSA or GSV: the RMC's motion stands.
+    if (m_pending < 0.0 || m_due) {
         return true;
     }
     static constexpr char kUnits[4] = {'T', 'M', 'N', 'K'};
