@@ -378,6 +378,10 @@ bool cvnNMEAParser::ParseRMC()
         m_rawLatitude = DegreesToMicrodegrees(latitude);
         m_rawLongitude = DegreesToMicrodegrees(longitude);
         m_rawCourse = static_cast<int32_t>(v.course + 0.5f);
+        epoch.rawFix = true;
+        epoch.rawLatitude = m_rawLatitude;
+        epoch.rawLongitude = m_rawLongitude;
+        epoch.rawCourse = m_rawCourse;
     }
     epoch.rmc = true;
     epoch.rmcValid = valid;

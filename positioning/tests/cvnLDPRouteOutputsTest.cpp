@@ -537,6 +537,43 @@ TEST_F(CommandsTest, ThePlayerDuringAReplayTakesOverTheInputAndGivesItBack)
     EXPECT_TRUE(component->ReplayPaused());
 }
 
+// The propagation starts from the receiver's own report of the second (its RMC), though the
+// published fix is the standing average; a second without an RMC starts from its own fix.
+TEST_F(CommandsTest, PropagationTakesTheReceiversOwnFixOfTheSecond)
+{
+    component->OnItemStart(cvnBCLDP::kMMResult);
+    const auto play = [&](int second, double latitude, bool withRmc) {
+        char time[16];
+        std::snprintf(time, sizeof time, "1200%02d.00", second);
+        char position[64];
+        std::snprintf(position, sizeof position, "%02d%09.6f,N,00815.000000,E", static_cast<int>(latitude),
+                      (latitude - static_cast<int>(latitude)) * 60.0);
+        std::vector<std::string> sentences = {
+            cvntest::Sentence(std::string("GPGGA,") + time + "," + position + ",1,08,1.0,420.0,M,48.0,M,,"),
+            cvntest::Sentence("GPGSA,A,3,01,02,03,04,05,06,07,08,,,,,2.0,1.0,1.5")};
+        sentences.push_back(withRmc ? cvntest::Sentence(std::string("GPRMC,") + time + ",A," + position +
+                                                        ",0.00,45.00,150624,,")
+                                    : cvntest::Sentence("GPVTG,45.00,T,,M,0.00,N,0.00,K"));
+        cvnCLockGuard guard(component->LdpLock());
+        for (const std::string& s : sentences) {
+            EXPECT_TRUE(component->NmeaParser().Parse(s.c_str(), s.size())) << s;
+        }
+        cvnCLockGuard caller(component->Propagation()->CallerLock());
+        return component->Propagation()->Record();
+    };
+    play(0, 47.5, true);
+    const PPData_t own = play(1, 47.5001, true);
+    const cvnPositionData_t averaged = component->Item<cvnPositionData_t>(cvnBCLDP::kPosition);
+    EXPECT_NEAR(averaged.latitude, 47.50005, 1e-7);
+    EXPECT_EQ(own.rawLatitude, DegreesToMicrodegrees(47.5001));
+    EXPECT_EQ(own.rawLongitude, DegreesToMicrodegrees(8.25));
+    EXPECT_EQ(own.rawHeading, 45);
+    const PPData_t withoutRmc = play(2, 47.5004, false);
+    const cvnMMResult_t m = component->Item<cvnMMResult_t>(cvnBCLDP::kMMResult);
+    EXPECT_EQ(withoutRmc.rawLatitude, m.rawLatitude);
+    EXPECT_NE(withoutRmc.rawLatitude, own.rawLatitude);
+}
+
 TEST_F(CommandsTest, ThePropagatedPositionGoesToTheCallersRecord)
 {
     component->OnItemStart(cvnBCLDP::kMMResult);
