@@ -289,7 +289,11 @@ bool cvnBCLDP::OnEpochComplete()
         if (e.gga && !e.rmc && e.ggaTime >= 0.0) {
             SetGpsTimeOfDay(e.ggaTime);
         }
-        // The propagation learns of the fix once it is more than a holder.
+        // Propagation counts the time since this fix from its arrival, not from an older one.
+        if (m_propagation) {
+            cvnCLockGuard caller(m_propagation->CallerLock());
+            m_propagation->MarkFix();
+        }
         SmoothFix();
         if (m_snapToRoad) {
             SnapToRoad();

@@ -754,6 +754,37 @@ TEST_F(MatchingTest, WithoutASessionOrWithMatchingOffTheFixGoesOutUnmatched)
     EXPECT_EQ(component->Matcher(), nullptr);
 }
 
+// After a simulation, a receiver fix is propagated from its own arrival: half a second after
+// an unmatched fix, the step is half a second's travel, not the travel since the simulation.
+TEST_F(MatchingTest, AReceiverFixIsPropagatedFromItsOwnArrival)
+{
+    route = std::make_unique<cvnFakeRoutePath>(net->Client(), Road({0, 300, 600}));
+    {
+        cvnCLockGuard guard(component->LdpLock());
+        ASSERT_EQ(component->Simulator().Start(&*net, route.get(), 1), 0);
+    }
+    Send(0x02005001, Text(u""));
+    {
+        cvnCLockGuard guard(component->LdpLock());
+        ASSERT_EQ(component->SimulationStep(), 0);
+    }
+    Send(0x02005002, Text(u""));
+    clock.Advance(5000);
+    int second = 0;
+    ASSERT_GT(DriveUntilMatched(second), 0);
+    Drive(second++);
+    clock.Advance(1000);
+    Send(0x02003002, Text(u""));   // matching off: the next fix goes out unmatched
+    const cvnMMResult_t m = Drive(second++);
+    ASSERT_GT(m.speed, 0);
+    clock.Advance(500);
+    PPData_t record{};
+    cvnSerialRef_t request;
+    request.target = &record;
+    Send(0x02006001, request);
+    EXPECT_NEAR(record.step, 0.5f * m.speed, 0.5f);
+}
+
 TEST_F(MatchingTest, CommandsResetTheMatcherAndGiveAndTakeItsRoute)
 {
     int second = 0;
