@@ -616,7 +616,7 @@ void cvnBCLDP::UpdatePropagation()
     }
     // The propagation starts from what the receiver itself reported in this epoch's RMC, not
     // from the smoothed fix; an epoch without one keeps its own (never an older second's).
-    if (!RouteSimulation() && m_epoch.rawFix) {
+    if (!RouteSimulation() && !PlayerRuns() && m_epoch.rawFix) {
         m_match.rawLatitude = m_epoch.rawLatitude;
         m_match.rawLongitude = m_epoch.rawLongitude;
         m_match.rawHeading = static_cast<int16_t>(m_epoch.rawCourse);
