@@ -356,6 +356,28 @@ TEST_F(RouteOutputsTest, ThePlayersEndRestoresReceiverInputAndLiveStatus)
     EXPECT_EQ(component->Item<cvnLDPStatus_t>(cvnBCLDP::kStatus).receiverInput, 1);
 }
 
+// A second whose RMC was read before the player started is not the player's: the propagation
+// starts from the player's position.
+TEST_F(RouteOutputsTest, ThePlayersPositionReachesThePropagationOverAHalfReadSecond)
+{
+    cvnFakeTrackPlayer player;
+    cvnPVTData_t at;
+    at.position.latitude = 47.5;
+    at.position.longitude = 8.25;
+    at.position.status = 1;
+    at.speed = 3.0f;
+    player.script = {{1, at, {}}};
+    cvnLDP_SetTrackPlayer(&player);
+    cvnCLockGuard guard(component->LdpLock());
+    const std::string rmc = cvntest::Sentence("GPRMC,120000.00,A,4600.000000,N,00700.000000,E,10.00,45.00,150624,,");
+    ASSERT_TRUE(component->NmeaParser().Parse(rmc.c_str(), rmc.size()));
+    component->StartPlayer(true);
+    ASSERT_EQ(component->SimulationStep(), 0);
+    cvnCLockGuard caller(component->Propagation()->CallerLock());
+    EXPECT_EQ(component->Propagation()->Record().rawLatitude, 47500000);
+    EXPECT_EQ(component->Propagation()->Record().rawLongitude, 8250000);
+}
+
 // Commands, sent one after the other to one component, each row with what it leaves.
 class CommandsTest : public RouteOutputsTest {
 protected:
