@@ -530,9 +530,15 @@ bool cvnNMEAParser::ParseGSV()
 
 bool cvnNMEAParser::ParseVTG()
 {
-    // A VTG after the sentences that end its epoch is not taken, though the epoch still waits
-    // for its GSA or GSV: the RMC's motion stands.
-    if (m_pending < 0.0 || m_due) {
+    if (m_pending < 0.0) {
+        return true;
+    }
+    // A VTG after the sentences that end its epoch is not taken, though the epoch waited for
+    // its GSA or GSV: the RMC's motion stands. It still ends the epoch once they came.
+    if (m_due) {
+        if (ExpectedSeen()) {
+            Finish();
+        }
         return true;
     }
     static constexpr char kUnits[4] = {'T', 'M', 'N', 'K'};
