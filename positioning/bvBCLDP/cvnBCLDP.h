@@ -105,6 +105,10 @@ public:
         bool rmcValid = false;       // the epoch's RMC reported a valid fix
         bool altitudeStale = false;  // GGA gave no altitude: the last one stands in
         double ggaTime = -1.0;       // UTC hhmmss.sss of the epoch's GGA, -1 without one
+        bool rawFix = false;         // the RMC's own, unsmoothed fix below was taken
+        int32_t rawLatitude = 0;     // 1e-6 degrees
+        int32_t rawLongitude = 0;
+        int32_t rawCourse = 0;       // whole degrees
     };
 
     explicit cvnBCLDP(int navigationMode);

@@ -281,9 +281,6 @@ bool cvnBCLDP::OnEpochComplete()
         complete = true;
     }
     if (complete) {
-        if (e.position.status == 1 && e.altitudeStale) {
-            std::memcpy(e.detailed.fixDimension, "2D", 3);
-        }
         // A GGA without HDOP is rated by the GSA's, when that has one.
         if (e.detailed.fixQuality == cvnDetailedPVTData_t::kQualityUnknown && e.detailed.hdop > 0.0f) {
             e.detailed.fixQuality = QualityFromHdop(e.detailed.hdop, e.detailed.fixType, e.position.status);
@@ -292,7 +289,11 @@ bool cvnBCLDP::OnEpochComplete()
         if (e.gga && !e.rmc && e.ggaTime >= 0.0) {
             SetGpsTimeOfDay(e.ggaTime);
         }
-        // The propagation learns of the fix once it is more than a holder.
+        // Propagation counts the time since this fix from its arrival, not from an older one.
+        if (m_propagation) {
+            cvnCLockGuard caller(m_propagation->CallerLock());
+            m_propagation->MarkFix();
+        }
         SmoothFix();
         if (m_snapToRoad) {
             SnapToRoad();
@@ -612,6 +613,13 @@ void cvnBCLDP::UpdatePropagation()
     PublishOnce(kMMResult);
     if (!m_propagation) {
         return;
+    }
+    // The propagation starts from what the receiver itself reported in this epoch's RMC, not
+    // from the smoothed fix; an epoch without one keeps its own (never an older second's).
+    if (!RouteSimulation() && !PlayerRuns() && m_epoch.rawFix) {
+        m_match.rawLatitude = m_epoch.rawLatitude;
+        m_match.rawLongitude = m_epoch.rawLongitude;
+        m_match.rawHeading = static_cast<int16_t>(m_epoch.rawCourse);
     }
     // The simulator's one candidate carries the road's shape while it drives; otherwise the
     // matcher's candidates do.

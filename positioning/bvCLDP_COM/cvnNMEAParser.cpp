@@ -140,6 +140,7 @@ cvnNMEAParser::Join cvnNMEAParser::EpochStart(double t)
     m_carriedKinds = 0;
     m_second = t;
     m_pending = t;
+    m_due = false;
     return Join::Opened;
 }
 
@@ -149,6 +150,7 @@ void cvnNMEAParser::Finish()
     m_finishedKinds = static_cast<uint8_t>((epoch.gsa ? kGsaKind : 0) | (epoch.gsv ? kGsvKind : 0));
     m_owner.OnEpochComplete();
     m_pending = -1.0;
+    m_due = false;
 }
 
 bool cvnNMEAParser::ExpectedSeen() const
@@ -162,6 +164,7 @@ void cvnNMEAParser::EpochEnd(bool finishes, double t)
     if (finishes && ExpectedSeen()) {
         Finish();
     } else {
+        m_due = m_due || finishes;
         m_pending = t;
     }
 }
@@ -375,6 +378,10 @@ bool cvnNMEAParser::ParseRMC()
         m_rawLatitude = DegreesToMicrodegrees(latitude);
         m_rawLongitude = DegreesToMicrodegrees(longitude);
         m_rawCourse = static_cast<int32_t>(v.course + 0.5f);
+        epoch.rawFix = true;
+        epoch.rawLatitude = m_rawLatitude;
+        epoch.rawLongitude = m_rawLongitude;
+        epoch.rawCourse = m_rawCourse;
     }
     epoch.rmc = true;
     epoch.rmcValid = valid;
@@ -524,6 +531,14 @@ bool cvnNMEAParser::ParseGSV()
 bool cvnNMEAParser::ParseVTG()
 {
     if (m_pending < 0.0) {
+        return true;
+    }
+    // A VTG after the sentences that end its epoch is not taken, though the epoch waited for
+    // its GSA or GSV: the RMC's motion stands. It still ends the epoch once they came.
+    if (m_due) {
+        if (ExpectedSeen()) {
+            Finish();
+        }
         return true;
     }
     static constexpr char kUnits[4] = {'T', 'M', 'N', 'K'};

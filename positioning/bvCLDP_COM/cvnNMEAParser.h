@@ -81,6 +81,7 @@ private:
     uint8_t m_expected = 0;      // untimed kinds of the second before
     uint8_t m_finishedKinds = 0; // untimed kinds of the epoch that went out early
     uint8_t m_carriedKinds = 0;  // untimed kinds taken since, for the next second
+    bool m_due = false;          // the open epoch had what ends it and waits for those kinds only
     int m_lastGsv = 0;
     int m_gsvCount = 0;
     uint32_t m_rmcCount = 0;

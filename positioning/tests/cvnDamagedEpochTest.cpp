@@ -273,9 +273,11 @@ protected:
 };
 
 // Each row is one damaged second between clean ones. A rejected GGA leaves the RMC's position
-// with the altitude unknown (the last one stands, the fix reads 2D, and the unmatched result
-// carries the same); a rejected RMC leaves the GGA's time; an empty HDOP leaves the fix with
-// the HDOP unknown; binary output between sentences leaves the second whole.
+// with the altitude unknown (the last one stands, the GSA's 3D stands, and the unmatched
+// result carries the same); a rejected RMC leaves the GGA's time, on the bus and in the
+// unmatched result alike; both leave the VTG's speed, as the VTG ends the second; a rejected
+// GSA leaves the RMC's speed, with no VTG taken after it, and the second waits for the next; an empty HDOP leaves the fix with the HDOP unknown; binary output
+// between sentences leaves the second whole.
 TEST_F(DamagedEpochTest, EachDamagedSecondHandsOnWhatItStillHolds)
 {
     const struct {
@@ -283,44 +285,52 @@ TEST_F(DamagedEpochTest, EachDamagedSecondHandsOnWhatItStillHolds)
         std::function<std::string(Second)> damage;
         bool altitudeKnown;
         bool hdopKnown;
+        bool rmcSpeed = true;  // the RMC ends the second, and its speed stands
+        bool handedAtNext = false;  // the second goes out when the next one starts
     } rows[] = {
         {"GGA digit corrupted under its checksum",
          [](Second s) {
              s.gga = CorruptDigit(s.gga, 2);
              return Bytes(s);
          },
-         false, true},
+         false, true, false},
         {"GGA without checksum",
          [](Second s) {
              s.gga = s.gga.substr(0, s.gga.size() - 3);
              return Bytes(s);
          },
-         false, true},
+         false, true, false},
         {"GGA cut short",
          [](Second s) {
              s.gga = s.gga.substr(0, 30);
              return Bytes(s);
          },
-         false, true},
+         false, true, false},
         {"GGA over the sentence limit",
          [](Second s) {
              // An even count of zeros keeps the checksum right.
              s.gga = s.gga.substr(0, s.gga.size() - 3) + std::string(40, '0') + s.gga.substr(s.gga.size() - 3);
              return Bytes(s);
          },
-         false, true},
+         false, true, false},
         {"RMC checksum in lower case",
          [](Second s) {
              s.rmc = LowerCaseChecksum(s.rmc.substr(1, s.rmc.size() - 4));
              return Bytes(s);
          },
-         true, true},
+         true, true, false},
         {"RMC checksum *G1",
          [](Second s) {
              s.rmc = s.rmc.substr(0, s.rmc.size() - 2) + "G1";
              return Bytes(s);
          },
-         true, true},
+         true, true, false},
+        {"GSA with 11 satellite fields",
+         [](Second s) {
+             s.gsa = Sentence(std::string("GPGSA,A,3,02,05,07,12,15,18,21,24,,,,1.9,1.0,1.4"));
+             return Bytes(s);
+         },
+         true, true, true, true},
         {"GGA without HDOP, GSA with one",
          [](Second s) {
              s.gga = WithoutField(s.gga, 8);
@@ -354,17 +364,18 @@ TEST_F(DamagedEpochTest, EachDamagedSecondHandsOnWhatItStillHolds)
     // Second 0 clean, then each row's second followed by a clean one.
     std::string clean;
     uint32_t seed = 1;
-    const auto play = [&](int second, const std::string& bytes) {
+    const auto play = [&](int second, const std::string& bytes, bool handedAtNext = false) {
         clean += Bytes(CleanSecond(second));
         receiver.Play(bytes, seed++, 40);
         // One second at a time, so that the ring never fills however slow the machine.
-        ASSERT_TRUE(Eventually([&] { return component.Count() >= static_cast<size_t>(second + 1); })) << second;
+        const size_t handed = static_cast<size_t>(handedAtNext ? second : second + 1);
+        ASSERT_TRUE(Eventually([&] { return component.Count() >= handed; })) << second;
     };
     play(0, Bytes(CleanSecond(0)));
     for (size_t r = 0; r < std::size(rows); ++r) {
         SCOPED_TRACE(rows[r].name);
         const int second = static_cast<int>(2 * r + 1);
-        play(second, rows[r].damage(CleanSecond(second)));
+        play(second, rows[r].damage(CleanSecond(second)), rows[r].handedAtNext);
         play(second + 1, Bytes(CleanSecond(second + 1)));
     }
     EXPECT_EQ(component.Ring().Dropped(), 0u);
@@ -375,7 +386,7 @@ TEST_F(DamagedEpochTest, EachDamagedSecondHandsOnWhatItStillHolds)
     const std::map<std::string, Reading> gpsd = GpsdReading(clean);
     const std::vector<Handed> handed = component.HandedOn();
     ASSERT_EQ(handed.size(), 2 * std::size(rows) + 1);
-    const auto check = [&](int second, bool altitudeKnown, bool hdopKnown) {
+    const auto check = [&](int second, bool altitudeKnown, bool hdopKnown, bool rmcSpeed) {
         const Handed& h = handed[static_cast<size_t>(second)];
         const cvnGPSTime_t& t = h.pvt.time;
         char clock[16];
@@ -390,10 +401,17 @@ TEST_F(DamagedEpochTest, EachDamagedSecondHandsOnWhatItStillHolds)
         EXPECT_NEAR(h.position.latitude, r.latitude, 1e-7);
         EXPECT_NEAR(h.position.longitude, r.longitude, 1e-7);
         EXPECT_NEAR(h.pvt.speed, r.speed, 0.01);
+        // The speed is the RMC's whenever the RMC was taken; else the VTG's.
+        EXPECT_EQ(h.pvt.speed, rmcSpeed ? static_cast<float>(kKnots * 0.514444)
+                                        : static_cast<float>(std::round(kKnots * 185.2) / 100.0 * 0.277778));
         EXPECT_NEAR(h.pvt.course, r.track, 0.01);
         EXPECT_NEAR(h.parsed.pvt.course, r.track, 0.01);
         EXPECT_NEAR(h.match.rawLatitude, r.latitude * 1e6, 1.0);
         EXPECT_EQ(h.match.qualityClass, 7);
+        // The map-matching side reads the same second as the bus.
+        EXPECT_EQ(h.match.inputTimeWord, static_cast<int16_t>(t.gpsWeek));
+        EXPECT_EQ(h.match.inputTime, static_cast<float>(t.secondsOfWeek));
+        EXPECT_EQ(h.match.speed, static_cast<int16_t>(h.pvt.speed));
         ASSERT_TRUE(r.hasAltitude);
         if (altitudeKnown) {
             EXPECT_NEAR(h.position.altitude, r.altitude, 1e-4);
@@ -404,7 +422,8 @@ TEST_F(DamagedEpochTest, EachDamagedSecondHandsOnWhatItStillHolds)
             const double last = handed[static_cast<size_t>(second - 1)].position.altitude;
             EXPECT_GT(last, 500.0);
             EXPECT_EQ(h.position.altitude, last);
-            EXPECT_STREQ(h.detailed.fixDimension, "2D");
+            // The GSA's fix mode stands: it knows the fix, the lost GGA does not.
+            EXPECT_STREQ(h.detailed.fixDimension, "3D");
         }
         EXPECT_EQ(h.pvt.position.altitude, h.position.altitude);
         EXPECT_EQ(h.detailed.pvt.position.altitude, h.position.altitude);
@@ -425,9 +444,9 @@ TEST_F(DamagedEpochTest, EachDamagedSecondHandsOnWhatItStillHolds)
     for (size_t r = 0; r < std::size(rows); ++r) {
         SCOPED_TRACE(rows[r].name);
         const int second = static_cast<int>(2 * r + 1);
-        check(second, rows[r].altitudeKnown, rows[r].hdopKnown);
+        check(second, rows[r].altitudeKnown, rows[r].hdopKnown, rows[r].rmcSpeed);
         SCOPED_TRACE("the clean second after");
-        check(second + 1, true, true);
+        check(second + 1, true, true, true);
     }
 }
 

@@ -356,6 +356,28 @@ TEST_F(RouteOutputsTest, ThePlayersEndRestoresReceiverInputAndLiveStatus)
     EXPECT_EQ(component->Item<cvnLDPStatus_t>(cvnBCLDP::kStatus).receiverInput, 1);
 }
 
+// A second whose RMC was read before the player started is not the player's: the propagation
+// starts from the player's position.
+TEST_F(RouteOutputsTest, ThePlayersPositionReachesThePropagationOverAHalfReadSecond)
+{
+    cvnFakeTrackPlayer player;
+    cvnPVTData_t at;
+    at.position.latitude = 47.5;
+    at.position.longitude = 8.25;
+    at.position.status = 1;
+    at.speed = 3.0f;
+    player.script = {{1, at, {}}};
+    cvnLDP_SetTrackPlayer(&player);
+    cvnCLockGuard guard(component->LdpLock());
+    const std::string rmc = cvntest::Sentence("GPRMC,120000.00,A,4600.000000,N,00700.000000,E,10.00,45.00,150624,,");
+    ASSERT_TRUE(component->NmeaParser().Parse(rmc.c_str(), rmc.size()));
+    component->StartPlayer(true);
+    ASSERT_EQ(component->SimulationStep(), 0);
+    cvnCLockGuard caller(component->Propagation()->CallerLock());
+    EXPECT_EQ(component->Propagation()->Record().rawLatitude, 47500000);
+    EXPECT_EQ(component->Propagation()->Record().rawLongitude, 8250000);
+}
+
 // Commands, sent one after the other to one component, each row with what it leaves.
 class CommandsTest : public RouteOutputsTest {
 protected:
@@ -537,6 +559,43 @@ TEST_F(CommandsTest, ThePlayerDuringAReplayTakesOverTheInputAndGivesItBack)
     EXPECT_TRUE(component->ReplayPaused());
 }
 
+// The propagation starts from the receiver's own report of the second (its RMC), though the
+// published fix is the standing average; a second without an RMC starts from its own fix.
+TEST_F(CommandsTest, PropagationTakesTheReceiversOwnFixOfTheSecond)
+{
+    component->OnItemStart(cvnBCLDP::kMMResult);
+    const auto play = [&](int second, double latitude, bool withRmc) {
+        char time[16];
+        std::snprintf(time, sizeof time, "1200%02d.00", second);
+        char position[64];
+        std::snprintf(position, sizeof position, "%02d%09.6f,N,00815.000000,E", static_cast<int>(latitude),
+                      (latitude - static_cast<int>(latitude)) * 60.0);
+        std::vector<std::string> sentences = {
+            cvntest::Sentence(std::string("GPGGA,") + time + "," + position + ",1,08,1.0,420.0,M,48.0,M,,"),
+            cvntest::Sentence("GPGSA,A,3,01,02,03,04,05,06,07,08,,,,,2.0,1.0,1.5")};
+        sentences.push_back(withRmc ? cvntest::Sentence(std::string("GPRMC,") + time + ",A," + position +
+                                                        ",0.00,45.00,150624,,")
+                                    : cvntest::Sentence("GPVTG,45.00,T,,M,0.00,N,0.00,K"));
+        cvnCLockGuard guard(component->LdpLock());
+        for (const std::string& s : sentences) {
+            EXPECT_TRUE(component->NmeaParser().Parse(s.c_str(), s.size())) << s;
+        }
+        cvnCLockGuard caller(component->Propagation()->CallerLock());
+        return component->Propagation()->Record();
+    };
+    play(0, 47.5, true);
+    const PPData_t own = play(1, 47.5001, true);
+    const cvnPositionData_t averaged = component->Item<cvnPositionData_t>(cvnBCLDP::kPosition);
+    EXPECT_NEAR(averaged.latitude, 47.50005, 1e-7);
+    EXPECT_EQ(own.rawLatitude, DegreesToMicrodegrees(47.5001));
+    EXPECT_EQ(own.rawLongitude, DegreesToMicrodegrees(8.25));
+    EXPECT_EQ(own.rawHeading, 45);
+    const PPData_t withoutRmc = play(2, 47.5004, false);
+    const cvnMMResult_t m = component->Item<cvnMMResult_t>(cvnBCLDP::kMMResult);
+    EXPECT_EQ(withoutRmc.rawLatitude, m.rawLatitude);
+    EXPECT_NE(withoutRmc.rawLatitude, own.rawLatitude);
+}
+
 TEST_F(CommandsTest, ThePropagatedPositionGoesToTheCallersRecord)
 {
     component->OnItemStart(cvnBCLDP::kMMResult);
@@ -715,6 +774,37 @@ TEST_F(MatchingTest, WithoutASessionOrWithMatchingOffTheFixGoesOutUnmatched)
     int second = 1;
     EXPECT_EQ(DriveUntilMatched(second), -1);
     EXPECT_EQ(component->Matcher(), nullptr);
+}
+
+// After a simulation, a receiver fix is propagated from its own arrival: half a second after
+// an unmatched fix, the step is half a second's travel, not the travel since the simulation.
+TEST_F(MatchingTest, AReceiverFixIsPropagatedFromItsOwnArrival)
+{
+    route = std::make_unique<cvnFakeRoutePath>(net->Client(), Road({0, 300, 600}));
+    {
+        cvnCLockGuard guard(component->LdpLock());
+        ASSERT_EQ(component->Simulator().Start(&*net, route.get(), 1), 0);
+    }
+    Send(0x02005001, Text(u""));
+    {
+        cvnCLockGuard guard(component->LdpLock());
+        ASSERT_EQ(component->SimulationStep(), 0);
+    }
+    Send(0x02005002, Text(u""));
+    clock.Advance(5000);
+    int second = 0;
+    ASSERT_GT(DriveUntilMatched(second), 0);
+    Drive(second++);
+    clock.Advance(1000);
+    Send(0x02003002, Text(u""));   // matching off: the next fix goes out unmatched
+    const cvnMMResult_t m = Drive(second++);
+    ASSERT_GT(m.speed, 0);
+    clock.Advance(500);
+    PPData_t record{};
+    cvnSerialRef_t request;
+    request.target = &record;
+    Send(0x02006001, request);
+    EXPECT_NEAR(record.step, 0.5f * m.speed, 0.5f);
 }
 
 TEST_F(MatchingTest, CommandsResetTheMatcherAndGiveAndTakeItsRoute)

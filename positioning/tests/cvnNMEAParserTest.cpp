@@ -379,4 +379,24 @@ TEST_F(NmeaParserTest, EpochsByTime)
     }
 }
 
+// A receiver that sends its GSA and GSV after the RMC: the second waits for them past its RMC,
+// goes out at the VTG that follows, and keeps the RMC's speed rather than taking the VTG's.
+TEST_F(NmeaParserTest, AVtgAfterTheRmcOfAWaitingSecondEndsItWithoutItsMotion)
+{
+    auto component = Make();
+    for (int second = 0; second < 2; ++second) {
+        SCOPED_TRACE(second);
+        const std::string t = "10000" + std::to_string(second) + ".00";
+        ASSERT_TRUE(component->Feed("GPGGA," + t + ",4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"));
+        ASSERT_TRUE(component->Feed("GPRMC," + t + ",A,4807.038,N,01131.000,E,022.4,084.4,230394,,"));
+        ASSERT_TRUE(component->Feed("GPGSA,A,3,04,05,09,12,24,,,,,,,,2.5,1.3,2.1"));
+        ASSERT_TRUE(component->Feed("GPGSV,1,1,04,04,40,083,46,05,17,308,41,09,07,344,39,12,50,120,44"));
+        ASSERT_TRUE(component->Feed("GPVTG,090.0,T,,M,027.0,N,050.0,K"));
+        EXPECT_EQ(component->published[cvnBCLDP::kPosition], second + 1);
+        EXPECT_EQ(component->Pvt().speed, static_cast<float>(22.4 * 0.514444));
+        EXPECT_NEAR(component->Pvt().course, 84.4, 1e-4);
+    }
+    EXPECT_EQ(component->Detailed().pdop, 2.5f);
+}
+
 }  // namespace
