@@ -165,7 +165,7 @@ void cvnActiveColorIndicatorCtrl::CreateIndicatorPixmap()
     const QColor darker = colour.lighter(90);
     const double y0 = m + h / 2 - static_cast<int>(u * -3.0);
     const double y1 = y0 - static_cast<int>(u * 10.0);
-    const double cx = m + w / 2;
+    const double cx = m + w / 2.0;
     const double k = static_cast<int>(w * 0.01 * 20.0);
     QPainterPath curve;
     curve.setFillRule(Qt::WindingFill);

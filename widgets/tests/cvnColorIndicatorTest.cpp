@@ -1,5 +1,6 @@
 // Colour swatches, icons and the icon button, checked on the pixels they show.
 #include <QPainter>
+#include <QPainterPath>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -89,6 +90,63 @@ TEST_F(Swatch, TileShadowAndSelectionFrameOfA61PixelSwatch)
     EXPECT_LT(selected.pixelColor(4, 4).alpha(), 128);
     EXPECT_GT(selected.pixelColor(5, 6).alpha(), 128);
     EXPECT_EQ(selected.pixel(30, 15), blue.rgba()) << "the tile over the frame";
+}
+
+// The tile drawn step by step as it is meant to be: shadow, face, and the darker lower part under
+// a curve whose middle lies at the tile's true centre (a half pixel counts on an odd width).
+QImage ReferenceTile(const QSize& size, int margin, const QColor& colour)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(255, 255, 255, 0));
+    QPainter painter(&image);
+    const QRect tile(margin, margin, size.width() - 2 * margin - 1, size.height() - 2 * margin - 1);
+    const int h = tile.height();
+    const int w = tile.width();
+    const double u = h * 0.01;
+    const int r = static_cast<int>(u * 15.0);
+    CPaletteCache cache;
+    painter.drawPixmap(0, 0, cache.GetIndicatorShadow(size, tile, 5, r, margin));
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    QPainterPath face;
+    face.addRoundedRect(tile, r, r, Qt::AbsoluteSize);
+    painter.fillPath(face, colour);
+    const QColor darker = colour.lighter(90);
+    const double y0 = margin + h / 2 - static_cast<int>(u * -3.0);
+    const double y1 = y0 - static_cast<int>(u * 10.0);
+    const double cx = margin + w / 2.0;
+    const double k = static_cast<int>(w * 0.01 * 20.0);
+    QPainterPath curve;
+    curve.moveTo(margin, y0);
+    curve.cubicTo(cx - k, y1, cx + k, y1, margin + w, y1);
+    curve.moveTo(margin, y0);
+    curve.lineTo(margin + w, y1);
+    curve.lineTo(margin + w, y0 + r);
+    curve.lineTo(margin, y0 + r);
+    curve.lineTo(margin, y0);
+    curve.setFillRule(Qt::WindingFill);
+    painter.fillPath(curve, darker);
+    QPainterPath lower;
+    lower.addRoundedRect(QRectF(margin, y0, w, tile.bottom() - y0), r, r, Qt::AbsoluteSize);
+    painter.fillPath(lower, darker);
+    return image;
+}
+
+TEST_F(Swatch, TheShadingCurveIsCentredOnTheTileAlsoOnAnOddWidth)
+{
+    for (const QSize size : {QSize(61, 61), QSize(62, 61), QSize(74, 50)}) {
+        auto* swatch = new cvnActiveColorIndicatorCtrl(kBlue, &Screen());
+        swatch->setMargin(10);
+        swatch->setGeometry(0, 0, size.width(), size.height());
+        const QImage shown = PaintedAlone(*swatch).convertToFormat(QImage::Format_ARGB32);
+        const QImage expected =
+            ReferenceTile(size, 10, QColor::fromRgba(kBlue)).convertToFormat(QImage::Format_ARGB32);
+        int differing = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                differing += shown.pixel(x, y) != expected.pixel(x, y);
+        EXPECT_EQ(differing, 0) << size.width() << " x " << size.height();
+        delete swatch;
+    }
 }
 
 TEST_F(Swatch, SelectionFramesBelow30PixelsAreNullAndNotKept)
