@@ -139,7 +139,8 @@ int32_t MapViewDrawer::BuildDisplayList(int32_t full, int32_t drawFlags)
     for (uint16_t i = 0; i < count && !(baseLayer && topographyIndex >= 0); ++i) {
         if (items[i].kind == kTopography) {
             topographyIndex = i;
-        } else if (items[i].kind == kLayer && DisplayOrder(items[i]) < kBaseOrder) {
+        } else if (!baseLayer && items[i].kind == kLayer && DisplayOrder(items[i]) < kBaseOrder) {
+            // Once found, a later low layer of another category does not take the base away.
             FrameLayerInfo layer;
             baseLayer = LayerOf(&items[i], &layer) && layer.category >= 0 && layer.category <= 2;
         }

@@ -109,9 +109,10 @@ const uint8_t* AttributeBlob::Find(int32_t wanted, int32_t* outLength) const {
     while (length - at >= 8) {
         const int32_t partKind = ReadWord(data + at);
         const int32_t partLength = ReadWord(data + at + 4);
-        // A part of no length, or one running past the end, ends the walk.
-        if (partLength <= 0 || partLength > length - at - 8) break;
-        if (partKind == wanted) {
+        // A part running past the end (or of a negative length) ends the walk; one of no
+        // length is no answer, the walk goes on behind its head.
+        if (partLength < 0 || partLength > length - at - 8) break;
+        if (partKind == wanted && partLength > 0) {
             if (outLength) *outLength = partLength;
             return data + at + 8;
         }

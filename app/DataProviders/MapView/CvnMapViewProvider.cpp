@@ -584,8 +584,12 @@ void CvnMapViewProvider::SetAttributes()
     MapDrawInterface* draw = MapDraw();
     if (draw == nullptr)
         return;
-    if (ResourceManager* resources = m_services.resources())
+    if (ResourceManager* resources = m_services.resources()) {
         HandOverSkin(resources->MapSkin(), *draw);
+        // The skin's colour file is the ramp of the elevation tint; without one the tint has none.
+        const ColourTable* ramps = resources->GetColourTable();
+        draw->SetElevationRamp(ramps != nullptr && !ramps->empty() ? ElevationRampOf(ramps->front().get()) : nullptr);
+    }
     // Street names follow their lines.
     draw->ClassifyLayers(kLineLabelOption, 0);
     m_geofences->SetAreaStyle(MapGeofenceAreas::FindAreaStyle());

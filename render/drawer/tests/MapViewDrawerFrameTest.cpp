@@ -126,6 +126,18 @@ TEST_F(MapViewDrawerFrame, OverABaseLayerReliefFollowsTheBaseMarkerAndOverlayTwe
     EXPECT_EQ(Frame(), Join({1, 12, 25, 4, 2, 4, 4, 11}, Join(kTail, {18, 19, 16, 23})));
 }
 
+TEST_F(MapViewDrawerFrame, ALowLayerOfAnotherCategoryAfterTheBaseLayerKeepsTheBase)
+{
+    items_.Add(kLayer, 1, 100, 0);  // the base layer
+    items_.Add(kLayer, 2, 150, 3);  // low in the order, but no base category
+    items_.Add(kTopography, 0, 160);
+    items_.Add(kLayer, 3, 300, 3);
+    items_.Add(kMarker10, 0xFFFF, 3000);
+
+    // Over a base layer the topography stays where it stands and no relief is placed by order.
+    EXPECT_EQ(Frame(), Join({4, 4, 2, 4}, Join(kTail, {11, 18, 19, 16, 23})));
+}
+
 TEST_F(MapViewDrawerFrame, RoadLayersGroupIntoLevelsPaintedWhereTheirStepElevenStands)
 {
     items_.Add(kLayer, 1, 300, 2)->codes = {7, 12};  // level 4

@@ -65,7 +65,7 @@ TEST(AttributeBlob, BrokenPartHeadsEndTheWalk) {
     } cases[] = {
         {"sound", {4, 4}, true},
         {"first runs past the end", {400, 4}, false},
-        {"first of length 0", {0, 4}, false},
+        {"first of length 0, its payload read as a head", {0, 4}, false},
         {"first negative", {-4, 4}, false},
         {"second runs past the end", {4, 5}, false},
     };
@@ -79,6 +79,12 @@ TEST(AttributeBlob, BrokenPartHeadsEndTheWalk) {
             EXPECT_EQ(Bytes(found, length), b);
         }
     }
+    // A part of length 0 is no answer, but the walk goes on to the part behind its head.
+    AttributeBlob blob;
+    WriteParts(blob, {{4, {}}, {4, b}}, {0, 4});
+    int32_t length = 0;
+    const uint8_t* found = blob.Find(4, &length);
+    EXPECT_EQ(Bytes(found, length), b);
 }
 
 TEST(AttributeBlob, AssignCopiesFreesAndReadsItsOwnBufferSafely) {

@@ -2,6 +2,7 @@
 // signals it connects by text, when Render draws, what it does without a renderer and across a
 // reload of the maps.
 #include "MapViewProviderFixture.h"
+#include "MapSkinFixture.h"
 
 #include "MapDrawServices.h"
 #include "MapViewDrawer.h"
@@ -260,6 +261,52 @@ TEST_F(MapViewProviderTest, TheViewRectLiesOnMultiplesOfFourAndTheAnchorFollowsT
     const EnginePoint engineAnchor = engine().GetAnchor();
     EXPECT_EQ(engineAnchor.x, anchor.x());
     EXPECT_EQ(engineAnchor.y, anchor.y());
+}
+
+// The resource manager's map skin comes with its colour file: loading them hands the drawing
+// the colour file's ramp, so the elevation tint and the hill shading have their palette.
+TEST_F(MapViewProviderTest, ALoadedMapSkinGivesTheDrawingItsColourFileAsElevationRamp)
+{
+    cvnHost::SetDeviceRoot(root_);
+    ProductConfig::SetAddHeapCallForTest([](std::size_t) noexcept { return 0; });
+    ProductConfig::ResetForTest(1);
+    MapRendererResources renderer;
+    InstallMapRenderer(&renderer);
+    std::filesystem::create_directories(root_ + "/HDD/APP");
+    std::filesystem::copy_file(skinfixture::kDejaVuBold, root_ + "/HDD/APP/BT_Bold.ttf",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::create_directories(root_ + "/Skins");
+    std::ofstream(root_ + "/Skins/Town.msd", std::ios::binary) << skinfixture::TownSkin();
+    std::ofstream(root_ + "/Skins/Town.clr", std::ios::binary) << "Town 1 2\n0 0 0 0\n100 255 255 255\n";
+    {
+        ResourceServices services;
+        services.iniString = [](const char* section, const char* key) {
+            if (QByteArray(section) != "SKIN")
+                return QString();
+            if (QByteArray(key) == "DefaultSkinPath")
+                return QStringLiteral("\\Skins\\");
+            return QByteArray(key) == "DefaultDaySkin" ? QStringLiteral("Town") : QString();
+        };
+        ResourceManager resources(std::move(services));
+        MapViewProviderServices s = Services();
+        s.resources = [&resources] { return &resources; };
+        Make(s);
+        ASSERT_TRUE(resources.LoadMapSkinForMode(true));
+        const ColourTable* table = resources.GetColourTable();
+        ASSERT_NE(table, nullptr);
+        ASSERT_FALSE(table->empty());
+        const ElevationRamp* ramp = ElevationRampOf(table->front().get());
+        ASSERT_NE(ramp, nullptr);
+        for (int32_t index : {0, 1})
+            EXPECT_TRUE(DrawerOf(engine()).Elevation(index)->RampReady()) << index;
+        EXPECT_EQ(draw().SetElevationRamp(nullptr), ramp);
+        provider_.reset();
+    }
+    InstallMapRenderer(nullptr);
+    QPixmapCache::clear();
+    ProductConfig::ResetForTest();
+    ProductConfig::SetAddHeapCallForTest(nullptr);
+    cvnHost::SetDeviceRoot("");
 }
 
 }  // namespace
