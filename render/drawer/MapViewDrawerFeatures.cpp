@@ -267,6 +267,9 @@ PointAnnotation MapViewDrawer::ReadAnnotation(CFeatureHandle& feature) const
     if (!facts.HasAnnotation(feature))
         return annotation;
     const int32_t kind = facts.AnnotationKind(feature);
+    // No annotation part behind the flag: nothing usable.
+    if (kind == FeatureFacts::kAnnotationNone)
+        return annotation;
     switch (kind) {
     case FeatureFacts::kAnnotationText: {
         std::string raw;

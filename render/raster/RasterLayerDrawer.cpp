@@ -71,6 +71,36 @@ bool PlaceImage(const Fractions& ci, const Fractions& cv, int32_t iw, int32_t ih
     return true;
 }
 
+// A bound of a tilted placement: truncated, not rounded; non-finite or huge values saturate.
+int32_t TruncBound(double v)
+{
+    if (!(v > -2147483648.0))
+        return v != v ? 0 : INT32_MIN;
+    if (v >= 2147483647.0)
+        return INT32_MAX;
+    return static_cast<int32_t>(v);
+}
+
+// The tilted frame's placement of a tile: the map-set clip's rectangles as they fall, without
+// the flat drawing's clip to the image and the target; the per-pixel test limits the sampling.
+bool TiltedPlacement(const Fractions& ci, const Fractions& cv, int32_t iw, int32_t ih, int32_t tw,
+                     int32_t th, const MapImage* tile, TilePlacement& out)
+{
+    const int32_t dx0 = TruncBound(cv.x0 * tw), dy0 = TruncBound(cv.y0 * th);
+    const int32_t dx1 = TruncBound(cv.x1 * tw), dy1 = TruncBound(cv.y1 * th);
+    const int32_t sx0 = TruncBound(ci.x0 * iw), sy0 = TruncBound(ci.y0 * ih);
+    const int32_t sx1 = TruncBound(ci.x1 * iw), sy1 = TruncBound(ci.y1 * ih);
+    const int64_t dw = int64_t{dx1} - dx0, dh = int64_t{dy1} - dy0;
+    const int64_t sw = int64_t{sx1} - sx0, sh = int64_t{sy1} - sy0;
+    // An empty destination holds no pixel; sizes past int32 have no meaning.
+    if (dw <= 0 || dh <= 0 || dw > INT32_MAX || dh > INT32_MAX || sw < 0 || sh < 0 || sw > INT32_MAX ||
+        sh > INT32_MAX)
+        return false;
+    out = TilePlacement{dx0, dy0, dx1, dy1, static_cast<int32_t>(dw), static_cast<int32_t>(dh),
+                        sx0, sy0, static_cast<int32_t>(sw), static_cast<int32_t>(sh), tile};
+    return true;
+}
+
 MapBox Intersect(const MapBox& a, const MapBox& b)
 {
     return {std::max(a.minX, b.minX), std::min(a.maxX, b.maxX), std::max(a.minY, b.minY),
@@ -303,12 +333,10 @@ bool RasterLayerDrawer::DrawTiltedRaster(MapCanvas& canvas, const MapBox& box,
         if (tile == nullptr || !(clip.maxX > clip.minX) || !(clip.maxY > clip.minY) ||
             entry.width <= 0 || entry.height <= 0)
             continue;
-        RasterRect src, dst;
-        if (!PlaceImage(Relative(clip, entry.bounds), Relative(clip, box), entry.width,
-                        entry.height, offWidth, offHeight, src, dst))
-            continue;
-        resampler.Add({dst.x0, dst.y0, dst.x1, dst.y1, dst.x1 - dst.x0, dst.y1 - dst.y0, src.x0,
-                       src.y0, src.x1 - src.x0, src.y1 - src.y0, tile});
+        TilePlacement placement;
+        if (TiltedPlacement(Relative(clip, entry.bounds), Relative(clip, box), entry.width, entry.height,
+                            offWidth, offHeight, tile, placement))
+            resampler.Add(placement);
     }
     TiltedResampler::Frame frame;
     frame.pixels = canvas.GetPixels();

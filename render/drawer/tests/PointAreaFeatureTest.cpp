@@ -287,6 +287,10 @@ TEST_F(PointFeature, AnnotationsReadAsUnusableWhenTheirPartCannotBeRead)
     EXPECT_EQ(std::u16string(text.text), u"Kai");
     f.annotated = false;
     EXPECT_EQ(drawer_.ReadAnnotation(handle).kind, PointAnnotation::kUnusable);
+    // Marked as annotated, but the service finds no annotation part.
+    f.annotated = true;
+    f.annotationKind = FeatureFacts::kAnnotationNone;
+    EXPECT_EQ(drawer_.ReadAnnotation(handle).kind, PointAnnotation::kUnusable);
 }
 
 class AreaFeature : public FeatureDrawing {

@@ -246,6 +246,28 @@ TEST_F(RasterLayer, TiltedFrameUsesTheMiddleOfTheListAndCachedTilesOnly)
     EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0x0303), kW * kW);
 }
 
+TEST_F(RasterLayer, TiltedPlacementsAreTruncatedNotRoundedOrClipped)
+{
+    // x 1.26..12: the destination starts at column 12.6 and runs past the 100 columns.
+    source.Add(0, MapBox{1.26, 12.0, 0, 10});
+    RasterLayerDrawer drawer(source, cache);
+    PerspectiveProjection projection;
+    projection.Setup(0, 0, kW, kW, 0.0f, 0, 0, 0);
+    ASSERT_TRUE(drawer.DrawTiltedRaster(canvas, kBox, RasterRect{0, 0, kW, kW}, kW, kW, projection, 0));
+    EXPECT_EQ(pixels[50 * kW + 11], 0x0303);  // left of the tile
+    EXPECT_NE(pixels[50 * kW + 12], 0x0303);  // column 12: the truncated left edge
+    EXPECT_NE(pixels[50 * kW + 99], 0x0303);  // the right edge lies beyond the view
+
+    // The tile's columns are spread over 107.4 columns from column 12.
+    MapImage tile;
+    ASSERT_TRUE(DecodeJpegImage(kTile256Jpeg, sizeof kTile256Jpeg, tile));
+    for (int32_t x : {12, 40, 99}) {
+        const int32_t col = 256 * (x - 12) / (120 - 12);
+        EXPECT_EQ(pixels[50 * kW + x], tile.pixels[128 * 256 + col]) << x;
+    }
+    delete[] tile.pixels;
+}
+
 TEST_F(RasterLayer, MapBoundsAreReadOnce)
 {
     RasterLayerDrawer drawer(source, cache);
