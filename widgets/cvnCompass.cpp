@@ -184,7 +184,8 @@ void cvnCompass::paintEvent(QPaintEvent*)
 
     if (m_provider) {
         m_steeringActive = m_provider->HasActiveRoute();
-        m_ringAngle = wrapDegree(-(m_transparent ? m_provider->GetMapRotation() : m_provider->GetHeading()));
+        m_ringAngle =
+            static_cast<float>(wrapDegree(-(m_transparent ? m_provider->GetMapRotation() : m_provider->GetHeading())));
         m_heading = static_cast<int>(m_provider->GetHeading());
         m_bearing = static_cast<int>(m_provider->GetBearing());
     }

@@ -85,10 +85,10 @@ public:
     QPixmap signW() const { return m_signW; }
     void setSignW(const QPixmap& p) { m_signW = p; }
     qreal ringAngle() const { return m_ringAngle; }
-    void setRingAngle(qreal angle) { m_ringAngle = angle; }
+    void setRingAngle(qreal angle) { m_ringAngle = static_cast<float>(angle); }
     void resetRingAngle() { m_ringAngle = 1.0; }
     qreal needleAngle() const { return m_needleAngle; }
-    void setNeedleAngle(qreal angle) { m_needleAngle = angle; }
+    void setNeedleAngle(qreal angle) { m_needleAngle = static_cast<float>(angle); }
     void resetNeedleAngle() { m_needleAngle = 0; }
     bool northUpFlag() const { return m_northUp; }
     void setNorthUpFlag(bool northUp) { m_northUp = northUp; }
@@ -168,8 +168,9 @@ private:
     QPixmap m_signN, m_signE, m_signS, m_signW;
     QPixmap m_iconBearing, m_iconSun, m_iconMoon, m_iconAwardsRegular, m_iconAwardsApe;
     QPixmap m_stripBkgd, m_leftArrow, m_rightArrow, m_headArrow;
-    qreal m_ringAngle = 0;
-    qreal m_needleAngle = 0;
+    // The device's real-number type is single precision: the angles keep only float's digits.
+    float m_ringAngle = 0;
+    float m_needleAngle = 0;
     QPoint m_ringPosition;
     QPoint m_needlePosition;
     bool m_northUp = true;

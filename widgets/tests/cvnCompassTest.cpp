@@ -304,6 +304,12 @@ TEST_F(CompassTest, RingAngleResetAndBadgeRebuild)
     rose->SetCompassInterface(&provider);
     Render(*rose);
     EXPECT_DOUBLE_EQ(rose->ringAngle(), 340);
+    // Single precision, as on the device: only float's digits are kept.
+    provider.heading = 0.1;
+    Render(*rose);
+    EXPECT_EQ(rose->ringAngle(), static_cast<double>(static_cast<float>(359.9)));
+    EXPECT_TRUE(rose->setProperty("needleAngle", 12.3));
+    EXPECT_EQ(rose->needleAngle(), static_cast<double>(12.3f));
 
     // A new sign shows only after the badges are marked stale.
     rose->setSignN(Solid(QSize(20, 20), kOrange));
