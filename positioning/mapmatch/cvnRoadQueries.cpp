@@ -439,8 +439,9 @@ int cvnGetJunctionRecords(const CRoadSegment& segment, ISegmentList* const* conn
     if (cvnOrderConnectedSegments(segment, connected, client, order) != 0)
         return -1;
     out.clear();
-    // The engine's default code page stands for the layer's text codec.
-    const bvCDbStringComparator codec;
+    // The items are stored in the segment's layer code page, as its road names are.
+    bvCDbStringComparator codec;
+    client.GetSegmentCodec(segment, codec);
     for (const uint32_t index : order) {
         CSignList list;
         // The road network answers 0 both for no records and for a junction it cannot read.

@@ -6,6 +6,7 @@
 #include "EnginePoolTest.h"
 #include "IDbCollation.h"
 #include "cvnCSerialBuffer.h"
+#include "bvCDbStringComparator.h"
 #include "cvnLatin1Codec.h"
 
 #include <gtest/gtest.h>
@@ -467,9 +468,12 @@ public:
     CRoadSegment reject = CRoadSegment::Empty();
     std::vector<uint32_t> checkedFrom;
     bool failDecode = false;
+    IDbCollation* decodedWith = nullptr;
 
-    int DecodeItem(const CGrowArray<CSignText>& item, const bvCDbStringComparator&, cvnJunctionItem_t& out) override
+    int DecodeItem(const CGrowArray<CSignText>& item, const bvCDbStringComparator& codec,
+                   cvnJunctionItem_t& out) override
     {
+        decodedWith = codec.GetCollation();
         if (failDecode || item.GetCount() == 0)
             return -1;
         std::snprintf(reinterpret_cast<char*>(out.bytes), sizeof out.bytes, "%s", item[0].text.c_str());
@@ -536,6 +540,28 @@ TEST_F(RoadQueryNetworkTest, JunctionRecordsFollowTheTurnOrder)
 
     services.failDecode = true;
     EXPECT_EQ(cvnGetJunctionRecords(net->Segment(in, 0), &holder, net->Client(), false, services, out), -1);
+}
+
+TEST_F(RoadQueryNetworkTest, JunctionItemsAreDecodedInTheSegmentsLayerCodePage)
+{
+    const uint32_t in = net->AddRoad({{-1000, 0}, {0, 0}});
+    net->AddRoad({{0, 0}, {1000, 0}});
+    cvnMapTesting::CFixtureSegmentGeometry::SignTile tile;
+    tile.records = {{{0, 2}, {{"East", 0, 20}}}};
+    net->Geometry().signTiles[{0, 0}] = tile;
+    cvnPositioningTesting::cvnLatin1Codec layerCodec;
+    net->layerCodePage = &layerCodec;
+
+    CSegmentList list;
+    ISegmentList* holder = &list;
+    ASSERT_EQ(cvnGetConnectedSegments(net->Segment(in, 0), &holder, net->Client(), 0, nullptr), 0);
+    CJunctionServicesDouble services;
+    std::vector<cvnJunctionEntry_t> out;
+    ASSERT_EQ(cvnGetJunctionRecords(net->Segment(in, 0), &holder, net->Client(), false, services, out), 0);
+    ASSERT_EQ(out.size(), 1u);
+    // Not the engine's default code page (the fixture's m_codec): the layer's own.
+    EXPECT_EQ(services.decodedWith, &layerCodec);
+    net->layerCodePage = nullptr;
 }
 
 }  // namespace
