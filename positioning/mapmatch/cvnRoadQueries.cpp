@@ -477,6 +477,9 @@ void cvnNearestRoadSearchInit(cvnNearestRoadSearch_t& search, const CMapDbClient
         search.maxRadius = settings->maxRadius;
         search.firstRadius = settings->firstRadius;
         search.radiusStep = settings->radiusStep;
+        search.nameFilter = settings->nameFilter;
+        search.fastRoadFilter = settings->fastRoadFilter;
+        search.layerFlags = settings->layerFlags;
     }
 }
 

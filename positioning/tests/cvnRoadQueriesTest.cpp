@@ -321,6 +321,27 @@ TEST_F(RoadQueryNetworkTest, NearestRoadTies)
     EXPECT_EQ(cvnFindNearestRoad(search, MicroDeg({0, 0}), found, &distance), kCvnNoRoadFound);
 }
 
+TEST_F(RoadQueryNetworkTest, NearestRoadSettingsCarryTheFilters)
+{
+    // An unnamed road 400 units south, a named one 800 units north.
+    const uint32_t unnamed = net->AddRoad({{-1000, -400}, {1000, -400}});
+    const uint32_t named = net->AddRoad({{{-1000, 800}, {1000, 800}}, false, 0, "High St", {}});
+    struct Case {
+        uint8_t nameFilter;
+        uint32_t expected;
+    } const cases[] = {{0, unnamed}, {1, named}};
+    for (const Case& c : cases) {
+        cvnNearestRoadSettings_t settings{400000, 20, 250};
+        settings.nameFilter = c.nameFilter;
+        cvnNearestRoadSearch_t search;
+        cvnNearestRoadSearchInit(search, &net->Client(), &settings);
+        std::vector<cvnNearestRoad_t> found;
+        ASSERT_EQ(cvnFindNearestRoad(search, MicroDeg({0, 0}), found, nullptr), 0) << int(c.nameFilter);
+        ASSERT_EQ(found.size(), 1u) << int(c.nameFilter);
+        EXPECT_TRUE(cvnIsSameSegment(found[0].segment, net->Segment(c.expected, 0))) << int(c.nameFilter);
+    }
+}
+
 TEST_F(RoadQueryNetworkTest, SegmentsAroundConnectedInTurnOrderAndNames)
 {
     // A star: the arriving road from the west, four leaving the centre at other angles.
