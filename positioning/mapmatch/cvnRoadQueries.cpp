@@ -251,13 +251,15 @@ int cvnGetSegmentsAround(const CMapDbClient& client, ISegmentList** holder, cons
 }
 
 int cvnGetConnectedSegments(const CRoadSegment& segment, ISegmentList** holder, const CMapDbClient& client,
-                            uint32_t /*roadFilter: the client's end query takes none*/, uint16_t* out)
+                            uint32_t roadFilter, uint16_t* out)
 {
     if (holder == nullptr || *holder == nullptr)
         return -1;
     ISegmentList::Clear(holder);
     uint16_t start = 0;
-    const uint32_t r = client.EnumConnectedSegments(segment, 0, holder, start);
+    // The filter decides which one-way codes and turn masks hide a connection; read at the
+    // segment's own level slot, query kind 2.
+    const uint32_t r = client.EnumConnectedSegments(segment, 0, roadFilter, segment.LevelSlot(), 2, holder, start);
     if (out != nullptr)
         *out = start;
     return r == kEngDone ? 0 : -1;

@@ -563,6 +563,28 @@ TEST_F(RoadQueryNetworkTest, JunctionRecordsFollowTheTurnOrder)
     EXPECT_EQ(cvnGetJunctionRecords(net->Segment(in, 0), &holder, net->Client(), false, services, out), -1);
 }
 
+TEST_F(RoadQueryNetworkTest, ConnectedSegmentsAreQueriedUnderTheRoadFilter)
+{
+    // The filter is the query's mode (which one-way codes and turn masks hide a connection),
+    // read at the segment's level slot, query kind 2.
+    const uint32_t in = net->AddRoad({{-1000, 0}, {0, 0}});
+    net->AddRoad({{0, 0}, {1000, 0}});
+    const CRoadSegment from = net->Segment(in, 0);
+    for (const uint32_t filter : {0u, 1u, 3u}) {
+        net->Geometry().connectedQueries.clear();
+        CSegmentList list;
+        ISegmentList* holder = &list;
+        ASSERT_EQ(cvnGetConnectedSegments(from, &holder, net->Client(), filter, nullptr), 0);
+        EXPECT_EQ(list.GetCount(), 1u);
+        ASSERT_EQ(net->Geometry().connectedQueries.size(), 1u) << filter;
+        const CConnectedQuery& q = net->Geometry().connectedQueries[0];
+        EXPECT_EQ(q.end, 1) << filter;
+        EXPECT_EQ(q.mode, filter);
+        EXPECT_EQ(q.level, from.LevelSlot()) << filter;
+        EXPECT_EQ(q.option, 2u) << filter;
+    }
+}
+
 TEST_F(RoadQueryNetworkTest, JunctionItemsAreDecodedInTheSegmentsLayerCodePage)
 {
     const uint32_t in = net->AddRoad({{-1000, 0}, {0, 0}});
