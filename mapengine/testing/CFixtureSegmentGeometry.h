@@ -303,10 +303,11 @@ public:
         return 1;
     }
 
-    // The fixture's network hides no connection; the query's words are kept for the tests.
+    // The fixture's network hides no connection; the last query's words are kept for the tests.
     int BeginConnectedWith(const CRoadSegment& segment, const CConnectedQuery& query) override
     {
-        connectedQueries.push_back(query);
+        lastConnectedQuery = query;
+        ++connectedQueries;
         return BeginConnected(segment, query.end);
     }
 
@@ -495,7 +496,8 @@ public:
 
     // Sign tiles by junction point; symbol bytes by record.
     std::map<std::pair<int32_t, int32_t>, SignTile> signTiles;
-    std::vector<CConnectedQuery> connectedQueries;
+    CConnectedQuery lastConnectedQuery;
+    uint32_t connectedQueries = 0;
     std::map<uint32_t, uint8_t> symbols;
     uint32_t signTileLoads = 0;
 

@@ -571,13 +571,13 @@ TEST_F(RoadQueryNetworkTest, ConnectedSegmentsAreQueriedUnderTheRoadFilter)
     net->AddRoad({{0, 0}, {1000, 0}});
     const CRoadSegment from = net->Segment(in, 0);
     for (const uint32_t filter : {0u, 1u, 3u}) {
-        net->Geometry().connectedQueries.clear();
+        net->Geometry().connectedQueries = 0;
         CSegmentList list;
         ISegmentList* holder = &list;
         ASSERT_EQ(cvnGetConnectedSegments(from, &holder, net->Client(), filter, nullptr), 0);
         EXPECT_EQ(list.GetCount(), 1u);
-        ASSERT_EQ(net->Geometry().connectedQueries.size(), 1u) << filter;
-        const CConnectedQuery& q = net->Geometry().connectedQueries[0];
+        ASSERT_EQ(net->Geometry().connectedQueries, 1u) << filter;
+        const CConnectedQuery& q = net->Geometry().lastConnectedQuery;
         EXPECT_EQ(q.end, 1) << filter;
         EXPECT_EQ(q.mode, filter);
         EXPECT_EQ(q.level, from.LevelSlot()) << filter;
