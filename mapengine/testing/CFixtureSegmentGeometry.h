@@ -303,6 +303,14 @@ public:
         return 1;
     }
 
+    // The fixture's network hides no connection; the last query's words are kept for the tests.
+    int BeginConnectedWith(const CRoadSegment& segment, const CConnectedQuery& query) override
+    {
+        lastConnectedQuery = query;
+        ++connectedQueries;
+        return BeginConnected(segment, query.end);
+    }
+
     int NextConnected(CRoadSegment& segment) override
     {
         if (m_next >= m_connected.size())
@@ -488,6 +496,8 @@ public:
 
     // Sign tiles by junction point; symbol bytes by record.
     std::map<std::pair<int32_t, int32_t>, SignTile> signTiles;
+    CConnectedQuery lastConnectedQuery;
+    uint32_t connectedQueries = 0;
     std::map<uint32_t, uint8_t> symbols;
     uint32_t signTileLoads = 0;
 

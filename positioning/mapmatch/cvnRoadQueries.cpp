@@ -251,13 +251,15 @@ int cvnGetSegmentsAround(const CMapDbClient& client, ISegmentList** holder, cons
 }
 
 int cvnGetConnectedSegments(const CRoadSegment& segment, ISegmentList** holder, const CMapDbClient& client,
-                            uint32_t /*roadFilter: the client's end query takes none*/, uint16_t* out)
+                            uint32_t roadFilter, uint16_t* out)
 {
     if (holder == nullptr || *holder == nullptr)
         return -1;
     ISegmentList::Clear(holder);
     uint16_t start = 0;
-    const uint32_t r = client.EnumConnectedSegments(segment, 0, holder, start);
+    // The filter decides which one-way codes and turn masks hide a connection; read at the
+    // segment's own level slot, query kind 2.
+    const uint32_t r = client.EnumConnectedSegments(segment, 0, roadFilter, segment.LevelSlot(), 2, holder, start);
     if (out != nullptr)
         *out = start;
     return r == kEngDone ? 0 : -1;
@@ -439,8 +441,9 @@ int cvnGetJunctionRecords(const CRoadSegment& segment, ISegmentList* const* conn
     if (cvnOrderConnectedSegments(segment, connected, client, order) != 0)
         return -1;
     out.clear();
-    // The engine's default code page stands for the layer's text codec.
-    const bvCDbStringComparator codec;
+    // The items are stored in the segment's layer code page, as its road names are.
+    bvCDbStringComparator codec;
+    client.GetSegmentCodec(segment, codec);
     for (const uint32_t index : order) {
         CSignList list;
         // The road network answers 0 both for no records and for a junction it cannot read.
@@ -476,6 +479,9 @@ void cvnNearestRoadSearchInit(cvnNearestRoadSearch_t& search, const CMapDbClient
         search.maxRadius = settings->maxRadius;
         search.firstRadius = settings->firstRadius;
         search.radiusStep = settings->radiusStep;
+        search.nameFilter = settings->nameFilter;
+        search.fastRoadFilter = settings->fastRoadFilter;
+        search.layerFlags = settings->layerFlags;
     }
 }
 

@@ -144,10 +144,15 @@ struct cvnNearestRoadSearch_t {
     int32_t layerFlags = 0;
     const CMapDbClient* client = nullptr;
 };
+// What a caller may give in place of the defaults: the whole search setting, filters and flags
+// included.
 struct cvnNearestRoadSettings_t {
     int32_t maxRadius;
     uint16_t firstRadius;
     uint16_t radiusStep;
+    uint8_t nameFilter = 0;
+    uint8_t fastRoadFilter = 0;
+    int32_t layerFlags = 0;
 };
 struct cvnNearestRoad_t {
     CRoadSegment segment;

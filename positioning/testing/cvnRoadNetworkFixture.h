@@ -41,6 +41,8 @@ public:
         uint32_t attributeBits = 0;
         bool headings = false;
     };
+    // The code page every layer's texts are stored in; none by default.
+    IDbCollation* layerCodePage = nullptr;
 
     cvnRoadNetworkFixture()
     {
@@ -188,7 +190,7 @@ public:
             out.sides[i / 6].texts[i % 6] = it->second[i].c_str();
         return 1;
     }
-    IDbCollation* GetLayerCodePage(uint32_t) override { return nullptr; }
+    IDbCollation* GetLayerCodePage(uint32_t) override { return layerCodePage; }
     bool IsMetroAreaName(const char*, const bvCDbStringComparator&) override { return false; }
 
 private:

@@ -6,6 +6,7 @@
 #include "EnginePoolTest.h"
 #include "IDbCollation.h"
 #include "cvnCSerialBuffer.h"
+#include "bvCDbStringComparator.h"
 #include "cvnLatin1Codec.h"
 
 #include <gtest/gtest.h>
@@ -320,6 +321,27 @@ TEST_F(RoadQueryNetworkTest, NearestRoadTies)
     EXPECT_EQ(cvnFindNearestRoad(search, MicroDeg({0, 0}), found, &distance), kCvnNoRoadFound);
 }
 
+TEST_F(RoadQueryNetworkTest, NearestRoadSettingsCarryTheFilters)
+{
+    // An unnamed road 400 units south, a named one 800 units north.
+    const uint32_t unnamed = net->AddRoad({{-1000, -400}, {1000, -400}});
+    const uint32_t named = net->AddRoad({{{-1000, 800}, {1000, 800}}, false, 0, "High St", {}});
+    struct Case {
+        uint8_t nameFilter;
+        uint32_t expected;
+    } const cases[] = {{0, unnamed}, {1, named}};
+    for (const Case& c : cases) {
+        cvnNearestRoadSettings_t settings{400000, 20, 250};
+        settings.nameFilter = c.nameFilter;
+        cvnNearestRoadSearch_t search;
+        cvnNearestRoadSearchInit(search, &net->Client(), &settings);
+        std::vector<cvnNearestRoad_t> found;
+        ASSERT_EQ(cvnFindNearestRoad(search, MicroDeg({0, 0}), found, nullptr), 0) << int(c.nameFilter);
+        ASSERT_EQ(found.size(), 1u) << int(c.nameFilter);
+        EXPECT_TRUE(cvnIsSameSegment(found[0].segment, net->Segment(c.expected, 0))) << int(c.nameFilter);
+    }
+}
+
 TEST_F(RoadQueryNetworkTest, SegmentsAroundConnectedInTurnOrderAndNames)
 {
     // A star: the arriving road from the west, four leaving the centre at other angles.
@@ -467,9 +489,12 @@ public:
     CRoadSegment reject = CRoadSegment::Empty();
     std::vector<uint32_t> checkedFrom;
     bool failDecode = false;
+    IDbCollation* decodedWith = nullptr;
 
-    int DecodeItem(const CGrowArray<CSignText>& item, const bvCDbStringComparator&, cvnJunctionItem_t& out) override
+    int DecodeItem(const CGrowArray<CSignText>& item, const bvCDbStringComparator& codec,
+                   cvnJunctionItem_t& out) override
     {
+        decodedWith = codec.GetCollation();
         if (failDecode || item.GetCount() == 0)
             return -1;
         std::snprintf(reinterpret_cast<char*>(out.bytes), sizeof out.bytes, "%s", item[0].text.c_str());
@@ -536,6 +561,50 @@ TEST_F(RoadQueryNetworkTest, JunctionRecordsFollowTheTurnOrder)
 
     services.failDecode = true;
     EXPECT_EQ(cvnGetJunctionRecords(net->Segment(in, 0), &holder, net->Client(), false, services, out), -1);
+}
+
+TEST_F(RoadQueryNetworkTest, ConnectedSegmentsAreQueriedUnderTheRoadFilter)
+{
+    // The filter is the query's mode (which one-way codes and turn masks hide a connection),
+    // read at the segment's level slot, query kind 2.
+    const uint32_t in = net->AddRoad({{-1000, 0}, {0, 0}});
+    net->AddRoad({{0, 0}, {1000, 0}});
+    const CRoadSegment from = net->Segment(in, 0);
+    for (const uint32_t filter : {0u, 1u, 3u}) {
+        net->Geometry().connectedQueries = 0;
+        CSegmentList list;
+        ISegmentList* holder = &list;
+        ASSERT_EQ(cvnGetConnectedSegments(from, &holder, net->Client(), filter, nullptr), 0);
+        EXPECT_EQ(list.GetCount(), 1u);
+        ASSERT_EQ(net->Geometry().connectedQueries, 1u) << filter;
+        const CConnectedQuery& q = net->Geometry().lastConnectedQuery;
+        EXPECT_EQ(q.end, 1) << filter;
+        EXPECT_EQ(q.mode, filter);
+        EXPECT_EQ(q.level, from.LevelSlot()) << filter;
+        EXPECT_EQ(q.option, 2u) << filter;
+    }
+}
+
+TEST_F(RoadQueryNetworkTest, JunctionItemsAreDecodedInTheSegmentsLayerCodePage)
+{
+    const uint32_t in = net->AddRoad({{-1000, 0}, {0, 0}});
+    net->AddRoad({{0, 0}, {1000, 0}});
+    cvnMapTesting::CFixtureSegmentGeometry::SignTile tile;
+    tile.records = {{{0, 2}, {{"East", 0, 20}}}};
+    net->Geometry().signTiles[{0, 0}] = tile;
+    cvnPositioningTesting::cvnLatin1Codec layerCodec;
+    net->layerCodePage = &layerCodec;
+
+    CSegmentList list;
+    ISegmentList* holder = &list;
+    ASSERT_EQ(cvnGetConnectedSegments(net->Segment(in, 0), &holder, net->Client(), 0, nullptr), 0);
+    CJunctionServicesDouble services;
+    std::vector<cvnJunctionEntry_t> out;
+    ASSERT_EQ(cvnGetJunctionRecords(net->Segment(in, 0), &holder, net->Client(), false, services, out), 0);
+    ASSERT_EQ(out.size(), 1u);
+    // Not the engine's default code page (the fixture's m_codec): the layer's own.
+    EXPECT_EQ(services.decodedWith, &layerCodec);
+    net->layerCodePage = nullptr;
 }
 
 }  // namespace
