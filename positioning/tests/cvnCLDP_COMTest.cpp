@@ -389,6 +389,17 @@ TEST_F(PositioningTest, PortReadFailsAfterTheMasterHangsUpAndWakeEndsAWait)
     EXPECT_EQ(cvnHost::SerialPort::Open(u"COM7:"), nullptr);
 }
 
+TEST_F(PositioningTest, ReaderRunsTimeCriticalAndWorkerHighest)
+{
+    auto component = Make();
+    ASSERT_EQ(component->Init(), 0);
+    ASSERT_NE(component->Reader(), nullptr);
+    ASSERT_NE(component->Worker(), nullptr);
+    EXPECT_EQ(component->Reader()->GetPriority(), CVN_THREAD_PRIORITY_TIME_CRITICAL);
+    EXPECT_EQ(component->Worker()->GetPriority(), CVN_THREAD_PRIORITY_HIGHEST);
+    component->Uninit();
+}
+
 }  // namespace
 
 namespace {
