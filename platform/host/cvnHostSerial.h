@@ -2,8 +2,9 @@
 // setting: SetSerialDevice, else the environment variable CVN_SERIAL_<NAME> (for "COM1:" it is
 // CVN_SERIAL_COM1), else nothing and the open fails with kErrorFileNotFound.
 //
-// Every wait is a poll bounded by its time-out and cut short by Wake, so a silent line never
-// holds a thread that has been asked to stop. On a pseudo-terminal the line settings do
+// Every wait is a poll bounded by its time-out (a read or write under no line time-out by the
+// line alone) and cut short by Wake, so a silent line never holds a thread that has been asked
+// to stop. On a pseudo-terminal the line settings do
 // nothing and the modem lines do not exist; both are accepted, not reported.
 #pragma once
 
