@@ -71,6 +71,8 @@ public:
     bool StopRequested() const { return m_stopping.load(std::memory_order_acquire); }
     bool IsGroupReady() const { return m_groupReady; }
     int GetEventCount() const { return m_eventCount; }
+    // The thread's priority as given at creation; -1 without a thread.
+    int GetPriority() const { return cvnOS_GetThreadPriority(m_thread); }
 
 protected:
     // How long Suspend waits for the acknowledgement (kSuspendAckTimeoutMs by default).

@@ -34,6 +34,8 @@ constexpr uint32_t CVN_STILL_ACTIVE = 259;
 constexpr uint32_t CVN_MAX_WAIT_OBJECTS = 63;
 
 // Thread priorities: 0 time-critical ... 7 idle.
+constexpr int CVN_THREAD_PRIORITY_TIME_CRITICAL = 0;
+constexpr int CVN_THREAD_PRIORITY_HIGHEST = 1;
 constexpr int CVN_THREAD_PRIORITY_NORMAL = 3;
 
 constexpr int CVN_MAX_PATH = 260;
@@ -107,6 +109,9 @@ int cvnOS_UnmapSharedMemory(void* view);
 cvnHANDLE cvnOS_CreateThread(uint32_t stackSize, cvnOSThreadProc entry, void* argument, int priority,
                              int startNow);
 int cvnOS_ResumeThread(cvnHANDLE thread);
+// The priority the thread was given (kept as asked: the host schedules every thread alike);
+// -1 for a handle that is no thread.
+int cvnOS_GetThreadPriority(cvnHANDLE thread);
 int cvnOS_KillThread(cvnHANDLE thread);
 uint32_t cvnOS_JoinThread(cvnHANDLE thread, uint32_t timeoutMs);
 int cvnOS_CloseThread(cvnHANDLE thread);

@@ -45,6 +45,12 @@ int cvnOS_ResumeThread(cvnHANDLE thread)
     return t && t->Resume() ? 1 : 0;
 }
 
+int cvnOS_GetThreadPriority(cvnHANDLE thread)
+{
+    Ref<Thread> t = ReferenceHandleOf<Thread>(thread);
+    return t ? t->Priority() : -1;
+}
+
 int cvnOS_KillThread(cvnHANDLE thread)
 {
     Ref<Thread> t = ReferenceHandleOf<Thread>(thread);

@@ -2,6 +2,7 @@
 
 #include "cvnHost.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cctype>
@@ -199,9 +200,9 @@ bool SerialPort::Configure(const SerialSettings& settings)
 int SerialPort::WaitFor(short events, uint32_t timeoutMs)
 {
     pollfd fds[2] = {{fd_, events, 0}, {wakeFd_, POLLIN, 0}};
-    const auto deadline = Deadline(timeoutMs);
+    const auto deadline = Deadline(timeoutMs == kForever ? 0 : timeoutMs);
     for (;;) {
-        const int ready = ::poll(fds, 2, static_cast<int>(Remaining(deadline)));
+        const int ready = ::poll(fds, 2, timeoutMs == kForever ? -1 : static_cast<int>(Remaining(deadline)));
         if (ready < 0) {
             if (errno == EINTR) {
                 continue;
@@ -224,18 +225,8 @@ int SerialPort::WaitFor(short events, uint32_t timeoutMs)
     }
 }
 
-std::optional<uint32_t> SerialPort::Read(void* buffer, uint32_t count, uint32_t timeoutMs)
+std::optional<uint32_t> SerialPort::ReadAvailable(void* buffer, uint32_t count)
 {
-    if (count == 0) {
-        return 0u;
-    }
-    const int ready = WaitFor(POLLIN, timeoutMs);
-    if (ready < 0) {
-        return std::nullopt;
-    }
-    if (ready == 0) {
-        return 0u;
-    }
     for (;;) {
         const ssize_t got = ::read(fd_, buffer, count);
         if (got >= 0) {
@@ -257,11 +248,109 @@ std::optional<uint32_t> SerialPort::Read(void* buffer, uint32_t count, uint32_t 
     }
 }
 
+std::optional<uint32_t> SerialPort::Read(void* buffer, uint32_t count, uint32_t timeoutMs)
+{
+    if (count == 0) {
+        return 0u;
+    }
+    const int ready = WaitFor(POLLIN, timeoutMs == kForever ? kForever - 1 : timeoutMs);
+    if (ready < 0) {
+        return std::nullopt;
+    }
+    if (ready == 0) {
+        return 0u;
+    }
+    return ReadAvailable(buffer, count);
+}
+
+bool SerialPort::SetTimeouts(const SerialTimeouts& timeouts)
+{
+    if (::fcntl(fd_, F_GETFD) < 0) {
+        SetLastError(ErrorFromErrno(errno));
+        return false;
+    }
+    std::lock_guard<std::mutex> guard(timeoutsLock_);
+    timeouts_ = timeouts;
+    return true;
+}
+
+SerialTimeouts SerialPort::Timeouts() const
+{
+    std::lock_guard<std::mutex> guard(timeoutsLock_);
+    return timeouts_;
+}
+
+std::optional<bool> SerialPort::WaitForInput(uint32_t timeoutMs)
+{
+    const int ready = WaitFor(POLLIN, timeoutMs == kForever ? kForever - 1 : timeoutMs);
+    if (ready < 0) {
+        return std::nullopt;
+    }
+    return ready == 1;
+}
+
+std::optional<uint32_t> SerialPort::Read(void* buffer, uint32_t count)
+{
+    if (count == 0) {
+        return 0u;
+    }
+    const SerialTimeouts timeouts = Timeouts();
+    auto* bytes = static_cast<uint8_t*>(buffer);
+    const uint64_t totalMs = uint64_t{timeouts.readTotalMultiplier} * count + timeouts.readTotalConstant;
+    if (timeouts.readInterval == SerialTimeouts::kReadReturnAtOnce && totalMs == 0) {
+        // A raw line reads 0 when empty: only a readable one is read.
+        const int ready = WaitFor(POLLIN, 0);
+        if (ready <= 0) {
+            return ready < 0 ? std::nullopt : std::optional<uint32_t>(0u);
+        }
+        return ReadAvailable(bytes, count);
+    }
+    const bool bounded = totalMs != 0;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(bounded ? totalMs : 0);
+    uint32_t got = 0;
+    while (got < count) {
+        uint32_t wait = kForever;
+        if (bounded) {
+            wait = Remaining(deadline);
+            if (wait == 0) {
+                break;
+            }
+        }
+        if (got > 0 && timeouts.readInterval != 0) {
+            wait = std::min(wait, timeouts.readInterval);
+        }
+        const int ready = WaitFor(POLLIN, wait);
+        if (ready == 0) {
+            break;
+        }
+        const std::optional<uint32_t> more = ready < 0 ? std::nullopt : ReadAvailable(bytes + got, count - got);
+        if (!more) {
+            // What came before the failure is the caller's; the next read reports it.
+            return got > 0 ? std::optional<uint32_t>(got) : std::nullopt;
+        }
+        got += *more;
+    }
+    return got;
+}
+
 std::optional<uint32_t> SerialPort::Write(const void* buffer, uint32_t count, uint32_t timeoutMs)
+{
+    return WriteWithin(buffer, count, timeoutMs == kForever ? kForever - 1 : timeoutMs);
+}
+
+std::optional<uint32_t> SerialPort::Write(const void* buffer, uint32_t count)
+{
+    const SerialTimeouts timeouts = Timeouts();
+    const uint64_t totalMs = uint64_t{timeouts.writeTotalMultiplier} * count + timeouts.writeTotalConstant;
+    return WriteWithin(buffer, count,
+                       totalMs == 0 ? kForever : static_cast<uint32_t>(std::min<uint64_t>(totalMs, kForever - 1)));
+}
+
+std::optional<uint32_t> SerialPort::WriteWithin(const void* buffer, uint32_t count, uint32_t timeoutMs)
 {
     const auto* bytes = static_cast<const uint8_t*>(buffer);
     uint32_t written = 0;
-    const auto deadline = Deadline(timeoutMs);
+    const auto deadline = Deadline(timeoutMs == kForever ? 0 : timeoutMs);
     while (written < count) {
         const ssize_t put = ::write(fd_, bytes + written, count - written);
         if (put > 0) {
@@ -275,7 +364,7 @@ std::optional<uint32_t> SerialPort::Write(const void* buffer, uint32_t count, ui
             SetLastError(ErrorFromErrno(errno));
             return std::nullopt;
         }
-        const int ready = WaitFor(POLLOUT, Remaining(deadline));
+        const int ready = WaitFor(POLLOUT, timeoutMs == kForever ? kForever : Remaining(deadline));
         if (ready < 0) {
             return std::nullopt;
         }

@@ -179,6 +179,8 @@ void cvnBCLDP::ReleaseGivenUpPropagation()
 {
     if (m_propagationGivenUp.exchange(false, std::memory_order_acq_rel)) {
         m_propagation.reset();
+        // Nobody reads the match any more; the next fix makes a new matcher.
+        DestroyMatcher();
     }
 }
 

@@ -10,7 +10,7 @@ constexpr const char* kSource = "bvBCLDP\\Private\\cvnLDPThread";
 }
 
 cvnLDPWorker::cvnLDPWorker(cvnBCLDP& owner)
-    : cvnCEventGroupThread(kStackBytes, &owner, CVN_THREAD_PRIORITY_NORMAL, kGroup, kEvents), m_owner(owner)
+    : cvnCEventGroupThread(kStackBytes, &owner, CVN_THREAD_PRIORITY_HIGHEST, kGroup, kEvents), m_owner(owner)
 {
     m_timer = cvnCTimer::Create(kTimerPeriodMs, true, &OnTimer, reinterpret_cast<uintptr_t>(this));
 }

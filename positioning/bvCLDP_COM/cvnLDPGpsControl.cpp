@@ -68,6 +68,12 @@ bool cvnLDPGpsControl::InitializeCOMPort()
     if (!serial->Configure(line)) {
         return false;
     }
+    const cvnHost::SerialTimeouts timeouts{static_cast<uint32_t>(std::max(0, m_settings.GpsComReadTimeout)),
+                                           kReadTotalMultiplierMs, kReadTotalConstantMs, kWriteTotalMultiplierMs,
+                                           kWriteTotalConstantMs};
+    if (!serial->SetTimeouts(timeouts)) {
+        bvErrorLog_Write(kSource, __LINE__, "LDP: SetCommTimeouts failed ");
+    }
     m_serial = std::move(serial);
     m_woken.store(false, std::memory_order_release);
     return true;
@@ -77,6 +83,14 @@ void cvnLDPGpsControl::ClosePort()
 {
     cvnCLockGuard guard(&m_portLock);
     m_serial.reset();
+}
+
+std::optional<cvnHost::SerialTimeouts> cvnLDPGpsControl::LineTimeouts()
+{
+    if (const std::shared_ptr<cvnHost::SerialPort> serial = Serial()) {
+        return serial->Timeouts();
+    }
+    return std::nullopt;
 }
 
 void cvnLDPGpsControl::Wake()
@@ -106,7 +120,14 @@ uint32_t cvnLDPGpsControl::Read(uint8_t* buffer, uint32_t length)
     const std::shared_ptr<cvnHost::SerialPort> serial = Serial();
     std::optional<uint32_t> got;
     if (serial != nullptr) {
-        got = serial->Read(buffer, length, kReadWaitMs);
+        const std::optional<bool> event = serial->WaitForInput(kEventWaitMs);
+        if (!event) {
+            got = std::nullopt;
+        } else if (!*event) {
+            got = 0u;
+        } else {
+            got = serial->Read(buffer, length);
+        }
     }
     if (!got) {
         PauseWakeably(kReadFailurePauseMs);
@@ -185,7 +206,7 @@ int cvnLDPGpsControl::WriteNmeaCommand(const char* text)
     const uint32_t total = static_cast<uint32_t>(length + 5);
     std::optional<uint32_t> written;
     for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
-        written = serial->Write(line, total, kWriteWaitMs);
+        written = serial->Write(line, total);
         if (!written || *written != 0) {
             break;
         }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "cvnHostSerial.h"
 #include "cvnLDPRecords.h"
@@ -23,9 +24,14 @@ public:
     static constexpr int kWriteAttempts = 3;
     static constexpr uint32_t kWriteRetryMs = 100;
     static constexpr uint32_t kReadFailurePauseMs = 500;
-    // Longest wait of one Read for the first byte; Wake ends it sooner.
-    static constexpr uint32_t kReadWaitMs = 200;
-    static constexpr uint32_t kWriteWaitMs = 1000;
+    // Longest wait of one Read for the line's event (the first byte), so the reader still sees
+    // its own events on a silent line; Wake ends it sooner. The read itself then runs under
+    // the line's time-outs: the interval is GpsComReadTimeout, the totals these.
+    static constexpr uint32_t kEventWaitMs = 200;
+    static constexpr uint32_t kReadTotalMultiplierMs = 5;
+    static constexpr uint32_t kReadTotalConstantMs = 100;
+    static constexpr uint32_t kWriteTotalMultiplierMs = 5;
+    static constexpr uint32_t kWriteTotalConstantMs = 100;
 
     cvnLDPGpsControl(const cvnLDPPortConfig_t& port, const cvnLDPGpsSettings_t& settings,
                      const std::atomic<int>& recorderState, cvnRecorder* recorder);
@@ -61,6 +67,8 @@ public:
 
     bool IsBusy() const { return m_busy.load(std::memory_order_acquire); }
     bool IsEngineActive() const { return m_engineActive; }
+    // The time-outs the open port reads and writes under; none while it is closed.
+    std::optional<cvnHost::SerialTimeouts> LineTimeouts();
     // Ends a wait in Read and its failure pause at once; used when the reader stops.
     void Wake();
 

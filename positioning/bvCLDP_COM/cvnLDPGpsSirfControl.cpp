@@ -121,7 +121,7 @@ int cvnLDPGpsSirfControl::WriteBinMsg(uint8_t* frame)
         return 0;
     }
     const uint32_t total = static_cast<uint32_t>(length + cvnSirf::kFramingBytes);
-    const std::optional<uint32_t> written = serial->Write(frame, total, kWriteWaitMs);
+    const std::optional<uint32_t> written = serial->Write(frame, total);
     if (!written || *written != total) {
         return 0;
     }
@@ -291,7 +291,7 @@ int cvnLDPGpsSirfControl::WriteNmeaCommand(const char* text)
     std::memcpy(line, text, length);
     AppendNmeaChecksum(line, length);
     const uint32_t total = static_cast<uint32_t>(length + 5);
-    const std::optional<uint32_t> written = serial->Write(line, total, kWriteWaitMs);
+    const std::optional<uint32_t> written = serial->Write(line, total);
     if (!written || *written != total) {
         return 0;
     }

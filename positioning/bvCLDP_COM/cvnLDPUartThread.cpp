@@ -15,7 +15,7 @@ constexpr const char* kSource = "bvCLDP_COM\\Private\\cvnLDPUartThread";
 }
 
 cvnLDPUartThread::cvnLDPUartThread(cvnCLDP_COM& owner, cvnLDPGpsControl* controller)
-    : cvnCEventGroupThread(kStackBytes, &owner, CVN_THREAD_PRIORITY_NORMAL, kGroup, kEvents), m_owner(owner),
+    : cvnCEventGroupThread(kStackBytes, &owner, CVN_THREAD_PRIORITY_TIME_CRITICAL, kGroup, kEvents), m_owner(owner),
       m_controller(controller), m_scanner(owner.Ring(), *this)
 {
     owner.Ring().Reset();

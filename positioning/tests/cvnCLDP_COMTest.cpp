@@ -389,6 +389,84 @@ TEST_F(PositioningTest, PortReadFailsAfterTheMasterHangsUpAndWakeEndsAWait)
     EXPECT_EQ(cvnHost::SerialPort::Open(u"COM7:"), nullptr);
 }
 
+TEST_F(PositioningTest, ReaderRunsTimeCriticalAndWorkerHighest)
+{
+    auto component = Make();
+    ASSERT_EQ(component->Init(), 0);
+    ASSERT_NE(component->Reader(), nullptr);
+    ASSERT_NE(component->Worker(), nullptr);
+    EXPECT_EQ(component->Reader()->GetPriority(), CVN_THREAD_PRIORITY_TIME_CRITICAL);
+    EXPECT_EQ(component->Worker()->GetPriority(), CVN_THREAD_PRIORITY_HIGHEST);
+    component->Uninit();
+}
+
+TEST_F(PositioningTest, TheReceiverLineOpensWithTheConfiguredReadTimeout)
+{
+    // Missing and out of range keep 200 ms.
+    const struct {
+        const char* key;
+        uint32_t interval;
+    } cases[] = {{"", 200}, {"GpsComReadTimeout=0\n", 0}, {"GpsComReadTimeout=2000\n", 2000},
+                 {"GpsComReadTimeout=2001\n", 200}, {"GpsComReadTimeout=750\n", 750}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        auto component = Make(c.key);
+        ASSERT_EQ(component->Init(), 0);
+        ASSERT_NE(component->Controller(), nullptr);
+        const std::optional<cvnHost::SerialTimeouts> line = component->Controller()->LineTimeouts();
+        ASSERT_TRUE(line.has_value());
+        EXPECT_EQ(line->readInterval, c.interval);
+        EXPECT_EQ(line->readTotalMultiplier, 5u);
+        EXPECT_EQ(line->readTotalConstant, 100u);
+        EXPECT_EQ(line->writeTotalMultiplier, 5u);
+        EXPECT_EQ(line->writeTotalConstant, 100u);
+        component->Uninit();
+        EXPECT_FALSE(component->Controller() != nullptr && component->Controller()->LineTimeouts().has_value());
+    }
+}
+
+TEST_F(PositioningTest, PortReadsRunUnderTheLineTimeouts)
+{
+    std::unique_ptr<cvnHost::SerialPort> port = cvnHost::SerialPort::Open(u"COM1:");
+    ASSERT_NE(port, nullptr);
+    ASSERT_TRUE(port->Configure({9600, 8, 0, 0}));
+    char buffer[64] = {};
+
+    // No time-outs: a read waits for its whole count, however the line cuts it, or a Wake.
+    const std::string sentence = Sentence("GPGGA,123519,4807.038,N") + "\r\n";
+    ASSERT_TRUE(port->SetTimeouts({}));
+    receiver.Play(sentence, 7, 3);
+    ASSERT_EQ(port->Read(buffer, static_cast<uint32_t>(sentence.size())), sentence.size());
+    EXPECT_EQ(std::string(buffer, sentence.size()), sentence);
+    port->Wake();
+    EXPECT_EQ(port->Read(buffer, 10), 0u);
+
+    // A total bound ends a read on a silent line; "at once" does not wait at all.
+    ASSERT_TRUE(port->SetTimeouts({0, 0, 1, 0, 0}));
+    EXPECT_EQ(port->Read(buffer, 10), 0u);
+    ASSERT_TRUE(port->SetTimeouts({cvnHost::SerialTimeouts::kReadReturnAtOnce, 0, 0, 0, 0}));
+    EXPECT_EQ(port->Read(buffer, 10), 0u);
+
+    // An interval without a total: the first byte is waited for, then a pause ends the read
+    // short of its count.
+    ASSERT_TRUE(port->SetTimeouts({1, 0, 0, 0, 0}));
+    receiver.Play("AB", 3, 1);
+    std::string taken;
+    while (taken.size() < 2) {
+        const std::optional<uint32_t> got = port->Read(buffer, sizeof buffer);
+        ASSERT_TRUE(got.has_value());
+        ASSERT_GT(*got, 0u);
+        taken.append(buffer, *got);
+    }
+    EXPECT_EQ(taken, "AB");
+
+    ASSERT_TRUE(port->SetTimeouts({0, 0, 0, 0, 0}));
+    EXPECT_EQ(port->Write("$", 1), 1u);
+    ASSERT_TRUE(receiver.WaitReceived(1, 5000));
+    receiver.Hangup();
+    EXPECT_FALSE(port->Read(buffer, 10).has_value());
+}
+
 }  // namespace
 
 namespace {

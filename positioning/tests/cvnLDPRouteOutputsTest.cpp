@@ -859,11 +859,13 @@ TEST_F(MatchingTest, TravelModesSetTheMatcherOptionAndStaticNavigation)
 }
 
 // The result item's last subscriber goes while another thread asks for propagated positions:
-// the object is released between commands, never under a caller.
-TEST_F(CommandsTest, GivingUpTheResultItemReleasesThePropagationBetweenCalls)
+// the object and the matcher are released between commands, never under a caller.
+TEST_F(MatchingTest, GivingUpTheResultItemReleasesThePropagationAndMatcherBetweenCalls)
 {
     component->OnItemStart(cvnBCLDP::kMMResult);
     ASSERT_NE(component->Propagation(), nullptr);
+    Send(0x02003005, cvnIntValue_t(0));
+    ASSERT_NE(component->Matcher(), nullptr);
     std::atomic<bool> stop{false};
     std::atomic<int> asked{0};
     std::thread asker([&] {
@@ -886,6 +888,10 @@ TEST_F(CommandsTest, GivingUpTheResultItemReleasesThePropagationBetweenCalls)
         cvnCLockGuard guard(component->LdpLock());
         return component->Propagation() == nullptr;
     }));
+    {
+        cvnCLockGuard guard(component->LdpLock());
+        EXPECT_EQ(component->Matcher(), nullptr);
+    }
     const int before = asked.load();
     EXPECT_TRUE(Eventually([&] { return asked.load() > before + 10; }));   // requests go on, answered by nothing
     stop = true;

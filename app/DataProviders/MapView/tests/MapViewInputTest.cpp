@@ -583,13 +583,15 @@ TEST_F(DeadReckoningFromTheReceiver, TheTimerFollowsTheComponentsPositionOnceThe
     EXPECT_EQ(engine().ViewCentre().latitude, startCentre.latitude);
 
     // The fix: the next tick takes the log's position and the frame centres the view on it.
-    // A slow run may deliver the first fix's item while the second epoch is awaited; the
-    // tick then finds the position already taken and skips its frame.
+    // The follower's own timer ticks while the receiver's lines come in (each read ends only
+    // when the line has gone quiet for its interval), skipping frames until the first fix's
+    // item arrives; it may take that item too, and the tick then skips its frame.
     ASSERT_TRUE(PlayEpochs({Epoch("120003.000", true), Epoch("120004.000", true)}));
+    const int beforeTick = provider().SkippedFrames();
     provider().StepTicker().Tick();
     const int afterFix = provider().SkippedFrames();
     EXPECT_GE(afterFix, skipped + 3);
-    EXPECT_LE(afterFix, skipped + 4);
+    EXPECT_LE(afterFix, beforeTick + 1);
     EXPECT_NEAR(provider().LastPosition().position.longitude, kLogLongitude, kPrecision);
     EXPECT_NEAR(provider().LastPosition().position.latitude, kLogLatitude, kPrecision);
     ASSERT_FALSE(provider().Render(screen).isNull());
