@@ -97,6 +97,23 @@ namespace {
 
 constexpr uint32_t kMainBytes = 32u << 20;
 
+// A map's "ROUTING" section that routes on its layer 1, of the given map type.
+IniSection RoutingOnLayerOne(const char* mapType)
+{
+    return {"ROUTING",
+            {{"RTE_MAP_TYPE", mapType}, {"ROUTING_GRP", "1 0"}, {"ROUTING_SETS", "1 50"}, {"RDB_LAYERS", "1"},
+             {"PRIM_LS_QTY", "0"}, {"SUPER_ARC_LAYS", "1 1"}, {"CONNECT_POINTS", "1"}}};
+}
+
+// A "routing.cfg" of a two-row cosine table and two speed categories.
+IniContent TwoSpeedRoutingCfg()
+{
+    return {{{"COS_LAT_TABLE_INFO", {{"STEP", "50"}, {"BITS_QTY", "4"}, {"ORIGIN_INDEX", "0"}, {"TABLE_SIZE", "2"}}},
+             {"COS_LAT_TABLE", {{"0", "4096"}, {"1", "3000"}}},
+             {"ROUTING", {{"ROUTING_SETS", "1"}}},
+             {"SPEED", {{"CATEGORIES_QTY", "2"}, {"V_CAT_0", "100"}, {"V_CAT_1", "50"}}}}};
+}
+
 class MapsStartup : public cvnMapTesting::EngineStartupTest {
 protected:
     // A base map of two layers and an add-on of one, complete enough for the map
@@ -594,15 +611,8 @@ TEST_F(MapDbSet, OverTheRealStartupTheRoutingConfigurationIsLoaded)
 {
     // An approximated network: a detailed map also needs the junction-view image list, which
     // the product's map services do not offer yet.
-    const IniSection routing{"ROUTING",
-                             {{"RTE_MAP_TYPE", "APPROXIMATED"}, {"ROUTING_GRP", "1 0"}, {"ROUTING_SETS", "1 50"},
-                              {"RDB_LAYERS", "1"}, {"PRIM_LS_QTY", "0"}, {"SUPER_ARC_LAYS", "1 1"},
-                              {"CONNECT_POINTS", "1"}}};
-    const IniContent cfg{{{"COS_LAT_TABLE_INFO", {{"STEP", "50"}, {"BITS_QTY", "4"}, {"ORIGIN_INDEX", "0"},
-                                                  {"TABLE_SIZE", "2"}}},
-                          {"COS_LAT_TABLE", {{"0", "4096"}, {"1", "3000"}}},
-                          {"ROUTING", {{"ROUTING_SETS", "1"}}},
-                          {"SPEED", {{"CATEGORIES_QTY", "2"}, {"V_CAT_0", "100"}, {"V_CAT_1", "50"}}}}};
+    const IniSection routing = RoutingOnLayerOne("APPROXIMATED");
+    const IniContent cfg = TwoSpeedRoutingCfg();
     for (const bool withRouting : {true, false}) {
         SCOPED_TRACE(withRouting);
         fake_.set = {};
@@ -706,15 +716,8 @@ TEST_F(MapDbSet, OverTheRealStartupTheRoutingConfigurationIsLoaded)
 TEST_F(MapDbSet, OverTheRealStartupTheRoutingLayersPairsOpen)
 {
     // The base map routes in detail on its layer 1.
-    const IniSection routing{"ROUTING",
-                             {{"RTE_MAP_TYPE", "DETAIL"}, {"ROUTING_GRP", "1 0"}, {"ROUTING_SETS", "1 50"},
-                              {"RDB_LAYERS", "1"}, {"PRIM_LS_QTY", "0"}, {"SUPER_ARC_LAYS", "1 1"},
-                              {"CONNECT_POINTS", "1"}}};
-    const IniContent cfg{{{"COS_LAT_TABLE_INFO", {{"STEP", "50"}, {"BITS_QTY", "4"}, {"ORIGIN_INDEX", "0"},
-                                                  {"TABLE_SIZE", "2"}}},
-                          {"COS_LAT_TABLE", {{"0", "4096"}, {"1", "3000"}}},
-                          {"ROUTING", {{"ROUTING_SETS", "1"}}},
-                          {"SPEED", {{"CATEGORIES_QTY", "2"}, {"V_CAT_0", "100"}, {"V_CAT_1", "50"}}}}};
+    const IniSection routing = RoutingOnLayerOne("DETAIL");
+    const IniContent cfg = TwoSpeedRoutingCfg();
     const std::string index = cvnMapTesting::CCellIndexWriter::Entries({{1, 0, 4}}, false);
     const std::string data = "part";
     WriteFullMaps({routing}, {{"routing.cfg", CIniTextWriter::Build(cfg)}, {"L1.slc", index}, {"L1.sld", data}});
