@@ -5,12 +5,17 @@
 #include "cvnILayoutFactory.h"
 #include "cvnLayoutTestTree.h"
 
+#include "CvnPushButton.h"
+#include "CvnTextArea.h"
 #include "CvnTextBox.h"
+#include "cvnCoordEntryWidget.h"
+#include "cvnInputWidget.h"
 #include "cvnCompass.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTranslator>
 #include <QWidget>
 #include <QXmlStreamReader>
@@ -410,6 +415,61 @@ TEST_F(LayoutKestraTest, StyleSheetKeepsItsWhiteSpaceAndCompassLettersReachTheCo
     EXPECT_EQ(compass->getStrCardinalEast(), QStringLiteral("Est"));
     // Only declared properties are written: no dynamic property appears.
     EXPECT_TRUE(compass->dynamicPropertyNames().isEmpty());
+}
+
+// The test tree above makes up missing widgets; here only what setupUi built counts, so a row
+// whose widget the layout lacks, or builds of another class, would go unseen on the device.
+TEST_F(LayoutKestraTest, EveryRowReachesAWidgetOfItsSetterInTheBuiltLayout)
+{
+    std::size_t rows = 0;
+    for (const LayoutRecord& record : kLayouts) {
+        SCOPED_TRACE(record.baseName);
+        QWidget target;
+        Factory(record)->Create(0, &target);
+        QWidget* proxy = target.findChild<QWidget*>(ProxyName(record));
+        ASSERT_NE(proxy, nullptr);
+        for (std::size_t i = 0; i < record.rowCount; ++i, ++rows) {
+            const TextRow& row = record.rows[i];
+            const char* name = row.object ? row.object : "target";
+            QObject* object = Receiver(row, proxy, &target);
+            ASSERT_NE(object, nullptr) << name;
+            switch (row.setter) {
+            case TextSetter::Content:
+                EXPECT_TRUE(qobject_cast<CvnTextBox*>(object)) << name;
+                break;
+            case TextSetter::TargetWindowTitle:
+                EXPECT_EQ(object, &target) << name;
+                break;
+            case TextSetter::NormalImage:
+            case TextSetter::FocusedImage:
+                EXPECT_TRUE(qobject_cast<cvnInputWidget*>(object)) << name;
+                break;
+            case TextSetter::NormalPromptImage:
+            case TextSetter::FocusedPromptImage:
+                EXPECT_TRUE(qobject_cast<cvnCoordEntryWidget*>(object)) << name;
+                break;
+            case TextSetter::Html:
+            case TextSetter::PlainText:
+                EXPECT_TRUE(qobject_cast<CvnTextArea*>(object)) << name;
+                break;
+            case TextSetter::DocumentTitle:
+                EXPECT_TRUE(qobject_cast<QTextEdit*>(object)) << name;
+                break;
+            case TextSetter::Text:
+                EXPECT_TRUE(qobject_cast<CvnPushButton*>(object)) << name;
+                break;
+            case TextSetter::Property:
+                EXPECT_GE(object->metaObject()->indexOfProperty(row.property), 0) << name << " " << row.property;
+                break;
+            case TextSetter::WindowTitle:
+            case TextSetter::StyleSheet:
+            case TextSetter::Accessibility:
+                EXPECT_TRUE(object->isWidgetType()) << name;
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(rows, 871u);
 }
 
 }  // namespace
