@@ -112,7 +112,8 @@ void CvnTextArea::setFontPixelSize(int pixelSize)
     QFont sized = font();
     sized.setFamily(QApplication::font().family());
     sized.setPixelSize(pixelSize);
-    sized.setStyleStrategy(QFont::NoAntialias);
+    // Qt 4's value 128 of the style strategy, as for the text box.
+    sized.setStyleStrategy(QFont::PreferAntialias);
     setFont(sized);
 }
 

@@ -1,11 +1,14 @@
 // The read-only text area: a tap is a release within 7 px of the press, vertical centring
 // puts the text in the middle of the height (or at the top when it is higher), rich text
-// keeps its own alignment in a left-aligned area, and the centred-both-ways property.
+// keeps its own alignment in a left-aligned area, the centred-both-ways property, and the
+// font a pixel size gives.
+#include <QApplication>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextFrame>
 
+#include "ControlsLanguage.h"
 #include "CvnTextArea.h"
 #include "cvnManualKineticTimebase.h"
 #include "cvnScreenTest.h"
@@ -117,6 +120,34 @@ TEST_F(TextAreaTest, RichTextKeepsItsOwnAlignmentOnlyInALeftAlignedArea)
     area->setAlignHCenter(false);
     EXPECT_FALSE(area->alignHCenter());
     EXPECT_EQ(area->alignment(), Qt::AlignLeft);
+}
+
+TEST_F(TextAreaTest, APixelSizeTakesTheApplicationFamilyPrefersAntialiasingAndDropsBoldForCjk)
+{
+    const struct {
+        QLocale::Language language;
+        bool bold;
+    } cases[] = {
+        {QLocale::English, true}, {QLocale::German, true}, {QLocale::Japanese, false},
+        {QLocale::Chinese, false}, {QLocale::Korean, false},
+    };
+    for (const auto& c : cases) {
+        const std::string name = QLocale::languageToString(c.language).toStdString();
+        CorvanaControls::ControlsLanguage::Instance()->SetCurrentLanguage(c.language);
+        CvnTextArea* area = MakeArea(100);
+        QFont font(QStringLiteral("SomeOtherFamily"));
+        font.setBold(true);
+        area->setFont(font);
+        EXPECT_EQ(area->font().bold(), c.bold) << name;
+        area->setFontPixelSize(17);
+        EXPECT_EQ(area->fontPixelSize(), 17) << name;
+        EXPECT_EQ(area->font().family(), QApplication::font().family()) << name;
+        // The same antialiased text as every text box of the screens.
+        EXPECT_EQ(area->font().styleStrategy(), QFont::PreferAntialias) << name;
+        EXPECT_EQ(area->font().bold(), c.bold) << name << " after a new pixel size";
+        delete area;
+    }
+    CorvanaControls::ControlsLanguage::Instance()->SetCurrentLanguage(QLocale::English);
 }
 
 TEST_F(TextAreaTest, ADragScrollsBothWays)
