@@ -72,9 +72,9 @@ constexpr DatumSource kSources[kDatumCount] = {
     {39, u"FRENCH", u"France", 5, 168, 60, -320, 0, 0, 0, 0},  // EPSG:1193 NTF to WGS 84 (1)
     {40, u"GAN 1970", u"Republic of Maldives", 18, 133, 321, -50, 0, 0, 0, 0},  // EPSG:15713 Gan 1970 to WGS 84 (1)
     {41, u"GERMA", u"Germany", 2, -582, -105, -414, 1.04, 0.35, -3.08, -8.3},  // given; EPSG counterpart EPSG:1673
-    {42, u"GHANA", u"Ghana", 10, 130, -29, -364, 0, 0, 0, 0},  // EPSG:1159 Leigon to WGS 84 (1)
+    {42, u"GHANA", u"Ghana", 10, 0, 0, 0, 0, 0, 0, 0},  // given; EPSG counterpart EPSG:1159
     {43, u"GUAM 1963", u"Guam", 3, 100, 248, -259, 0, 0, 0, 0},  // EPSG:1070 Guam 1963 to WGS 84 (1)
-    {44, u"GUNSR", u"", 2, 403, -684, -41, 0, 0, 0, 0},  // EPSG:1897 Segara to WGS 84 (1); name taken as Gunung Segara
+    {44, u"GUNSR", u"", 2, 0, 0, 0, 0, 0, 0, 0},  // given
     {45, u"Gunung Segara", u"Borneo (southeast)", 2, 403, -684, -41, 0, 0, 0, 0},  // EPSG:1897 Segara to WGS 84 (1)
     {46, u"GUX", u"Guadalcanal", 18, -252, 209, 751, 0, 0, 0, 0},  // EPSG:15807 Solomon 1968 to WGS 84 (2)
     {47, u"HAWAI OLD", u"Hawaii", 3, -89, 279, 183, 0, 0, 0, 0},  // EPSG:15825 Old Hawaiian to WGS 84 (4)
@@ -82,13 +82,13 @@ constexpr DatumSource kSources[kDatumCount] = {
     {49, u"HJORSEY 1955", u"Iceland", 18, 73, -46, 86, 0, 0, 0, 0},  // EPSG:1951 Hjorsey 1955 to WGS 84 (1)
     {50, u"HONG KONG 1963", u"Hong Kong", 18, 156, 271, 189, 0, 0, 0, 0},  // EPSG:15842 Hong Kong 1963(67) to WGS 84 (1)
     {51, u"HU-TZU-SHAN", u"Taiwan", 18, 634, 549, 201, 0, 0, 0, 0},  // given; EPSG counterpart EPSG:1152
-    {52, u"Hungary EOV", u"Hungary", 11, -56, 75.77, 15.31, -0.37, -0.2, -0.21, -1.01},  // EPSG:1830 HD72 to WGS 84 (1)
+    {52, u"Hungary EOV", u"Hungary", 11, -56, 75.77, 15.31, -0.37, -0.2, -0.21, -1.01},  // EPSG:1830 HD72 to WGS 84 (1); the older set (61, -82, -16 ...) carried positions 185 m away from HD72, so the Hungarian grid was off
     {53, u"INDIAN B", u"India (Bangladesh)", 6, -289, -734, -257, 0, 0, 0, 0},  // given; EPSG counterpart EPSG:1155
     {54, u"INDIAN I", u"India & Nepal", 16, -295, -736, -257, 0, 0, 0, 0},  // EPSG:1156 Kalianpur 1975 to WGS 84 (1)
     {55, u"INDONESIAN 1974", u"Indonesia", 17, 24, 15, -5, 0, 0, 0, 0},  // EPSG:1248 ID74 to WGS 84 (1)
     {56, u"Iran EUROPEAN 1950", u"Iran", 18, 117, 132, 164, 0, 0, 0, 0},  // EPSG:1141 ED50(ED77) to WGS 84 (2)
     {57, u"IRELAND 1965", u"Ireland", 20, -506, 122, -611, 0, 0, 0, 0},  // EPSG:1956 TM75 to WGS 84 (3); the Ireland 1965 shift; EPSG files it under TM75
-    {58, u"Islands_Network_1993", u"Island", 12, 0, 0, 0, 0, 0, 0, 0},  // EPSG:1952 ISN93 to WGS 84 (1); ISN93 equals WGS 84 to 1 m
+    {58, u"Islands_Network_1993", u"Island", 12, 0, 0, 0, 0, 0, 0, 0},  // EPSG:1952 ISN93 to WGS 84 (1); ISN93 equals WGS 84 to 1 m (the older seven-parameter set put the Icelandic grid 300 m off)
     {59, u"ISTS 073 ASTRO 1969", u"Diego Garcia", 18, -208, 435, 229, 0, 0, 0, 0},  // EPSG:15808 Diego Garcia 1969 to WGS 84 (1)
     {60, u"JOHNSTON ISLAND 1961", u"Johnston Island", 18, -189, 79, 202, 0, 0, 0, 0},  // EPSG:15809 Johnston Island 1961 to WGS 84 (1)
     {61, u"KANDAWALA", u"Sri Lanka", 6, 97, -787, -86, 0, 0, 0, 0},  // EPSG:1157 Kandawala to WGS 84 (1)
@@ -150,7 +150,7 @@ constexpr DatumSource kSources[kDatumCount] = {
     {117, u"Porto Santo SE Base 1936", u"Columbia", 18, 499, 249, -314, 0, 0, 0, 0},  // EPSG:1888 Porto Santo to WGS 84 (1)
     {118, u"PUERTO RICO", u"Puerto Rico-Virgin Island", 3, -11, -72, 101, 0, 0, 0, 0},  // EPSG:1893 Puerto Rico to WGS 84 (3)
     {119, u"PULKOVO 1942 (S-42)", u"Russia", 19, -28, 130, 95, 0, 0, 0, 0},  // EPSG:1254 Pulkovo 1942 to WGS 84 (1)
-    {120, u"Qatar National", u"Qatar", 18, 119.4248, 303.65872, 11.00061, 1.164298, 0.174458, 1.096259, -3.657065},  // EPSG:1840 QND95 to WGS 84 (1); on International 1924, as QND95 is; position-vector rotations, so they keep their sign
+    {120, u"Qatar National", u"Qatar", 18, 119.4248, 303.65872, 11.00061, 1.164298, 0.174458, 1.096259, -3.657065},  // EPSG:1840 QND95 to WGS 84 (1); on International 1924, as QND95 is (on the WGS 84 ellipsoid the Qatar grid was 45 m off); position-vector rotations, so they keep their sign
     {121, u"Qornoq", u"Greenland", 18, -164, -138, 189, 0, 0, 0, 0},  // EPSG:1797 Qornoq 1927 to WGS 84 (1)
     {122, u"Reunion", u"Mascarene Island", 18, -94, 948, 1262, 0, 0, 0, 0},  // EPSG:15751 Reunion 1947 to WGS 84 (2)
     {123, u"Rome 1940", u"Sardinia", 18, 225, 65, -9, 0, 0, 0, 0},  // EPSG:1169 Monte Mario to WGS 84 (1)
