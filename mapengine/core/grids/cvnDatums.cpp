@@ -25,18 +25,20 @@ struct DatumSource {
 // published shift of that transformation of PROJ's proj.db (its shifts carry the
 // datum into WGS 84, ours carry WGS 84 into the datum); the code stays beside the row
 // so the value can be traced and re-checked (tests/reference/datum_sources.csv).
+// Rows marked "given" keep the device's own values, which the position texts have always
+// followed; their EPSG counterpart only names the nearest published shift.
 // Rotations are coordinate-frame arc-seconds: EPSG's coordinate-frame rotations and the
 // scale are negated with the translation, its position-vector rotations keep their sign.
 constexpr DatumSource kSources[kDatumCount] = {
     {0, u"WGS84", u"All World WGS84", 22, 0, 0, 0, 0, 0, 0, 0},  // given
     {1, u"NAD27: Conus", u"Conus", 3, 8, -160, -176, 0, 0, 0, 0},  // given; EPSG counterpart EPSG:1173
-    {2, u"ADINDAN", u"Africa NW", 4, 166, 15, -204, 0, 0, 0, 0},  // EPSG:1100 Adindan to WGS 84 (1)
+    {2, u"ADINDAN", u"Africa NW", 4, 162, 12, -206, 0, 0, 0, 0},  // given; EPSG counterpart EPSG:1100
     {3, u"AFGOOYE", u"Somalia", 19, 43, 163, -45, 0, 0, 0, 0},  // EPSG:1107 Afgooye to WGS 84 (1)
     {4, u"AIN EL ABD 1970A", u"Bahrain Is.", 18, 150, 250, 1, 0, 0, 0, 0},  // EPSG:1110 Ain el Abd to WGS 84 (1)
     {5, u"AIN EL ABD 1970B", u"Saudi Arabia", 18, 143, 236, -7, 0, 0, 0, 0},  // EPSG:1111 Ain el Abd to WGS 84 (2)
     {6, u"ANNA 1 ASTRO 1965", u"Cocos Island", 1, 491, 22, -435, 0, 0, 0, 0},  // EPSG:15794 Cocos Islands 1965 to WGS 84 (1)
     {7, u"ARC 1950", u"Africa S", 4, 143, 90, 294, 0, 0, 0, 0},  // EPSG:1113 Arc 1950 to WGS 84 (1)
-    {8, u"ARC 1960", u"Kenya & Tanzania", 4, 160, 6, 302, 0, 0, 0, 0},  // EPSG:1122 Arc 1960 to WGS 84 (1)
+    {8, u"ARC 1960", u"Kenya & Tanzania", 4, 160, 8, 300, 0, 0, 0, 0},  // given; EPSG counterpart EPSG:1122
     {9, u"ASCENSION ISLAND 1958", u"Ascension Island", 18, 205, -107, -53, 0, 0, 0, 0},  // EPSG:15797 Ascension Island 1958 to WGS 84 (1)
     {10, u"ASTRO DOS 71/4", u"St. Helena", 18, 320, -550, 494, 0, 0, 0, 0},  // EPSG:15798 Astro DOS 71 to WGS 84 (1)
     {11, u"ASTRONOMICAL STATION 1952", u"Marcus Island", 18, -124, 234, 25, 0, 0, 0, 0},  // EPSG:15799 Marcus Island 1952 to WGS 84 (1)
@@ -45,7 +47,7 @@ constexpr DatumSource kSources[kDatumCount] = {
     {14, u"BATAVIA (DJAKARTA)", u"Indonesia", 2, 377, -681, 50, 0, 0, 0, 0},  // EPSG:8452 Batavia to WGS 84 (1)
     {15, u"Beijing 1954", u"China", 19, -16.5, 156.4, 80.1, 0, 0, 0, 0},  // given; EPSG counterpart EPSG:15921
     {16, u"BELL IGN", u"New Hebrides", 18, 127, 769, -472, 0, 0, 0, 0},  // EPSG:15801 Bellevue to WGS 84 (1)
-    {17, u"BERMUDA 1957", u"Bermuda", 3, 73, -213, -296, 0, 0, 0, 0},  // EPSG:1124 Bermuda 1957 to WGS 84 (1)
+    {17, u"BERMUDA 1957", u"Bermuda", 3, 73, -213, -269, 0, 0, 0, 0},  // given; EPSG counterpart EPSG:1124
     {18, u"Bogota Observatory", u"Columbia", 18, -307, -304, 318, 0, 0, 0, 0},  // EPSG:1125 Bogota 1975 to WGS 84 (1)
     {19, u"BUKIT RIMPAH", u"Bangka and Belitung Islands (Indonesia)", 2, 384, -664, 48, 0, 0, 0, 0},  // EPSG:1126 Bukit Rimpah to WGS 84 (1)
     {20, u"CAMP AREA ASTRO", u"Antarctica", 18, 104, 129, -239, 0, 0, 0, 0},  // EPSG:15802 Camp Area Astro to WGS 84 (1)
@@ -54,39 +56,39 @@ constexpr DatumSource kSources[kDatumCount] = {
     {23, u"CAPE ", u"South Africa", 4, 136, 108, 292, 0, 0, 0, 0},  // EPSG:1128 Cape to WGS 84 (1)
     {24, u"Cape Canaveral", u"Bahamas", 3, 2, -151, -181, 0, 0, 0, 0},  // EPSG:15804 Cape Canaveral to WGS 84 (1)
     {25, u"CARTHAGE", u"Tunisia", 4, 263, -6, -431, 0, 0, 0, 0},  // EPSG:1130 Carthage to WGS 84 (1)
-    {26, u"Central America", u"Mexico", 3, 12, -130, -190, 0, 0, 0, 0},  // EPSG:1187 NAD27 to WGS 84 (18)
+    {26, u"Central America", u"Mexico", 3, 6, -127, -192, 0, 0, 0, 0},  // given; EPSG counterpart EPSG:1187
     {27, u"CHATHAM ISLAND ASTRO 1971", u"Chatham Island-New Zealand", 18, -175, 38, -113, 0, 0, 0, 0},  // EPSG:1080 CI1971 to WGS 84 (1)
     {28, u"CHUA ASTRO", u"Paraguay", 18, 134, -229, 29, 0, 0, 0, 0},  // EPSG:1131 Chua to WGS 84 (1)
     {29, u"CORREGO ALEGRE", u"Brazil", 18, 206, -172, 6, 0, 0, 0, 0},  // EPSG:1132 Corrego Alegre 1970-72 to WGS 84 (1)
     {30, u"DOS 68", u"Gizo Island (New Georgia Islands) ", 18, -230, 199, 752, 0, 0, 0, 0},  // EPSG:15805 Solomon 1968 to WGS 84 (1)
     {31, u"EASTER ISLAND 1967", u"Easter Island", 18, -211, -147, -111, 0, 0, 0, 0},  // EPSG:15806 Easter Island 1967 to WGS 84 (1)
     {32, u"Estonia", u"Estonia", 12, 0, 0, 0, 0, 0, 0, 0},  // EPSG:1649 EST97 to WGS 84 (1)
-    {33, u"EU 1950", u"Europe (Western)", 18, 87, 98, 121, 0, 0, 0, 0},  // EPSG:1133 ED50 to WGS 84 (1)
+    {33, u"EU 1950", u"Europe (Western)", 18, 87, 96, 120, 0, 0, 0, 0},  // given; EPSG counterpart EPSG:1133
     {34, u"EU 1950: Cyprus", u"Cyprus", 18, 104, 101, 140, 0, 0, 0, 0},  // EPSG:1136 ED50 to WGS 84 (4)
     {35, u"EU 1950: Egypt", u"Egypt", 18, 130, 117, 151, 0, 0, 0, 0},  // EPSG:1137 ED50 to WGS 84 (5)
     {36, u"EU 1950: Sicily", u"Sicily", 18, 97, 88, 135, 0, 0, 0, 0},  // EPSG:1143 ED50 to WGS 84 (11)
     {37, u"EU 1979", u"Europe (North)", 18, 86, 98, 119, 0, 0, 0, 0},  // EPSG:15752 ED79 to WGS 84 (1)
-    {38, u"EUROPE", u"Europe (Central)", 18, 87, 96, 120, 0, 0, 0, 0},  // EPSG:1134 ED50 to WGS 84 (2)
+    {38, u"EUROPE", u"Europe (Central)", 18, 87, 98, 121, 0, 0, 0, 0},  // given; EPSG counterpart EPSG:1134
     {39, u"FRENCH", u"France", 5, 168, 60, -320, 0, 0, 0, 0},  // EPSG:1193 NTF to WGS 84 (1)
     {40, u"GAN 1970", u"Republic of Maldives", 18, 133, 321, -50, 0, 0, 0, 0},  // EPSG:15713 Gan 1970 to WGS 84 (1)
     {41, u"GERMA", u"Germany", 2, -582, -105, -414, 1.04, 0.35, -3.08, -8.3},  // given; EPSG counterpart EPSG:1673
-    {42, u"GHANA", u"Ghana", 10, 130, -29, -364, 0, 0, 0, 0},  // EPSG:1159 Leigon to WGS 84 (1)
+    {42, u"GHANA", u"Ghana", 10, 0, 0, 0, 0, 0, 0, 0},  // given; EPSG counterpart EPSG:1159
     {43, u"GUAM 1963", u"Guam", 3, 100, 248, -259, 0, 0, 0, 0},  // EPSG:1070 Guam 1963 to WGS 84 (1)
-    {44, u"GUNSR", u"", 2, 403, -684, -41, 0, 0, 0, 0},  // EPSG:1897 Segara to WGS 84 (1); name taken as Gunung Segara
+    {44, u"GUNSR", u"", 2, 0, 0, 0, 0, 0, 0, 0},  // given
     {45, u"Gunung Segara", u"Borneo (southeast)", 2, 403, -684, -41, 0, 0, 0, 0},  // EPSG:1897 Segara to WGS 84 (1)
     {46, u"GUX", u"Guadalcanal", 18, -252, 209, 751, 0, 0, 0, 0},  // EPSG:15807 Solomon 1968 to WGS 84 (2)
     {47, u"HAWAI OLD", u"Hawaii", 3, -89, 279, 183, 0, 0, 0, 0},  // EPSG:15825 Old Hawaiian to WGS 84 (4)
     {48, u"HERAT NORTH", u"Afghanistan", 18, 333, 222, -114, 0, 0, 0, 0},  // EPSG:1246 Herat North to WGS 84 (1)
     {49, u"HJORSEY 1955", u"Iceland", 18, 73, -46, 86, 0, 0, 0, 0},  // EPSG:1951 Hjorsey 1955 to WGS 84 (1)
     {50, u"HONG KONG 1963", u"Hong Kong", 18, 156, 271, 189, 0, 0, 0, 0},  // EPSG:15842 Hong Kong 1963(67) to WGS 84 (1)
-    {51, u"HU-TZU-SHAN", u"Taiwan", 18, 637, 549, 203, 0, 0, 0, 0},  // EPSG:1152 Hu Tzu Shan 1950 to WGS 84 (1)
-    {52, u"Hungary EOV", u"Hungary", 11, -56, 75.77, 15.31, -0.37, -0.2, -0.21, -1.01},  // EPSG:1830 HD72 to WGS 84 (1)
-    {53, u"INDIAN B", u"India (Bangladesh)", 6, -282, -726, -254, 0, 0, 0, 0},  // EPSG:1155 Kalianpur 1937 to WGS 84 (1)
+    {51, u"HU-TZU-SHAN", u"Taiwan", 18, 634, 549, 201, 0, 0, 0, 0},  // given; EPSG counterpart EPSG:1152
+    {52, u"Hungary EOV", u"Hungary", 11, -56, 75.77, 15.31, -0.37, -0.2, -0.21, -1.01},  // EPSG:1830 HD72 to WGS 84 (1); the older set (61, -82, -16 ...) carried positions 185 m away from HD72, so the Hungarian grid was off
+    {53, u"INDIAN B", u"India (Bangladesh)", 6, -289, -734, -257, 0, 0, 0, 0},  // given; EPSG counterpart EPSG:1155
     {54, u"INDIAN I", u"India & Nepal", 16, -295, -736, -257, 0, 0, 0, 0},  // EPSG:1156 Kalianpur 1975 to WGS 84 (1)
     {55, u"INDONESIAN 1974", u"Indonesia", 17, 24, 15, -5, 0, 0, 0, 0},  // EPSG:1248 ID74 to WGS 84 (1)
     {56, u"Iran EUROPEAN 1950", u"Iran", 18, 117, 132, 164, 0, 0, 0, 0},  // EPSG:1141 ED50(ED77) to WGS 84 (2)
     {57, u"IRELAND 1965", u"Ireland", 20, -506, 122, -611, 0, 0, 0, 0},  // EPSG:1956 TM75 to WGS 84 (3); the Ireland 1965 shift; EPSG files it under TM75
-    {58, u"Islands_Network_1993", u"Island", 12, 0, 0, 0, 0, 0, 0, 0},  // EPSG:1952 ISN93 to WGS 84 (1); ISN93 equals WGS 84 to 1 m
+    {58, u"Islands_Network_1993", u"Island", 12, 0, 0, 0, 0, 0, 0, 0},  // EPSG:1952 ISN93 to WGS 84 (1); ISN93 equals WGS 84 to 1 m (the older seven-parameter set put the Icelandic grid 300 m off)
     {59, u"ISTS 073 ASTRO 1969", u"Diego Garcia", 18, -208, 435, 229, 0, 0, 0, 0},  // EPSG:15808 Diego Garcia 1969 to WGS 84 (1)
     {60, u"JOHNSTON ISLAND 1961", u"Johnston Island", 18, -189, 79, 202, 0, 0, 0, 0},  // EPSG:15809 Johnston Island 1961 to WGS 84 (1)
     {61, u"KANDAWALA", u"Sri Lanka", 6, 97, -787, -86, 0, 0, 0, 0},  // EPSG:1157 Kandawala to WGS 84 (1)
@@ -102,7 +104,7 @@ constexpr DatumSource kSources[kDatumCount] = {
     {71, u"MASSAWA", u"Ethiopia (Eritrea)", 2, -639, -405, -60, 0, 0, 0, 0},  // EPSG:1165 Massawa to WGS 84 (1)
     {72, u"MAUI HAWAI OLD", u"Maui", 3, -65, 290, 190, 0, 0, 0, 0},  // EPSG:15827 Old Hawaiian to WGS 84 (6)
     {73, u"MERCHICH", u"Morocco ", 4, -31, -146, -47, 0, 0, 0, 0},  // EPSG:1166 Merchich to WGS 84 (1)
-    {74, u"Midway Astro 1961", u"Midway Island", 18, -403, 81, -277, 0, 0, 0, 0},  // EPSG:15818 Midway 1961 to WGS 84 (2)
+    {74, u"Midway Astro 1961", u"Midway Island", 18, -912, 58, -1227, 0, 0, 0, 0},  // given; EPSG counterpart EPSG:15818
     {75, u"MINNA", u"Nigeria", 4, 92, 93, -122, 0, 0, 0, 0},  // EPSG:1168 Minna to WGS 84 (2)
     {76, u"MONTJ", u"", 2, 0, 0, 0, 0, 0, 0, 0},  // no source: Montjong Lowe: no transformation in the dataset; no shift
     {77, u"NAD27: B", u"Western US", 3, 8, -159, -175, 0, 0, 0, 0},  // EPSG:1175 NAD27 to WGS 84 (6)
@@ -134,7 +136,7 @@ constexpr DatumSource kSources[kDatumCount] = {
     {103, u"Naparima, BWI", u"Tobago", 18, 10, -375, -165, 0, 0, 0, 0},  // EPSG:1192 Naparima 1972 to WGS 84 (1)
     {104, u"NLAND", u"Netherland", 2, -565.04, -49.91, -465.84, -0.409394, 0.35971, -1.868491, -4.07720000006329},  // given; EPSG counterpart EPSG:1672
     {105, u"NZGD2000", u"New Zealand", 12, 0, 0, 0, 0, 0, 0, 0},  // EPSG:1565 NZGD2000 to WGS 84 (1)
-    {106, u"OAHU OLD HAWAIIAN", u"Oahu", 18, -198, 226, 347, 0, 0, 0, 0},  // ESRI:108334 Old_Hawaiian_Intl_1924_To_WGS_1984_Oahu; Old Hawaiian on International 1924 (ESRI); EPSG has it only on Clarke 1866
+    {106, u"OAHU OLD HAWAIIAN", u"Oahu", 18, -201, 224, 349, 0, 0, 0, 0},  // given; counterpart ESRI:108334
     {107, u"Observatorio Meterologica 1939", u"Azores", 18, 425, 169, -81, 0, 0, 0, 0},  // EPSG:1887 Azores Occidental 1939 to WGS 84 (1)
     {108, u"OGB__M", u"Great Britain", 0, -375, 111, -431, 0, 0, 0, 0},  // EPSG:1195 OSGB36 to WGS 84 (1)
     {109, u"OLD EGYPTIAN 1907", u"Egypt (Major City)", 13, 130, -110, 13, 0, 0, 0, 0},  // EPSG:1148 Egypt 1907 to WGS 84 (1)
@@ -148,7 +150,7 @@ constexpr DatumSource kSources[kDatumCount] = {
     {117, u"Porto Santo SE Base 1936", u"Columbia", 18, 499, 249, -314, 0, 0, 0, 0},  // EPSG:1888 Porto Santo to WGS 84 (1)
     {118, u"PUERTO RICO", u"Puerto Rico-Virgin Island", 3, -11, -72, 101, 0, 0, 0, 0},  // EPSG:1893 Puerto Rico to WGS 84 (3)
     {119, u"PULKOVO 1942 (S-42)", u"Russia", 19, -28, 130, 95, 0, 0, 0, 0},  // EPSG:1254 Pulkovo 1942 to WGS 84 (1)
-    {120, u"Qatar National", u"Qatar", 18, 119.4248, 303.65872, 11.00061, 1.164298, 0.174458, 1.096259, -3.657065},  // EPSG:1840 QND95 to WGS 84 (1); on International 1924, as QND95 is; position-vector rotations, so they keep their sign
+    {120, u"Qatar National", u"Qatar", 18, 119.4248, 303.65872, 11.00061, 1.164298, 0.174458, 1.096259, -3.657065},  // EPSG:1840 QND95 to WGS 84 (1); on International 1924, as QND95 is (on the WGS 84 ellipsoid the Qatar grid was 45 m off); position-vector rotations, so they keep their sign
     {121, u"Qornoq", u"Greenland", 18, -164, -138, 189, 0, 0, 0, 0},  // EPSG:1797 Qornoq 1927 to WGS 84 (1)
     {122, u"Reunion", u"Mascarene Island", 18, -94, 948, 1262, 0, 0, 0, 0},  // EPSG:15751 Reunion 1947 to WGS 84 (2)
     {123, u"Rome 1940", u"Sardinia", 18, 225, 65, -9, 0, 0, 0, 0},  // EPSG:1169 Monte Mario to WGS 84 (1)
@@ -163,11 +165,11 @@ constexpr DatumSource kSources[kDatumCount] = {
     {132, u"SWE99", u"Sweden", 12, 0, 0, 0, 0, 0, 0, 0},  // EPSG:1879 SWEREF99 to WGS 84 (1)
     {133, u"SWISS", u"Switzerland", 2, -660.077, -13.551, -369.344, -0.804816, -0.577692, -0.952236, -5.66},  // given; EPSG counterpart EPSG:1753
     {134, u"Tananarive Observatory 1925", u"Madagascar", 18, 189, 242, 91, 0, 0, 0, 0},  // EPSG:1227 Tananarive to WGS 84 (1)
-    {135, u"THAI ", u"Thailand", 6, -209, -818, -290, 0, 0, 0, 0},  // EPSG:1154 Indian 1975 to WGS 84 (1)
-    {136, u"Timbalai 1948 Malaysia", u"Malaysia", 6, 679, -669, 48, 0, 0, 0, 0},  // EPSG:1228 Timbalai 1948 to WGS 84 (1)
+    {135, u"THAI ", u"Thailand", 6, -214, -836, -303, 0, 0, 0, 0},  // given; EPSG counterpart EPSG:1154
+    {136, u"Timbalai 1948 Malaysia", u"Malaysia", 6, 689, -691, 46, 0, 0, 0, 0},  // given; EPSG counterpart EPSG:1228
     {137, u"Timbalai 1948 Borneo", u"Borneo", 8, 679, -669, 48, 0, 0, 0, 0},  // EPSG:1228 Timbalai 1948 to WGS 84 (1)
     {138, u"TOKYO Japan", u"Japan", 2, 148, -507, -685, 0, 0, 0, 0},  // EPSG:1231 Tokyo to WGS 84 (2)
-    {139, u"TOKYO S.Korea", u"South Korea", 2, 146, -507, -687, 0, 0, 0, 0},  // EPSG:1232 Tokyo to WGS 84 (3)
+    {139, u"TOKYO S.Korea", u"South Korea", 2, 146, -506, -687, 0, 0, 0, 0},  // given; EPSG counterpart EPSG:1232
     {140, u"TOKYO Okinawa", u"Okinawa", 2, 158, -507, -676, 0, 0, 0, 0},  // EPSG:1233 Tokyo to WGS 84 (4)
     {141, u"TOKYO: Mean Solution", u"Tokyo: Mean Solution", 2, 148, -507, -685, 0, 0, 0, 0},  // EPSG:1230 Tokyo to WGS 84 (1)
     {142, u"Tristan Astro 1968", u"Tristan DAC", 18, 632, -438, 609, 0, 0, 0, 0},  // EPSG:15816 Tristan 1968 to WGS 84 (1)
@@ -175,8 +177,8 @@ constexpr DatumSource kSources[kDatumCount] = {
     {144, u"Voirol 1874", u"Tunisia/Algeria", 4, 73, 247, -227, 0, 0, 0, 0},  // EPSG:1294 Voirol 1875 to WGS 84 (1)
     {145, u"Voirol 1960", u"Algeria (Major City)", 4, 123, 206, -219, 0, 0, 0, 0},  // EPSG:1255 Nord Sahara 1959 to WGS 84 (2); the Voirol 1960 shift; EPSG files it under Nord Sahara 1959
     {146, u"Wake-Eniwetok 1960", u"Marshall Island", 14, -102, -52, 38, 0, 0, 0, 0},  // EPSG:15822 Marshall Islands 1960 to WGS 84 (1)
-    {147, u"WGS72", u"All World: WGS72", 21, 0, 0, -4.5, 0, 0, 0, 0},  // EPSG:1237 WGS 72 to WGS 84 (1); translation only: rz 0.554" and scale 0.2263 ppm of the transformation not carried
-    {148, u"Xian 1980", u"China", 15, 0, 0, 0, 0, 0, 0, 0},  // no source: no transformation in the dataset; no shift
+    {147, u"WGS72", u"All World: WGS72", 21, 0, 0, -4, 0, 0, 0, 0},  // given; EPSG counterpart EPSG:1237
+    {148, u"Xian 1980", u"China", 15, 97.3, 59.2, 5.6, 0, 0, 0, 0},  // given
     {149, u"YACARE", u"Uruguay", 18, 155, -171, -37, 0, 0, 0, 0},  // EPSG:1234 Yacare to WGS 84 (1)
     {150, u"ZANDERIJ", u"Suriname", 18, 265, -120, 358, 0, 0, 0, 0},  // EPSG:1235 Zanderij to WGS 84 (1)
     {151, u"USER ", u"", 23, 0, 0, 0, 0, 0, 0, 0},  // given

@@ -1,5 +1,6 @@
 #include "CTrackObjects.h"
 
+#include "InterfaceNames.h"
 #include "RouteManagerHelpers.h"
 #include "UgdsApi.h"
 #include "UiHelpers.h"
@@ -100,7 +101,8 @@ void CTrackInfoImpl::SetHeaderValue(uint32_t mask, const QString& text)
 
 QString CTrackInfoImpl::NotAvailable() const
 {
-    return tr("N/A");
+    // The lists' text, fixed before main: it stays the same whatever language follows.
+    return InterfaceNames::kTrackListNotAvailable;
 }
 
 void CTrackInfoImpl::ReadHeader(const std::optional<UdoPosition>& reference)

@@ -9,7 +9,9 @@
 #include "UgdsApi.h"
 #include "cvnPVTData.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -161,6 +163,33 @@ TEST_F(TracksTest, ActiveRowShowsNotAvailableFiguresAndTheActiveSymbol)
     EXPECT_EQ(row.GetSymbolId(), 4);
     EXPECT_TRUE(row.IsActiveTrackEntry());
     EXPECT_EQ(row.GetKind(), 0x40);
+}
+
+// A language that translates every text, in every context.
+class EveryTextTranslator : public QTranslator {
+public:
+    QString translate(const char*, const char* source, const char*, int) const override
+    {
+        return QStringLiteral("<%1>").arg(QLatin1String(source));
+    }
+    bool isEmpty() const override { return false; }
+};
+
+TEST_F(TracksTest, TheActiveRowsNotAvailableStaysTheSameWhateverTheLanguage)
+{
+    EveryTextTranslator language;
+    QCoreApplication::installTranslator(&language);
+    CTrackInfoImpl row(&P(), kActiveTrackId, true);
+    QString text;
+    using Getter = void (CTrackInfoImpl::*)(QString&);
+    for (Getter get : {static_cast<Getter>(&CTrackInfoImpl::GetLengthText),
+                       static_cast<Getter>(&CTrackInfoImpl::GetElevationChangeText),
+                       static_cast<Getter>(&CTrackInfoImpl::GetCreationTimeText),
+                       static_cast<Getter>(&CTrackInfoImpl::GetCreationDateText)}) {
+        (row.*get)(text);
+        EXPECT_EQ(text, QStringLiteral("N/A"));
+    }
+    QCoreApplication::removeTranslator(&language);
 }
 
 TEST_F(TracksTest, SymbolOfTheHeaderIsHexadecimalWithTheDefaultInPlaceOfNone)
