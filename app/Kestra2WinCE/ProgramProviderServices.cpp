@@ -15,7 +15,12 @@
 
 #include <QApplication>
 
-QString ProgramProviderServices::GetBackgroundsFolder() { return QStringLiteral("\\HDD\\APP\\Kestra\\Bkgd\\"); }
+// The resource manager's, which the screens' backgrounds come from too.
+QString ProgramProviderServices::GetBackgroundsFolder()
+{
+    const UIResourceManager* resources = UIResourceManager::Instance();
+    return resources != nullptr ? resources->BackgroundsFolder() : QStringLiteral("\\HDD\\APP\\Kestra\\Bkgd\\");
+}
 int ProgramProviderServices::GetDisplayNightMode() { return 0; }
 bool ProgramProviderServices::IsAutomaticDay() { return true; }
 bool ProgramProviderServices::HasAwardsProvider() { return ProgramAwards::HasProvider(); }

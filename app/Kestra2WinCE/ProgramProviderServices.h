@@ -1,6 +1,7 @@
 // The program's answers to what the system settings, the file lists and the shell manager ask
-// of later owners: the awards over the program's provider, the brightness pop-ups, the info
-// pop-up, the screenshot and the product demo over the main frame; the rest as the defaults
+// of later owners: the awards over the program's provider, the backgrounds folder of the
+// resource manager, the brightness pop-ups, the info pop-up, the screenshot and the product
+// demo over the main frame; the rest as the defaults
 // answer. And what the common and profile settings ask: the routing profiles of the open maps,
 // their marine charts, the formatter's currencies and the resource manager's language folder.
 // Installed by main for the program's life, with the maker that creates the awards provider

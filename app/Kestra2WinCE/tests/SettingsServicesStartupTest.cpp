@@ -4,9 +4,11 @@
 // end, when the defaults answer again.
 #include "CCommonSettingsImp.h"
 #include "CRouteProfileTable.h"
+#include "CSystemSettingsImp.h"
 #include "ChartStationInstallation.h"
 #include "DemoDeviceTest.h"
 #include "DemoRoot.h"
+#include "FileUtils.h"
 #include "MapManager.h"
 #include "ProgramProviderServices.h"
 #include "RoutingConfigReaders.h"
@@ -19,6 +21,8 @@
 #include "UnitFormatter.h"
 #include "cvnSavedSettingsComponent.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -122,6 +126,31 @@ TEST_F(SettingsServicesStartup, LanguagesComeFromTheResourceManagersFolderAndCur
         EXPECT_EQ(GetSettingsServices().GetCurrencyNames(), QStringList(currencies));
     }
     EXPECT_TRUE(GetSettingsServices().GetCurrencyNames().isEmpty()) << "the defaults again";
+    UIResourceManager::Destroy();
+}
+
+// The backgrounds offered are the pictures of the resource manager's folder, the one the
+// screens paint theirs from; its default picture is not among them.
+TEST_F(SettingsServicesStartup, TheBackgroundsOfferedAreThoseOfTheResourceManagersFolder)
+{
+    UIResourceManager::Create(QString(), QString(), QString(), QStringLiteral("\\HDD\\App\\Backgrounds\\"),
+                              QString(), true, nullptr);
+    const QString folder = UIResourceManager::Instance()->BackgroundsFolder();
+    const QString forest = folder + QStringLiteral("bkgd_Forest.png");
+    ASSERT_TRUE(QDir().mkpath(HostPathOf(folder)));
+    for (const QString& picture : {forest, folder + QStringLiteral("Default.png")}) {
+        QFile file(HostPathOf(picture));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << picture.toStdString();
+        file.write("png");
+    }
+    TescaManager tesca;
+    {
+        ProgramServicesInstallation services(tesca);
+        CSystemSettingsImp settings;
+        QStringList offered;
+        EXPECT_EQ(settings.GetBaseScreenList(offered), folder.size());
+        EXPECT_EQ(offered, QStringList{forest});
+    }
     UIResourceManager::Destroy();
 }
 
