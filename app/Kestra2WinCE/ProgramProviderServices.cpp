@@ -1,17 +1,26 @@
 #include "ProgramProviderServices.h"
 
 #include "BrightnessPopupServices.h"
+#include "CRouteProfileTable.h"
 #include "ProductConfig.h"
 #include "ProductDemoScreen.h"
 #include "ProgramAwardsServices.h"
 #include "Screenshots.h"
+#include "SearchTypeDescriptors.h"
 #include "TescaInfoPopup.h"
 #include "TescaMainFrame.h"
 #include "TescaManager.h"
+#include "UIResourceManager.h"
+#include "UnitFormatter.h"
 
 #include <QApplication>
 
-QString ProgramProviderServices::GetBackgroundsFolder() { return QStringLiteral("\\HDD\\APP\\Kestra\\Bkgd\\"); }
+// The resource manager's, which the screens' backgrounds come from too.
+QString ProgramProviderServices::GetBackgroundsFolder()
+{
+    const UIResourceManager* resources = UIResourceManager::Instance();
+    return resources != nullptr ? resources->BackgroundsFolder() : QStringLiteral("\\HDD\\APP\\Kestra\\Bkgd\\");
+}
 int ProgramProviderServices::GetDisplayNightMode() { return 0; }
 bool ProgramProviderServices::IsAutomaticDay() { return true; }
 bool ProgramProviderServices::HasAwardsProvider() { return ProgramAwards::HasProvider(); }
@@ -38,9 +47,38 @@ void ProgramProviderServices::SaveMainFrameScreenshot() { TakeScreenshot(); }
 // program shuts down in order instead of being stopped when the shell's wait runs out.
 void ProgramProviderServices::CloseApplicationWindows() { QApplication::closeAllWindows(); }
 
+QStringList ProgramSettingsServices::GetCurrencyNames()
+{
+    QList<QString> names;
+    UnitFormatter::GetCurrencyList(names, true);
+    return names;
+}
+
+bool ProgramSettingsServices::HasMapEngineService() { return ns_PlaceSearch::GetMapEngineServiceLink() != nullptr; }
+
+bool ProgramSettingsServices::HasMarineCharts()
+{
+    ns_PlaceSearch::IMapEngineServiceLink* link = ns_PlaceSearch::GetMapEngineServiceLink();
+    return link != nullptr && link->GetMarineObjectSource(1) != nullptr;
+}
+
+int ProgramSettingsServices::GetMapDisplayState() { return SourcedMapDisplayState(); }
+
+bool ProgramSettingsServices::IsRoutingProfileAvailable(int profile)
+{
+    return profile >= 0 && cvnRC_IsProfileAvailable(static_cast<uint32_t>(profile));
+}
+
+QString ProgramSettingsServices::GetLanguageFolder()
+{
+    const UIResourceManager* resources = UIResourceManager::Instance();
+    return resources != nullptr ? resources->LanguageFolder() : QStringLiteral("\\App\\Lang\\");
+}
+
 ProgramServicesInstallation::ProgramServicesInstallation(TescaManager& tesca) : m_tesca(&tesca)
 {
     SetProviderServices(&m_services);
+    SetSettingsServices(&m_settingsServices);
     if (ProductConfig::HasAwards())
         m_tesca->SetAwardsProviderMaker(&ProgramAwards::CreateProvider);
 }
@@ -53,5 +91,7 @@ void ProgramServicesInstallation::Uninstall()
     ProgramAwards::DestroyProvider();
     if (&GetProviderServices() == &m_services)
         SetProviderServices(nullptr);
+    if (&GetSettingsServices() == &m_settingsServices)
+        SetSettingsServices(nullptr);
     m_tesca = nullptr;
 }

@@ -1,11 +1,15 @@
 // The program's answers to what the system settings, the file lists and the shell manager ask
-// of later owners: the awards over the program's provider, the brightness pop-ups, the info
-// pop-up, the screenshot and the product demo over the main frame; the rest as the defaults
-// answer. Installed by main for the program's life, with the maker that creates the awards
-// provider where the product has awards.
+// of later owners: the awards over the program's provider, the backgrounds folder of the
+// resource manager, the brightness pop-ups, the info pop-up, the screenshot and the product
+// demo over the main frame; the rest as the defaults
+// answer. And what the common and profile settings ask: the routing profiles of the open maps,
+// their marine charts, the formatter's currencies and the resource manager's language folder.
+// Installed by main for the program's life, with the maker that creates the awards provider
+// where the product has awards.
 #pragma once
 
 #include "ProviderServices.h"
+#include "SettingsServices.h"
 
 class TescaManager;
 
@@ -32,6 +36,18 @@ public:
     void CloseApplicationWindows() override;
 };
 
+class ProgramSettingsServices final : public ISettingsServices {
+public:
+    QStringList GetCurrencyNames() override;
+    // The service exists while the open maps carry marine charts (their stations' link).
+    bool HasMapEngineService() override;
+    bool HasMarineCharts() override;
+    int GetMapDisplayState() override;
+    // As the routing engine's profile table holds them, filled from the open maps.
+    bool IsRoutingProfileAvailable(int profile) override;
+    QString GetLanguageFolder() override;
+};
+
 // Installs the services and, where the product has awards, the awards maker; Uninstall (or the
 // destructor) destroys the provider and takes both back. Before the system manager goes: the
 // provider's last write and its data items need it.
@@ -47,4 +63,5 @@ public:
 private:
     TescaManager* m_tesca;
     ProgramProviderServices m_services;
+    ProgramSettingsServices m_settingsServices;
 };

@@ -146,6 +146,11 @@ void SetMapEngineServiceLink(IMapEngineServiceLink* link)
     g_serviceLink.store(link);
 }
 
+IMapEngineServiceLink* GetMapEngineServiceLink()
+{
+    return g_serviceLink.load();
+}
+
 MarineObjectSource_Ptr GetMarineObjectSource(int resultLimit)
 {
     IMapEngineServiceLink* link = g_serviceLink.load();

@@ -57,7 +57,8 @@ void RegisterSearchTypeDescriptors(SearchTypeRegistry& rootSources, SearchTypeRe
 // The first descriptor whose type name equals the name exactly, else null.
 ISearchTypeDescriptor_Ptr FindDescriptor(const SearchTypeRegistry& registry, const QString& typeName);
 
-// The map-engine service as the place search uses it. The program registers no such service.
+// The map-engine service as the place search uses it: the program registers one while the open
+// maps carry marine charts.
 class IMapEngineServiceLink {
 public:
     virtual ~IMapEngineServiceLink() = default;
@@ -66,6 +67,7 @@ public:
 };
 // Not owned; null removes it.
 void SetMapEngineServiceLink(IMapEngineServiceLink* link);
+IMapEngineServiceLink* GetMapEngineServiceLink();
 
 // The marine source of the service for that result limit; null without a service or source.
 MarineObjectSource_Ptr GetMarineObjectSource(int resultLimit);

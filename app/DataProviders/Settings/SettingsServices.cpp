@@ -1,5 +1,6 @@
 #include "SettingsServices.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace {
@@ -20,20 +21,13 @@ public:
     QStringList GetCurrencyNames() override { return {}; }
     bool HasMapEngineService() override { return false; }
     bool HasMarineCharts() override { return false; }
-    int GetMapDisplayState() override
-    {
-        std::function<int()> source;
-        {
-            std::lock_guard<std::mutex> hold(DisplayState().lock);
-            source = DisplayState().source;
-        }
-        return source ? source() : 0;
-    }
+    int GetMapDisplayState() override { return SourcedMapDisplayState(); }
     bool IsRoutingProfileAvailable(int) override { return false; }
     QString GetLanguageFolder() override { return QStringLiteral("\\App\\Lang\\"); }
 };
 
-ISettingsServices* g_services = nullptr;
+// Routing and map threads ask too.
+std::atomic<ISettingsServices*> g_services{nullptr};
 
 }  // namespace
 
@@ -41,6 +35,16 @@ void SetMapDisplayStateSource(std::function<int()> source)
 {
     std::lock_guard<std::mutex> hold(DisplayState().lock);
     DisplayState().source = std::move(source);
+}
+
+int SourcedMapDisplayState()
+{
+    std::function<int()> source;
+    {
+        std::lock_guard<std::mutex> hold(DisplayState().lock);
+        source = DisplayState().source;
+    }
+    return source ? source() : 0;
 }
 
 void SetSettingsServices(ISettingsServices* services)
@@ -51,5 +55,6 @@ void SetSettingsServices(ISettingsServices* services)
 ISettingsServices& GetSettingsServices()
 {
     static NoServices none;
-    return g_services != nullptr ? *g_services : none;
+    ISettingsServices* services = g_services.load();
+    return services != nullptr ? *services : none;
 }

@@ -24,9 +24,10 @@ public:
     virtual QString GetLanguageFolder() = 0;
 };
 
-// Where the defaults take the map display state from (the application manager installs the
-// open map set's); an empty function gives 0.
+// Where the map display state comes from (the application manager installs the open map
+// set's); an empty function gives 0.
 void SetMapDisplayStateSource(std::function<int()> source);
+int SourcedMapDisplayState();
 
 // Not owned; null brings back the defaults.
 void SetSettingsServices(ISettingsServices* services);
