@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <mutex>
 
+#include "CSunMoonCalculator.h"
 #include "DegreesToMicrodegrees.h"
 #include "UgdsApi.h"
 #include "UgdsRouteFormat.h"
@@ -121,9 +123,7 @@ int CTrackReplay::NextSegment(bool step)
         m_nextIndex = m_currentIndex + (step ? 1 : 0);
         if (!LoadNext(m_nextIndex))
             return -1;
-        m_segmentLength = cvnGeoInverse(m_current.latitude * kDegreesPerRadian, m_current.longitude * kDegreesPerRadian,
-                                        m_next.latitude * kDegreesPerRadian, m_next.longitude * kDegreesPerRadian,
-                                        nullptr, nullptr, 0);
+        m_segmentLength = SphereDistance(m_current.latitude, m_current.longitude, m_next.latitude, m_next.longitude);
         if (m_route) {
             m_segmentSpeed = kRouteSpeed;
         } else if (m_fixedSpeed != 0) {
@@ -290,11 +290,13 @@ int CTrackReplay::SeekTo(int32_t amount, int32_t kind)
     default:
         return 0;
     }
-    // Within the segments: a skip back near the start begins at the first point, never
-    // before it; one past the end at the last segment.
-    target = std::clamp<int64_t>(target, 0, std::max<int64_t>(static_cast<int64_t>(m_lastIndex) - 1, 0));
+    // No segment starts before the first point or at the last one: such a seek fails and
+    // the replay starts again where it was.
+    const int32_t index = target >= std::numeric_limits<int32_t>::min() && target <= std::numeric_limits<int32_t>::max()
+                              ? static_cast<int32_t>(target)
+                              : -1;
     const int32_t previous = m_currentIndex;
-    if (Start(static_cast<int32_t>(m_object), static_cast<int32_t>(target), m_route ? 1 : 0) != 0)
+    if (Start(static_cast<int32_t>(m_object), index, m_route ? 1 : 0) != 0)
         return Start(static_cast<int32_t>(m_object), previous, m_route ? 1 : 0);
     return 0;
 }

@@ -55,8 +55,8 @@ public:
     void SetWaitTime(int32_t seconds);
     // Kind 0 to index amount, 1 by amount points, 2 to amount points before the last; while
     // holding 1 and 2 go to a marked point instead and give whether one was found (0, -1).
-    // Targets are kept within the track's segments; a start that fails there falls back to
-    // the point the replay was at.
+    // A target where no segment starts (before the first point, at or past the last leg)
+    // falls back to the point the replay was at.
     int SeekTo(int32_t amount, int32_t kind);
     int GetNextFix(cvnPVTData_t& out, cvnExtSimState_t& state);
     void Pause();

@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -53,6 +54,16 @@ TrackPoint At(double latitude, double longitude, uint32_t seconds, int32_t flags
 TrackPoint North(double metres, uint32_t seconds, int32_t flags = 0)
 {
     return At(kLatitude + metres / kMetresPerDegree, kLongitude, seconds, flags);
+}
+
+// The plane form of the distance on the sphere of a nautical mile per minute of arc, with the
+// cosine of the start's latitude in whole degrees.
+double SphereMetres(const Geodesic& leg)
+{
+    constexpr double kRadians = std::numbers::pi / 180.0;
+    const double dlat = (leg.lat2 - leg.lat1) * kRadians;
+    const double dlon = (leg.lon2 - leg.lon1) * kRadians * std::cos(std::round(leg.lat1) * kRadians);
+    return std::sqrt(dlat * dlat + dlon * dlon) * kMetresPerDegree / kRadians;
 }
 
 double LatitudeOf(const TrackPoint& point) { return UgdsApi::StoreUnitsToLat(point.lat); }
@@ -201,7 +212,7 @@ TEST_F(TrackReplayTest, WaitTimeTenHoldsAtAMarkedPointWithoutTravellingTheWait)
     EXPECT_NEAR(MetresNorth(fix.position.latitude), 210.0, 0.01);
 }
 
-TEST_F(TrackReplayTest, SeeksPastEitherEndStayWithinTheTrack)
+TEST_F(TrackReplayTest, ASeekWhereNoLegStartsFailsAndTheReplayStartsAgainWhereItWas)
 {
     // The last leg is too slow to travel: a start there fails.
     std::vector<TrackPoint> points;
@@ -219,15 +230,18 @@ TEST_F(TrackReplayTest, SeeksPastEitherEndStayWithinTheTrack)
         int32_t index;
     };
     const Case cases[] = {
-        {"back by 10 points from 3", -10, 1, 0, 0},
         {"to index 2", 2, 0, 0, 2},
-        {"to index -5", -5, 0, 0, 0},
-        {"forward by 1", 1, 1, 0, 1},
-        {"100 before the last", 100, 2, 0, 0},
-        {"to index 3", 3, 0, 0, 3},
-        {"past the end: the last leg cannot start, the replay stays", 100, 0, 0, 3},
-        {"3 after the last", -3, 2, 0, 3},
+        {"back by 10 points, before the first one", -10, 1, 0, 2},
+        {"to index -5", -5, 0, 0, 2},
+        {"forward by 1", 1, 1, 0, 3},
+        {"back by 2", -2, 1, 0, 1},
+        {"100 before the last", 100, 2, 0, 1},
         {"2 before the last", 2, 2, 0, 3},
+        {"past the end", 100, 0, 0, 3},
+        {"onto the last leg, which cannot start", 4, 0, 0, 3},
+        {"3 after the last", -3, 2, 0, 3},
+        {"back by more than an int holds", INT32_MIN, 1, 0, 3},
+        {"5 before the last", 5, 2, 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(replay.SeekTo(c.amount, c.kind), c.result) << c.name;
@@ -235,6 +249,30 @@ TEST_F(TrackReplayTest, SeeksPastEitherEndStayWithinTheTrack)
         ASSERT_EQ(Fix(), 1) << c.name;
         EXPECT_EQ(place.second, c.index) << c.name;
         EXPECT_NEAR(MetresNorth(fix.position.latitude), 100.0 * c.index + 10.0, 0.01) << c.name;
+    }
+}
+
+TEST_F(TrackReplayTest, LegSpeedsComeFromTheSphereDistanceOfTheLeg)
+{
+    // The sphere of one nautical mile per minute of arc, with the cosine of the whole degree of
+    // latitude: at 47.4 degrees that of 47.
+    const double eastMetres = 0.01 * kMetresPerDegree * std::cos(47.0 * std::numbers::pi / 180.0);
+    struct Case {
+        const char* name;
+        TrackPoint from;
+        TrackPoint to;
+        double speed;
+    };
+    const Case cases[] = {
+        {"100 m north in 10 s", North(0, 0), North(100.0, 10), 10.0},
+        {"0.01 degree east at 47.4 degrees in 10 s", At(47.4, kLongitude, 0), At(47.4, kLongitude + 0.01, 10),
+         eastMetres / 10.0},
+    };
+    for (const Case& c : cases) {
+        const uint32_t id = StoreTrack({c.from, c.to, North(1000.0, 1000)});
+        ASSERT_EQ(replay.Start(static_cast<int32_t>(id), 0, 0), 0) << c.name;
+        ASSERT_EQ(Fix(), 1) << c.name;
+        EXPECT_NEAR(fix.speed, c.speed, 0.002) << c.name;
     }
 }
 
@@ -309,7 +347,8 @@ TEST_F(TrackReplayTest, TheCourseIsTheForwardAzimuthOfEachLeg)
         ASSERT_EQ(place.second, i);
         const double azimuth = leg.azimuth < 0.0 ? leg.azimuth + 360.0 : leg.azimuth;
         EXPECT_NEAR(fix.course, azimuth, std::max(leg.tolerance, 1e-5)) << i;
-        EXPECT_NEAR(fix.speed, leg.metres / 10.0, std::max(0.002, leg.metres * 1e-7)) << i;
+        // The pace is that of the leg's length on the sphere (every leg is shorter than ten degrees).
+        EXPECT_NEAR(fix.speed, SphereMetres(leg) / 10.0, std::max(0.002, leg.metres * 1e-7)) << i;
     }
 }
 
