@@ -48,12 +48,10 @@ TrackDetailsFlowServices Completed(TrackDetailsFlowServices s)
 {
     // The replay reads the track's points from the store; without a store there is none.
     if (!s.createReplay)
-        s.createReplay = [](Tracks::UdoID_t id) -> IPlayTrackManager* {
+        s.createReplay = [](const PlayTrackObject& track) -> IPlayTrackManager* {
             UserDataObjects::UgdsManager* manager = UserDataObjects::UgdsManager::Instance();
             if (manager == nullptr || manager->Store() == nullptr)
                 return nullptr;
-            PlayTrackObject track;
-            track.id = id;
             return new CPlayTrackProvider(manager->Store(), track);
         };
     if (!s.askModal)
@@ -63,6 +61,26 @@ TrackDetailsFlowServices Completed(TrackDetailsFlowServices s)
     if (!s.destroyReplay)
         s.destroyReplay = [](IPlayTrackManager* replay) { delete replay; };
     return s;
+}
+
+// The replay's view of the track: its id and its media with the points they belong to, so that
+// the replay can stop at them.
+PlayTrackObject ReplayObjectOf(Tracks::UdoID_t id, Tracks::ITrack* track)
+{
+    PlayTrackObject object;
+    object.id = id;
+    const UserDataObjects::IMediaItemListPtr list = track != nullptr ? track->GetMediaList(0) : nullptr;
+    if (list == nullptr || list->Count() <= 0)
+        return object;
+    // The paths as the media screens open them.
+    const QStringList paths = list->GetPaths();
+    auto media = std::make_shared<std::vector<PlayTrackMedia>>();
+    for (int i = 0; i < list->Count() && i < paths.size(); ++i) {
+        if (const UserDataObjects::IMediaItemPtr item = list->GetItem(i))
+            media->push_back({paths[i], item->GetPointId()});
+    }
+    object.media = std::move(media);
+    return object;
 }
 
 void InitPage(QWidget* page, QObject* flow)
@@ -529,7 +547,7 @@ void TrackDetailsFlowMngr::OnPlayTrack()
     double minLat = 0, minLon = 0, maxLat = 0, maxLon = 0;
     m_data->GetTrackBounds(id, minLat, minLon, maxLat, maxLon);
     DestroyReplay();
-    m_replay = m_services.createReplay(id);
+    m_replay = m_services.createReplay(ReplayObjectOf(id, m_track.data()));
     TrackFlowLinks::StartPlayTrack(this, "1OnMapCanceledAfterPlayTrack()", minLat, minLon, maxLat, maxLon, id,
                                    m_replay);
 }

@@ -19,6 +19,7 @@
 #include <memory>
 
 class IPlayTrackManager;
+struct PlayTrackObject;
 class TrackDetailsScreen;
 
 // The map's view of the tracks (the same declaration as the map's).
@@ -44,8 +45,8 @@ signals:
 struct TrackDetailsFlowServices {
     // A modal question (text, flags, time-out); true when accepted.
     std::function<bool(QWidget*, const QString&, unsigned, int)> askModal;
-    // The replay of a stored track; null when none can be made.
-    std::function<IPlayTrackManager*(Tracks::UdoID_t)> createReplay;
+    // The replay of a stored track (its id and media); null when none can be made.
+    std::function<IPlayTrackManager*(const PlayTrackObject&)> createReplay;
     std::function<void(IPlayTrackManager*)> destroyReplay;
 };
 

@@ -23,6 +23,7 @@
 #include "TrackSortScreen.h"
 #include "IconSelectorScreen.h"
 #include "UgdsApi.h"
+#include "UgdsRecords.h"
 #include "UiHelpers.h"
 #include "WptFlowFixture.h"
 #include "cvnRecordingScreenFlows.h"
@@ -903,6 +904,36 @@ TEST_F(TrackDetailsFlowTest, PlaybackIsOfferedForStoredTracksExceptOnModelKindTw
         cvnUICoreTesting::DeleteFlows(frame_);
         SettleDeletions();
     }
+    SetModelKind(ProductConfig::kSelectedModelKind);
+}
+
+TEST_F(TrackDetailsFlowTest, OnAMediaModelTheReplayKnowsTheTracksMediaAndTheirPoints)
+{
+    ASSERT_NO_FATAL_FAILURE(Fill());
+    {
+        Tracks::ITrack_Ptr birch = data_->EditObject(data_->GetObject(birch_));
+        ASSERT_TRUE(birch);
+        // One file at point 3, one at point 7 (as an imported track names them), one of no point.
+        const std::pair<const char*, const char*> files[] = {
+            {"Photos\\bridge.jpg", "7"}, {"Photos\\hut.jpg", "3"}, {"Photos\\sky.jpg", ""}};
+        for (const auto& [path, point] : files) {
+            ASSERT_TRUE(birch->AddMedia(QString::fromLatin1(path), 0));
+            birch->GetRecord()->GetMediaList()->back()->SetValue(0x4, QString::fromLatin1(point));
+        }
+        ASSERT_EQ(birch->Save(), 1);
+    }
+    SetModelKind(0);
+    TrackDetailsFlowMngr* details = OpenRow(2);
+    ASSERT_NE(details, nullptr);
+    details->OnContextMenuClicked();
+    Settle();
+    ASSERT_NO_FATAL_FAILURE(Choose("Playback"));
+    auto* replay = dynamic_cast<CPlayTrackProvider*>(map_->lastReplay);
+    ASSERT_NE(replay, nullptr);
+    EXPECT_EQ(replay->LowestMediaIndex(), 3);
+    EXPECT_EQ(replay->HighestMediaIndex(), 7);
+    EXPECT_TRUE(replay->HasNextMediaPoint());
+    details->OnMapCanceledAfterPlayTrack();
     SetModelKind(ProductConfig::kSelectedModelKind);
 }
 
