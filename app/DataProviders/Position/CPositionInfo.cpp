@@ -98,7 +98,12 @@ class ProgramNavigationFields : public INavigationFields {
 public:
     explicit ProgramNavigationFields(CNavFieldsProvider* provider) : m_provider(provider) {}
     double ApplyNorthReference(double bearing, int mode) override { return m_provider->ApplyNorthReference(bearing, mode); }
-    int32_t CourseValue() override { return static_cast<int32_t>(std::lround(m_provider->CourseValue())); }
+    int32_t CourseValue() override
+    {
+        // The fix's course, within one turn whatever the receiver sent.
+        const double course = m_provider->CourseValue();
+        return std::isfinite(course) ? static_cast<int32_t>(std::lround(std::fmod(course, 360.0))) : 0;
+    }
     int HardwareFlag() override { return m_provider->HasCompassSensor() ? 1 : 0; }
     CNavFieldsProvider* Provider() const { return m_provider; }
 
