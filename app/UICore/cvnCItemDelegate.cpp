@@ -38,7 +38,8 @@ void cvnCItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         m_rowPicture = QPixmap(m_templateWidget->size());
     painter->save();
     m_rowPicture.fill(Qt::transparent);
-    m_templateWidget->render(&m_rowPicture, QPoint(), QRegion(), QWidget::DrawChildren);
+    // A mask the template may carry is for the hidden widget, not for the picture of its row.
+    m_templateWidget->render(&m_rowPicture, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::IgnoreMask);
     painter->drawPixmap(option.rect.topLeft(), m_rowPicture);
     painter->restore();
     if (m_state != Idle && m_pressedRow == index.row() && m_buttons != nullptr)

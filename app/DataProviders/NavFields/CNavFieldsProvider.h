@@ -75,6 +75,8 @@ public:
     // The bearing with the declination at the last fix (year 2009.0): mode 0 none, 2 added,
     // 3 subtracted, any other subtracted when the north reference is magnetic.
     double ApplyNorthReference(double bearing, int mode);
+    // The course over ground of the last fix, degrees.
+    double CourseValue() const { return m_course; }
 
     // The kind's text, validity and number as they would be emitted now.
     struct FieldValue {

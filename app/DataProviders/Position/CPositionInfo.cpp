@@ -3,8 +3,11 @@
 #include "DirectionSector.h"
 
 #include "CCurrentPositionProvider.h"
+#include "CNavFieldsProvider.h"
 #include "DateTimeServices.h"
 #include "IUnitFormatter.h"
+
+#include <cmath>
 
 namespace UserDataObjects {
 
@@ -89,10 +92,46 @@ private:
     CCurrentPositionProvider* m_provider;
 };
 
+// The program's navigation-fields provider: each operation takes one counted reference and
+// gives it back, so that the north reference and the course are those of the moment.
+class ProgramNavigationFields : public INavigationFields {
+public:
+    explicit ProgramNavigationFields(CNavFieldsProvider* provider) : m_provider(provider) {}
+    double ApplyNorthReference(double bearing, int mode) override { return m_provider->ApplyNorthReference(bearing, mode); }
+    int32_t CourseValue() override
+    {
+        // The fix's course, within one turn whatever the receiver sent.
+        const double course = m_provider->CourseValue();
+        return std::isfinite(course) ? static_cast<int32_t>(std::lround(std::fmod(course, 360.0))) : 0;
+    }
+    int HardwareFlag() override { return m_provider->HasCompassSensor() ? 1 : 0; }
+    CNavFieldsProvider* Provider() const { return m_provider; }
+
+private:
+    CNavFieldsProvider* m_provider;
+};
+
+class ProgramNavigationAccess : public INavigationFieldsAccess {
+public:
+    INavigationFields* Acquire() override { return new ProgramNavigationFields(CNavFieldsProvider::Instance()); }
+    void Release(INavigationFields* fields) override
+    {
+        auto* held = static_cast<ProgramNavigationFields*>(fields);
+        held->Provider()->Release();
+        delete held;
+    }
+};
+
+INavigationFieldsAccess* ProgramNavigation()
+{
+    static ProgramNavigationAccess access;
+    return &access;
+}
+
 }  // namespace
 
 CPositionInfo::CPositionInfo(const GeoPosition& objectPosition, CCurrentPositionProvider* provider)
-    : m_object(ToRecord(objectPosition)), m_follow(true),
+    : m_object(ToRecord(objectPosition)), m_follow(true), m_navigation(ProgramNavigation()),
       m_formatter(dynamic_cast<UnitFormatter*>(GetUnitFormatter()))
 {
     if (provider != nullptr) {
@@ -105,7 +144,7 @@ CPositionInfo::CPositionInfo(const GeoPosition& objectPosition, CCurrentPosition
 CPositionInfo::CPositionInfo(const GeoPosition& reference, const GeoPosition& objectPosition,
                              CCurrentPositionProvider* provider)
     : m_object(ToRecord(objectPosition)), m_current(ToRecord(reference)), m_follow(false),
-      m_formatter(dynamic_cast<UnitFormatter*>(GetUnitFormatter()))
+      m_navigation(ProgramNavigation()), m_formatter(dynamic_cast<UnitFormatter*>(GetUnitFormatter()))
 {
     if (provider != nullptr) {
         m_ownProvider = std::make_unique<CurrentPositionSource>(provider);

@@ -78,7 +78,8 @@ public:
 class CPositionInfo {
 public:
     // An object's position (longitude, latitude, altitude) against the current position of a
-    // manager's provider (null: no computation), averaged; the process's formatter. Updated at once.
+    // manager's provider (null: no computation), averaged; the process's formatter and
+    // navigation-fields provider. Updated at once.
     CPositionInfo(const GeoPosition& objectPosition, CCurrentPositionProvider* provider);
     // The same against a fixed reference instead of the current position (the place search's
     // fixed search location): the reference is not followed.

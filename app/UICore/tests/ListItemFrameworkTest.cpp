@@ -138,6 +138,12 @@ TEST_F(ListItemFrameworkTest, APressedButtonIsDrawnPressedAndItsReleaseReportsRo
     EXPECT_EQ(controller_->Delegate()->GetState(), cvnCItemDelegate::Idle);
 }
 
+TEST_F(ListItemFrameworkTest, ARowIsDrawnWholeWhateverTheTemplatesMask)
+{
+    screen_->m_pItemCtrl->setMask(QRegion(0, 0, 100, 40));
+    EXPECT_EQ(Drawn(GoButton(2)), kNormal);
+}
+
 TEST_F(ListItemFrameworkTest, ADragCancelsThePressAndEndsIdle)
 {
     const QPoint start = GoButton(1);

@@ -39,6 +39,7 @@
 #include "POIVisibilityProvider.h"
 #include "ProductConfig.h"
 #include "RecordingSwitches.h"
+#include "ResourceManager.h"
 #include "ScreenLinks.h"
 #include "Screenshots.h"
 #include "SettingsAccessors.h"
@@ -727,18 +728,18 @@ void ToolsFlowMngr::OnScreenViewBackClicked()
     m_captureViewer = nullptr;
 }
 
-// Help pages: the document named for the key in "\APP\Documents\", in the HTML viewer flow.
+// Help pages: the language's document as the resource manager names it (its translation
+// entries carry a comment, so only its own lookups find them), in the HTML viewer flow.
 
-void ToolsFlowMngr::OpenHelpPage(const char* key, const QString& title)
+void ToolsFlowMngr::OpenHelpPage(const QString& path, const QString& title)
 {
-    QString path = AppDirectory() + QStringLiteral("\\APP\\Documents\\") +
-                   QCoreApplication::translate("ResourceManager", key);
     UIFlowMngr* flow = GetOrCreateFlow(QStringLiteral("HTMLViewerFlow"), QStringLiteral("MainHTMLViewerFlow"), true);
     if (flow == nullptr)
         return;
+    QString file = path;
     QString caption = title;
     connect(this, SIGNAL(sigSetHTMLFile(QString&,QString&)), flow, SLOT(OnSetHTMLFile(QString&,QString&)));
-    emit sigSetHTMLFile(path, caption);
+    emit sigSetHTMLFile(file, caption);
     disconnect(this, SIGNAL(sigSetHTMLFile(QString&,QString&)), flow, SLOT(OnSetHTMLFile(QString&,QString&)));
     connect(flow, SIGNAL(destroyed()), this, SLOT(show()), Qt::UniqueConnection);
     hide();
@@ -746,37 +747,37 @@ void ToolsFlowMngr::OpenHelpPage(const char* key, const QString& title)
 
 void ToolsFlowMngr::OnGeocachingGettingStartedClicked()
 {
-    OpenHelpPage(QT_TRANSLATE_NOOP("ResourceManager", "LANG_GC_GETTING_STARTED"), tr("Geocaching Getting Started"));
+    OpenHelpPage(ResourceManager::GetGcGettingStartedPath(), tr("Geocaching Getting Started"));
 }
 
 void ToolsFlowMngr::OnGeocachingGlossaryClicked()
 {
-    OpenHelpPage(QT_TRANSLATE_NOOP("ResourceManager", "LANG_GC_GLOSSARY"), tr("Geocaching Glossary of Terms"));
+    OpenHelpPage(ResourceManager::GetGcGlossaryPath(), tr("Geocaching Glossary of Terms"));
 }
 
 void ToolsFlowMngr::OnGeocachingTypesClicked()
 {
-    OpenHelpPage(QT_TRANSLATE_NOOP("ResourceManager", "LANG_GC_TYPES"), tr("Geocaching Types"));
+    OpenHelpPage(ResourceManager::GetGcTypesPath(), tr("Geocaching Types"));
 }
 
 void ToolsFlowMngr::OnGeocachingFAQs()
 {
-    OpenHelpPage(QT_TRANSLATE_NOOP("ResourceManager", "LANG_GC_FAQ"), tr("Geocaching FAQs"));
+    OpenHelpPage(ResourceManager::GetGcFaqPath(), tr("Geocaching FAQs"));
 }
 
 void ToolsFlowMngr::OnGettingStartedClicked()
 {
-    OpenHelpPage(QT_TRANSLATE_NOOP("ResourceManager", "LANG_GETTING_STARTED"), tr("Getting Started"));
+    OpenHelpPage(ResourceManager::GetGettingStartedPath(), tr("Getting Started"));
 }
 
 void ToolsFlowMngr::OnFAQsClicked()
 {
-    OpenHelpPage(QT_TRANSLATE_NOOP("ResourceManager", "LANG_FAQ"), tr("FAQs"));
+    OpenHelpPage(ResourceManager::GetFaqPath(), tr("FAQs"));
 }
 
 void ToolsFlowMngr::OnGlossaryClicked()
 {
-    OpenHelpPage(QT_TRANSLATE_NOOP("ResourceManager", "LANG_GLOSSARY"), tr("Glossary of Terms"));
+    OpenHelpPage(ResourceManager::GetGlossaryPath(), tr("Glossary of Terms"));
 }
 
 // The product demonstration.

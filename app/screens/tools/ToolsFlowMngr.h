@@ -248,7 +248,7 @@ private:
     void HideMenu();
     // The text edit: true with the accepted text.
     bool EditText(QWidget* returnTo, const QString& title, const QString& current, bool numeric, QString* text);
-    void OpenHelpPage(const char* key, const QString& title);
+    void OpenHelpPage(const QString& path, const QString& title);
     void OpenHiddenMenu();
     void AddAlarm(int type);
     void ShowOwnerValue(void (ToolsOwnerInfoScreen::*setter)(const QString&), const QString& text);

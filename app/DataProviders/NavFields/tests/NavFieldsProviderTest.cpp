@@ -2,6 +2,9 @@
 // the refresh groups, the grace after a lost fix, the time tick and the shared instance.
 #include "NavFieldsTestSupport.h"
 
+#include "CCurrentPositionProvider.h"
+#include "CPositionInfo.h"
+
 #include <QMetaObject>
 
 namespace navfieldstest {
@@ -256,6 +259,27 @@ TEST_F(NavFieldsTest, TwoInstanceCallsNeedTwoReleases)
     EXPECT_FALSE(Provider::Exists());
     provider = Provider::Instance();
     EXPECT_TRUE(Provider::Exists());
+}
+
+// A stored object's direction arrow turns with the user's course and its bearing follows the
+// north reference: the position information asks this provider for both, holding it only
+// for the question.
+TEST_F(NavFieldsTest, APositionInfoTakesTheNorthReferenceAndTheCourseFromTheProvider)
+{
+    services.declination = 50.0f;
+    Setting(Key::NORTH_REFERENCE, 0);  // magnetic
+    Fix(1, 3.0f, 180.0f);
+    // Without a current-position provider the relation stays at bearing 0 (true north).
+    UserDataObjects::CPositionInfo info(GeoPosition{7.0, 47.0, 0.0}, nullptr);
+    EXPECT_EQ(info.GetBearingSector(), 7);   // 310 magnetic
+    EXPECT_EQ(info.GetRelativeSector(), 4);  // behind a course of 130 magnetic
+    EXPECT_EQ(info.GetProviderFlag(), 0);
+
+    provider->Release();
+    EXPECT_FALSE(Provider::Exists()) << "every question gives its reference back";
+    EXPECT_EQ(info.GetBearingSector(), 0);  // a new provider: true north, no declination
+    EXPECT_FALSE(Provider::Exists());
+    provider = Provider::Instance();
 }
 
 }  // namespace

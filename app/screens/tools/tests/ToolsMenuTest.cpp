@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QListWidgetItem>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 namespace cvnToolsTesting {
 namespace {
@@ -331,6 +332,51 @@ TEST_F(ToolsMenuTest, HelpTopicsOpenTheirPagesAndRetranslate)
     help->RetranslateLayout();
     EXPECT_EQ(Content(Row(list, 0), "txtName"), QLatin1String(texts[0]));
     EXPECT_EQ(Row(list, 0)->Slot(), QByteArray("1OnGeocachingGettingStartedClicked()"));
+}
+
+// A language's translation names its documents under entries that carry a comment; a lookup
+// without the comment finds none of them.
+class DocumentNames : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* comment, int) const override
+    {
+        if (qstrcmp(context, "ResourceManager") != 0 || comment == nullptr ||
+            !QByteArray(comment).startsWith("DO NOT TRANSLATE: Name of "))
+            return QString();
+        return QString::fromLatin1(source).toLower() + QStringLiteral("_de.html");
+    }
+};
+
+TEST_F(ToolsMenuTest, HelpPagesAreTheDocumentsTheLanguageNames)
+{
+    ToolsFlowMngr* flow = StartMain();
+    ASSERT_NE(flow, nullptr);
+    DocumentNames names;
+    QCoreApplication::installTranslator(&names);
+    const struct {
+        const char* slot;
+        const char* file;
+        const char* title;
+    } cases[] = {
+        {"1OnGeocachingGettingStartedClicked()", "lang_gc_getting_started_de.html", "Geocaching Getting Started"},
+        {"1OnGeocachingGlossaryClicked()", "lang_gc_glossary_de.html", "Geocaching Glossary of Terms"},
+        {"1OnGeocachingTypesClicked()", "lang_gc_types_de.html", "Geocaching Types"},
+        {"1OnGeocachingFAQs()", "lang_gc_faq_de.html", "Geocaching FAQs"},
+        {"1OnGettingStartedClicked()", "lang_getting_started_de.html", "Getting Started"},
+        {"1OnFAQsClicked()", "lang_faq_de.html", "FAQs"},
+        {"1OnGlossaryClicked()", "lang_glossary_de.html", "Glossary of Terms"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        log_.clear();
+        ASSERT_TRUE(InvokeBySignature(flow, c.slot));
+        const std::string path = (AppDirectory() + QStringLiteral("\\APP\\Documents\\") + QLatin1String(c.file)).toStdString();
+        EXPECT_EQ(Lines("page"), Log {"page " + path + " '" + c.title + "'"});
+        cvnUICoreTesting::DeleteFlows(nullptr, {FindFlow(QString(), QStringLiteral("MainHTMLViewerFlow"))});
+        RunEvents();
+    }
+    QCoreApplication::removeTranslator(&names);
 }
 
 TEST_F(ToolsMenuTest, OwnerValuesSetBeforeTheLayoutShowOnceItIsBuilt)
