@@ -25,9 +25,10 @@ bool InvokeBySignature(QObject* object, const char* signature, QGenericArgument 
 {
     if (object == nullptr || signature == nullptr || signature[0] == '\0' || signature[1] == '\0')
         return false;
-    const QByteArray normalised = QMetaObject::normalizedSignature(signature + 1);
+    // Looked up as written: callers pass Qt's normal form, so a misspelt text is refused
+    // rather than guessed at.
     const QMetaObject* meta = object->metaObject();
-    const int index = meta->indexOfMethod(normalised.constData());
+    const int index = meta->indexOfMethod(signature + 1);
     if (index < 0)
         return false;
     const QMetaMethod method = meta->method(index);

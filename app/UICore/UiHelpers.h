@@ -18,9 +18,10 @@ class QDateTime;
 class CvnVirtualList;
 
 // Calls the method of the object named by the slot text ("1QueryInterface(ICommonSettings**)":
-// a code character, then the signature), synchronously. The signature is normalised first;
-// arguments beyond the method's parameters are left out. False when there is no such method
-// or the call could not be made.
+// a code character, then the signature), synchronously. The signature must be in Qt's normal
+// form (no blanks, "QString" for "const QString&", "QList" for "QVector"): it is looked up as
+// written. Arguments beyond the method's parameters are left out. False when there is no such
+// method or the call could not be made.
 bool InvokeBySignature(QObject* object, const char* signature, QGenericArgument a0 = QGenericArgument(),
                        QGenericArgument a1 = QGenericArgument(), QGenericArgument a2 = QGenericArgument(),
                        QGenericArgument a3 = QGenericArgument(), QGenericArgument a4 = QGenericArgument(),

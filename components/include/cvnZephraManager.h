@@ -75,4 +75,8 @@ protected:
     // handle manager's -1; kAllocFailed. The handle manager stays even when it fails.
     int CreateDbManager(const cvnFileList_t& files, uint32_t count);
     void ConfigureGuidanceSound();
+    // An application that configures the guidance sound itself keeps its outcome here, where
+    // GetWorldRegionCode and GetGuidanceSoundId read it: the region, and the sound's id once
+    // configured (kNoSoundId after a failure).
+    static void KeepGuidanceState(int worldRegion, uint8_t soundId, bool soundConfigured);
 };

@@ -315,6 +315,15 @@ int cvnZephraManager::ReleaseDbHandle(CMapHandle* handle)
 
 int cvnZephraManager::GetWorldRegionCode() { return State().worldRegion.load(); }
 
+void cvnZephraManager::KeepGuidanceState(int worldRegion, uint8_t soundId, bool soundConfigured)
+{
+    PlatformState& s = State();
+    s.worldRegion.store(worldRegion);
+    s.soundId.store(soundId);
+    if (soundConfigured)
+        s.soundConfigured.store(1);
+}
+
 int cvnZephraManager::GetGuidanceSoundId(uint8_t& id)
 {
     const PlatformState& s = State();

@@ -73,8 +73,8 @@ bool ToInteger(const std::string& word, long& value)
     return errno == 0 && *end == '\0';
 }
 
-// One colour file: false when it cannot be used at all (not opened, a word of the head over
-// the bound); otherwise the complete entries up to the first incomplete or malformed one.
+// One colour file: false when its entries cannot be reached (not opened, a word of the head
+// over the bound); otherwise the complete entries up to the first incomplete or malformed one.
 bool ReadColourFile(const QString& path, std::vector<ColourRampEntry>& entries)
 {
     ClosingFile in(path);
@@ -359,9 +359,12 @@ bool ResourceManager::LoadMapSkin(const QString& file, bool force)
 bool ResourceManager::LoadColourTable(const QString& file)
 {
     m_colourTable.reset();
-    std::vector<ColourRampEntry> entries;
-    if (!FileExists(file) || !ReadColourFile(file, entries))
+    if (!FileExists(file))
         return false;
+    // A file that cannot be read gives a table without entries, like an empty one.
+    std::vector<ColourRampEntry> entries;
+    if (!ReadColourFile(file, entries))
+        entries.clear();
     m_colourTable = std::make_unique<ColourTable>();
     m_colourTable->push_back(MapRenderer().CreateColourRamp(kColourRampKind, std::move(entries)));
     return true;

@@ -348,10 +348,11 @@ TEST_F(Resources, ColourFilesAreReadInBoundedWords)
     EXPECT_EQ(first[0].green, 128);
     EXPECT_EQ(first[0].blue, 7);
 
-    // A first word over 255 bytes makes the file unusable: no table.
+    // A first word over 255 bytes leaves the entries unread: a table without entries.
     WriteHost("Skins/Alpine.clr", std::string(256, 'R') + " 1 2\n0 10 20 30\n");
-    EXPECT_FALSE(Manager().LoadMapSkinForMode(true));
-    EXPECT_EQ(Manager().GetColourTable(), nullptr);
+    EXPECT_TRUE(Manager().LoadMapSkinForMode(true));
+    ASSERT_NE(Manager().GetColourTable(), nullptr);
+    EXPECT_TRUE(Manager().GetColourTable()->at(0)->Entries().empty());
     WriteHost("Skins/Alpine.clr", std::string(255, 'R') + " 1 2\n0 10 20 30\n");
     EXPECT_TRUE(Manager().LoadMapSkinForMode(true));
     ASSERT_NE(Manager().GetColourTable(), nullptr);

@@ -47,7 +47,7 @@ public slots:
     void onMouseButtonPress() { calls.push_back("press"); }
 };
 
-TEST(InvokeBySignatureTest, FindsTheMethodByItsNormalisedSignature)
+TEST(InvokeBySignatureTest, FindsTheMethodByItsSignatureInNormalFormOnly)
 {
     Target target;
     QWidget probe;
@@ -64,13 +64,17 @@ TEST(InvokeBySignatureTest, FindsTheMethodByItsNormalisedSignature)
         {nullptr, false},
         {"1Missing()", false},
         {"1Ping()", true},
-        {"1 Ping ( )", true},
-        {"1QueryInterface( QWidget * * )", true},
+        {"1QueryInterface(QWidget**)", true},
+        // Not in normal form: refused, nothing called.
+        {"1 Ping ( )", false},
+        {"1Ping( )", false},
+        {"1QueryInterface( QWidget * * )", false},
+        {"1QueryInterface(QWidget **)", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(InvokeBySignature(&target, c.signature, Q_ARG(QWidget**, &widget)), c.called)
             << (c.signature ? c.signature : "(null)");
-    EXPECT_EQ(target.calls, (std::vector<std::string> {"Ping", "Ping", "QueryInterface"}));
+    EXPECT_EQ(target.calls, (std::vector<std::string> {"Ping", "QueryInterface"}));
     EXPECT_EQ(widget, nullptr);
 
     // More arguments than parameters: still called, with the ones it takes.
@@ -124,7 +128,8 @@ TEST(InvokeBySignatureTest, EverySignatureOfTheProjectResolves)
     // The field hands the provider its slot with a blank; the provider's connect normalises it.
     const QByteArray fieldSlot = QMetaObject::normalizedSignature(CvnDashboardDataField::kValueSlot + 1);
     EXPECT_GE(CvnDashboardDataField::staticMetaObject.indexOfMethod(fieldSlot.constData()), 0) << fieldSlot.constData();
-    // The flows' answer to the field type list is asked for under its Qt 4 spelling.
+    // The flows declare their answer to the field type list with QVector; it is asked for by the
+    // normal form, which spells it QList.
     EXPECT_EQ(QMetaObject::normalizedSignature("QueryInterface(QVector<CvnDataFieldUtility::TDataType>*)"),
               QByteArray("QueryInterface(QList<CvnDataFieldUtility::TDataType>*)"));
     CvnDataFieldUtility::RegisterMetaType();
