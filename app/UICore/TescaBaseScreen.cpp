@@ -348,6 +348,8 @@ void TescaBaseScreen::focusInEvent(QFocusEvent* event)
         box->setFocus();
     if (UIFlowMngr* flow = FindFlow(QString(), QStringLiteral("ALARM_MBOX_FLOW")))
         InvokeBySignature(flow, "1OnActiveMessageBox()");
+    if (QWidget* popup = ShownBrightnessPopup())
+        popup->setFocus();
 }
 
 void TescaBaseScreen::focusOutEvent(QFocusEvent* event)

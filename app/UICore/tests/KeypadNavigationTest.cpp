@@ -5,6 +5,7 @@
 #include "CvnList.h"
 #include "CvnTextBox.h"
 #include "CvnVirtualList.h"
+#include "OpenPopups.h"
 #include "TescaBaseScreen.h"
 #include "testing/cvnPlainBackground.h"
 #include "cvnScreenFixture.h"
@@ -303,6 +304,52 @@ TEST_F(KeypadTest, ExecReturnsTheExitCodeAndZeroWhenTheScreenGoes)
         }
     }
     EXPECT_EQ(nested, -1);
+}
+
+// On a keypad model a screen that takes the focus gives it on to what is open over it: the
+// context menu, the message box, the brightness pop-up; the later of them wins.
+TEST_F(KeypadTest, AScreenTakingTheFocusGivesItToWhatIsOpenOverIt)
+{
+    struct Case {
+        const char* name;
+        bool menu;
+        bool box;
+        bool brightness;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"nothing open", false, false, false, "b00"},
+        {"context menu", true, false, false, "menu"},
+        {"message box", false, true, false, "box"},
+        {"brightness pop-up", false, false, true, "brightness"},
+        {"message box and brightness pop-up", true, true, true, "brightness"},
+    };
+    CorvanaControls::SetKeypadNavigation(true);
+    for (const Case& c : cases) {
+        Open("GridScreen");
+        const auto over = [this](const char* name) {
+            auto* widget = new QWidget(host_);
+            widget->setObjectName(QString::fromLatin1(name));
+            widget->setFocusPolicy(Qt::StrongFocus);
+            widget->setGeometry(20, 20, 100, 60);
+            widget->show();
+            return widget;
+        };
+        QWidget* menu = over("menu");
+        QWidget* box = over("box");
+        QWidget* brightness = over("brightness");
+        SetOpenContextMenu(c.menu ? menu : nullptr);
+        SetOpenMessageBox(c.box ? box : nullptr);
+        SetShownBrightnessPopup(c.brightness ? brightness : nullptr);
+        QFocusEvent focusIn(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(screen_, &focusIn);
+        EXPECT_EQ(Focused(), c.expected) << c.name;
+        delete menu;
+        delete box;
+        delete brightness;
+    }
+    CorvanaControls::SetKeypadNavigation(false);
+    EXPECT_EQ(ShownBrightnessPopup(), nullptr);
 }
 
 // On a keypad model the touch bars of a screen's layout stay hidden, also for a screen made
