@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QStringListModel>
 #include <QPointer>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -304,6 +305,47 @@ TEST_F(KeypadTest, ExecReturnsTheExitCodeAndZeroWhenTheScreenGoes)
         }
     }
     EXPECT_EQ(nested, -1);
+}
+
+// Up and down search the nearest area that scrolls vertically, also through an inner area
+// that scrolls only sideways, and scroll the control they reach into view.
+TEST_F(KeypadTest, UpAndDownSearchTheAreaThatScrollsVertically)
+{
+    delete screen_;
+    screen_ = new TescaBaseScreen(nullptr, host_, false);
+    screen_->resize(240, 320);
+    auto* outer = new QScrollArea(screen_);
+    outer->setGeometry(0, 0, 240, 200);
+    auto* page = new QWidget;
+    page->resize(220, 800);
+    auto* inner = new QScrollArea(page);
+    inner->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    inner->setGeometry(0, 0, 220, 60);
+    auto* row = new QWidget;
+    row->resize(400, 40);
+    auto* top = new QPushButton(QStringLiteral("top"), row);
+    top->setObjectName(QStringLiteral("top"));
+    top->setGeometry(10, 5, 80, 30);
+    inner->setWidget(row);
+    auto* low = new QPushButton(QStringLiteral("low"), page);
+    low->setObjectName(QStringLiteral("low"));
+    low->setGeometry(10, 600, 80, 30);
+    outer->setWidget(page);
+    screen_->show();
+    QCoreApplication::processEvents();
+
+    const auto inView = [outer](const QWidget* widget) {
+        const QRect shown(widget->mapTo(outer->viewport(), QPoint(0, 0)), widget->size());
+        return outer->viewport()->rect().contains(shown);
+    };
+    Focus("top");
+    ASSERT_EQ(Focused(), "top");
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Focused(), "low");
+    EXPECT_TRUE(inView(low));
+    Key(Qt::Key_Up);
+    EXPECT_EQ(Focused(), "top");
+    EXPECT_TRUE(inView(top));
 }
 
 // On a keypad model a screen that takes the focus gives it on to what is open over it: the
