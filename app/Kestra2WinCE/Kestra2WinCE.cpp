@@ -176,6 +176,11 @@ public:
             [manager] { return manager->GetLastError(); });
         if (ResourceManager* resources = system.GetResourceManager())
             resources->SetRequestReindex([manager] { manager->RequestRecreate(); });
+        // The low-memory check at the main screens' start and after a resume ends with the
+        // store's own warning: it did not open (no storage path), or it could not index.
+        system.SetStoreMemoryWarnings({[manager] { return !manager->HddRoot().isEmpty(); },
+                                       [manager] { manager->ShowLowMemoryWarning(); },
+                                       [manager] { manager->ShowIndexLowMemoryWarning(); }});
         SetUserDataStoreLink(&m_storeLink);
         SetIconResourcesLink(&m_icons);
         SetNavFieldsServices(&m_navFields);
@@ -217,6 +222,7 @@ public:
         // The track recorder and the replay outlive the store: they let go of it first.
         SetLumoUtilitiesStore(nullptr);
         if (SystemManager::Exists()) {
+            SystemManager::Instance()->SetStoreMemoryWarnings({});
             if (ResourceManager* resources = SystemManager::Instance()->GetResourceManager())
                 resources->SetRequestReindex(nullptr);
         }

@@ -7,6 +7,7 @@ namespace {
 // Interface thread only.
 QPointer<QWidget> g_contextMenu;
 QPointer<QWidget> g_messageBox;
+QPointer<QWidget> g_brightnessPopup;
 }  // namespace
 
 void SetOpenContextMenu(QWidget* menu)
@@ -27,4 +28,14 @@ void SetOpenMessageBox(QWidget* box)
 QWidget* OpenMessageBox()
 {
     return g_messageBox;
+}
+
+void SetShownBrightnessPopup(QWidget* popup)
+{
+    g_brightnessPopup = popup;
+}
+
+QWidget* ShownBrightnessPopup()
+{
+    return g_brightnessPopup;
 }

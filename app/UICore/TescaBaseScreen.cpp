@@ -348,6 +348,8 @@ void TescaBaseScreen::focusInEvent(QFocusEvent* event)
         box->setFocus();
     if (UIFlowMngr* flow = FindFlow(QString(), QStringLiteral("ALARM_MBOX_FLOW")))
         InvokeBySignature(flow, "1OnActiveMessageBox()");
+    if (QWidget* popup = ShownBrightnessPopup())
+        popup->setFocus();
 }
 
 void TescaBaseScreen::focusOutEvent(QFocusEvent* event)
@@ -563,8 +565,14 @@ void TescaBaseScreen::OnArrowKey(QKeyEvent* event)
     QWidget* target = nullptr;
     bool searchOn = true;
     if (vertical && current != nullptr) {
+        // The nearest area that scrolls vertically: an inner one that only scrolls sideways
+        // leaves the keys to the one around it.
         QScrollArea* area = ScrollAreaAbove(current);
-        if (area != nullptr && (HasVerticalBar(area) || m_upDownInScrollAreaOnly)) {
+        while (area != nullptr && !HasVerticalBar(area))
+            area = ScrollAreaAbove(area);
+        if (area == nullptr && m_upDownInScrollAreaOnly)
+            area = ScrollAreaAbove(current);
+        if (area != nullptr) {
             const QRect c = TopLevelRect(current);
             QWidget* best = nullptr;
             QRect b;

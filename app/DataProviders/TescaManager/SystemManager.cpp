@@ -3,6 +3,7 @@
 #include "ActiveSuspendManager.h"
 #include "AlarmClockManager.h"
 #include "AppEnvironment.h"
+#include "CDateTimeSettingsImp.h"
 #include "CvnMapViewProvider.h"
 #include "FileUtils.h"
 #include "LanguageSortTable.h"
@@ -90,7 +91,11 @@ void InitThread::run()
 
 SystemTimeSetter::SystemTimeSetter()
     : CvnDataConsumer(2, new cvnCDataItem<cvnCSettingValue>(kTimeZoneAndDst, true),
-                      new cvnCDataItem<cvnPVTData_t>(kMainPosition, true))
+                      new cvnCDataItem<cvnPVTData_t>(kMainPosition, true)),
+      // The device's time-zone data, at the current system time.
+      m_lookup([](double latitude, double longitude, int& offset, int& daylight) {
+          return LookupTimeZoneAt(latitude, longitude, offset, daylight, nullptr) != 0;
+      })
 {
 }
 
@@ -552,5 +557,10 @@ void SystemManager::CheckLowMemory()
                                  : QObject::tr("You have low memory on your Ventrix/SD Card. Please create space.");
         m_messageBox->Show(text, QObject::tr("Warning"));
     }
-    // The store's own low-memory warnings come with the user geodata store.
+    if (m_storeWarnings.opened && !m_storeWarnings.opened()) {
+        if (m_storeWarnings.notOpened)
+            m_storeWarnings.notOpened();
+    } else if (m_storeWarnings.notIndexed) {
+        m_storeWarnings.notIndexed();
+    }
 }

@@ -60,7 +60,8 @@ public:
     static constexpr uint32_t kDaylightSaving = 0x1B001158;
     static constexpr uint32_t kMainPosition = 0x02000003;
 
-    // The time-zone data: true with the zone's offset and daylight shift at the position.
+    // The time-zone data: true with the zone's offset and daylight shift at the position. The
+    // device's time-zone data unless another is set.
     using ZoneLookup = std::function<bool(double latitude, double longitude, int& offset, int& daylight)>;
 
     SystemTimeSetter();
@@ -152,7 +153,17 @@ public:
     bool IsHddSpaceCritical();
     bool IsMediaStorageAvailable();
     static bool IsSdCardPresent();
+    // The low-space warning, then the user geodata store's own memory warning.
     void CheckLowMemory();
+    // The user geodata store's side of the check: whether it opened (it has a storage path),
+    // its warning that memory did not suffice to open it, its one-time warning that memory did
+    // not suffice to index it. Empty members: that part is skipped.
+    struct StoreMemoryWarnings {
+        std::function<bool()> opened;
+        std::function<void()> notOpened;
+        std::function<void()> notIndexed;
+    };
+    void SetStoreMemoryWarnings(StoreMemoryWarnings warnings) { m_storeWarnings = std::move(warnings); }
 
     // The firmware recovery ran in this run.
     bool RecoveryDone() const { return m_recoveryDone; }
@@ -188,6 +199,7 @@ private:
     std::unique_ptr<ActiveSuspendManager> m_activeSuspend;
     std::unique_ptr<AlarmClockManager> m_alarmClock;
     IMessageBox* m_messageBox = nullptr;
+    StoreMemoryWarnings m_storeWarnings;
     bool m_mediaRootCached = false;
     QString m_mediaRoot;
     bool m_hddRootCached = false;

@@ -5,6 +5,7 @@
 #include "CvnList.h"
 #include "CvnTextBox.h"
 #include "CvnVirtualList.h"
+#include "OpenPopups.h"
 #include "TescaBaseScreen.h"
 #include "testing/cvnPlainBackground.h"
 #include "cvnScreenFixture.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QStringListModel>
 #include <QPointer>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -303,6 +305,93 @@ TEST_F(KeypadTest, ExecReturnsTheExitCodeAndZeroWhenTheScreenGoes)
         }
     }
     EXPECT_EQ(nested, -1);
+}
+
+// Up and down search the nearest area that scrolls vertically, also through an inner area
+// that scrolls only sideways, and scroll the control they reach into view.
+TEST_F(KeypadTest, UpAndDownSearchTheAreaThatScrollsVertically)
+{
+    delete screen_;
+    screen_ = new TescaBaseScreen(nullptr, host_, false);
+    screen_->resize(240, 320);
+    auto* outer = new QScrollArea(screen_);
+    outer->setGeometry(0, 0, 240, 200);
+    auto* page = new QWidget;
+    page->resize(220, 800);
+    auto* inner = new QScrollArea(page);
+    inner->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    inner->setGeometry(0, 0, 220, 60);
+    auto* row = new QWidget;
+    row->resize(400, 40);
+    auto* top = new QPushButton(QStringLiteral("top"), row);
+    top->setObjectName(QStringLiteral("top"));
+    top->setGeometry(10, 5, 80, 30);
+    inner->setWidget(row);
+    auto* low = new QPushButton(QStringLiteral("low"), page);
+    low->setObjectName(QStringLiteral("low"));
+    low->setGeometry(10, 600, 80, 30);
+    outer->setWidget(page);
+    screen_->show();
+    QCoreApplication::processEvents();
+
+    const auto inView = [outer](const QWidget* widget) {
+        const QRect shown(widget->mapTo(outer->viewport(), QPoint(0, 0)), widget->size());
+        return outer->viewport()->rect().contains(shown);
+    };
+    Focus("top");
+    ASSERT_EQ(Focused(), "top");
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Focused(), "low");
+    EXPECT_TRUE(inView(low));
+    Key(Qt::Key_Up);
+    EXPECT_EQ(Focused(), "top");
+    EXPECT_TRUE(inView(top));
+}
+
+// On a keypad model a screen that takes the focus gives it on to what is open over it: the
+// context menu, the message box, the brightness pop-up; the later of them wins.
+TEST_F(KeypadTest, AScreenTakingTheFocusGivesItToWhatIsOpenOverIt)
+{
+    struct Case {
+        const char* name;
+        bool menu;
+        bool box;
+        bool brightness;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"nothing open", false, false, false, "b00"},
+        {"context menu", true, false, false, "menu"},
+        {"message box", false, true, false, "box"},
+        {"brightness pop-up", false, false, true, "brightness"},
+        {"message box and brightness pop-up", true, true, true, "brightness"},
+    };
+    CorvanaControls::SetKeypadNavigation(true);
+    for (const Case& c : cases) {
+        Open("GridScreen");
+        const auto over = [this](const char* name) {
+            auto* widget = new QWidget(host_);
+            widget->setObjectName(QString::fromLatin1(name));
+            widget->setFocusPolicy(Qt::StrongFocus);
+            widget->setGeometry(20, 20, 100, 60);
+            widget->show();
+            return widget;
+        };
+        QWidget* menu = over("menu");
+        QWidget* box = over("box");
+        QWidget* brightness = over("brightness");
+        SetOpenContextMenu(c.menu ? menu : nullptr);
+        SetOpenMessageBox(c.box ? box : nullptr);
+        SetShownBrightnessPopup(c.brightness ? brightness : nullptr);
+        QFocusEvent focusIn(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(screen_, &focusIn);
+        EXPECT_EQ(Focused(), c.expected) << c.name;
+        delete menu;
+        delete box;
+        delete brightness;
+    }
+    CorvanaControls::SetKeypadNavigation(false);
+    EXPECT_EQ(ShownBrightnessPopup(), nullptr);
 }
 
 // On a keypad model the touch bars of a screen's layout stay hidden, also for a screen made

@@ -6,6 +6,7 @@
 #include "ExecMessageBoxFlow.h"
 #include "IAlarmClockSettings.h"
 #include "ISystemSettings.h"
+#include "OpenPopups.h"
 #include "ProductConfig.h"
 #include "SettingsBrightnessVolumeScreen.h"
 #include "ShellManager.h"
@@ -194,6 +195,8 @@ void BrightnessPopupLiteScreen::closeEvent(QCloseEvent* event)
 BrightnessPopupScreen::BrightnessPopupScreen(QWidget* parent) : CvnPopupHandler(parent)
 {
     g_instance = this;
+    // A screen that takes the focus while this pop-up is up gives it back to the pop-up.
+    SetShownBrightnessPopup(this);
 }
 
 BrightnessPopupScreen::~BrightnessPopupScreen()
@@ -202,6 +205,8 @@ BrightnessPopupScreen::~BrightnessPopupScreen()
         application->removeEventFilter(this);
     if (g_instance == this)
         g_instance = nullptr;
+    if (ShownBrightnessPopup() == this)
+        SetShownBrightnessPopup(nullptr);
 }
 
 BrightnessPopupScreen* BrightnessPopupScreen::Instance()
@@ -404,6 +409,8 @@ void BrightnessPopupScreen::closeEvent(QCloseEvent* event)
     }
     if (g_instance == this)
         g_instance = nullptr;
+    if (ShownBrightnessPopup() == this)
+        SetShownBrightnessPopup(nullptr);
     CvnPopupHandler::closeEvent(event);
 }
 

@@ -9,6 +9,7 @@
 #include "CActiveTrackRecorder.h"
 #include "CTrackReplay.h"
 #include "CorvanaControls.h"
+#include "DateTimeServices.h"
 #include "EngineComponentTable.h"
 #include "IMessageBox.h"
 #include "MapUserLayerItems.h"
@@ -399,6 +400,75 @@ TEST_F(SystemManagerTest, TheClockIsSetOnceFromTheSecondLiveFix)
     }
 }
 
+// With no lookup of its own the setter asks the device's time-zone data: the zone's offset
+// less its daylight shift and the shift are stored (a position no zone answers for counts as
+// +0); without time-zone data nothing is stored.
+TEST_F(SystemManagerTest, TheZoneComesFromTheDevicesTimeZoneData)
+{
+    class Reader : public ITimeZoneReader {
+    public:
+        explicit Reader(bool inZone) : inZone_(inZone) {}
+        bool Open(const QString&) override { return true; }
+        bool SetPoint(int32_t, int32_t) override { return true; }
+        bool Query(const SYSTEMTIME*, float& offsetHours, bool& hasDst, int& dstHours) override
+        {
+            offsetHours = 1.0f;
+            hasDst = true;
+            dstHours = 1;
+            return inZone_;
+        }
+        void Close() override {}
+
+    private:
+        bool inZone_;
+    };
+    class Services : public IDateTimeServices {
+    public:
+        QString file;
+        bool inZone = true;
+        QString GetTimeZoneFileName() override { return file; }
+        std::unique_ptr<ITimeZoneReader> CreateTimeZoneReader() override { return std::make_unique<Reader>(inZone); }
+        bool ReadCurrentPosition(cvnPositionData_t&) override { return false; }
+    };
+    struct Case {
+        const char* name;
+        const char* file;
+        bool inZone;
+        bool stored;
+        int shift;
+        int daylight;
+    };
+    const Case cases[] = {
+        {"in a zone at +1 in summer time", "tz.dat", true, true, 60, 60},
+        {"no zone answers", "tz.dat", false, true, 0, 0},
+        {"no time-zone data", "", true, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        StartStore({{kTimeZoneAndDst, Int(0)}});
+        Services services;
+        services.file = QString::fromLatin1(c.file);
+        services.inZone = c.inZone;
+        SetDateTimeServices(&services);
+        {
+            SystemManager manager;
+            cvnPVTData_t record {};
+            record.position.latitude = 48.1;
+            record.position.longitude = 11.6;
+            manager.GetTimeSetter()->UpdateTimeZone(record);
+            if (c.stored) {
+                EXPECT_EQ(store->GetValue(SystemTimeSetter::kTimeZoneShift).GetInt(), c.shift) << c.name;
+                EXPECT_EQ(store->GetValue(SystemTimeSetter::kDaylightSaving).GetInt(), c.daylight) << c.name;
+            } else {
+                EXPECT_EQ(store->GetValue(SystemTimeSetter::kTimeZoneShift).GetKind(), cvnCSettingValue::kEmpty)
+                    << c.name;
+            }
+        }
+        SetDateTimeServices(nullptr);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(SystemManagerTest, NmeaTextReachesTheShellAsMessage16WhileOpen)
 {
     struct Sent {
@@ -527,6 +597,43 @@ TEST_F(SystemManagerTest, LowMemoryNoticesBecomeAlarmsAndTheWarning)
     cvnHost::SetFreeSpaceHook([](const std::string&) { return std::optional<uint64_t>(1u << 30); });
     manager.CheckLowMemory();
     EXPECT_EQ(box.shown.size(), 1);
+}
+
+// After the low-space warning, or without it, the check ends with the store's own warning:
+// that it did not open when it has no storage path, else that it could not index.
+TEST_F(SystemManagerTest, TheLowMemoryCheckEndsWithTheStoresWarning)
+{
+    WriteHost("App/Tesca.ini", "[PATH]\nHddRoot=\\HDD\n");
+    std::filesystem::create_directories(Host("HDD"));
+    struct Case {
+        const char* name;
+        uint64_t free;
+        bool opened;
+        QStringList expected;
+    };
+    const QString low = QStringLiteral("Warning|You have low memory on your Ventrix. Please create space.");
+    const Case cases[] = {
+        {"low space, store not opened", 1, false, {low, QStringLiteral("store not opened")}},
+        {"low space, store opened", 1, true, {low, QStringLiteral("store not indexed")}},
+        {"space enough, store not opened", 1u << 30, false, {QStringLiteral("store not opened")}},
+        {"space enough, store opened", 1u << 30, true, {QStringLiteral("store not indexed")}},
+    };
+    for (const Case& c : cases) {
+        // Each manager's end shuts the components down, and the ini file with them.
+        ASSERT_EQ(cvnCManager::InitialIniFileHandle(u"\\App\\Tesca.ini"), 0);
+        SystemManager manager;
+        RecordingBox box;
+        manager.SetMessageBox(&box);
+        const uint64_t free = c.free;
+        cvnHost::SetFreeSpaceHook([free](const std::string&) { return std::optional<uint64_t>(free); });
+        const bool opened = c.opened;
+        manager.SetStoreMemoryWarnings({[opened] { return opened; },
+                                        [&box] { box.shown << QStringLiteral("store not opened"); },
+                                        [&box] { box.shown << QStringLiteral("store not indexed"); }});
+        manager.CheckLowMemory();
+        EXPECT_EQ(box.shown, c.expected) << c.name;
+    }
+    cvnHost::SetFreeSpaceHook(nullptr);
 }
 
 TEST_F(SystemManagerTest, FirmwareRecoveryRunsOnceForTheLiveReceiverWithBothFiles)

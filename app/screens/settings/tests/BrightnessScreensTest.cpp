@@ -19,9 +19,11 @@
 #include "ISystemSettings.h"
 #include "OpenPopups.h"
 #include "ProviderServices.h"
+#include "TescaBaseScreen.h"
 #include "TescaInfoPopup.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QPointer>
 #include <QScrollBar>
 
@@ -449,6 +451,31 @@ TEST_F(BrightnessPopupTest, WhileOpenNoKeyPressReachesAnyWidget)
     ASSERT_EQ(popup, nullptr);
     QTest::keyPress(below, Qt::Key_A);
     EXPECT_EQ(below->presses, 1);
+}
+
+// A screen below that takes the focus while the pop-up is up (its window activated again)
+// hands the focus back to the pop-up; once the pop-up is gone the screen keeps it.
+TEST_F(BrightnessPopupTest, AScreenTakingTheFocusHandsItBackToThePopup)
+{
+    StoreStart(60, 40, 0);
+    CorvanaControls::SetKeypadNavigation(true);
+    auto* below = Own(new TescaBaseScreen(nullptr, frame_, false));
+    below->setGeometry(0, 0, 240, 320);
+    below->show();
+    QPointer<BrightnessPopupScreen> popup = OpenPopup();
+    below->setFocus();
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(below, &focusIn);
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus == popup || (focus != nullptr && popup->isAncestorOf(focus)))
+        << (focus != nullptr ? focus->objectName().toStdString() : std::string("(none)"));
+    popup->close();
+    RunEvents();
+    ASSERT_EQ(popup, nullptr);
+    below->setFocus();
+    QCoreApplication::sendEvent(below, &focusIn);
+    EXPECT_EQ(QApplication::focusWidget(), below);
+    CorvanaControls::SetKeypadNavigation(false);
 }
 
 TEST_F(BrightnessPopupTest, TheShellManagerOpensAndClosesThePopupsThroughTheServices)
