@@ -1,6 +1,9 @@
 #include "SettingsAccessors.h"
 
+#include "CAlarmClockSettingsImp.h"
 #include "CCommonSettingsImp.h"
+#include "CDateTimeSettingsImp.h"
+#include "CPlayRecLogSettingsImp.h"
 #include "CProfileSettingsImp.h"
 #include "CSystemSettingsImp.h"
 #include "CUserDatumSettingsImp.h"
@@ -16,9 +19,15 @@ struct Objects {
     QPointer<CProfileSettingsImp> profile;
     QPointer<CCommonSettingsImp> common;
     QPointer<CSystemSettingsImp> system;
+    QPointer<CDateTimeSettingsImp> dateTime;
+    QPointer<CPlayRecLogSettingsImp> playRecLog;
+    QPointer<CMmSimulatorSettingsImp> simulator;
     QPointer<CUserGridSettingsImp> userGrids[2];    // primary, secondary
     QPointer<CUserDatumSettingsImp> userDatums[2];
     QPointer<GeofencingSettingsImpl> geofencing;
+    QPointer<CAlarmClockSettingsImp> alarmClock;
+    IPlayRecLogSettings* playRecLogOther = nullptr;
+    IMmSimulatorSettings* simulatorOther = nullptr;
 };
 
 Objects& Held()
@@ -49,13 +58,17 @@ void ReleaseSettingsRef()
         return;
     if (--held.users == 0) {
         Retire(held.profile);
-        Retire(held.common);
         Retire(held.system);
-        for (int i = 0; i < 2; ++i) {
-            Retire(held.userGrids[i]);
-            Retire(held.userDatums[i]);
-        }
+        Retire(held.common);
+        Retire(held.dateTime);
+        Retire(held.playRecLog);
+        Retire(held.simulator);
+        Retire(held.userGrids[0]);
+        Retire(held.userGrids[1]);
+        Retire(held.userDatums[0]);
+        Retire(held.userDatums[1]);
         Retire(held.geofencing);
+        Retire(held.alarmClock);
     }
 }
 
@@ -137,4 +150,50 @@ IGeofencingSettings* GetGeofencingSettings()
     if (!held.geofencing)
         held.geofencing = new (std::nothrow) GeofencingSettingsImpl;
     return held.geofencing.data();
+}
+
+IDateTimeSettings* GetDateTimeSettings()
+{
+    Objects& held = Held();
+    if (!held.dateTime)
+        held.dateTime = new (std::nothrow) CDateTimeSettingsImp;
+    return held.dateTime.data();
+}
+
+IAlarmClockSettings* GetAlarmClockSettings()
+{
+    Objects& held = Held();
+    if (!held.alarmClock)
+        held.alarmClock = new (std::nothrow) CAlarmClockSettingsImp(-1);
+    return held.alarmClock.data();
+}
+
+IPlayRecLogSettings* GetPlayRecLogSettings()
+{
+    Objects& held = Held();
+    if (held.playRecLogOther != nullptr)
+        return held.playRecLogOther;
+    if (!held.playRecLog)
+        held.playRecLog = new (std::nothrow) CPlayRecLogSettingsImp;
+    return held.playRecLog.data();
+}
+
+IMmSimulatorSettings* GetMmSimulatorSettings()
+{
+    Objects& held = Held();
+    if (held.simulatorOther != nullptr)
+        return held.simulatorOther;
+    if (!held.simulator)
+        held.simulator = new (std::nothrow) CMmSimulatorSettingsImp;
+    return held.simulator.data();
+}
+
+void SetPlayRecLogSettings(IPlayRecLogSettings* settings)
+{
+    Held().playRecLogOther = settings;
+}
+
+void SetMmSimulatorSettings(IMmSimulatorSettings* settings)
+{
+    Held().simulatorOther = settings;
 }

@@ -10,8 +10,12 @@
 #include <QObject>
 #include <QPointer>
 
+class IAlarmClockSettings;
 class ICommonSettings;
+class IDateTimeSettings;
 class IGeofencingSettings;
+class IMmSimulatorSettings;
+class IPlayRecLogSettings;
 class IProfileSettings;
 class ISystemSettings;
 class IUserDatumSettings;
@@ -36,6 +40,15 @@ IUserDatumSettings* GetPrimaryUserDatumSettings();
 IUserDatumSettings* GetSecondaryUserDatumSettings();
 // One object until the last release; it scans the loaded maps when it is made.
 IGeofencingSettings* GetGeofencingSettings();
+// One object each until the last release; the alarm clock's has no alarm in edit.
+IDateTimeSettings* GetDateTimeSettings();
+IAlarmClockSettings* GetAlarmClockSettings();
+// The log player and recorder's and the route simulator's, one object each until the last
+// release; the setters put others in their place (null: the program's own again).
+IPlayRecLogSettings* GetPlayRecLogSettings();
+IMmSimulatorSettings* GetMmSimulatorSettings();
+void SetPlayRecLogSettings(IPlayRecLogSettings* settings);
+void SetMmSimulatorSettings(IMmSimulatorSettings* settings);
 
 template <class Interface>
 QPointer<QObject> KeepSettingsObject(Interface* settings)

@@ -26,11 +26,6 @@
 
 namespace {
 
-QPointer<QObject> g_playRecLogOwn;
-QPointer<QObject> g_simulatorOwn;
-IPlayRecLogSettings* g_playRecLogOther = nullptr;
-IMmSimulatorSettings* g_simulatorOther = nullptr;
-
 // A started program is ended with its handle, so the handles of the programs started here
 // stay until those programs have ended.
 void KeepProgram(std::shared_ptr<cvnHost::Program> program)
@@ -41,34 +36,6 @@ void KeepProgram(std::shared_ptr<cvnHost::Program> program)
 }
 
 }  // namespace
-
-IPlayRecLogSettings* GetPlayRecLogSettings()
-{
-    if (g_playRecLogOther != nullptr)
-        return g_playRecLogOther;
-    if (g_playRecLogOwn == nullptr)
-        g_playRecLogOwn = new CPlayRecLogSettingsImp(QCoreApplication::instance());
-    return dynamic_cast<IPlayRecLogSettings*>(g_playRecLogOwn.data());
-}
-
-IMmSimulatorSettings* GetMmSimulatorSettings()
-{
-    if (g_simulatorOther != nullptr)
-        return g_simulatorOther;
-    if (g_simulatorOwn == nullptr)
-        g_simulatorOwn = new CMmSimulatorSettingsImp(QCoreApplication::instance());
-    return dynamic_cast<IMmSimulatorSettings*>(g_simulatorOwn.data());
-}
-
-void SetPlayRecLogSettings(IPlayRecLogSettings* settings)
-{
-    g_playRecLogOther = settings;
-}
-
-void SetMmSimulatorSettings(IMmSimulatorSettings* settings)
-{
-    g_simulatorOther = settings;
-}
 
 HiddenMenuFlowMngr::HiddenMenuFlowMngr(QWidget* parent) : UIFlowMngr(parent)
 {

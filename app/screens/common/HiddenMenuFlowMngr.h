@@ -3,6 +3,7 @@
 // programs, the memory display, the hidden route switch and the user store's tests.
 #pragma once
 
+#include "SettingsAccessors.h"
 #include "UIFlowMngr.h"
 
 #include <QPointer>
@@ -18,12 +19,7 @@ class RecordLogMenueScreen;
 class RouteSimulationMenuScreen;
 class SIRFSettingData;
 
-// The process-wide log and simulator settings, made on first use; the setters put others in
-// their place (null: the program's own again).
-IPlayRecLogSettings* GetPlayRecLogSettings();
-IMmSimulatorSettings* GetMmSimulatorSettings();
-void SetPlayRecLogSettings(IPlayRecLogSettings* settings);
-void SetMmSimulatorSettings(IMmSimulatorSettings* settings);
+// The log and simulator settings come from the settings accessors.
 
 class HiddenMenuFlowMngr : public UIFlowMngr {
     Q_OBJECT

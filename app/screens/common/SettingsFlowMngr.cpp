@@ -245,7 +245,7 @@ void SettingsFlowMngr::OnDateTimeClicked()
 {
     if (m_dateTime == nullptr) {
         m_dateTime = new SettingsDateTimeScreen(this, this);
-        m_dateTime->Init(ScreenDateTimeSettings(m_dateTime));
+        m_dateTime->Init(GetDateTimeSettings());
     }
     ShowOver(m_dateTime, m_list);
 }
@@ -261,7 +261,7 @@ void SettingsFlowMngr::OnTimeZoneClicked()
 {
     if (m_timeZone == nullptr) {
         m_timeZone = new SettingsTimeZoneScreen(this, this);
-        m_timeZone->Init(ScreenDateTimeSettings(m_timeZone));
+        m_timeZone->Init(GetDateTimeSettings());
     }
     ShowOver(m_timeZone, m_dateTime);
 }

@@ -24,8 +24,8 @@
 #include "TrackInterfaces.h"
 
 #include "AppEnvironment.h"
-#include "CAlarmClockSettingsImp.h"
-#include "CDateTimeSettingsImp.h"
+#include "IAlarmClockSettings.h"
+#include "IDateTimeSettings.h"
 #include "CorvanaControls.h"
 #include "ExecMessageBoxFlow.h"
 #include "FileUtils.h"
@@ -155,16 +155,11 @@ ToolsFlowMngr::ToolsFlowMngr(QWidget* parent, ToolsFlowServices services)
     GetSettingsRef();
     FillDefaults(m_services);
     if (!m_services.alarmClockSettings)
-        m_services.alarmClockSettings = [this]() -> IAlarmClockSettings* {
-            if (m_ownAlarms == nullptr)
-                m_ownAlarms = new CAlarmClockSettingsImp(-1, this);
-            return m_ownAlarms;
-        };
+        m_services.alarmClockSettings = [] { return GetAlarmClockSettings(); };
     if (!m_services.use24HourClock)
-        m_services.use24HourClock = [this] {
-            if (m_dateTime == nullptr)
-                m_dateTime = new CDateTimeSettingsImp(this);
-            return m_dateTime->GetTimeFormat() != 0;
+        m_services.use24HourClock = [] {
+            IDateTimeSettings* dateTime = GetDateTimeSettings();
+            return dateTime != nullptr && dateTime->GetTimeFormat() != 0;
         };
 }
 

@@ -43,8 +43,6 @@ using ITrailStatistics_Ptr = QSharedPointer<ITrailStatistics>;
 }  // namespace Tracks
 
 class AlarmClockItem;
-class CAlarmClockSettingsImp;
-class CDateTimeSettingsImp;
 class IAlarmClockSettings;
 class ICommonSettings;
 class IGeofencingSettings;
@@ -270,8 +268,6 @@ private:
     std::array<QPointer<TescaBaseScreen>, static_cast<std::size_t>(ToolsScreenKind::Count)> m_screens;
     POIVisibilityProvider* m_poiVisibility = nullptr;
     Tracks::ITrailStatistics_Ptr m_trailStatistics;
-    CAlarmClockSettingsImp* m_ownAlarms = nullptr;
-    CDateTimeSettingsImp* m_dateTime = nullptr;
     Waypoints::IWaypointsDataManagerPtr m_waypoints;
     // The new waypoint of the running projection.
     Waypoints::IWaypointPtr m_projected;

@@ -1,6 +1,9 @@
 // The settings objects on the real store: caches, setters, signals, connectors, the
 // accessors' lifetimes, profile activation and the pushes to the store's built-in settings.
+#include "CAlarmClockSettingsImp.h"
 #include "CCommonSettingsImp.h"
+#include "CDateTimeSettingsImp.h"
+#include "CPlayRecLogSettingsImp.h"
 #include "CProfileSettingsImp.h"
 #include "FakeSettingsServices.h"
 #include "ISystemSettings.h"
@@ -191,6 +194,56 @@ TEST_F(SettingsObjects, AccessorsShareRebuildAndDeleteLater)
     ICommonSettings* fresh = GetCommonSettings();
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->GetSelectedProfile(), -1);
+}
+
+// The date and time, log, simulator and alarm clock objects live as the others do: one each
+// while there are users, all gone after the last release, fresh ones after that.
+TEST_F(SettingsObjects, EveryAccessorSharesItsObjectUntilTheLastRelease)
+{
+    StartStore({{kActive, Int(0)}});
+    struct Accessor {
+        const char* name;
+        QObject* (*get)();
+        const char* className;
+    };
+    const Accessor accessors[] = {
+        {"date and time", [] { return KeepSettingsObject(GetDateTimeSettings()).data(); }, "CDateTimeSettingsImp"},
+        {"log player and recorder", [] { return KeepSettingsObject(GetPlayRecLogSettings()).data(); },
+            "CPlayRecLogSettingsImp"},
+        {"route simulator", [] { return KeepSettingsObject(GetMmSimulatorSettings()).data(); },
+            "CMmSimulatorSettingsImp"},
+        {"alarm clock", [] { return KeepSettingsObject(GetAlarmClockSettings()).data(); }, "CAlarmClockSettingsImp"},
+    };
+    GetSettingsRef();
+    GetSettingsRef();
+    std::vector<QPointer<QObject>> first;
+    for (const Accessor& accessor : accessors) {
+        SCOPED_TRACE(accessor.name);
+        QObject* object = accessor.get();
+        ASSERT_NE(object, nullptr);
+        EXPECT_STREQ(object->metaObject()->className(), accessor.className);
+        EXPECT_EQ(accessor.get(), object);
+        first.emplace_back(object);
+    }
+    // No alarm is in edit in the shared alarm clock object.
+    EXPECT_EQ(GetAlarmClockSettings()->GetAlarmClockSettings(), -1);
+
+    ReleaseSettingsRef();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (std::size_t i = 0; i < std::size(accessors); ++i) {
+        SCOPED_TRACE(accessors[i].name);
+        EXPECT_FALSE(first[i].isNull());
+        EXPECT_EQ(accessors[i].get(), first[i].data());
+    }
+    ReleaseSettingsRef();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (std::size_t i = 0; i < std::size(accessors); ++i) {
+        SCOPED_TRACE(accessors[i].name);
+        EXPECT_TRUE(first[i].isNull());
+        QObject* fresh = accessors[i].get();
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_EQ(accessors[i].get(), fresh);
+    }
 }
 
 TEST_F(SettingsObjects, ActivatingAProfileCopiesItsValuesAndSetsTheRoutingMethod)

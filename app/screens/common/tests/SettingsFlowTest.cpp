@@ -9,7 +9,9 @@
 #include "ResourceManager.h"
 #include "SettingsLanguageScreen.h"
 #include "SettingsScreen.h"
+#include "CDateTimeSettingsImp.h"
 #include "ICommonSettings.h"
+#include "SettingsAccessors.h"
 #include "UIResourceManager.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +112,25 @@ TEST_F(SettingsFlowTest, EachPageOpensOverItsParentAndBackShowsTheParentSavingAn
         }
         ASSERT_TRUE(Showing(flow->List()));
     }
+}
+
+// The date and time page and the zone page below it work through the one date and time
+// settings object of the accessors, not through objects of their own.
+TEST_F(SettingsFlowTest, TheDateAndTimePagesShareTheAccessorsDateTimeSettings)
+{
+    SettingsFlowMngr* flow = Open(SettingsFlowMngr::kMainInstance);
+    ASSERT_NE(flow, nullptr);
+    Call(flow, "1OnDateTimeClicked()");
+    Call(flow, "1OnTimeZoneClicked()");
+    IDateTimeSettings* shared = GetDateTimeSettings();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(flow->findChildren<CDateTimeSettingsImp*>().size(), 0);
+    for (const char* name : {"SettingsDateTimeScreen", "SettingsTimeZoneScreen"}) {
+        SCOPED_TRACE(name);
+        QWidget* page = flow->Page(name);
+        ASSERT_NE(page, nullptr);
+    }
+    EXPECT_EQ(GetDateTimeSettings(), shared);
 }
 
 TEST_F(SettingsFlowTest, TheListEntriesAndThePagesBackButtonsReachTheirSlots)
