@@ -228,7 +228,8 @@ void MapFlowMngr::OnContextMenu()
     add.Add(QT_TR_NOOP("Reset Trip Odometer"), ":Icons/i_MenuIcon_Reset-TripOdometer.mif", "1OnResetTripOdometer()");
     add.Add(QT_TR_NOOP("Reset Trip Time"), ":Icons/i_MenuIcon_ResetLifeTimeCount.mif", "1OnResetTripTime()");
     // The provider names the action of the next choice; the menu stays open to show the change.
-    if (keypadOrControls && m_extras != nullptr) {
+    // The view mode hides the entry.
+    if (keypadOrControls && m_extras != nullptr && !m_extras->IsViewModeOn()) {
         menu->AddItem(m_extras->GetCompassMenuIcon(), m_extras->GetCompassMenuText(), this,
                       "1ToggleCompass(int,ContextMenuItem*)", 0, true);
     }

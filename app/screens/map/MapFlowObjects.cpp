@@ -20,6 +20,7 @@
 #include "TescaMessageBox.h"
 #include "TideStationLink.h"
 #include "UiHelpers.h"
+#include "WidgetsTransition.h"
 #include "cvnMapQuickInfo.h"
 
 namespace {
@@ -619,7 +620,9 @@ void MapFlowMngr::GoToPick()
         m_view->HideAreaPreview();
         m_view->EndPanMode();
     }
-    // Back to the map as the other areas return to it: their flows closed, the map reset.
+    // Back to the map as the other areas return to it: a transition over the main frame ended,
+    // their flows closed, the map reset.
+    WidgetsTransition::ShowMainFrame();
     MapFlowParts::CloseFlowsBeside(this);
     OnMap();
     if (!isVisible())

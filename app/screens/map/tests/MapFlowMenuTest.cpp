@@ -352,6 +352,8 @@ struct Situation {
     int popUpNearby = -1;
     bool geocache = false;
     int navFields = 0;
+    // The map's view mode, in which the compass is not offered.
+    bool viewMode = false;
     Rows rows;
     // The list mode and object filter the pop-up's rows asked with.
     int listMode = 0;
@@ -508,6 +510,16 @@ TEST_F(MapFlowMenuTest, EachSituationOffersItsEntriesInOrder)
     }
     {
         Situation s;
+        s.name = "controls screen in view mode";
+        s.screen = "controls";
+        s.viewMode = true;
+        s.rows = Join({addWaypoint, start, kSummaryRows,
+                       {{"Maps", "1OnMapsEdit()"}, {"Map Options", "1OnMapOptions()"},
+                        {"Edit # of Fields...", "1OnNumFieldsEdit()"}, {"Lock Screen", "1LockScreen()"}}});
+        cases.push_back(s);
+    }
+    {
+        Situation s;
         s.name = "model kind 3 with keypad, track with points, trip recorded, area screen made";
         s.modelKind = 3;
         s.keypad = true;
@@ -570,6 +582,10 @@ TEST_F(MapFlowMenuTest, EachSituationOffersItsEntriesInOrder)
         InvokeBySignature(map_, "1QueryInterface(IMapExtraProvider**)", Q_ARG(IMapExtraProvider**, &extras));
         ASSERT_NE(extras, nullptr);
         extras->SetNavFieldsCount(c.navFields);
+        if (c.viewMode)
+            extras->ViewModeOn();
+        else
+            extras->ViewModeOff();
 
         const std::string screen = c.screen;
         if (screen == "controls")

@@ -23,6 +23,7 @@
 #include "TescaMessageBox.h"
 #include "TideStationLink.h"
 #include "UgdsApi.h"
+#include "WidgetsTransition.h"
 #include "cvnFakeMessageBoxFlow.h"
 #include "cvnManualKineticTimebase.h"
 #include "cvnMapQuickInfo.h"
@@ -1029,6 +1030,45 @@ TEST_F(MapFlowObjectsTest, EachObjectCommandReachesWhatItActsOn)
             // Back on the map, not panned.
             EXPECT_FALSE(provider().IsPanned());
         }
+        InvokeBySignature(map_, "1OnDestroyOverlappedFlow()");
+        Settle();
+    }
+}
+
+// Going to an object returns to the map as the other areas do: a transition still running over
+// the main frame ends at once, on the bubble's Go as on the menu's GoTo.
+TEST_F(MapFlowObjectsTest, GoingToAnObjectEndsTheTransitionOverTheMainFrame)
+{
+    struct RestoreAnimations {
+        ~RestoreAnimations() { WidgetsTransitionSettings::SetAnimationsEnabled(false); }
+    } restore;
+    style_ = 1;
+    for (const char* slot : {"1OnPopUpGoClicked()", "1GoTo()"}) {
+        SCOPED_TRACE(slot);
+        links_.log.clear();
+        map_->show();
+        ASSERT_NE(PanScreen(), nullptr);
+        HidePopUps();
+        place_->Script(1);
+        TapObject();
+        ASSERT_NE(map_->PickResult(), nullptr);
+
+        WidgetsTransitionSettings::SetAnimationsEnabled(true);
+        auto* screen = new QWidget(frame_);
+        screen->setGeometry(0, 0, 240, 320);
+        screen->hide();
+        WidgetsTransition::Start(screen, 9, 400);
+        WidgetsTransition* transition = WidgetsTransition::Instance();
+        ASSERT_TRUE(transition->IsRunning());
+
+        ASSERT_TRUE(InvokeBySignature(map_, slot));
+        EXPECT_EQ(links_.log, std::vector<std::string>{"route to 0 16"});
+        EXPECT_FALSE(transition->IsRunning());
+        EXPECT_TRUE(transition->Widgets().isEmpty());
+        // The transition lets go of the screen before it goes.
+        WidgetsTransition::ShowMainFrame();
+        WidgetsTransitionSettings::SetAnimationsEnabled(false);
+        delete screen;
         InvokeBySignature(map_, "1OnDestroyOverlappedFlow()");
         Settle();
     }
