@@ -1,5 +1,6 @@
 #include "CvnMapViewProvider.h"
 
+#include "CoordinateConversions.h"
 #include "CvnMapControl.h"
 #include "MapGeofenceAreas.h"
 #include "MapRendererResources.h"
@@ -138,8 +139,6 @@ MapViewProviderServices WithDefaults(MapViewProviderServices s)
         s.mapDrawKey = &IniNumber;
     if (!s.tripStatus)
         s.tripStatus = [] { return 0; };
-    if (!s.activeRoutePoint)
-        s.activeRoutePoint = [](double&, double&) { return false; };
     if (!s.compassHeading)
         s.compassHeading = [](double&) { return false; };
     if (!s.saveZoomLevel) {
@@ -173,6 +172,20 @@ CvnMapViewProvider::CvnMapViewProvider(const QRect& screen, MapViewProviderServi
     // Without the route manager's answer: the route the view was given.
     if (!m_services.hasActiveRoute)
         m_services.hasActiveRoute = [this] { return m_activeRoute != nullptr; };
+    // The arrival is marked at the active route's last point.
+    if (!m_services.activeRoutePoint) {
+        m_services.activeRoutePoint = [this](double& longitude, double& latitude) {
+            if (!m_activeRoute)
+                return false;
+            const std::vector<IMapViewRoute::StorePoint> points = m_activeRoute->PointList();
+            if (points.empty())
+                return false;
+            const UgdsStorePoint_t raw{points.back().x, points.back().y};
+            longitude = RawLongitudeToDegrees(raw);
+            latitude = RawLatitudeToDegrees(raw);
+            return true;
+        };
+    }
     if (ResourceManager* resources = m_services.resources()) {
         connect(resources, &ResourceManager::MapSkinLoaded, this, &CvnMapViewProvider::SetAttributes);
         connect(resources, &ResourceManager::MapSkinCleaned, this, &CvnMapViewProvider::CleanAttributes);

@@ -144,8 +144,8 @@ struct MapViewProviderServices {
     // Whether a route is active (the route manager's), for the view's rotation and the arrival;
     // by default whether the view was given an active route.
     std::function<bool()> hasActiveRoute;
-    // The active route's point that the arrival highlight marks (its point at the index its
-    // count query gives); false without one.
+    // The active route's point that the arrival highlight marks; false without one. By default
+    // the last point of the route the view was given.
     std::function<bool(double& longitude, double& latitude)> activeRoutePoint;
     // The electronic compass's heading (north reference 1, declination added) while it is
     // in use; false when the heading comes from the receiver.

@@ -351,7 +351,8 @@ void CvnMapViewProvider::StartTour()
     m_callback.WriteTourHeader(LowestZoomLevel());
     if (m_routingMethod == 0)
         StopFollowingPosition();
-    // The user layers leave the map here (without a redraw) once they exist.
+    // The tour times the map alone.
+    RemoveUserLayers(false);
     draw->RestoreView();
 }
 
@@ -400,6 +401,5 @@ void CvnMapViewProvider::EndTour()
         MapDrawEngine::minZoomLevel = kLowestLevel;
         StartFollowingPosition();
     }
-    // The user layers come back here, with a redraw, once they exist.
-    update();
+    AddUserLayers(true);
 }

@@ -485,8 +485,8 @@ void CvnMapViewProvider::StartTrackReplay(uint32_t trackId, ReplayPositionSource
     AddUserLayers(true);
     if (MapDrawItem* tracks = m_userLayers[kSavedTracks].item.get())
         m_services.userLayers->SetReplayedTrack(tracks, trackId);
-    // Only the position timer moves the marker. Following on route runs it already, unless the
-    // map was left to the fixes since (the map flow's return to the map does that).
+    // Only the position timer moves the marker. Following on route runs it already, unless a
+    // caller left the view to the fixes since (StartFollowingPosition).
     if (m_routingMethod == 0 || !IsFollowingByTimer())
         StopFollowingPosition();
 }

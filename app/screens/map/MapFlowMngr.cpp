@@ -353,7 +353,7 @@ void MapFlowMngr::OnMap()
     if (m_view != nullptr) {
         m_view->ClearRoutePreview();
         m_view->EndPanMode();
-        m_view->StartFollowingPosition();
+        m_view->ClearCursorMode();
     }
     m_savedScale = -1.0;
 }
@@ -362,7 +362,7 @@ void MapFlowMngr::OnCancel()
 {
     m_areaPreview = false;
     if (m_view != nullptr) {
-        m_view->StartFollowingPosition();
+        m_view->ClearCursorMode();
         m_view->ClearHighlightedObjects();
     }
     HideMapScreens();

@@ -444,8 +444,8 @@ TEST_F(PositionFollowing, DuringAReplayTheRoutingMethodWaitsForTheReplaysEnd)
     EXPECT_EQ(MapDrawEngine::minZoomLevel, 1);
 }
 
-// Following on route, the map left to the fixes (as the map flow's return to the map leaves
-// it): a replay still moves its marker on the timer, and its end gives the route's rule again.
+// Following on route, the view left to the fixes by a caller: a replay still moves its marker
+// on the timer, and its end gives the route's rule again.
 TEST_F(PositionFollowing, AReplayAfterTheMapWasLeftToTheFixesMovesItsMarkerOnTheTimer)
 {
     Make();

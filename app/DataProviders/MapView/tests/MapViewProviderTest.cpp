@@ -5,8 +5,12 @@
 #include "MapSkinFixture.h"
 
 #include "MapDrawServices.h"
+#include "MapRouteLayers.h"
 #include "MapViewDrawer.h"
 #include "ProductConfig.h"
+#include "cvnCurrentManeuver.h"
+#include "cvnDataIDs.h"
+#include "cvnOffRoadGuidanceData.h"
 
 #include <QMetaMethod>
 #include <QSignalSpy>
@@ -307,6 +311,78 @@ TEST_F(MapViewProviderTest, ALoadedMapSkinGivesTheDrawingItsColourFileAsElevatio
     ProductConfig::ResetForTest();
     ProductConfig::SetAddHeapCallForTest(nullptr);
     cvnHost::SetDeviceRoot("");
+}
+
+// A route through two points; the second is where it ends.
+class TwoPointRoute final : public IMapViewRoute {
+public:
+    int Kind() const override { return 1; }
+    bool FollowedTrack(uint32_t&) const override { return false; }
+    std::vector<StorePoint> PointList() const override
+    {
+        return {StorePointOf(kLongitude - 0.001, kLatitude), StorePointOf(kEndLongitude, kEndLatitude)};
+    }
+    static constexpr double kEndLongitude = kLongitude + 0.0008;
+    static constexpr double kEndLatitude = kLatitude + 0.0005;
+};
+
+// Near the end of the route the arrival is highlighted (from the guidance without a routing
+// method, from the current maneuver with one; 30 m more to lose it than to get it; never at an
+// intermediate point), and each frame places the mark on the route's last point.
+TEST_F(MapViewProviderTest, TheArrivalIsHighlightedNearTheRoutesEndAndMarkedAtItsLastPoint)
+{
+    activeRoute = true;
+    Make();
+    Fix(kLongitude, kLatitude);
+    Deliver(0x1B00052B, cvnCSettingValue(int32_t{100}));  // arrival alarm at 100 m: 150 m radius
+    provider().SetActiveRoute(std::make_shared<TwoPointRoute>());
+    ASSERT_FALSE(provider().IsArrivalHighlightShown());
+
+    struct Case {
+        const char* what;
+        int routingMethod;
+        int32_t metres;      // to the target, or of the maneuver
+        int32_t targetKind;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"at the radius", 0, 150, 4, true},
+        {"within the 30 m more", 0, 180, 4, true},
+        {"beyond them", 0, 181, 4, false},
+        {"back within the 30 m only", 0, 170, 4, false},
+        {"an intermediate point", 0, 10, 3, false},
+        {"the go-to's point", 0, 10, 0, true},
+        {"the maneuver's remaining distance", 1, 150, 4, true},
+        {"the maneuver beyond the radius and the 30 m", 1, 181, 4, false},
+    };
+    for (const Case& c : cases) {
+        Setting(K::ROUTING_METHOD, c.routingMethod);
+        cvnOffRoadGuidanceData_t guidance;
+        guidance.targetKind = c.targetKind;
+        guidance.distanceToTarget = c.routingMethod == 0 ? static_cast<uint32_t>(c.metres) : 100000u;
+        Deliver(CVN_ID_P2P_GUIDANCE, guidance);
+        if (c.routingMethod != 0) {
+            cvnCurrentManeuver_t maneuver;
+            maneuver.remainingDistance = c.metres;
+            Deliver(0x03000009, maneuver);
+        }
+        EXPECT_EQ(provider().IsArrivalHighlightShown(), c.shown) << c.what;
+    }
+
+    Setting(K::ROUTING_METHOD, 0);
+    cvnOffRoadGuidanceData_t near;
+    near.distanceToTarget = 20;
+    near.targetKind = 4;
+    Deliver(CVN_ID_P2P_GUIDANCE, near);
+    ASSERT_TRUE(provider().IsArrivalHighlightShown());
+    ASSERT_FALSE(provider().Render(QRect(0, 0, 240, 320)).isNull());
+    EnginePoint end;
+    draw().GeoToScreen(&end, TwoPointRoute::kEndLongitude, TwoPointRoute::kEndLatitude);
+    EXPECT_EQ(provider().GetArrivalHighlightPoint(), QPoint(end.x, end.y));
+    EXPECT_NE(provider().GetArrivalHighlightPoint(), provider().GetCursorPoint()) << "not the position";
+
+    provider().ClearActiveRoute();
+    EXPECT_FALSE(provider().IsArrivalHighlightShown());
 }
 
 }  // namespace

@@ -7,10 +7,14 @@
 #include "MapDrawServices.h"
 #include "MapUserLayerItems.h"
 #include "MapViewDrawer.h"
+#include "MapViewZoom.h"
 
+#include <QMouseEvent>
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -404,6 +408,31 @@ TEST_F(MapViewUserLayersTest, TheEditedRouteIsRefreshedAndHidden)
     EXPECT_EQ(log.deleted, (Names{"editLine", "editPoints/2"}));
     provider().HideEditedRoute();
     ExpectStartTable("after the edited route");
+}
+
+// The test tour times the map alone: the table leaves the renderer when the tour starts and
+// comes back, with a redraw, when it is over.
+TEST_F(MapViewUserLayersTest, TheTestTourDrawsTheMapWithoutTheTable)
+{
+    std::filesystem::create_directories(root_ + "/HDD");
+    std::ofstream(root_ + "/HDD/to_test.pos") << "1\n801200,4701600,5\n";
+    MakeWithLayers();
+    ExpectStartTable("before the tour");
+    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    provider().MouseDoubleClick(&click);
+    ASSERT_TRUE(provider().IsTourActive());
+    for (int32_t level = 12; level <= 16; ++level)
+        EXPECT_TRUE(Attached(level).empty()) << "level " << level;
+    EXPECT_TRUE(log.deleted.empty()) << "the items stay with the provider";
+
+    int ticks = 0;
+    while (provider().IsTourActive() && ticks < 1000) {
+        provider().StepTicker().Tick();
+        ++ticks;
+    }
+    ASSERT_FALSE(provider().IsTourActive());
+    ExpectStartTable("after the tour");
 }
 
 }  // namespace

@@ -475,6 +475,29 @@ TEST_F(MapFlowTest, AReloadWhileHiddenRestoresTheSavedViewAtOnceAndTheReturnFind
     EXPECT_EQ(Shown(), std::vector<std::string>{"MapRegularScreen"});
 }
 
+// The home state and a cancel let go of a centre the flow asked for (the view no longer keeps
+// that point under the cursor), and the position stays followed as the routing method says:
+// on a road route the dead-reckoned position on the timer, else each fix.
+TEST_F(MapFlowTest, HomeAndCancelReleaseTheHeldCentreAndKeepTheWayThePositionIsFollowed)
+{
+    const uint32_t routingMethod = SettingsSchema::CurrentSettingId(SettingsSchema::Key::ROUTING_METHOD);
+    for (const int32_t method : {1, 0}) {
+        SCOPED_TRACE(method);
+        ASSERT_TRUE(townviewtest::Deliver(provider(), routingMethod, cvnCSettingValue(method)));
+        const bool byTimer = method != 0;
+        ASSERT_EQ(provider().IsFollowingByTimer(), byTimer);
+        for (const char* slot : {"1OnMap()", "1OnCancel()"}) {
+            SCOPED_TRACE(slot);
+            provider().SetCursorAnchor(40, 60, kTownLongitude, kTownLatitude);
+            ASSERT_TRUE(provider().IsCursorMode());
+            Invoke(slot);
+            EXPECT_FALSE(provider().IsCursorMode());
+            EXPECT_EQ(provider().IsFollowingByTimer(), byTimer);
+            map_->show();
+        }
+    }
+}
+
 TEST_F(MapFlowTest, TheHomeStateForgetsTheSavedView)
 {
     Invoke("1OnPanMap()");
