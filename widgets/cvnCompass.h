@@ -50,6 +50,9 @@ public:
     ICompassDataProvider* SetCompassInterface(ICompassDataProvider* provider);
     ICompassDataProvider* GetCompassInterface() const { return m_provider; }
     void SetAwardsIconsVisibility(int& regular, int& ape);
+    // The found totals the two award icons stand for; 0 leaves an icon out.
+    int RegularAwardsShown() const { return m_regularAwardShown; }
+    int ApeAwardsShown() const { return m_apeAwardShown; }
     void SetTransparent(bool transparent) { m_transparent = transparent; }
     void SetStripCompassIndicator(bool strip) { m_stripMode = strip; }
     bool IsStripCompass() const { return m_stripMode; }

@@ -1,15 +1,16 @@
 #include "DashboardCompassPages.h"
 
 #include "ActiveRouteServices.h"
+#include "AwardsFlowMngr.h"
 #include "CorvanaControls.h"
 #include "CvnDashboardDataFieldsBar.h"
 #include "CvnIcon.h"
 #include "CvnTextBox.h"
 #include "CvnVerticalSpinBox.h"
+#include "IAwardsProvider.h"
 #include "IDashboardRootScreenProvider.h"
 #include "ISunMoonProvider.h"
 #include "NavFieldsLinks.h"
-#include "ProductConfig.h"
 #include "ResourceManager.h"
 #include "RoadCompassProvider.h"
 #include "SystemManager.h"
@@ -261,10 +262,11 @@ void DashboardCompassScr::OnLayoutLoaded()
     ConnectEditNavFields();
 
     if (auto* compass = findChild<cvnCompass*>()) {
-        if (ProductConfig::HasAwards()) {
-            // No awards provider yet: no award icons.
+        // The award icons go with an award's compass background, one per kind of find.
+        if (IAwardsProvider* awards = GetAwardsProvider(); awards != nullptr && awards->IsAwardCompassSelected()) {
             int regular = 0;
             int ape = 0;
+            awards->GetFoundTotals(regular, ape);
             compass->SetAwardsIconsVisibility(regular, ape);
         }
         if (!BindCompass(compass, Owner()))

@@ -4,12 +4,14 @@
 // panel, and the pages that go when closed.
 #include "DashboardPageFixture.h"
 
+#include "AwardsFlowMngr.h"
 #include "CvnDashboardDataField.h"
 #include "CvnDashboardDataFieldsBar.h"
 #include "CvnIcon.h"
 #include "CvnPushButton.h"
 #include "CvnTextBox.h"
 #include "DashboardCompassPages.h"
+#include "IAwardsProvider.h"
 #include "RoadCompassProvider.h"
 #include "cvnCompass.h"
 #include "cvnStripCompass.h"
@@ -117,6 +119,71 @@ TEST_F(DashboardCompassPages, CompassPageWithoutCompassDataKeepsTheLayoutsPlace)
         EXPECT_EQ(compass->y(), c.y);
         delete page;
         Settle();
+    }
+}
+
+// The awards as the awards file holds them: the chosen compass background and the found totals.
+class CompassAwards final : public IAwardsProvider {
+public:
+    bool awardCompass = false;
+    int regular = 0;
+    int ape = 0;
+
+    void SetAwardsEnabled(int) override {}
+    bool IsAwardsEnabled() override { return true; }
+    CAwardsUpdater* GetAwardsUpdater() override { return nullptr; }
+    bool IsAwardCompassSelected() override { return awardCompass; }
+    QString GetAwardsFilePath() override { return {}; }
+    void SetFoundCount(int, int) override {}
+    int GetFoundCount(int) override { return 0; }
+    int GetFoundTotals(int& regularOut, int& apeOut) override
+    {
+        regularOut = regular;
+        apeOut = ape;
+        return (regular > 0 ? 1 : 0) + (ape > 0 ? 1 : 0);
+    }
+    int CountNonZeroTotals() override { return 0; }
+    const GeocacheTypeInfo* GetGeocacheTypes() override { return nullptr; }
+    int GetGeocacheTypeCount() override { return 0; }
+    bool SetValueAndSave(const QByteArray&, int) override { return false; }
+    void SetValue(const QByteArray&, int) override {}
+    int GetValue(const QByteArray&, int fallback) override { return fallback; }
+};
+
+// The award icons show the found totals only while an award's compass background is chosen;
+// the compass's own data does not matter for them.
+TEST_F(DashboardCompassPages, TheCompassShowsTheAwardIconsOfAnAwardBackground)
+{
+    struct Case {
+        const char* name;
+        bool provider;
+        bool awardCompass;
+        bool data;
+        int regular;
+        int ape;
+    };
+    const Case cases[] = {
+        {"no awards", false, false, true, 0, 0},
+        {"plain background", true, false, true, 0, 0},
+        {"award background", true, true, true, 7, 2},
+        {"award background, no compass data", true, true, false, 7, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CompassAwards awards;
+        awards.awardCompass = c.awardCompass;
+        awards.regular = 7;
+        awards.ape = 2;
+        SetAwardsProvider(c.provider ? &awards : nullptr);
+        flow_->compass = c.data ? &compass_ : nullptr;
+        auto* page = Open<DashboardCompassScr>();
+        auto* compass = page->findChild<cvnCompass*>();
+        ASSERT_NE(compass, nullptr);
+        EXPECT_EQ(compass->RegularAwardsShown(), c.regular);
+        EXPECT_EQ(compass->ApeAwardsShown(), c.ape);
+        delete page;
+        Settle();
+        SetAwardsProvider(nullptr);
     }
 }
 
