@@ -1,7 +1,8 @@
 // The program's answers to what the system settings, the file lists and the shell manager ask
-// of later owners: the awards over the program's provider, the brightness pop-ups, the info
-// pop-up, the screenshot and the product demo over the main frame; the rest as the defaults
-// answer. Installed by main for the program's life, with the maker that creates the awards
+// of later owners: the backgrounds folder of the interface's resource manager, the night mode
+// and automatic day of the resource manager, the media root of the system manager, the awards
+// over the program's provider, the brightness pop-ups, the info pop-up, the screenshot and the
+// product demo over the main frame. Before those owners exist, the defaults' answers. Installed by main for the program's life, with the maker that creates the awards
 // provider where the product has awards.
 #pragma once
 
