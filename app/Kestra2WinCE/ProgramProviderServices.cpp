@@ -5,8 +5,10 @@
 #include "ProductConfig.h"
 #include "ProductDemoScreen.h"
 #include "ProgramAwardsServices.h"
+#include "ResourceManager.h"
 #include "Screenshots.h"
 #include "SearchTypeDescriptors.h"
+#include "SystemManager.h"
 #include "TescaInfoPopup.h"
 #include "TescaMainFrame.h"
 #include "TescaManager.h"
@@ -15,19 +17,41 @@
 
 #include <QApplication>
 
-// The resource manager's, which the screens' backgrounds come from too.
+namespace {
+
+ResourceManager* Resources()
+{
+    return SystemManager::Exists() ? SystemManager::Instance()->GetResourceManager() : nullptr;
+}
+
+}  // namespace
+
+// The folder of the screen size the background picture is loaded from, so that a listed picture
+// is one the resource manager can show.
 QString ProgramProviderServices::GetBackgroundsFolder()
 {
-    const UIResourceManager* resources = UIResourceManager::Instance();
-    return resources != nullptr ? resources->BackgroundsFolder() : QStringLiteral("\\HDD\\APP\\Kestra\\Bkgd\\");
+    if (UIResourceManager* ui = UIResourceManager::Instance())
+        return ui->BackgroundsFolder();
+    return QStringLiteral("\\HDD\\APP\\Kestra\\Bkgd\\");
 }
-int ProgramProviderServices::GetDisplayNightMode() { return 0; }
-bool ProgramProviderServices::IsAutomaticDay() { return true; }
+int ProgramProviderServices::GetDisplayNightMode()
+{
+    ResourceManager* resources = Resources();
+    return resources != nullptr ? resources->NightMode() : 0;
+}
+bool ProgramProviderServices::IsAutomaticDay()
+{
+    ResourceManager* resources = Resources();
+    return resources == nullptr || resources->IsAutomaticDay();
+}
 bool ProgramProviderServices::HasAwardsProvider() { return ProgramAwards::HasProvider(); }
 int ProgramProviderServices::GetGeocacheAwardLevel() { return ProgramAwards::GetGeocacheAwardLevel(); }
 int ProgramProviderServices::GetFirstAwardCounter() { return ProgramAwards::GetFirstAwardCounter(); }
 bool ProgramProviderServices::IsAwardEarned(const QString& award) { return ProgramAwards::IsAwardEarned(award); }
-QString ProgramProviderServices::GetMediaRoot() { return QStringLiteral("INVALID"); }
+QString ProgramProviderServices::GetMediaRoot()
+{
+    return SystemManager::Exists() ? SystemManager::Instance()->GetMediaRoot() : QStringLiteral("INVALID");
+}
 bool ProgramProviderServices::HasActiveWindow() { return QApplication::activeWindow() != nullptr; }
 bool ProgramProviderServices::CloseDemoScreenOnPress() { return ::CloseDemoScreenOnPress(); }
 bool ProgramProviderServices::IsBrightnessPopupOpen() { return BrightnessPopups::IsOpen(); }

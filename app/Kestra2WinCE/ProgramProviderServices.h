@@ -1,11 +1,12 @@
 // The program's answers to what the system settings, the file lists and the shell manager ask
-// of later owners: the awards over the program's provider, the backgrounds folder of the
-// resource manager, the brightness pop-ups, the info pop-up, the screenshot and the product
-// demo over the main frame; the rest as the defaults
-// answer. And what the common and profile settings ask: the routing profiles of the open maps,
-// their marine charts, the formatter's currencies and the resource manager's language folder.
-// Installed by main for the program's life, with the maker that creates the awards provider
-// where the product has awards.
+// of later owners: the backgrounds folder of the interface's resource manager, the night mode
+// and automatic day of the resource manager, the media root of the system manager, the awards
+// over the program's provider, the brightness pop-ups, the info pop-up, the screenshot and the
+// product demo over the main frame; before those owners exist, the defaults' answers. And what
+// the common and profile settings ask: the routing profiles of the open maps, their marine
+// charts, the formatter's currencies and the resource manager's language folder. Installed by
+// main for the program's life, with the maker that creates the awards provider where the
+// product has awards.
 #pragma once
 
 #include "ProviderServices.h"

@@ -1,11 +1,11 @@
 #include "NavFieldsServices.h"
 
+#include "CElevationRetriever.h"
 #include "CSunMoonProvider.h"
+#include "MapServiceLinks.h"
 #include "cvnMagneticDeclination.h"
 
 namespace {
-
-constexpr double kNoElevation = -9999.0;
 
 class DefaultNavFieldsServices : public INavFieldsServices {
 public:
@@ -15,7 +15,13 @@ public:
     void ConnectRouteStatus(QObject*, const char*, bool) override {}
     QObject* RouteCalculationManager() override { return nullptr; }
     int ActiveTripStatus() override { return 0; }
-    double MapElevation(double, double) override { return kNoElevation; }
+    // A source over the calling thread's map handle for this one answer: the maps may have been
+    // reloaded since the last fix.
+    double MapElevation(double latitude, double longitude) override
+    {
+        CElevationRetriever retriever(nullptr, GetElevationSourceMaker());
+        return retriever.GetElevation(latitude, longitude);
+    }
     bool ActiveTrackProperty(int, double, double, QString&) override { return false; }
     void SunTimes(QString& sunrise, QString& sunset) override
     {

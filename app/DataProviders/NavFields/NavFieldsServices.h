@@ -2,7 +2,8 @@
 // route manager's active route and the route calculation manager, the map's elevation, the
 // active track's area and perimeter, the sun times, the map-engine service's own data field,
 // the magnetic declination and the clock. Until the owners install theirs, no route is active,
-// the map has no elevation, there is no active track and no map-engine field.
+// there is no active track and no map-engine field; the map's elevation comes from the
+// installed elevation source maker.
 #pragma once
 
 #include "cvnHostDevice.h"

@@ -21,9 +21,16 @@ bool Pushed(int key)
 
 void ResetProfileKeys(const QVector<int>& keys, int profile)
 {
-    ICommonSettings* common = GetCommonSettings();
-    cvnSavedSettingsComponent* store = cvnSavedSettingsComponent::Instance();
-    if (common == nullptr || store == nullptr)
+    ResetProfileKeys(keys, profile, GetCommonSettings(), [](uint32_t id) {
+        cvnSavedSettingsComponent* store = cvnSavedSettingsComponent::Instance();
+        return store != nullptr ? store->ResetToDefault(id) : -1;
+    });
+}
+
+void ResetProfileKeys(const QVector<int>& keys, int profile, ICommonSettings* common,
+                      const std::function<int(uint32_t id)>& reset)
+{
+    if (common == nullptr || !reset)
         return;
     if (profile < 0)
         profile = common->GetSelectedProfile();
@@ -34,13 +41,14 @@ void ResetProfileKeys(const QVector<int>& keys, int profile)
     for (int key : keys) {
         if (key < 0 || key >= kProfileKeyCount)
             continue;
-        store->ResetToDefault(ProfileSettingId(profile, key));
+        reset(ProfileSettingId(profile, key));
         if (active) {
-            store->ResetToDefault(CurrentSettingId(key));
+            reset(CurrentSettingId(key));
             push = push || Pushed(key);
         }
     }
-    if (!push)
+    cvnSavedSettingsComponent* store = cvnSavedSettingsComponent::Instance();
+    if (!push || store == nullptr)
         return;
     // The working copy holds the defaults now (the store keeps a value set a moment ago).
     int32_t values[ProfilePushes::kValueCount];

@@ -3,12 +3,17 @@
 #include "AppEnvironment.h"
 #include "AppScreen.h"
 #include "AwardsFlowMngr.h"
+#include "ComManager.h"
+#include "DemoDeviceTest.h"
+#include "FileUtils.h"
 #include "ProductConfig.h"
 #include "ProgramProviderServices.h"
+#include "ResourceManager.h"
 #include "SettingsAccessors.h"
 #include "ShellManager.h"
 #include "TescaManager.h"
 #include "TescaMainFrame.h"
+#include "UIResourceManager.h"
 #include "UiFlowFactories.h"
 #include "cvnHostProgram.h"
 #include "cvnHostWindows.h"
@@ -17,6 +22,9 @@
 #include "testing/cvnHostWindowTesting.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTest>
 #include <QThread>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -371,6 +379,57 @@ TEST_F(ProgramServicesTest, AnswersOfNoLaterOwnerAreTheDefaults)
     EXPECT_EQ(program.GetFirstAwardCounter(), defaults.GetFirstAwardCounter());
     const QString award = QStringLiteral("Compass Antique");
     EXPECT_EQ(program.IsAwardEarned(award), defaults.IsAwardEarned(award));
+}
+
+// Over the demo device once the start-up has made the owners: the shell manager's backlight
+// rule sees the night mode and the automatic day the resource manager holds, the SD-card notices
+// carry the system manager's media root, and the backgrounds are listed from the folder the
+// interface's resource manager loads them from.
+using ProgramServicesOverTheDemoDevice = DemoDeviceTest;
+
+TEST_F(ProgramServicesOverTheDemoDevice, TheAnswersComeFromTheOwnersTheStartUpMade)
+{
+    ProgramProviderServices program;
+    SystemManager* system = SystemManager::Instance();
+    ASSERT_NO_FATAL_FAILURE(StartSystem(*system));
+    EXPECT_EQ(program.GetMediaRoot(), system->GetMediaRoot());
+    EXPECT_NE(program.GetMediaRoot(), QStringLiteral("INVALID"));
+
+    ResourceManager* resources = system->GetResourceManager();
+    ASSERT_NE(resources, nullptr);
+    cvnSavedSettingsComponent* store = cvnSavedSettingsComponent::Instance();
+    struct Mode {
+        int nightMode;
+        int automaticDay;
+    };
+    for (const Mode& m : {Mode{1, 1}, Mode{2, 0}, Mode{0, 1}}) {
+        SCOPED_TRACE(m.nightMode);
+        ASSERT_EQ(store->SetValue(ResourceManager::kAutomaticDay, cvnCSettingValue(int32_t {m.automaticDay})), 0);
+        ASSERT_EQ(store->SetValue(ResourceManager::kNightMode, cvnCSettingValue(int32_t {m.nightMode})), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return resources->NightMode() == m.nightMode && resources->IsAutomaticDay() == (m.automaticDay != 0);
+        }));
+        EXPECT_EQ(program.GetDisplayNightMode(), m.nightMode);
+        EXPECT_EQ(program.IsAutomaticDay(), m.automaticDay != 0);
+    }
+
+    // The program's own backgrounds root, as main hands it over; the folder of the screen's size
+    // below it gets a picture.
+    UIResourceManager* ui = UIResourceManager::Create(QString(), QString(), QString(),
+                                                      AppDirectory() + QStringLiteral("\\App\\Backgrounds\\"),
+                                                      QString(), true, nullptr);
+    const QString folder = ui->BackgroundsFolder();
+    EXPECT_EQ(program.GetBackgroundsFolder(), folder);
+    ASSERT_TRUE(QDir().mkpath(HostPathOf(folder)));
+    QFile picture(HostPathOf(folder + QStringLiteral("bkgd_Sea.png")));
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    picture.close();
+    SetProviderServices(&program);
+    QStringList pictures;
+    EXPECT_EQ(ComManager().ListBackgrounds(pictures), static_cast<int>(folder.size()));
+    EXPECT_EQ(pictures, QStringList {folder + QStringLiteral("bkgd_Sea.png")});
+    SetProviderServices(nullptr);
+    UIResourceManager::Destroy();
 }
 
 // The shell's unload (message 35) and the power-off close the program's windows: with the last

@@ -9,6 +9,7 @@
 #include "IProfileSettings.h"
 #include "ITextInputScreen.h"
 #include "POIVisibilityProvider.h"
+#include "ProfileDefaultsReset.h"
 #include "TescaBaseScreen.h"
 #include "TescaContextMenu.h"
 #include "ToolsOwnerInfoScreen.h"
@@ -17,14 +18,6 @@
 #include <QPixmap>
 
 namespace {
-
-// The profile sections: 0x1B000000 + ((profile + 9) << 8) + key; CURRENT_SETTINGS mirrors the
-// active profile's keys at 0x1B001100 + key.
-constexpr uint32_t kSettingsBase = 0x1B000000;
-constexpr int kFirstProfileSection = 9;
-constexpr uint32_t kCurrentSettingsBase = 0x1B001100;
-constexpr int kProfileCount = 8;
-constexpr int kKeysPerProfile = 60;
 
 // SHOW_POI's custom choice, which lets the user pick the categories.
 constexpr int kCustomPoiValue = 2;
@@ -209,22 +202,9 @@ void ToolsFlowMngr::OnProfileNameEdit()
 
 void ToolsFlowMngr::OnResetDefaults(const QVector<int>& vSettings, int nProfileID)
 {
-    ICommonSettings* common = m_services.commonSettings();
-    if (common == nullptr)
-        return;
-    const int profile = nProfileID < 0 ? common->GetSelectedProfile() : nProfileID;
-    // Another index or key would name a setting outside the eight profile sections.
-    if (profile < 0 || profile >= kProfileCount)
-        return;
-    const bool active = profile == common->GetActiveProfile();
-    for (int key : vSettings) {
-        if (key < 0 || key >= kKeysPerProfile)
-            continue;
-        m_services.resetSetting(kSettingsBase + (static_cast<uint32_t>(profile + kFirstProfileSection) << 8) +
-                                static_cast<uint32_t>(key));
-        if (active)
-            m_services.resetSetting(kCurrentSettingsBase + static_cast<uint32_t>(key));
-    }
+    // As the settings flow does: the active profile's alarms and track logging then reach the
+    // alarm component and the track logic.
+    ResetProfileKeys(vSettings, nProfileID, m_services.commonSettings(), m_services.resetSetting);
 }
 
 // The text edit.

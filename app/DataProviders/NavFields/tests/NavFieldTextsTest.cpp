@@ -1,7 +1,11 @@
 // How each field kind forms its text, flag and number, and the two angle rules.
 #include "NavFieldsTestSupport.h"
 
+#include "IElevationSource.h"
+#include "MapServiceLinks.h"
+
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace navfieldstest {
@@ -134,6 +138,74 @@ TEST_F(NavFieldsTest, PositionKindsFormTheirTexts)
         {"no coordinates", 5, coordinates(QStringLiteral("N/A"), QStringLiteral("N/A"), QString()),
          QStringLiteral("N/A\nN/A"), true},
     });
+}
+
+// The program's own answer for the map's elevation: a source over the open maps, made for the
+// one question and gone after it.
+class OnePointElevation : public IElevationSource {
+public:
+    OnePointElevation(int16_t metres, uint32_t result, int* alive) : m_metres(metres), m_result(result), m_alive(alive)
+    {
+        ++*m_alive;
+    }
+    ~OnePointElevation() override { --*m_alive; }
+    uint16_t GetLevelCount() override { return 1; }
+    int GetLevelInfo(int32_t, CElevationLevelInfo*) override { return 0; }
+    uint32_t GetElevations(const double* points, int32_t count, int16_t* elevations) override
+    {
+        lastPoint[0] = points[0];
+        lastPoint[1] = points[1];
+        for (int32_t i = 0; i < count; ++i)
+            elevations[i] = m_metres;
+        return m_result;
+    }
+    double GetElevationValue(const double*) override { return m_metres; }
+    IElevationProfile* CreateProfile() override { return nullptr; }
+
+    static inline double lastPoint[2] = {0.0, 0.0};
+
+private:
+    int16_t m_metres;
+    uint32_t m_result;
+    int* m_alive;
+};
+
+TEST_F(NavFieldsTest, TheMapElevationComesFromTheOpenMapsWithoutAnOwnersServices)
+{
+    struct Case {
+        const char* name;
+        bool maps;  // an elevation source can be made
+        uint32_t result;
+        QString text;
+    };
+    const Case cases[] = {
+        {"the map's height at the fix", true, IElevationSource::kElevationsFilled, QStringLiteral("1432 me")},
+        {"no height there: the fix's", true, IElevationSource::kNoElevationData, QStringLiteral("1200 me")},
+        {"no maps: the fix's", false, IElevationSource::kElevationsFilled, QStringLiteral("1200 me")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        SetNavFieldsServices(nullptr);
+        int alive = 0;
+        int made = 0;
+        SetElevationSourceMaker([&, c]() -> std::unique_ptr<IElevationSource> {
+            ++made;
+            return c.maps ? std::make_unique<OnePointElevation>(1432, c.result, &alive) : nullptr;
+        });
+        Setting(Key::ALTIMETER_SOURCE, 1);
+        GpsOn();
+        Fix(1);
+        EXPECT_EQ(provider->ComputeField(2).text, c.text);
+        EXPECT_GE(made, 1);
+        EXPECT_EQ(alive, 0);
+        if (c.maps) {
+            EXPECT_EQ(OnePointElevation::lastPoint[0], 7.25);
+            EXPECT_EQ(OnePointElevation::lastPoint[1], -46.5);
+        }
+        SetElevationSourceMaker(nullptr);
+    }
 }
 
 TEST_F(NavFieldsTest, GuidanceKindsFormTheirTexts)

@@ -77,7 +77,7 @@ protected:
             ToolsFlowServices services;
             services.resetSetting = [this](uint32_t id) {
                 resetIds_.push_back(id);
-                return 0;
+                return realResets_ ? store_->ResetToDefault(id) : 0;
             };
             return new ToolsFlowMngr(nullptr, services);
         });
@@ -177,6 +177,8 @@ protected:
     QPointer<ToolsFlowMngr> flow_;
     cvnToolsTesting::Log log_;
     std::vector<uint32_t> resetIds_;
+    // The resets reach the store as well as the record.
+    bool realResets_ = false;
     cvnToolsTesting::FakeTextInput::Script input_;
 };
 
@@ -421,6 +423,30 @@ TEST_F(ProfilesScreensTest, ThePageRowsOpenTheGroupPagesAndItsMenuActivatesOrRes
         expected.push_back(CurrentSettingId(key));
     }
     EXPECT_EQ(resetIds_, expected);
+}
+
+// The active profile put back to its defaults from its page: the alarm component's and the
+// track logic's own settings follow the working copy, as after any other change of those keys.
+TEST_F(ProfilesScreensTest, ResetAllOfTheActiveProfileReachesTheAlarmsAndTheTrackLog)
+{
+    constexpr uint32_t kFixLostAlarm = 0x1B000526;  // the alarm component's fix-lost switch
+    constexpr uint32_t kCollectMode = 0x1B000641;   // the track logic's collect mode
+    constexpr int kStale = -77;
+    realResets_ = true;
+    ToolsProfilesScreen* screen = OpenList();
+    ASSERT_NE(screen, nullptr);
+    TapRow(screen->List(), kStartActive, false);
+    ProfileEditScreen* page = Page();
+    ASSERT_NE(page, nullptr);
+    for (uint32_t id : {kFixLostAlarm, kCollectMode})
+        ASSERT_EQ(store_->SetValue(id, cvnCSettingValue(int32_t {kStale})), 0);
+
+    Choose(page, QStringLiteral("Reset All"));
+    ASSERT_FALSE(resetIds_.empty());
+    EXPECT_EQ(store_->GetValue(kFixLostAlarm).GetInt(),
+              cvnSettingsTesting::StoredCurrent(store_, Key::ALARM_GPS_FIX_LOST));
+    EXPECT_EQ(store_->GetValue(kCollectMode).GetInt(),
+              cvnSettingsTesting::StoredCurrent(store_, Key::TRACK_LOGGING_MODE));
 }
 
 }  // namespace
