@@ -50,6 +50,8 @@ public:
     ICompassDataProvider* SetCompassInterface(ICompassDataProvider* provider);
     ICompassDataProvider* GetCompassInterface() const { return m_provider; }
     void SetAwardsIconsVisibility(int& regular, int& ape);
+    int RegularAwardShown() const { return m_regularAwardShown; }
+    int ApeAwardShown() const { return m_apeAwardShown; }
     void SetTransparent(bool transparent) { m_transparent = transparent; }
     void SetStripCompassIndicator(bool strip) { m_stripMode = strip; }
     bool IsStripCompass() const { return m_stripMode; }

@@ -1,10 +1,12 @@
 #include "MapBaseScreen.h"
 
+#include "AwardsFlowMngr.h"
 #include "BaseMapPopUp.h"
 #include "CorvanaControls.h"
 #include "CvnMapControl.h"
 #include "CvnNorthUpWidget.h"
 #include "CvnTextBox.h"
+#include "IAwardsProvider.h"
 #include "IMapExtraProvider.h"
 #include "IMapQuickInfo.h"
 #include "IMapViewProvider.h"
@@ -192,9 +194,12 @@ void MapBaseScreen::InitCompass()
     if (settings == nullptr)
         return;
     if (ProductConfig::HasAwards()) {
-        // No awards provider on these models: no award icons.
+        // The award icons belong to the award compass backgrounds only.
         int regular = 0;
         int ape = 0;
+        IAwardsProvider* awards = GetAwardsProvider();
+        if (awards != nullptr && awards->IsAwardCompassSelected())
+            awards->GetFoundTotals(regular, ape);
         compass->SetAwardsIconsVisibility(regular, ape);
     }
     ResourceManager* resources = Resources();
