@@ -2,6 +2,7 @@
 
 #include "AwardsFlowMngr.h"
 #include "BaseMapPopUp.h"
+#include "BrightnessPopupScreen.h"
 #include "CorvanaControls.h"
 #include "CvnMapControl.h"
 #include "CvnNorthUpWidget.h"
@@ -452,6 +453,9 @@ void MapBaseScreen::focusInEvent(QFocusEvent* event)
         box->setFocus();
     if (UIFlowMngr* flow = FindFlow(QStringLiteral("MessageBoxFlow"), QStringLiteral("ALARM_MBOX_FLOW")))
         InvokeBySignature(flow, "1OnActiveMessageBox()");
+    // The brightness pop-up holds the keys while it is open.
+    if (BrightnessPopupScreen* brightness = BrightnessPopupScreen::Instance())
+        brightness->setFocus();
     QWidget::focusInEvent(event);
 }
 
