@@ -307,6 +307,8 @@ TEST_F(AwardsRegularMapScreenTest, TheCompassShowsTheFoundTotalsOnlyWithAnAwardC
         ASSERT_NE(compass, nullptr);
         EXPECT_EQ(compass->RegularAwardShown(), c.regular);
         EXPECT_EQ(compass->ApeAwardShown(), c.ape);
+        if (c.regular != 0)
+            SaveScreen(screen, QStringLiteral("MapRegularScreen_awardCompass"));
         delete screen_;
         screen_ = nullptr;
     }
