@@ -1,10 +1,13 @@
 #include "MapBaseScreen.h"
 
+#include "AwardsFlowMngr.h"
 #include "BaseMapPopUp.h"
+#include "BrightnessPopupScreen.h"
 #include "CorvanaControls.h"
 #include "CvnMapControl.h"
 #include "CvnNorthUpWidget.h"
 #include "CvnTextBox.h"
+#include "IAwardsProvider.h"
 #include "IMapExtraProvider.h"
 #include "IMapQuickInfo.h"
 #include "IMapViewProvider.h"
@@ -192,9 +195,12 @@ void MapBaseScreen::InitCompass()
     if (settings == nullptr)
         return;
     if (ProductConfig::HasAwards()) {
-        // No awards provider on these models: no award icons.
+        // The award icons belong to the award compass backgrounds only.
         int regular = 0;
         int ape = 0;
+        IAwardsProvider* awards = GetAwardsProvider();
+        if (awards != nullptr && awards->IsAwardCompassSelected())
+            awards->GetFoundTotals(regular, ape);
         compass->SetAwardsIconsVisibility(regular, ape);
     }
     ResourceManager* resources = Resources();
@@ -447,6 +453,9 @@ void MapBaseScreen::focusInEvent(QFocusEvent* event)
         box->setFocus();
     if (UIFlowMngr* flow = FindFlow(QStringLiteral("MessageBoxFlow"), QStringLiteral("ALARM_MBOX_FLOW")))
         InvokeBySignature(flow, "1OnActiveMessageBox()");
+    // The brightness pop-up holds the keys while it is open.
+    if (BrightnessPopupScreen* brightness = BrightnessPopupScreen::Instance())
+        brightness->setFocus();
     QWidget::focusInEvent(event);
 }
 

@@ -5,6 +5,7 @@
 #include "MapScreenFixture.h"
 
 #include "BaseMapPopUp.h"
+#include "BrightnessPopupScreen.h"
 #include "CvnMapControl.h"
 #include "CvnNorthUpWidget.h"
 #include "CvnTextBox.h"
@@ -14,6 +15,7 @@
 #include "MapViewZoom.h"
 #include "UnitFormatter.h"
 
+#include <QApplication>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -303,6 +305,30 @@ TEST_F(MapBaseScreenTest, APopUpsObjectGivesTheCoordinatesAfterAMapClick)
     emit flow_->MapClicked(QPoint(10, 10));
     screen.repaint();
     EXPECT_TRUE(Text("txtLatLon").isEmpty());
+}
+
+TEST_F(MapBaseScreenTest, AnOpenBrightnessPopUpKeepsTheFocusWhenTheMapTakesIt)
+{
+    PlainMapScreen& screen = MakeScreen();
+    auto* control = screen.findChild<CvnMapControl*>(QStringLiteral("cvnMapControl"));
+    ASSERT_NE(control, nullptr);
+    screen.setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), control);
+
+    auto* brightness = new BrightnessPopupScreen(host_);
+    brightness->show();
+    Settle();
+    control->clearFocus();
+    screen.setFocus();
+    // The pop-up hands it on to one of its own controls.
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus == brightness || brightness->isAncestorOf(focus));
+    delete brightness;
+
+    // Without the pop-up the map control takes the focus again.
+    screen.clearFocus();
+    screen.setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), control);
 }
 
 }  // namespace

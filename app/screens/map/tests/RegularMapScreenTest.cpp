@@ -11,8 +11,11 @@
 #include "CvnDashboardDataFieldsBar.h"
 #include "CvnMapControl.h"
 #include "CvnNorthUpWidget.h"
+#include "AwardsFlowMngr.h"
+#include "CSystemSettingsImp.h"
 #include "CvnTextBox.h"
 #include "FakeUnitFormatter.h"
+#include "IAwardsProvider.h"
 #include "IMapQuickInfo.h"
 #include "RegularMapScreen.h"
 #include "ResourceManager.h"
@@ -27,6 +30,7 @@
 #include <QShowEvent>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -217,6 +221,97 @@ TEST_F(RegularMapScreenTest, AStripCompassSitsAtTheLayoutsPlacesAboveOrBelowTheC
     EXPECT_EQ(compass->pos(), QPoint(0, 58));
     screen.SetLatLongAndGoVisible(false, false);
     EXPECT_EQ(compass->pos(), QPoint(0, 20));
+}
+
+// ---- The award icons of the compass.
+
+// The awards as far as the compass asks them.
+class CompassAwards final : public IAwardsProvider {
+public:
+    bool awardCompass = false;
+    int regular = 0;
+    int ape = 0;
+    void SetAwardsEnabled(int) override {}
+    bool IsAwardsEnabled() override { return true; }
+    CAwardsUpdater* GetAwardsUpdater() override { return nullptr; }
+    bool IsAwardCompassSelected() override { return awardCompass; }
+    QString GetAwardsFilePath() override { return {}; }
+    void SetFoundCount(int, int) override {}
+    int GetFoundCount(int) override { return 0; }
+    int GetFoundTotals(int& outRegular, int& outApe) override
+    {
+        outRegular = regular;
+        outApe = ape;
+        return (regular > 0 ? 1 : 0) + (ape > 0 ? 1 : 0);
+    }
+    int CountNonZeroTotals() override { return 0; }
+    const GeocacheTypeInfo* GetGeocacheTypes() override { return nullptr; }
+    int GetGeocacheTypeCount() override { return 0; }
+    bool SetValueAndSave(const QByteArray&, int) override { return false; }
+    void SetValue(const QByteArray&, int) override {}
+    int GetValue(const QByteArray&, int fallback) override { return fallback; }
+};
+
+// A model with awards (its keypad navigation is the fixture's).
+class AwardsRegularMapScreenTest : public RegularMapScreenTest {
+protected:
+    void SetUp() override
+    {
+        ProductConfig::SetAddHeapCallForTest([](std::size_t) noexcept { return 0; });
+        ProductConfig::ResetForTest(3);
+        ProductConfig::GetModelKind();
+        RegularMapScreenTest::SetUp();
+        // Made once the settings component is up, gone before it shuts down.
+        systemSettings_ = std::make_unique<CSystemSettingsImp>();
+        flow_->systemSettings = systemSettings_.get();
+    }
+    void TearDown() override
+    {
+        SetAwardsProvider(nullptr);
+        delete flow_;
+        flow_ = nullptr;
+        systemSettings_.reset();
+        RegularMapScreenTest::TearDown();
+        ProductConfig::ResetForTest();
+        ProductConfig::GetModelKind();
+        ProductConfig::SetAddHeapCallForTest(nullptr);
+    }
+
+    std::unique_ptr<CSystemSettingsImp> systemSettings_;
+};
+
+TEST_F(AwardsRegularMapScreenTest, TheCompassShowsTheFoundTotalsOnlyWithAnAwardCompass)
+{
+    ASSERT_TRUE(ProductConfig::HasAwards());
+    struct Case {
+        const char* name;
+        bool provider;
+        bool awardCompass;
+        int regular;
+        int ape;
+    };
+    const Case cases[] = {
+        {"award compass", true, true, 3, 1},
+        {"another compass", true, false, 0, 0},
+        {"no awards provider", false, true, 0, 0},
+    };
+    CompassAwards awards;
+    awards.regular = 3;
+    awards.ape = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        awards.awardCompass = c.awardCompass;
+        SetAwardsProvider(c.provider ? &awards : nullptr);
+        MapRegularScreen& screen = MakeScreen();
+        auto* compass = screen.findChild<cvnCompass*>();
+        ASSERT_NE(compass, nullptr);
+        EXPECT_EQ(compass->RegularAwardsShown(), c.regular);
+        EXPECT_EQ(compass->ApeAwardsShown(), c.ape);
+        if (c.regular != 0)
+            SaveScreen(screen, QStringLiteral("MapRegularScreen_awardCompass"));
+        delete screen_;
+        screen_ = nullptr;
+    }
 }
 
 // ---- The road models.
