@@ -330,10 +330,7 @@ void cvnMapQuickInfo::PickAt(QPoint point)
     m_objectLatitude = m_cursorLatitude = latitude;
     kind = kMapObject;
 
-    int t = view.IsRotating() ? 2 * kPickTolerance : kPickTolerance;
-    // Points drawn in perspective are as hard to hit as in a rotated view.
-    if (view.IsPerspective())
-        t *= 2;
+    const int t = view.IsRotating() ? 2 * kPickTolerance : kPickTolerance;
 
     if (view.HasRenderer()) {
         view.FindObjectsNear(x, y, t, m_storeIds);
@@ -478,10 +475,10 @@ bool cvnMapQuickInfo::ReadStoreObject(uint32_t id, StoreObject& out)
     }
     if (recordType != 0)
         out.hasRecord = store->ReadRecordTexts(id, recordType, out.texts);
+    // A media point's list entry keeps the short record's name; as the current object it
+    // takes its record's (SetStoreObjectIfReadable).
     if (out.kind == kChildWaypoint && out.hasRecord)
         out.name = FieldText(out.texts, kChildNameField);
-    if (out.kind == kMediaPoint && out.hasRecord)
-        out.name = FieldText(out.texts, kMediaNameField);
     if (out.kind == kTrack) {
         if (id == store->ActiveTrackId()) {
             out.symbol = kActiveTrackSymbol;
@@ -548,6 +545,8 @@ bool cvnMapQuickInfo::SetStoreObjectIfReadable(uint32_t id)
         break;
     }
     case kMediaPoint:
+        // Without its record a media point keeps only its symbol and position.
+        m_name = object.hasRecord ? FieldText(object.texts, kMediaNameField) : QString();
         if (object.hasRecord)
             m_mediaText = FieldText(object.texts, kMediaTextField);
         break;

@@ -580,16 +580,33 @@ TEST_F(QuickInfoTest, StoredKindsTakeTheirNamesFromShortRecordOrRecord)
     cvnMapQuickInfo& info = Info();
     info.PickAt(At(47.001, 8.001));
 
-    info.SetStoreObject(media);
-    EXPECT_EQ(info.kind, cvnMapQuickInfo::kMediaPoint);
-    EXPECT_EQ(info.GetName(), QStringLiteral("Photo"));
-    EXPECT_EQ(info.GetSymbol(), 6);
-    EXPECT_TRUE(info.GetMediaText().isEmpty());
-    userData_.records[media] = {{0x40, "Summit view"}, {4, "\\HDD\\Media\\a.jpg"}};
-    info.SetStoreObject(media);
+    // As the current object a media point is named by its record (without one it keeps only
+    // symbol and position); its list entry keeps the short record's name either way.
+    view_.layerIds = {media};
+    struct MediaCase {
+        bool record;
+        const char* name;
+        const char* mediaText;
+    };
+    for (const MediaCase& c : {MediaCase{false, "", ""}, MediaCase{true, "Summit view", "\\HDD\\Media\\a.jpg"}}) {
+        if (c.record)
+            userData_.records[media] = {{0x40, "Summit view"}, {4, "\\HDD\\Media\\a.jpg"}};
+        info.PickAt(At(47.0, 8.0));
+        EXPECT_EQ(info.GetObjectId(), media) << c.record;
+        EXPECT_EQ(info.kind, cvnMapQuickInfo::kMediaPoint) << c.record;
+        EXPECT_EQ(info.GetName(), QString::fromUtf8(c.name)) << c.record;
+        EXPECT_EQ(info.GetSymbol(), 6) << c.record;
+        double latitude = 0.0;
+        double longitude = 0.0;
+        info.GetPositionPair(latitude, longitude);
+        EXPECT_NEAR(latitude, 47.0, 1e-6) << c.record;
+        EXPECT_NEAR(longitude, 8.0, 1e-6) << c.record;
+        EXPECT_EQ(info.GetMediaText(), QString::fromUtf8(c.mediaText)) << c.record;
+        EXPECT_EQ(Names(0xF), std::vector<QString>{"Photo"}) << c.record;
+    }
     EXPECT_EQ(userData_.recordTypes[media], 14);
-    EXPECT_EQ(info.GetName(), QStringLiteral("Summit view"));
-    EXPECT_EQ(info.GetMediaText(), QStringLiteral("\\HDD\\Media\\a.jpg"));
+    view_.layerIds.clear();
+    info.PickAt(At(47.001, 8.001));
 
     // A kind without a quick-info kind: the plain point at the cursor, no name.
     info.SetStoreObject(trap);
@@ -601,14 +618,14 @@ TEST_F(QuickInfoTest, StoredKindsTakeTheirNamesFromShortRecordOrRecord)
     EXPECT_NEAR(latitude, 47.001, 1e-9);
 }
 
-TEST_F(QuickInfoTest, ThePickToleranceDoublesWhenRotatingAndInPerspective)
+TEST_F(QuickInfoTest, ThePickToleranceDoublesWhenRotatingWhateverThePerspective)
 {
     struct Case {
         bool rotating;
         bool perspective;
         int radius;
     };
-    for (const Case& c : {Case{false, false, 20}, Case{true, false, 40}, Case{false, true, 40}, Case{true, true, 80}}) {
+    for (const Case& c : {Case{false, false, 20}, Case{true, false, 40}, Case{false, true, 20}, Case{true, true, 40}}) {
         view_.rotating = c.rotating;
         view_.perspective = c.perspective;
         view_.radii.clear();
