@@ -13,6 +13,7 @@
 #include "cvnGeodesy.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -993,6 +994,52 @@ void ProviderQuickInfoView::ConnectBitmapUpdated(QObject* receiver, const char* 
 
 namespace {
 
+std::atomic<IMapQuickInfoStore*> g_userData{nullptr};
+
+}  // namespace
+
+void SetMapQuickInfoUserData(IMapQuickInfoStore* userData) { g_userData.store(userData); }
+
+IMapQuickInfoStore* GetMapQuickInfoUserData() { return g_userData.load(); }
+
+// Only the user-data half is the manager's; the rest is the user store's own.
+bool InstalledQuickInfoUserData::ReadShortInfo(uint32_t, UgdsCellPoint&) { return false; }
+
+bool InstalledQuickInfoUserData::ReadRecordTexts(uint32_t id, int recordType, MapQuickInfoTexts& texts)
+{
+    IMapQuickInfoStore* userData = GetMapQuickInfoUserData();
+    return userData != nullptr && userData->ReadRecordTexts(id, recordType, texts);
+}
+
+void InstalledQuickInfoUserData::SearchTracks(double, double, double, double, int,
+                                              const std::function<bool(uint32_t)>&)
+{
+}
+
+void InstalledQuickInfoUserData::SearchShapes(double, double, double, double, int, std::vector<uint32_t>&) {}
+
+uint32_t InstalledQuickInfoUserData::ActiveTrackId() { return UgdsIds::kActiveTrack; }
+
+uint16_t InstalledQuickInfoUserData::DefaultSymbolId(uint32_t kind)
+{
+    IMapQuickInfoStore* userData = GetMapQuickInfoUserData();
+    return userData != nullptr ? userData->DefaultSymbolId(kind) : 0;
+}
+
+QPixmap InstalledQuickInfoUserData::SymbolPixmap(uint32_t kind, uint16_t symbol, int width, int height)
+{
+    IMapQuickInfoStore* userData = GetMapQuickInfoUserData();
+    return userData != nullptr ? userData->SymbolPixmap(kind, symbol, width, height) : QPixmap();
+}
+
+QString InstalledQuickInfoUserData::RatingText(uint32_t ratingBit)
+{
+    IMapQuickInfoStore* userData = GetMapQuickInfoUserData();
+    return userData != nullptr ? userData->RatingText(ratingBit) : QString();
+}
+
+namespace {
+
 MapQuickInfoObjectsMaker& ObjectsMaker()
 {
     static MapQuickInfoObjectsMaker maker;
@@ -1023,7 +1070,7 @@ void SetMapQuickInfoObjectsMaker(MapQuickInfoObjectsMaker maker)
 }
 
 ProviderQuickInfo::ProviderQuickInfo(CvnMapViewProvider& provider)
-    : m_view(provider), m_store(UserLayerStore(), nullptr),
+    : m_view(provider), m_store(UserLayerStore(), &m_userData),
       m_objects(MakeObjects(m_view)),
       m_info(ViewStoreAndObjects(&m_view, &m_store, m_objects.get()))
 {

@@ -1042,6 +1042,53 @@ TEST_F(ProviderQuickInfoTest, ATapOnAWaypointTheProviderDrawsMakesItCurrent)
     }
 }
 
+// The user-data manager's half as the start-up installs it: pictures, records and rating texts.
+class PictureUserData final : public FakeUserData {
+public:
+    QPixmap SymbolPixmap(uint32_t kind, uint16_t symbol, int width, int height) override
+    {
+        asked.push_back({kind, symbol});
+        QPixmap picture(width, height);
+        picture.fill(Qt::red);
+        return picture;
+    }
+    std::vector<std::pair<uint32_t, uint16_t>> asked;
+};
+
+TEST_F(ProviderQuickInfoTest, TheUserDataHalfIsTheInstalledOneAtEachCall)
+{
+    MakeAndDraw();
+    const uint32_t id = AddWaypointAt(kX + 10, kY - 5, u"Alpha");
+    provider().Render(QRect(0, 0, 240, 320));
+    cvnMapQuickInfo& info = quickInfo_->Info();
+    info.PickAt({kX, kY});
+    ASSERT_EQ(info.kind, cvnMapQuickInfo::kWaypoint);
+    MapQuickInfoTexts texts;
+    EXPECT_TRUE(info.GetIcon(QSize(16, 16)).isNull()) << "nothing installed: no picture";
+    EXPECT_FALSE(quickInfo_->Store().ReadRecordTexts(id, 1, texts));
+    EXPECT_EQ(info.GetRatingsText(), QStringLiteral("(  /  )"));
+
+    PictureUserData userData;
+    userData.records[id] = {{0x80, QStringLiteral("Alpha's record")}};
+    SetMapQuickInfoUserData(&userData);
+    const QPixmap icon = info.GetIcon(QSize(16, 16));
+    EXPECT_EQ(icon.size(), QSize(16, 16));
+    ASSERT_EQ(userData.asked.size(), 1u);
+    EXPECT_EQ(userData.asked[0].first, 0x1u) << "the waypoint's store kind";
+    EXPECT_EQ(userData.asked[0].second, info.GetSymbol());
+    ASSERT_TRUE(quickInfo_->Store().ReadRecordTexts(id, 1, texts));
+    EXPECT_EQ(texts[0x80], QStringLiteral("Alpha's record"));
+    EXPECT_EQ(quickInfo_->Store().DefaultSymbolId(0x80), 77);
+    EXPECT_EQ(info.GetRatingsText(), QStringLiteral("( r2 / r2 )"));
+    ASSERT_EQ(info.GetNearestObjects(INearestObjectsProvider::kWaypoints)->size(), 1);
+    EXPECT_FALSE(info.GetNearestObjects(INearestObjectsProvider::kWaypoints)->front()->GetIcon(QSize(8, 8)).isNull());
+
+    // Taken back: the quick information made before asks nobody.
+    SetMapQuickInfoUserData(nullptr);
+    EXPECT_TRUE(info.GetIcon(QSize(16, 16)).isNull());
+    EXPECT_EQ(quickInfo_->Store().DefaultSymbolId(0x80), 0);
+}
+
 TEST_F(ProviderQuickInfoTest, TheViewAnswersWithTheRenderersConversionsAndFlags)
 {
     MakeAndDraw();
