@@ -185,7 +185,7 @@ public:
         InstallStoreNearbyManagers();
         InstallTripStopSolver();
         // The map's objects: room, geocaches and their logs, the geocache pages, the awards, the
-        // waypoint layer's point symbols and the quick information's records and symbols.
+        // waypoint layer's point symbols, the quick information's records, symbols and objects.
         m_mapLinks.Install();
         // The map's stored tracks, the active track's save and the quick waypoint.
         m_trackLinks.Install();

@@ -4,6 +4,7 @@
 #include "CAwardsProvider.h"
 #include "GeocacheInterfaces.h"
 #include "IAwardsProvider.h"
+#include "MapEngineQuickInfoObjects.h"
 #include "MapTrackStoreLinks.h"
 #include "ProductConfig.h"
 #include "ScreenLinks.h"
@@ -217,6 +218,9 @@ void MapObjectStoreLinks::Install()
     SetMapAwardsLink(&m_awards);
     SetWaypointLayerLink(&m_waypointLayer);
     SetMapQuickInfoUserData(&m_quickInfo);
+    // The marine objects ask the map-engine service at each tap; the shapes read the store.
+    SetMapQuickInfoObjectsMaker(
+        [](IMapQuickInfoView& view) { return std::make_unique<MapEngineQuickInfoObjects>(view); });
     m_installed = true;
 }
 
@@ -234,5 +238,6 @@ void MapObjectStoreLinks::Uninstall()
         SetWaypointLayerLink(nullptr);
     if (GetMapQuickInfoUserData() == &m_quickInfo)
         SetMapQuickInfoUserData(nullptr);
+    SetMapQuickInfoObjectsMaker({});
     m_installed = false;
 }

@@ -1,9 +1,9 @@
 // The map's reach into the user's stored objects and the screens of other areas: room in the
 // store and its geocaches (found, logged, saved), the geocache pages through the waypoint area's
 // entries, the awards a find reaches, the point symbols of the waypoint layer, the row of the
-// nearest-objects list and the user-data half of the map's quick information. Each store call looks the manager up afresh, so that nothing reaches a
-// store that shutdown has taken back. Main installs them all after the store and removes them
-// before it goes.
+// nearest-objects list, the user-data half of the map's quick information and its objects. Each
+// store call looks the manager up afresh, so that nothing reaches a store that shutdown has
+// taken back. Main installs them all after the store and removes them before it goes.
 #pragma once
 
 #include "MapObjectLinks.h"

@@ -1046,12 +1046,6 @@ MapQuickInfoObjectsMaker& ObjectsMaker()
     return maker;
 }
 
-std::unique_ptr<IMapQuickInfoObjects> MakeObjects(IMapQuickInfoView& view)
-{
-    const MapQuickInfoObjectsMaker& maker = ObjectsMaker();
-    return maker ? maker(view) : nullptr;
-}
-
 cvnMapQuickInfoServices ViewStoreAndObjects(IMapQuickInfoView* view, IMapQuickInfoStore* store,
                                              IMapQuickInfoObjects* objects)
 {
@@ -1069,9 +1063,15 @@ void SetMapQuickInfoObjectsMaker(MapQuickInfoObjectsMaker maker)
     ObjectsMaker() = std::move(maker);
 }
 
+std::unique_ptr<IMapQuickInfoObjects> MakeMapQuickInfoObjects(IMapQuickInfoView& view)
+{
+    const MapQuickInfoObjectsMaker& maker = ObjectsMaker();
+    return maker ? maker(view) : nullptr;
+}
+
 ProviderQuickInfo::ProviderQuickInfo(CvnMapViewProvider& provider)
     : m_view(provider), m_store(UserLayerStore(), &m_userData),
-      m_objects(MakeObjects(m_view)),
+      m_objects(MakeMapQuickInfoObjects(m_view)),
       m_info(ViewStoreAndObjects(&m_view, &m_store, m_objects.get()))
 {
 }

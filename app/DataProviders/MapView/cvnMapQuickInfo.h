@@ -359,6 +359,8 @@ private:
 // it (empty removes it). Without one the quick information finds no map objects.
 using MapQuickInfoObjectsMaker = std::function<std::unique_ptr<IMapQuickInfoObjects>(IMapQuickInfoView& view)>;
 void SetMapQuickInfoObjectsMaker(MapQuickInfoObjectsMaker maker);
+// The installed maker's objects over the view; null without one.
+std::unique_ptr<IMapQuickInfoObjects> MakeMapQuickInfoObjects(IMapQuickInfoView& view);
 
 // The user-data manager's half of the store side (record texts, default symbols, symbol
 // pictures, rating texts); the start-up installs it once the manager is open (null removes it).
