@@ -4,7 +4,6 @@
 #include "CMapList.h"
 #include "EngFileStream.h"
 #include "EngVirtualPath.h"
-#include "MapEngineQuickInfoObjects.h"
 #include "MapManager.h"
 #include "SearchTypeDescriptors.h"
 #include "SystemManager.h"
@@ -79,9 +78,6 @@ void ChartStationInstallation::Install()
         return;
     ns_PlaceSearch::SetMapEngineServiceLink(&link);
     SetTideStationLink(&link);
-    // The map's quick information picks the stations through the service at each tap.
-    SetMapQuickInfoObjectsMaker(
-        [](IMapQuickInfoView& view) { return std::make_unique<MapEngineQuickInfoObjects>(view); });
 }
 
 void ChartStationInstallation::Remove()
@@ -90,7 +86,6 @@ void ChartStationInstallation::Remove()
     // Another's link installed since stays.
     if (GetTideStationLink() == &link)
         SetTideStationLink(nullptr);
-    SetMapQuickInfoObjectsMaker({});
     ns_PlaceSearch::SetMapEngineServiceLink(nullptr);
     link.SetStations({});
 }

@@ -1,9 +1,8 @@
 // The tide and current stations of the open maps' marine charts for the run: read from each
 // open map's chart file once the start-up has opened the maps, offered to the place search as
-// the map-engine service's marine source, to the tide tables as their station link and to the
-// map's quick information as the objects a tap picks (through that service), taken
-// out before a reload closes the maps and read again from the reopened ones, taken out at the
-// end.
+// the map-engine service's marine source (which the map's quick information asks at each tap)
+// and to the tide tables as their station link, taken out before a reload closes the maps and
+// read again from the reopened ones, taken out at the end.
 #pragma once
 
 #include "HarmonicStations.h"

@@ -189,8 +189,8 @@ public:
         // Search Nearby's stored objects and the trip planner's stop order.
         InstallStoreNearbyManagers();
         InstallTripStopSolver();
-        // The map's objects: room, geocaches and their logs, the geocache pages, the awards, and
-        // the waypoint layer's point symbols.
+        // The map's objects: room, geocaches and their logs, the geocache pages, the awards, the
+        // waypoint layer's point symbols, the quick information's records, symbols and objects.
         m_mapLinks.Install();
         // The map's stored tracks, the active track's save and the quick waypoint.
         m_trackLinks.Install();

@@ -3,6 +3,8 @@
 #include "MarineObjectItems.h"
 #include "MarineQueries.h"
 #include "SearchTypeDescriptors.h"
+#include "ShapeInterfaces.h"
+#include "StoreObjectItems.h"
 #include "cvnGeodesy.h"
 
 #include <algorithm>
@@ -57,6 +59,18 @@ std::vector<IMapQuickInfoObjects::ObjectPtr> MapEngineQuickInfoObjects::MapEngin
             objects.push_back(std::move(item));
     }
     return objects;
+}
+
+IMapQuickInfoObjects::ObjectPtr MapEngineQuickInfoObjects::ShapeObject(uint32_t id)
+{
+    if (id == 0)
+        return {};
+    Shapes::IShapesDataManagerPtr shapes;
+    Shapes::CreateShapesDataManager(shapes);
+    if (shapes.isNull())
+        return {};
+    // The item holds the manager its object reads through.
+    return ns_PlaceSearch::CreatePickedStoreObjectItem(shapes->GetObject(id), shapes);
 }
 
 QString MapEngineQuickInfoObjects::NameOf(const ObjectPtr& object)

@@ -1,7 +1,8 @@
-// The quick information's objects from the map-engine service: the marine objects whose
+// The program's objects of the quick information: the map-engine service's marine objects whose
 // screen point lies near a tap, asked of the service installed at the time of each pick (so
-// nothing is held across a reload). The service offers no shapes, points of interest or
-// user-layer objects here: those stay unbuilt, as without any object source.
+// nothing is held across a reload), and the user store's custom points of interest and KML
+// shapes, read through the shapes data manager. No point-of-interest service or user-layer
+// object wrapper exists here: those stay unbuilt.
 #pragma once
 
 #include "cvnMapQuickInfo.h"
@@ -14,7 +15,9 @@ public:
     // The service's marine objects within radius of (x, y) on both axes, nearest first.
     std::vector<ObjectPtr> MapEngineObjectsAt(int x, int y, int radius) override;
     std::vector<ObjectPtr> PoiObjectsIn(double, double, double, double, int) override { return {}; }
-    ObjectPtr ShapeObject(uint32_t) override { return {}; }
+    // The shape of that store id as the picked object the map shows; null when the store has
+    // none.
+    ObjectPtr ShapeObject(uint32_t id) override;
     ObjectPtr PointObject(int, const std::array<uint32_t, 3>&, double, double) override { return {}; }
     QString NameOf(const ObjectPtr& object) override;
     QPixmap IconOf(const ObjectPtr& object, int width, int height) override;

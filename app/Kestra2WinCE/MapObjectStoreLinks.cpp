@@ -4,10 +4,12 @@
 #include "CAwardsProvider.h"
 #include "GeocacheInterfaces.h"
 #include "IAwardsProvider.h"
+#include "MapEngineQuickInfoObjects.h"
 #include "MapTrackStoreLinks.h"
 #include "ProductConfig.h"
 #include "ScreenLinks.h"
 #include "UgdsManager.h"
+#include "UgdsXmlRecord.h"
 
 #include <algorithm>
 
@@ -165,12 +167,60 @@ const std::vector<cvnMdPointSymbol>* ProgramWaypointLayerLink::PointSymbols()
     return &m_symbols;
 }
 
+bool ProgramQuickInfoUserData::ReadShortInfo(uint32_t, UgdsCellPoint&) { return false; }
+
+bool ProgramQuickInfoUserData::ReadRecordTexts(uint32_t id, int recordType, MapQuickInfoTexts& texts)
+{
+    texts.clear();
+    Manager_t* manager = OpenManager();
+    if (manager == nullptr)
+        return false;
+    uint32_t mask = ~0u;
+    const std::unique_ptr<UgdsXmlRecord> record = manager->ReadObject(id, recordType, mask);
+    if (!record)
+        return false;
+    for (uint32_t bit = 1; bit != 0; bit <<= 1) {
+        if ((mask & bit) == 0)
+            continue;
+        const QString text = record->GetValue(bit);
+        if (!text.isEmpty())
+            texts[bit] = text;
+    }
+    return true;
+}
+
+void ProgramQuickInfoUserData::SearchTracks(double, double, double, double, int,
+                                            const std::function<bool(uint32_t)>&)
+{
+}
+
+void ProgramQuickInfoUserData::SearchShapes(double, double, double, double, int, std::vector<uint32_t>&) {}
+
+uint32_t ProgramQuickInfoUserData::ActiveTrackId() { return UgdsIds::kActiveTrack; }
+
+uint16_t ProgramQuickInfoUserData::DefaultSymbolId(uint32_t kind)
+{
+    return OpenManager() != nullptr ? Manager_t::GetDefaultSymbolId(kind, 0) : 0;
+}
+
+QPixmap ProgramQuickInfoUserData::SymbolPixmap(uint32_t kind, uint16_t symbol, int width, int height)
+{
+    Manager_t* manager = OpenManager();
+    return manager != nullptr ? manager->GetSymbolPixmap(kind, symbol, width, height) : QPixmap();
+}
+
+QString ProgramQuickInfoUserData::RatingText(uint32_t ratingBit) { return Geocaches::GetRatingText(ratingBit, true); }
+
 void MapObjectStoreLinks::Install()
 {
     SetMapUserDataLink(&m_userData);
     SetGeocacheScreensLink(&m_geocacheScreens);
     SetMapAwardsLink(&m_awards);
     SetWaypointLayerLink(&m_waypointLayer);
+    SetMapQuickInfoUserData(&m_quickInfo);
+    // The marine objects ask the map-engine service at each tap; the shapes read the store.
+    SetMapQuickInfoObjectsMaker(
+        [](IMapQuickInfoView& view) { return std::make_unique<MapEngineQuickInfoObjects>(view); });
     m_installed = true;
 }
 
@@ -186,5 +236,8 @@ void MapObjectStoreLinks::Uninstall()
         SetMapAwardsLink(nullptr);
     if (GetWaypointLayerLink() == &m_waypointLayer)
         SetWaypointLayerLink(nullptr);
+    if (GetMapQuickInfoUserData() == &m_quickInfo)
+        SetMapQuickInfoUserData(nullptr);
+    SetMapQuickInfoObjectsMaker({});
     m_installed = false;
 }

@@ -1,13 +1,14 @@
 // The map's reach into the user's stored objects and the screens of other areas: room in the
 // store and its geocaches (found, logged, saved), the geocache pages through the waypoint area's
-// entries, the awards a find reaches, the point symbols of the waypoint layer and the row of the
-// nearest-objects list. Each store call looks the manager up afresh, so that nothing reaches a
-// store that shutdown has taken back. Main installs them all after the store and removes them
-// before it goes.
+// entries, the awards a find reaches, the point symbols of the waypoint layer, the row of the
+// nearest-objects list, the user-data half of the map's quick information and its objects. Each
+// store call looks the manager up afresh, so that nothing reaches a store that shutdown has
+// taken back. Main installs them all after the store and removes them before it goes.
 #pragma once
 
 #include "MapObjectLinks.h"
 #include "MapWaypointLayer.h"
+#include "cvnMapQuickInfo.h"
 
 #include <memory>
 #include <vector>
@@ -46,6 +47,24 @@ private:
     bool m_read = false;
 };
 
+// The user-data manager's half of the map's quick information: the texts of an object's record,
+// the store's default symbols, symbol pictures and the translated geocache rating texts. The
+// user store's half (short records, searches) is not the manager's: it answers nothing.
+class ProgramQuickInfoUserData final : public IMapQuickInfoStore {
+public:
+    bool ReadShortInfo(uint32_t id, UgdsCellPoint& point) override;
+    // Every field the record of that type holds, by field bit.
+    bool ReadRecordTexts(uint32_t id, int recordType, MapQuickInfoTexts& texts) override;
+    void SearchTracks(double west, double north, double east, double south, int zoomLevel,
+                      const std::function<bool(uint32_t)>& take) override;
+    void SearchShapes(double west, double north, double east, double south, int zoomLevel,
+                      std::vector<uint32_t>& ids) override;
+    uint32_t ActiveTrackId() override;
+    uint16_t DefaultSymbolId(uint32_t kind) override;
+    QPixmap SymbolPixmap(uint32_t kind, uint16_t symbol, int width, int height) override;
+    QString RatingText(uint32_t ratingBit) override;
+};
+
 class MapObjectStoreLinks {
 public:
     MapObjectStoreLinks() = default;
@@ -62,5 +81,6 @@ private:
     ProgramGeocacheScreensLink m_geocacheScreens;
     ProgramMapAwardsLink m_awards;
     ProgramWaypointLayerLink m_waypointLayer;
+    ProgramQuickInfoUserData m_quickInfo;
     bool m_installed = false;
 };

@@ -13,6 +13,7 @@
 #include "cvnGeodesy.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -330,10 +331,7 @@ void cvnMapQuickInfo::PickAt(QPoint point)
     m_objectLatitude = m_cursorLatitude = latitude;
     kind = kMapObject;
 
-    int t = view.IsRotating() ? 2 * kPickTolerance : kPickTolerance;
-    // Points drawn in perspective are as hard to hit as in a rotated view.
-    if (view.IsPerspective())
-        t *= 2;
+    const int t = view.IsRotating() ? 2 * kPickTolerance : kPickTolerance;
 
     if (view.HasRenderer()) {
         view.FindObjectsNear(x, y, t, m_storeIds);
@@ -478,10 +476,10 @@ bool cvnMapQuickInfo::ReadStoreObject(uint32_t id, StoreObject& out)
     }
     if (recordType != 0)
         out.hasRecord = store->ReadRecordTexts(id, recordType, out.texts);
+    // A media point's list entry keeps the short record's name; as the current object it
+    // takes its record's (SetStoreObjectIfReadable).
     if (out.kind == kChildWaypoint && out.hasRecord)
         out.name = FieldText(out.texts, kChildNameField);
-    if (out.kind == kMediaPoint && out.hasRecord)
-        out.name = FieldText(out.texts, kMediaNameField);
     if (out.kind == kTrack) {
         if (id == store->ActiveTrackId()) {
             out.symbol = kActiveTrackSymbol;
@@ -548,6 +546,8 @@ bool cvnMapQuickInfo::SetStoreObjectIfReadable(uint32_t id)
         break;
     }
     case kMediaPoint:
+        // Without its record a media point keeps only its symbol and position.
+        m_name = object.hasRecord ? FieldText(object.texts, kMediaNameField) : QString();
         if (object.hasRecord)
             m_mediaText = FieldText(object.texts, kMediaTextField);
         break;
@@ -994,16 +994,56 @@ void ProviderQuickInfoView::ConnectBitmapUpdated(QObject* receiver, const char* 
 
 namespace {
 
+std::atomic<IMapQuickInfoStore*> g_userData{nullptr};
+
+}  // namespace
+
+void SetMapQuickInfoUserData(IMapQuickInfoStore* userData) { g_userData.store(userData); }
+
+IMapQuickInfoStore* GetMapQuickInfoUserData() { return g_userData.load(); }
+
+// Only the user-data half is the manager's; the rest is the user store's own.
+bool InstalledQuickInfoUserData::ReadShortInfo(uint32_t, UgdsCellPoint&) { return false; }
+
+bool InstalledQuickInfoUserData::ReadRecordTexts(uint32_t id, int recordType, MapQuickInfoTexts& texts)
+{
+    IMapQuickInfoStore* userData = GetMapQuickInfoUserData();
+    return userData != nullptr && userData->ReadRecordTexts(id, recordType, texts);
+}
+
+void InstalledQuickInfoUserData::SearchTracks(double, double, double, double, int,
+                                              const std::function<bool(uint32_t)>&)
+{
+}
+
+void InstalledQuickInfoUserData::SearchShapes(double, double, double, double, int, std::vector<uint32_t>&) {}
+
+uint32_t InstalledQuickInfoUserData::ActiveTrackId() { return UgdsIds::kActiveTrack; }
+
+uint16_t InstalledQuickInfoUserData::DefaultSymbolId(uint32_t kind)
+{
+    IMapQuickInfoStore* userData = GetMapQuickInfoUserData();
+    return userData != nullptr ? userData->DefaultSymbolId(kind) : 0;
+}
+
+QPixmap InstalledQuickInfoUserData::SymbolPixmap(uint32_t kind, uint16_t symbol, int width, int height)
+{
+    IMapQuickInfoStore* userData = GetMapQuickInfoUserData();
+    return userData != nullptr ? userData->SymbolPixmap(kind, symbol, width, height) : QPixmap();
+}
+
+QString InstalledQuickInfoUserData::RatingText(uint32_t ratingBit)
+{
+    IMapQuickInfoStore* userData = GetMapQuickInfoUserData();
+    return userData != nullptr ? userData->RatingText(ratingBit) : QString();
+}
+
+namespace {
+
 MapQuickInfoObjectsMaker& ObjectsMaker()
 {
     static MapQuickInfoObjectsMaker maker;
     return maker;
-}
-
-std::unique_ptr<IMapQuickInfoObjects> MakeObjects(IMapQuickInfoView& view)
-{
-    const MapQuickInfoObjectsMaker& maker = ObjectsMaker();
-    return maker ? maker(view) : nullptr;
 }
 
 cvnMapQuickInfoServices ViewStoreAndObjects(IMapQuickInfoView* view, IMapQuickInfoStore* store,
@@ -1023,9 +1063,15 @@ void SetMapQuickInfoObjectsMaker(MapQuickInfoObjectsMaker maker)
     ObjectsMaker() = std::move(maker);
 }
 
+std::unique_ptr<IMapQuickInfoObjects> MakeMapQuickInfoObjects(IMapQuickInfoView& view)
+{
+    const MapQuickInfoObjectsMaker& maker = ObjectsMaker();
+    return maker ? maker(view) : nullptr;
+}
+
 ProviderQuickInfo::ProviderQuickInfo(CvnMapViewProvider& provider)
-    : m_view(provider), m_store(UserLayerStore(), nullptr),
-      m_objects(MakeObjects(m_view)),
+    : m_view(provider), m_store(UserLayerStore(), &m_userData),
+      m_objects(MakeMapQuickInfoObjects(m_view)),
       m_info(ViewStoreAndObjects(&m_view, &m_store, m_objects.get()))
 {
 }

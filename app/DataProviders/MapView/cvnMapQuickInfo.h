@@ -359,11 +359,34 @@ private:
 // it (empty removes it). Without one the quick information finds no map objects.
 using MapQuickInfoObjectsMaker = std::function<std::unique_ptr<IMapQuickInfoObjects>(IMapQuickInfoView& view)>;
 void SetMapQuickInfoObjectsMaker(MapQuickInfoObjectsMaker maker);
+// The installed maker's objects over the view; null without one.
+std::unique_ptr<IMapQuickInfoObjects> MakeMapQuickInfoObjects(IMapQuickInfoView& view);
+
+// The user-data manager's half of the store side (record texts, default symbols, symbol
+// pictures, rating texts); the start-up installs it once the manager is open (null removes it).
+// Without one no record can be read and symbols have no picture.
+void SetMapQuickInfoUserData(IMapQuickInfoStore* userData);
+IMapQuickInfoStore* GetMapQuickInfoUserData();
+
+// The installed user-data half, looked up at each call: the quick information may outlive an
+// installation (shutdown takes it back first).
+class InstalledQuickInfoUserData final : public IMapQuickInfoStore {
+public:
+    bool ReadShortInfo(uint32_t id, UgdsCellPoint& point) override;
+    bool ReadRecordTexts(uint32_t id, int recordType, MapQuickInfoTexts& texts) override;
+    void SearchTracks(double west, double north, double east, double south, int zoomLevel,
+                      const std::function<bool(uint32_t)>& take) override;
+    void SearchShapes(double west, double north, double east, double south, int zoomLevel,
+                      std::vector<uint32_t>& ids) override;
+    uint32_t ActiveTrackId() override;
+    uint16_t DefaultSymbolId(uint32_t kind) override;
+    QPixmap SymbolPixmap(uint32_t kind, uint16_t symbol, int width, int height) override;
+    QString RatingText(uint32_t ratingBit) override;
+};
 
 // The program's quick information over a map view provider: the provider's view, the user
-// store the map's layers draw, without a user-data manager (no record texts, no symbol
-// pictures), and the objects of the installed maker. Made after the store is installed; the
-// provider outlives it.
+// store the map's layers draw with the installed user-data half, and the objects of the
+// installed maker. Made after the store is installed; the provider outlives it.
 class ProviderQuickInfo {
 public:
     explicit ProviderQuickInfo(CvnMapViewProvider& provider);
@@ -377,8 +400,9 @@ public:
     IMapQuickInfoObjects* Objects() { return m_objects.get(); }
 
 private:
-    // The services point at the first three: they go after the quick information.
+    // The services point at the first four: they go after the quick information.
     ProviderQuickInfoView m_view;
+    InstalledQuickInfoUserData m_userData;
     UgdsQuickInfoStore m_store;
     std::unique_ptr<IMapQuickInfoObjects> m_objects;
     cvnMapQuickInfo m_info;

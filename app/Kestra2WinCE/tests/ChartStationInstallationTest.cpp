@@ -270,15 +270,19 @@ TEST_F(ChartStationStartup, ATapOnTheMapNearAStationPicksItAndItsTableOpens)
     }
     const QPoint gauge = screenOf(written[0]);
 
-    // The program's quick information has the source while the stations are installed.
-    EXPECT_NE(ProviderQuickInfo(*view).Objects(), nullptr);
+    // The objects ask the service at each tap: the stations come and go with the maps, and
+    // the objects made before follow.
     ChartStationInstallation::Remove();
-    EXPECT_EQ(ProviderQuickInfo(*view).Objects(), nullptr);
+    info.PickAt(gauge);
+    EXPECT_EQ(info.kind, cvnMapQuickInfo::kMapPoint);
     ChartStationInstallation::Install();
-    EXPECT_NE(ProviderQuickInfo(*view).Objects(), nullptr);
-    // A source made before the stations went asks the service at each tap: none is left.
-    installation->Uninstall();
+    info.PickAt(gauge);
+    EXPECT_EQ(info.kind, cvnMapQuickInfo::kMapEngineObject);
+    EXPECT_EQ(info.GetName(), written[0].name);
+    // The stations are no source of the program's quick information of their own.
     EXPECT_EQ(ProviderQuickInfo(*view).Objects(), nullptr);
+    // Gone at the end: none is left.
+    installation->Uninstall();
     info.PickAt(gauge);
     EXPECT_EQ(info.kind, cvnMapQuickInfo::kMapPoint);
     EXPECT_EQ(info.GetObjectPointer(), nullptr);

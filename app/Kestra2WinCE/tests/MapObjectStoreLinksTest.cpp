@@ -3,12 +3,17 @@
 // has them, and the installation that takes back only its own links.
 #include "MapObjectStoreLinks.h"
 #include "ProductConfig.h"
+#include "ShapeInterfaces.h"
+#include "UgdsApi.h"
+#include "cvnMapQuickInfo.h"
 #include "UdoFramework.h"
 #include "UgdsManagerFixture.h"
 #include "UgdsSymbolFile.h"
 #include "UnitFormatter.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <memory>
 #include <string>
@@ -108,6 +113,101 @@ TEST_F(MapObjectStoreLinksTest, AGeocacheIsFoundByItsPlainCodeOnly)
     EXPECT_NE(store.FindGeocache(id), nullptr);
     EXPECT_EQ(store.FindGeocache(id + 0x10), nullptr);
     EXPECT_EQ(store.FindGeocache(0), nullptr);
+}
+
+// A map of plain degrees: 1/1000 degree a pixel about a centre at pixel (120, 160).
+class DegreeMapView final : public IMapQuickInfoView {
+public:
+    DegreeMapView(double longitude, double latitude) : m_longitude(longitude), m_latitude(latitude) {}
+    bool HasRenderer() override { return true; }
+    bool ScreenToGeo(int x, int y, double& longitude, double& latitude) override
+    {
+        longitude = m_longitude + (x - 120) * kStep;
+        latitude = m_latitude - (y - 160) * kStep;
+        return true;
+    }
+    QPoint GeoToScreen(double longitude, double latitude) override
+    {
+        return {static_cast<int>(std::lround(120 + (longitude - m_longitude) / kStep)),
+                static_cast<int>(std::lround(160 - (latitude - m_latitude) / kStep))};
+    }
+    bool IsRotating() override { return false; }
+    bool IsPerspective() override { return false; }
+    int ZoomLevel() override { return 3; }
+    void VisibleLongitudes(double& west, double& east) override
+    {
+        west = m_longitude - 120 * kStep;
+        east = m_longitude + 120 * kStep;
+    }
+    QString PickObjectName(int, int) override { return {}; }
+    double ElevationAt(int, int) override { return cvnMapQuickInfo::kNoElevation; }
+    std::vector<std::unique_ptr<MapQuickInfoUserRecord>> PickUserRecords(int, int) override { return {}; }
+    void FindObjectsNear(int, int, int, std::vector<uint32_t>&) override {}
+    void PickUserLayer(int, int, int, int, std::vector<uint32_t>&) override {}
+    bool CurrentPosition(double& latitude, double& longitude) override
+    {
+        latitude = m_latitude;
+        longitude = m_longitude;
+        return true;
+    }
+    void ConnectBitmapUpdated(QObject*, const char*, bool) override {}
+
+private:
+    static constexpr double kStep = 0.001;
+    double m_longitude;
+    double m_latitude;
+};
+
+// The quick information's objects come with the store's links: a tap on a KML line of the
+// store makes it the current object, with its name and position.
+TEST_F(MapObjectStoreLinksTest, TheQuickInformationPicksTheStoresShapesThroughTheInstalledObjects)
+{
+    WriteHost("HDD/USR/POI/trails.kml",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><kml xmlns=\"http://www.opengis.net/kml/2.2\">"
+              "<Document><Placemark><name>Trail</name>"
+              "<LineString><coordinates>8.24,47.49 8.26,47.51</coordinates></LineString></Placemark>"
+              "</Document></kml>");
+    Open();
+    DegreeMapView view(8.25, 47.5);
+    EXPECT_EQ(MakeMapQuickInfoObjects(view), nullptr) << "before the installation";
+    MapObjectStoreLinks links;
+    links.Install();
+    const std::unique_ptr<IMapQuickInfoObjects> objects = MakeMapQuickInfoObjects(view);
+    ASSERT_NE(objects, nullptr);
+
+    Shapes::IShapesDataManagerPtr shapes;
+    Shapes::CreateShapesDataManager(shapes);
+    const Shapes::IShapeListPtr list = shapes->CreateList(QStringLiteral("SEARCH(POLYLINES),SORT_BY(NAME)"));
+    ASSERT_EQ(list->Count(), 1);
+    const UserDataObjects::UdoID_t id = list->GetItem(0)->GetId();
+    const IMapQuickInfoObjects::ObjectPtr trail = objects->ShapeObject(id);
+    ASSERT_NE(trail, nullptr);
+    EXPECT_EQ(objects->NameOf(trail), QStringLiteral("Trail"));
+    EXPECT_EQ(objects->TypeOf(trail), 11);
+    EXPECT_EQ(objects->ShapeObject(0), nullptr);
+
+    // A tap on the line, as the program's quick information makes it, with the file selected
+    // as the map selection selects its overlays.
+    ASSERT_TRUE(manager_->SetSelectedFiles({QStringLiteral("\\HDD\\USR\\POI\\trails.kml")}));
+    UgdsQuickInfoStore store(manager_->Store());
+    cvnMapQuickInfoServices services;
+    services.view = &view;
+    services.store = &store;
+    services.objects = objects.get();
+    services.formatter = &formatter_;
+    services.showTracks = [] { return 1; };
+    cvnMapQuickInfo info(services);
+    info.PickAt(view.GeoToScreen(8.25, 47.5));
+    EXPECT_EQ(info.kind, cvnMapQuickInfo::kMapObject);
+    EXPECT_EQ(info.GetName(), QStringLiteral("Trail"));
+    double latitude = 0.0;
+    double longitude = 0.0;
+    info.GetPositionPair(latitude, longitude);
+    EXPECT_NEAR(latitude, objects->LatitudeOf(trail), 1e-9);
+    EXPECT_NEAR(longitude, objects->LongitudeOf(trail), 1e-9);
+
+    links.Uninstall();
+    EXPECT_EQ(MakeMapQuickInfoObjects(view), nullptr);
 }
 
 TEST_F(MapObjectStoreLinksTest, TheInstallationTakesBackOnlyItsOwnLinks)

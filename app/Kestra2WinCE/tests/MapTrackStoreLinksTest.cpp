@@ -192,6 +192,55 @@ TEST_F(MapTrackStoreLinksTest, ATrackReadThroughTheMapOutlivesTheProviderItCameF
 
 // The map opens a stored track's details (its pop-up, the nearby list) through its own view of
 // the tracks: the details flow takes the store's track from the map's call.
+// The map's quick information on a saved track: its name, length and symbol come from the
+// track's stored header through the installed user-data half.
+TEST_F(MapTrackStoreLinksTest, TheQuickInformationReadsASavedTracksHeaderThroughTheInstalledHalf)
+{
+    textSettings_[Tracks::kTrackNamePrefix] = QStringLiteral("Ridge");
+    Open();
+    ASSERT_NO_FATAL_FAILURE(AddActivePoints(3));
+    ProgramMapTrackLink tracks;
+    MapObjectStoreLinks links;
+    links.Install();
+    ASSERT_NE(GetMapQuickInfoUserData(), nullptr);
+    UserDataObjects::UdoID_t id = 0;
+    {
+        const MapTracks::ITracksDataProvider_Ptr data = GetMapUserDataLink()->CreateTracksDataProvider();
+        ASSERT_NE(data, nullptr);
+        const Tracks::ITrack_Ptr active = data->GetTrack(UgdsIds::kActiveTrack);
+        ASSERT_TRUE(tracks.SaveTrack(active));
+        id = tracks.TrackId(tracks.FindStoredTrack(data, active));
+    }
+    ASSERT_NE(id, 0u);
+
+    // As the program's quick information reads the store.
+    InstalledQuickInfoUserData userData;
+    UgdsQuickInfoStore store(&Store(), &userData);
+    cvnMapQuickInfoServices services;
+    services.store = &store;
+    services.formatter = &formatter_;
+    cvnMapQuickInfo info(services);
+    info.SetStoreObject(id);
+    EXPECT_EQ(info.kind, cvnMapQuickInfo::kTrack);
+    EXPECT_TRUE(info.GetName().startsWith(QStringLiteral("Ridge"))) << info.GetName().toStdString();
+    MapQuickInfoTexts texts;
+    ASSERT_TRUE(store.ReadRecordTexts(id, 6, texts));
+    EXPECT_EQ(texts[1], info.GetName());
+    bool number = false;
+    EXPECT_GT(texts[8].toDouble(&number), 0.0) << texts[8].toStdString();
+    EXPECT_TRUE(number);
+    EXPECT_FALSE(info.GetTrackLengthText().isEmpty());
+    EXPECT_NE(info.GetSymbol(), 0) << "its own symbol or the store's default for tracks";
+    EXPECT_FALSE(store.RatingText(1u << 3).isEmpty());
+    EXPECT_FALSE(store.ReadRecordTexts(id + 0x100, 6, texts)) << "no such track";
+
+    links.Uninstall();
+    EXPECT_EQ(GetMapQuickInfoUserData(), nullptr);
+    EXPECT_FALSE(store.ReadRecordTexts(id, 6, texts));
+    info.SetStoreObject(id);
+    EXPECT_TRUE(info.GetName().isEmpty()) << "without the manager's half no header is read";
+}
+
 TEST_F(MapTrackStoreLinksTest, AStoredTracksDetailsOpenFromTheMapWithTheStoresTrack)
 {
     textSettings_[Tracks::kTrackNamePrefix] = QStringLiteral("Ridge");

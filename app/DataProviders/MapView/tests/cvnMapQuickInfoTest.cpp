@@ -580,16 +580,33 @@ TEST_F(QuickInfoTest, StoredKindsTakeTheirNamesFromShortRecordOrRecord)
     cvnMapQuickInfo& info = Info();
     info.PickAt(At(47.001, 8.001));
 
-    info.SetStoreObject(media);
-    EXPECT_EQ(info.kind, cvnMapQuickInfo::kMediaPoint);
-    EXPECT_EQ(info.GetName(), QStringLiteral("Photo"));
-    EXPECT_EQ(info.GetSymbol(), 6);
-    EXPECT_TRUE(info.GetMediaText().isEmpty());
-    userData_.records[media] = {{0x40, "Summit view"}, {4, "\\HDD\\Media\\a.jpg"}};
-    info.SetStoreObject(media);
+    // As the current object a media point is named by its record (without one it keeps only
+    // symbol and position); its list entry keeps the short record's name either way.
+    view_.layerIds = {media};
+    struct MediaCase {
+        bool record;
+        const char* name;
+        const char* mediaText;
+    };
+    for (const MediaCase& c : {MediaCase{false, "", ""}, MediaCase{true, "Summit view", "\\HDD\\Media\\a.jpg"}}) {
+        if (c.record)
+            userData_.records[media] = {{0x40, "Summit view"}, {4, "\\HDD\\Media\\a.jpg"}};
+        info.PickAt(At(47.0, 8.0));
+        EXPECT_EQ(info.GetObjectId(), media) << c.record;
+        EXPECT_EQ(info.kind, cvnMapQuickInfo::kMediaPoint) << c.record;
+        EXPECT_EQ(info.GetName(), QString::fromUtf8(c.name)) << c.record;
+        EXPECT_EQ(info.GetSymbol(), 6) << c.record;
+        double latitude = 0.0;
+        double longitude = 0.0;
+        info.GetPositionPair(latitude, longitude);
+        EXPECT_NEAR(latitude, 47.0, 1e-6) << c.record;
+        EXPECT_NEAR(longitude, 8.0, 1e-6) << c.record;
+        EXPECT_EQ(info.GetMediaText(), QString::fromUtf8(c.mediaText)) << c.record;
+        EXPECT_EQ(Names(0xF), std::vector<QString>{"Photo"}) << c.record;
+    }
     EXPECT_EQ(userData_.recordTypes[media], 14);
-    EXPECT_EQ(info.GetName(), QStringLiteral("Summit view"));
-    EXPECT_EQ(info.GetMediaText(), QStringLiteral("\\HDD\\Media\\a.jpg"));
+    view_.layerIds.clear();
+    info.PickAt(At(47.001, 8.001));
 
     // A kind without a quick-info kind: the plain point at the cursor, no name.
     info.SetStoreObject(trap);
@@ -601,14 +618,14 @@ TEST_F(QuickInfoTest, StoredKindsTakeTheirNamesFromShortRecordOrRecord)
     EXPECT_NEAR(latitude, 47.001, 1e-9);
 }
 
-TEST_F(QuickInfoTest, ThePickToleranceDoublesWhenRotatingAndInPerspective)
+TEST_F(QuickInfoTest, ThePickToleranceDoublesWhenRotatingWhateverThePerspective)
 {
     struct Case {
         bool rotating;
         bool perspective;
         int radius;
     };
-    for (const Case& c : {Case{false, false, 20}, Case{true, false, 40}, Case{false, true, 40}, Case{true, true, 80}}) {
+    for (const Case& c : {Case{false, false, 20}, Case{true, false, 40}, Case{false, true, 20}, Case{true, true, 40}}) {
         view_.rotating = c.rotating;
         view_.perspective = c.perspective;
         view_.radii.clear();
@@ -1023,6 +1040,53 @@ TEST_F(ProviderQuickInfoTest, ATapOnAWaypointTheProviderDrawsMakesItCurrent)
             EXPECT_EQ(records[i]->name, features.records[i]->description);
         }
     }
+}
+
+// The user-data manager's half as the start-up installs it: pictures, records and rating texts.
+class PictureUserData final : public FakeUserData {
+public:
+    QPixmap SymbolPixmap(uint32_t kind, uint16_t symbol, int width, int height) override
+    {
+        asked.push_back({kind, symbol});
+        QPixmap picture(width, height);
+        picture.fill(Qt::red);
+        return picture;
+    }
+    std::vector<std::pair<uint32_t, uint16_t>> asked;
+};
+
+TEST_F(ProviderQuickInfoTest, TheUserDataHalfIsTheInstalledOneAtEachCall)
+{
+    MakeAndDraw();
+    const uint32_t id = AddWaypointAt(kX + 10, kY - 5, u"Alpha");
+    provider().Render(QRect(0, 0, 240, 320));
+    cvnMapQuickInfo& info = quickInfo_->Info();
+    info.PickAt({kX, kY});
+    ASSERT_EQ(info.kind, cvnMapQuickInfo::kWaypoint);
+    MapQuickInfoTexts texts;
+    EXPECT_TRUE(info.GetIcon(QSize(16, 16)).isNull()) << "nothing installed: no picture";
+    EXPECT_FALSE(quickInfo_->Store().ReadRecordTexts(id, 1, texts));
+    EXPECT_EQ(info.GetRatingsText(), QStringLiteral("(  /  )"));
+
+    PictureUserData userData;
+    userData.records[id] = {{0x80, QStringLiteral("Alpha's record")}};
+    SetMapQuickInfoUserData(&userData);
+    const QPixmap icon = info.GetIcon(QSize(16, 16));
+    EXPECT_EQ(icon.size(), QSize(16, 16));
+    ASSERT_EQ(userData.asked.size(), 1u);
+    EXPECT_EQ(userData.asked[0].first, 0x1u) << "the waypoint's store kind";
+    EXPECT_EQ(userData.asked[0].second, info.GetSymbol());
+    ASSERT_TRUE(quickInfo_->Store().ReadRecordTexts(id, 1, texts));
+    EXPECT_EQ(texts[0x80], QStringLiteral("Alpha's record"));
+    EXPECT_EQ(quickInfo_->Store().DefaultSymbolId(0x80), 77);
+    EXPECT_EQ(info.GetRatingsText(), QStringLiteral("( r2 / r2 )"));
+    ASSERT_EQ(info.GetNearestObjects(INearestObjectsProvider::kWaypoints)->size(), 1);
+    EXPECT_FALSE(info.GetNearestObjects(INearestObjectsProvider::kWaypoints)->front()->GetIcon(QSize(8, 8)).isNull());
+
+    // Taken back: the quick information made before asks nobody.
+    SetMapQuickInfoUserData(nullptr);
+    EXPECT_TRUE(info.GetIcon(QSize(16, 16)).isNull());
+    EXPECT_EQ(quickInfo_->Store().DefaultSymbolId(0x80), 0);
 }
 
 TEST_F(ProviderQuickInfoTest, TheViewAnswersWithTheRenderersConversionsAndFlags)
