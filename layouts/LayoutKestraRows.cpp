@@ -384,12 +384,8 @@ bool ApplyToLayout(const Setting& s, QLayout* layout)
 
 QObject* Held(const cvnCLayoutProxy& proxy, const char* name)
 {
-    const QString wanted = QString::fromUtf8(name);
-    for (QObject* object : proxy.Objects()) {
-        if (object->objectName() == wanted)
-            return object;
-    }
-    return nullptr;
+    bool built = false;
+    return proxy.Member(QString::fromUtf8(name), &built);
 }
 
 QWidget* ParentOf(const Row& row, cvnCLayoutProxy& proxy)
@@ -522,7 +518,7 @@ void BuildRow(const Row& row, cvnCLayoutProxy& proxy)
             qWarning("layout row %s: no target, or it has a layout already", row.name);
             return;
         }
-        proxy.Hold(layout);
+        proxy.Hold(layout, QString::fromUtf8(row.name));
         layout->setObjectName(QString::fromUtf8(row.name));
         ApplySettings(row, layout, proxy, false);
         return;
@@ -544,7 +540,7 @@ void BuildRow(const Row& row, cvnCLayoutProxy& proxy)
             outerGrid->addLayout(layout, row.where.formRow, row.where.column, 1, 1);
         else
             outer->addLayout(layout);
-        proxy.Hold(layout);
+        proxy.Hold(layout, QString::fromUtf8(row.name));
         layout->setObjectName(QString::fromUtf8(row.name));
         ApplySettings(row, layout, proxy, false);
         return;
@@ -555,7 +551,7 @@ void BuildRow(const Row& row, cvnCLayoutProxy& proxy)
         return;
     }
     QObject* object = Create(row.kind, parent);
-    proxy.Hold(object);
+    proxy.Hold(object, QString::fromUtf8(row.name));
     object->setObjectName(QString::fromUtf8(row.name));
     ApplySettings(row, object, proxy, false);
     if (auto* widget = qobject_cast<QWidget*>(object); widget && !PutInLayout(row, parent, widget, proxy))

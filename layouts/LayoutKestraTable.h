@@ -67,7 +67,8 @@ const LayoutRecord* FindLayoutRecord(const char* baseName);
 // Sets the record's texts in the current language on the widgets held by (or below) the proxy
 // and on the target.
 void ApplyTexts(const LayoutRecord& record, QWidget* proxy, QWidget* target);
-// The object of the name that the proxy holds, else the first descendant of that name.
+// The object the build made under the name (null once deleted, also when renamed since), else
+// the first descendant of that name.
 QObject* FindLayoutObject(QWidget* proxy, const char* name);
 
 }  // namespace cvnLayoutKestra

@@ -32,12 +32,14 @@ const LayoutRecord* FindLayoutRecord(const char* baseName)
 QObject* FindLayoutObject(QWidget* proxy, const char* name)
 {
     const QString objectName = QString::fromLatin1(name);
-    // Plain QWidget proxies exist too (test trees), hence no static cast.
+    // What the layout built it reaches through the proxy, also renamed; once the screen has
+    // deleted it (a placeholder it replaced), nothing. Plain QWidget proxies exist too (test
+    // trees), hence no static cast.
     if (auto* own = dynamic_cast<cvnCLayoutProxy*>(proxy)) {
-        for (QObject* object : own->Objects()) {
-            if (object->objectName() == objectName)
-                return object;
-        }
+        bool built = false;
+        QObject* member = own->Member(objectName, &built);
+        if (built)
+            return member;
     }
     return proxy->findChild<QObject*>(objectName);
 }

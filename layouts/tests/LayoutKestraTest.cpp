@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QPointer>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTranslator>
@@ -286,6 +287,59 @@ TEST_F(LayoutKestraTest, WithoutTheProxyNothingChanges)
     }
 }
 
+// A screen may rename, replace or delete what its layout built (the header placeholders are
+// replaced and deleted so): the texts reach the widgets the layout built, through its proxy,
+// renamed or not, never a stranger that took a name, and they skip what is gone.
+TEST_F(LayoutKestraTest, RetranslationReachesWhatTheLayoutBuiltAndSkipsWhatIsGone)
+{
+    enum class Change { Rename, Replace, Delete };
+    struct Case {
+        const char* layout;
+        Change change;
+        const char* changed;  // the built object the screen changes
+        const char* listed;   // a built text box of the rows, read afterwards
+        const char* shown;    // its content after the retranslation
+    };
+    const Case cases[] = {
+        {"TurnListScreen", Change::Rename, "txtLabel", "txtLabel", "Turn List"},
+        {"TurnListScreen", Change::Replace, "txtLabel", "txtLabel", "Turn List"},
+        // Built before the rows' later boxes, as a header placeholder is.
+        {"POIDetailScreen", Change::Delete, "headerControl", "label_7", "Options"},
+        // One of the rows' own boxes.
+        {"POIDetailScreen", Change::Delete, "label_3", "label_7", "Options"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.layout) + " " + c.changed);
+        const LayoutRecord* record = cvnLayoutKestra::FindLayoutRecord(c.layout);
+        ASSERT_NE(record, nullptr);
+        QWidget target;
+        QWidget* proxy = Build(*record, &target);
+        ASSERT_NE(proxy, nullptr);
+        QPointer<QObject> changed = cvnLayoutKestra::FindLayoutObject(proxy, c.changed);
+        QPointer<CvnTextBox> listed = qobject_cast<CvnTextBox*>(cvnLayoutKestra::FindLayoutObject(proxy, c.listed));
+        ASSERT_NE(changed, nullptr);
+        ASSERT_NE(listed, nullptr);
+        listed->setContent(QStringLiteral("screen value"));
+        CvnTextBox* stranger = nullptr;
+        switch (c.change) {
+        case Change::Rename: changed->setObjectName(QStringLiteral("renamed")); break;
+        case Change::Replace:
+            changed->setObjectName(QString());
+            stranger = new CvnTextBox(proxy);
+            stranger->setObjectName(QString::fromLatin1(c.changed));
+            stranger->setContent(QStringLiteral("its own"));
+            break;
+        case Change::Delete: delete changed.data(); break;
+        }
+        Factory(*record)->Retranslate(0, &target);
+        ASSERT_NE(listed, nullptr);
+        EXPECT_EQ(listed->content(), QString::fromUtf8(c.shown));
+        if (stranger) {
+            EXPECT_EQ(stranger->content(), QStringLiteral("its own"));
+        }
+    }
+}
+
 TEST_F(LayoutKestraTest, TheTemplateHoldsExactlyTheRowsKeys)
 {
     using Entry = std::tuple<std::string, std::string, std::string>;
@@ -383,18 +437,14 @@ TEST_F(LayoutKestraTest, StyleSheetKeepsItsWhiteSpaceAndCompassLettersReachTheCo
     Install(LAYOUT_TEST_QM);
     const LayoutRecord* editor = cvnLayoutKestra::FindLayoutRecord("CoordEditor");
     ASSERT_NE(editor, nullptr);
+    // A plain widget where the rows want an input field, below a holder that the layout did not
+    // build (so the rows find it by name): the image rows are skipped (they would rebuild the
+    // sheet), the sheet row applies.
     QWidget editorTarget;
-    Factory(*editor)->Create(0, &editorTarget);
-    QWidget* editorProxy = editorTarget.findChild<QWidget*>(ProxyName(*editor));
-    ASSERT_NE(editorProxy, nullptr);
-    // A plain widget where the rows want an input field: the image rows are skipped (they
-    // would rebuild the sheet), the sheet row applies. The field the layout built steps aside.
-    auto* built = editorProxy->findChild<QWidget*>(QStringLiteral("inputWidget"));
-    ASSERT_NE(built, nullptr);
-    built->setObjectName(QStringLiteral("builtInputWidget"));
-    auto* input = new QWidget(editorProxy);
+    auto* holder = new QWidget(&editorTarget);
+    auto* input = new QWidget(holder);
     input->setObjectName(QStringLiteral("inputWidget"));
-    Factory(*editor)->Retranslate(0, &editorTarget);
+    cvnLayoutKestra::ApplyTexts(*editor, holder, &editorTarget);
     EXPECT_EQ(input->styleSheet(),
         QStringLiteral("\n        QLineEdit\n        {\n        border-image: url(:/Bkgd/bkgd_KB_EntryField_02.mif);\n"
                        "        border-width: 12;\n        };\n       "));
