@@ -4,6 +4,7 @@
 #include "MapGeofenceAreas.h"
 #include "MapRendererResources.h"
 #include "MapViewZoom.h"
+#include "NavFieldsServices.h"
 #include "ProductConfig.h"
 #include "Qt4Values.h"
 #include "ResourceManager.h"
@@ -137,7 +138,7 @@ MapViewProviderServices WithDefaults(MapViewProviderServices s)
     if (!s.mapDrawKey)
         s.mapDrawKey = &IniNumber;
     if (!s.tripStatus)
-        s.tripStatus = [] { return 0; };
+        s.tripStatus = [] { return GetNavFieldsServices().ActiveTripStatus(); };
     if (!s.activeRoutePoint)
         s.activeRoutePoint = [](double&, double&) { return false; };
     if (!s.compassHeading)

@@ -6,6 +6,7 @@
 
 #include "MapDrawServices.h"
 #include "MapViewDrawer.h"
+#include "NavFieldsServices.h"
 #include "ProductConfig.h"
 
 #include <QMetaMethod>
@@ -38,6 +39,22 @@ public slots:
     void OnScale(const QString&) { ++scale; }
     void OnClicked(const QPoint&) { ++clicked; }
     void OnArea(QString, QString) { ++area; }
+};
+
+// No route, no trip, no track: what a test changes it overrides.
+struct NullNavFieldsServices : INavFieldsServices {
+    bool HasActiveRoute() override { return false; }
+    int ActiveRoutePointIndex(bool) override { return -1; }
+    bool ActiveRoutePoint(int, NavRoutePoint&) override { return false; }
+    void ConnectRouteStatus(QObject*, const char*, bool) override {}
+    QObject* RouteCalculationManager() override { return nullptr; }
+    int ActiveTripStatus() override { return 0; }
+    double MapElevation(double, double) override { return -9999.0; }
+    bool ActiveTrackProperty(int, double, double, QString&) override { return false; }
+    void SunTimes(QString&, QString&) override {}
+    void ConnectMapEngineField(QObject*, const char*, bool, bool) override {}
+    float MagneticDeclination(float, float, float) override { return 0.0f; }
+    cvnHost::SystemTime CurrentUtcTime() override { return {}; }
 };
 
 class Emitter : public QObject {
@@ -198,6 +215,26 @@ TEST_F(MapViewProviderTest, RenderDrawsUnlessTheRequestIsEightPixelsOffTheView)
         EXPECT_EQ(engine().Redraw(), !c.draws) << c.what;
     }
     EXPECT_EQ(updated.count(), 1 + 5);
+}
+
+// Before a frame the provider asks whether a trip is being calculated (and then leaves the
+// route threads a moment); by default the program's answer, as the navigation fields read it.
+TEST_F(MapViewProviderTest, ByDefaultTheTripStatusIsTheNavigationFieldsOne)
+{
+    struct TripStatus : NullNavFieldsServices {
+        int asked = 0;
+        int ActiveTripStatus() override
+        {
+            ++asked;
+            return 0;
+        }
+    } trip;
+    SetNavFieldsServices(&trip);
+    Make();
+    Fix(kLongitude, kLatitude);
+    EXPECT_FALSE(provider().Render(QRect(0, 0, 240, 320)).isNull());
+    SetNavFieldsServices(nullptr);
+    EXPECT_EQ(trip.asked, 1);
 }
 
 TEST_F(MapViewProviderTest, WithoutMapsEverythingIsInertAndValuesWaitForTheRenderer)
