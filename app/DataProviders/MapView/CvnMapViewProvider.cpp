@@ -244,7 +244,11 @@ void CvnMapViewProvider::ConfigureRenderer(bool reload)
     Anchor();
     draw->SetQueryMode(m_detailLevel);
     draw->SetDrawFlags(m_drawMode);
-    ApplyPerspective();
+    // Flinging waits for the first view mode; a reload keeps what the setting chose.
+    if (reload)
+        ApplyPerspective();
+    else
+        draw->SetDisplayMode(m_perspective ? 1 : 0);
     ApplyPoiDisplay(-1, QString());
     draw->SetViewOption(kTopoOption, m_topoLines == 1 ? 1 : 0);
     draw->SetElevationMode(m_shadedRelief);

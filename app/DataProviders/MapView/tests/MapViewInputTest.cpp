@@ -251,6 +251,50 @@ TEST_F(MapViewInput, ATapClicksTheMapUnlessItWasALongPressAndADragPansIt)
     EXPECT_EQ(clicked.count(), 1);
 }
 
+// A fast drag glides on after the release only in the flat view, and not before the view mode
+// has said which view it is.
+TEST_F(MapViewInput, AFlingGlidesOnlyOnceTheViewModeChoseTheFlatView)
+{
+    Make();
+    ASSERT_NE(provider().MapDraw(), nullptr);
+    const auto flings = [this] {
+        const QPointF at(100, 150);
+        auto mouse = [this](QEvent::Type type, QPointF pos, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, pos, pos, Qt::LeftButton, buttons, Qt::NoModifier);
+            if (type == QEvent::MouseButtonPress)
+                provider().MousePress(&event);
+            else if (type == QEvent::MouseMove)
+                provider().MouseMove(&event);
+            else
+                provider().MouseRelease(&event);
+        };
+        mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        mouse(QEvent::MouseMove, at + QPointF(30, 0), Qt::LeftButton);
+        timebase_->Advance(150);
+        mouse(QEvent::MouseMove, at + QPointF(90, 0), Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, at + QPointF(90, 0), Qt::NoButton);
+        const bool gliding = timebase_->AnyRunning();
+        timebase_->TickUntilIdle();
+        return gliding;
+    };
+    struct Step {
+        const char* what;
+        int viewMode;  // -1: no value yet
+        bool glides;
+    };
+    const Step steps[] = {
+        {"before any view mode", -1, false},
+        {"the flat view", 0, true},
+        {"the perspective view", 1, false},
+        {"the flat view again", 0, true},
+    };
+    for (const Step& step : steps) {
+        if (step.viewMode >= 0)
+            Setting(SettingsSchema::Key::MAP_VIEW_MODE, step.viewMode);
+        EXPECT_EQ(flings(), step.glides) << step.what;
+    }
+}
+
 TEST_F(MapViewInput, ADoubleClickToursTheTestPositionsThroughEveryLevelAndLogsThem)
 {
     std::filesystem::create_directories(root_ + "/HDD");
