@@ -207,7 +207,9 @@ CvnMapViewProvider::~CvnMapViewProvider()
     UnsubscribeAll();
     SaveZoomLevel();
     // Every control still attached forgets the provider, by name as the controls declare it.
-    for (QWidget* control : m_attachedControls)
+    // Forgetting detaches it from the set: the walk goes over a copy.
+    const QSet<QWidget*> attached = m_attachedControls;
+    for (QWidget* control : attached)
         QMetaObject::invokeMethod(control, "SetMapViewInterface", Q_ARG(IMapView*, nullptr));
     RemoveUserLayers(false);
     DropAllUserLayers();

@@ -7,6 +7,7 @@
 #include "MapDrawServices.h"
 #include "MapViewDrawer.h"
 #include "NavFieldsServices.h"
+#include "CvnMapControl.h"
 #include "ProductConfig.h"
 
 #include <QMetaMethod>
@@ -235,6 +236,41 @@ TEST_F(MapViewProviderTest, ByDefaultTheTripStatusIsTheNavigationFieldsOne)
     EXPECT_FALSE(provider().Render(QRect(0, 0, 240, 320)).isNull());
     SetNavFieldsServices(nullptr);
     EXPECT_EQ(trip.asked, 1);
+}
+
+// Going, the provider tells every control still attached to forget it (the control says so in
+// its debug line "Set <control> <view>"), each once, however many there are; a control
+// detached before is left alone.
+TEST_F(MapViewProviderTest, GoingItTellsEveryAttachedControlToForgetIt)
+{
+    Make();
+    std::vector<std::unique_ptr<CvnMapControl>> controls;
+    for (int i = 0; i < 64; ++i) {
+        controls.push_back(std::make_unique<CvnMapControl>());
+        controls.back()->SetMapViewInterface(&provider());
+    }
+    CvnMapControl detached;
+    detached.SetMapViewInterface(&provider());
+    detached.SetMapViewInterface(nullptr);
+
+    static QStringList* lines = nullptr;
+    QStringList seen;
+    lines = &seen;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        if (lines != nullptr && text.startsWith(QStringLiteral("Set ")))
+            lines->append(text);
+    });
+    provider_.reset();
+    qInstallMessageHandler(previous);
+    lines = nullptr;
+
+    const auto forgot = [&seen](const CvnMapControl& control) {
+        return seen.count(QStringLiteral("Set %1 0x0").arg(QString::asprintf("%p", static_cast<const void*>(&control))));
+    };
+    for (size_t i = 0; i < controls.size(); ++i)
+        EXPECT_EQ(forgot(*controls[i]), 1) << "control " << i;
+    EXPECT_EQ(forgot(detached), 0);
+    EXPECT_EQ(seen.size(), static_cast<qsizetype>(controls.size()));
 }
 
 TEST_F(MapViewProviderTest, WithoutMapsEverythingIsInertAndValuesWaitForTheRenderer)
