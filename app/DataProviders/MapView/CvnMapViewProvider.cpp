@@ -683,7 +683,7 @@ bool CvnMapViewProvider::GetKeypadCursor(QPoint* pos)
 
 QPoint CvnMapViewProvider::GetCursorPoint() { return m_anchor; }
 
-void CvnMapViewProvider::SetKeypadCursorBounds(int minX, int maxX, int minY, int maxY)
+void CvnMapViewProvider::SetCursorBounds(int minX, int maxX, int minY, int maxY)
 {
     if (MapDraw() == nullptr)
         return;

@@ -190,7 +190,7 @@ public:
     void Hide(CvnMapControl* control) override;
     bool GetKeypadCursor(QPoint* pos) override;
     QPoint GetCursorPoint() override;
-    void SetKeypadCursorBounds(int minX, int maxX, int minY, int maxY) override;
+    void SetCursorBounds(int minX, int maxX, int minY, int maxY) override;
     void AttachControl(CvnMapControl* control) override;
     void DetachControl(CvnMapControl* control) override;
 

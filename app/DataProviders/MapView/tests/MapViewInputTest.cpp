@@ -71,7 +71,7 @@ TEST_F(MapViewInput, AHeldDirectionKeyMovesTheCursorFasterAndAReleaseStartsAgain
 {
     Make();
     ASSERT_NE(provider().MapDraw(), nullptr);
-    provider().SetKeypadCursorBounds(0, 1000, 0, 1000);
+    provider().SetCursorBounds(0, 1000, 0, 1000);
     const std::vector<int> expected = {3, 3, 6, 6, 9, 9, 12, 12, 15, 15, 15};
     std::vector<int> moves;
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -119,7 +119,7 @@ TEST_F(MapViewInput, AtItsLimitTheCursorStaysAndTheMapPansAwayFromItTheOtherWayT
     Make();
     ASSERT_NE(provider().MapDraw(), nullptr);
     const QPoint anchor = provider().KeypadCursor();
-    provider().SetKeypadCursorBounds(0, anchor.x(), 0, 320);
+    provider().SetCursorBounds(0, anchor.x(), 0, 320);
 
     Press(Qt::Key_6);
     EXPECT_EQ(provider().KeypadCursor(), anchor);
@@ -135,7 +135,7 @@ TEST_F(MapViewInput, KeysWithoutAMoveLeaveTheViewAlone)
 {
     Make();
     ASSERT_NE(provider().MapDraw(), nullptr);
-    provider().SetKeypadCursorBounds(0, 1000, 0, 1000);
+    provider().SetCursorBounds(0, 1000, 0, 1000);
     const QPoint cursor = provider().KeypadCursor();
     for (int key : {int(Qt::Key_5), int(Qt::Key_0), int(Qt::Key_A), int(Qt::Key_Return)}) {
         SCOPED_TRACE(key);
@@ -157,7 +157,7 @@ TEST_F(MapViewInput, EscapeEndsPanModeUnlessTheDeviceNavigatesByKeys)
         ASSERT_NE(provider().MapDraw(), nullptr);
         CorvanaControls::SetKeypadNavigation(keypad);
         const QPoint anchor = provider().KeypadCursor();
-        provider().SetKeypadCursorBounds(0, 1000, 0, 1000);
+        provider().SetCursorBounds(0, 1000, 0, 1000);
         Press(Qt::Key_6);
         Release(Qt::Key_6);
         ASSERT_TRUE(provider().IsPanMode());
@@ -186,7 +186,7 @@ TEST_F(MapViewInput, KeysWithoutARendererDoNothingAndDoNotCountAsRepeats)
     mapsOpen = true;
     provider().OnMapsReloaded();
     ASSERT_NE(provider().MapDraw(), nullptr);
-    provider().SetKeypadCursorBounds(0, 1000, 0, 1000);
+    provider().SetCursorBounds(0, 1000, 0, 1000);
     const QPoint before = provider().KeypadCursor();
     Press(Qt::Key_6);
     EXPECT_EQ(provider().KeypadCursor() - before, QPoint(3, 0));
