@@ -29,7 +29,7 @@ public:
     // True, with the position, while keypad panning is on.
     virtual bool GetKeypadCursor(QPoint* pos) = 0;
     virtual QPoint GetCursorPoint() = 0;
-    virtual void SetKeypadCursorBounds(int minX, int maxX, int minY, int maxY) = 0;
+    virtual void SetCursorBounds(int minX, int maxX, int minY, int maxY) = 0;
     virtual void AttachControl(CvnMapControl* control) = 0;
     virtual void DetachControl(CvnMapControl* control) = 0;
 };

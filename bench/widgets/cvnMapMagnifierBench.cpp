@@ -55,7 +55,7 @@ public:
     void Hide(CvnMapControl*) override {}
     bool GetKeypadCursor(QPoint*) override { return false; }
     QPoint GetCursorPoint() override { return {}; }
-    void SetKeypadCursorBounds(int, int, int, int) override {}
+    void SetCursorBounds(int, int, int, int) override {}
     void AttachControl(CvnMapControl*) override {}
     void DetachControl(CvnMapControl*) override {}
 };

@@ -67,7 +67,7 @@ public:
         return panning;
     }
     QPoint GetCursorPoint() override { return cursor; }
-    void SetKeypadCursorBounds(int, int, int, int) override { calls.push_back({"SetKeypadCursorBounds", {}, 0}); }
+    void SetCursorBounds(int, int, int, int) override { calls.push_back({"SetCursorBounds", {}, 0}); }
     void AttachControl(CvnMapControl*) override { calls.push_back({"AttachControl", {}, 0}); }
     void DetachControl(CvnMapControl*) override { calls.push_back({"DetachControl", {}, 0}); }
 

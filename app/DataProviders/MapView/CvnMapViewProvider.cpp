@@ -5,6 +5,7 @@
 #include "MapGeofenceAreas.h"
 #include "MapRendererResources.h"
 #include "MapViewZoom.h"
+#include "NavFieldsServices.h"
 #include "ProductConfig.h"
 #include "Qt4Values.h"
 #include "ResourceManager.h"
@@ -138,7 +139,7 @@ MapViewProviderServices WithDefaults(MapViewProviderServices s)
     if (!s.mapDrawKey)
         s.mapDrawKey = &IniNumber;
     if (!s.tripStatus)
-        s.tripStatus = [] { return 0; };
+        s.tripStatus = [] { return GetNavFieldsServices().ActiveTripStatus(); };
     if (!s.compassHeading)
         s.compassHeading = [](double&) { return false; };
     if (!s.saveZoomLevel) {
@@ -219,7 +220,9 @@ CvnMapViewProvider::~CvnMapViewProvider()
     UnsubscribeAll();
     SaveZoomLevel();
     // Every control still attached forgets the provider, by name as the controls declare it.
-    for (QWidget* control : m_attachedControls)
+    // Forgetting detaches it from the set: the walk goes over a copy.
+    const QSet<QWidget*> attached = m_attachedControls;
+    for (QWidget* control : attached)
         QMetaObject::invokeMethod(control, "SetMapViewInterface", Q_ARG(IMapView*, nullptr));
     RemoveUserLayers(false);
     DropAllUserLayers();
@@ -256,7 +259,11 @@ void CvnMapViewProvider::ConfigureRenderer(bool reload)
     Anchor();
     draw->SetQueryMode(m_detailLevel);
     draw->SetDrawFlags(m_drawMode);
-    ApplyPerspective();
+    // Flinging waits for the first view mode; a reload keeps what the setting chose.
+    if (reload)
+        ApplyPerspective();
+    else
+        draw->SetDisplayMode(m_perspective ? 1 : 0);
     ApplyPoiDisplay(-1, QString());
     draw->SetViewOption(kTopoOption, m_topoLines == 1 ? 1 : 0);
     draw->SetElevationMode(m_shadedRelief);
@@ -689,7 +696,7 @@ bool CvnMapViewProvider::GetKeypadCursor(QPoint* pos)
 
 QPoint CvnMapViewProvider::GetCursorPoint() { return m_anchor; }
 
-void CvnMapViewProvider::SetKeypadCursorBounds(int minX, int maxX, int minY, int maxY)
+void CvnMapViewProvider::SetCursorBounds(int minX, int maxX, int minY, int maxY)
 {
     if (MapDraw() == nullptr)
         return;

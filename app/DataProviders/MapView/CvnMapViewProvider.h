@@ -139,7 +139,8 @@ struct MapViewProviderServices {
     std::function<std::unique_ptr<MapViewRenderer>(const MapViewRendererSetup&)> makeRenderer;
     // [MAPDRAW] key of the application's ini file as a number; 0 when missing or not numeric.
     std::function<int(const char* key)> mapDrawKey;
-    // The route calculation's active-trip status word (bit 0 started, bit 4 a further flag).
+    // The route calculation's active-trip status word (bit 0 started, bit 4 a further flag);
+    // by default as the navigation fields read it.
     std::function<int()> tripStatus;
     // Whether a route is active (the route manager's), for the view's rotation and the arrival;
     // by default whether the view was given an active route.
@@ -189,7 +190,7 @@ public:
     void Hide(CvnMapControl* control) override;
     bool GetKeypadCursor(QPoint* pos) override;
     QPoint GetCursorPoint() override;
-    void SetKeypadCursorBounds(int minX, int maxX, int minY, int maxY) override;
+    void SetCursorBounds(int minX, int maxX, int minY, int maxY) override;
     void AttachControl(CvnMapControl* control) override;
     void DetachControl(CvnMapControl* control) override;
 

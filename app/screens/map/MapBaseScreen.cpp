@@ -333,7 +333,7 @@ void MapBaseScreen::UpdateCursorBounds()
 {
     if (m_view == nullptr)
         return;
-    m_view->SetKeypadCursorBounds(kCursorLeft, kCursorRight, FreeAreaTop() + kCursorMargin, kCursorBottom);
+    m_view->SetCursorBounds(kCursorLeft, kCursorRight, FreeAreaTop() + kCursorMargin, kCursorBottom);
 }
 
 QPoint MapBaseScreen::GetCursorPoint()

@@ -218,7 +218,7 @@ void MapRegularScreen::UpdateCursorBounds()
 {
     if (m_view == nullptr)
         return;
-    m_view->SetKeypadCursorBounds(kCursorLeft, kCursorRight, FreeAreaTop() + kCursorMargin,
+    m_view->SetCursorBounds(kCursorLeft, kCursorRight, FreeAreaTop() + kCursorMargin,
                                   BarTop(FieldRows()) - kCursorMargin);
     OnNorthUpChanged(m_view->GetNorthArrowAngle(), m_view->GetHeading(), m_view->IsHeadingFromGps());
 }

@@ -71,7 +71,7 @@ TEST_F(MapViewInput, AHeldDirectionKeyMovesTheCursorFasterAndAReleaseStartsAgain
 {
     Make();
     ASSERT_NE(provider().MapDraw(), nullptr);
-    provider().SetKeypadCursorBounds(0, 1000, 0, 1000);
+    provider().SetCursorBounds(0, 1000, 0, 1000);
     const std::vector<int> expected = {3, 3, 6, 6, 9, 9, 12, 12, 15, 15, 15};
     std::vector<int> moves;
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -119,7 +119,7 @@ TEST_F(MapViewInput, AtItsLimitTheCursorStaysAndTheMapPansAwayFromItTheOtherWayT
     Make();
     ASSERT_NE(provider().MapDraw(), nullptr);
     const QPoint anchor = provider().KeypadCursor();
-    provider().SetKeypadCursorBounds(0, anchor.x(), 0, 320);
+    provider().SetCursorBounds(0, anchor.x(), 0, 320);
 
     Press(Qt::Key_6);
     EXPECT_EQ(provider().KeypadCursor(), anchor);
@@ -135,7 +135,7 @@ TEST_F(MapViewInput, KeysWithoutAMoveLeaveTheViewAlone)
 {
     Make();
     ASSERT_NE(provider().MapDraw(), nullptr);
-    provider().SetKeypadCursorBounds(0, 1000, 0, 1000);
+    provider().SetCursorBounds(0, 1000, 0, 1000);
     const QPoint cursor = provider().KeypadCursor();
     for (int key : {int(Qt::Key_5), int(Qt::Key_0), int(Qt::Key_A), int(Qt::Key_Return)}) {
         SCOPED_TRACE(key);
@@ -157,7 +157,7 @@ TEST_F(MapViewInput, EscapeEndsPanModeUnlessTheDeviceNavigatesByKeys)
         ASSERT_NE(provider().MapDraw(), nullptr);
         CorvanaControls::SetKeypadNavigation(keypad);
         const QPoint anchor = provider().KeypadCursor();
-        provider().SetKeypadCursorBounds(0, 1000, 0, 1000);
+        provider().SetCursorBounds(0, 1000, 0, 1000);
         Press(Qt::Key_6);
         Release(Qt::Key_6);
         ASSERT_TRUE(provider().IsPanMode());
@@ -186,7 +186,7 @@ TEST_F(MapViewInput, KeysWithoutARendererDoNothingAndDoNotCountAsRepeats)
     mapsOpen = true;
     provider().OnMapsReloaded();
     ASSERT_NE(provider().MapDraw(), nullptr);
-    provider().SetKeypadCursorBounds(0, 1000, 0, 1000);
+    provider().SetCursorBounds(0, 1000, 0, 1000);
     const QPoint before = provider().KeypadCursor();
     Press(Qt::Key_6);
     EXPECT_EQ(provider().KeypadCursor() - before, QPoint(3, 0));
@@ -249,6 +249,50 @@ TEST_F(MapViewInput, ATapClicksTheMapUnlessItWasALongPressAndADragPansIt)
     EXPECT_TRUE(provider().IsPanned());
     EXPECT_TRUE(provider().IsPanMode());
     EXPECT_EQ(clicked.count(), 1);
+}
+
+// A fast drag glides on after the release only in the flat view, and not before the view mode
+// has said which view it is.
+TEST_F(MapViewInput, AFlingGlidesOnlyOnceTheViewModeChoseTheFlatView)
+{
+    Make();
+    ASSERT_NE(provider().MapDraw(), nullptr);
+    const auto flings = [this] {
+        const QPointF at(100, 150);
+        auto mouse = [this](QEvent::Type type, QPointF pos, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, pos, pos, Qt::LeftButton, buttons, Qt::NoModifier);
+            if (type == QEvent::MouseButtonPress)
+                provider().MousePress(&event);
+            else if (type == QEvent::MouseMove)
+                provider().MouseMove(&event);
+            else
+                provider().MouseRelease(&event);
+        };
+        mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        mouse(QEvent::MouseMove, at + QPointF(30, 0), Qt::LeftButton);
+        timebase_->Advance(150);
+        mouse(QEvent::MouseMove, at + QPointF(90, 0), Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, at + QPointF(90, 0), Qt::NoButton);
+        const bool gliding = timebase_->AnyRunning();
+        timebase_->TickUntilIdle();
+        return gliding;
+    };
+    struct Step {
+        const char* what;
+        int viewMode;  // -1: no value yet
+        bool glides;
+    };
+    const Step steps[] = {
+        {"before any view mode", -1, false},
+        {"the flat view", 0, true},
+        {"the perspective view", 1, false},
+        {"the flat view again", 0, true},
+    };
+    for (const Step& step : steps) {
+        if (step.viewMode >= 0)
+            Setting(SettingsSchema::Key::MAP_VIEW_MODE, step.viewMode);
+        EXPECT_EQ(flings(), step.glides) << step.what;
+    }
 }
 
 TEST_F(MapViewInput, ADoubleClickToursTheTestPositionsThroughEveryLevelAndLogsThem)

@@ -7,6 +7,8 @@
 #include "MapDrawServices.h"
 #include "MapRouteLayers.h"
 #include "MapViewDrawer.h"
+#include "NavFieldsServices.h"
+#include "CvnMapControl.h"
 #include "ProductConfig.h"
 #include "cvnCurrentManeuver.h"
 #include "cvnDataIDs.h"
@@ -42,6 +44,22 @@ public slots:
     void OnScale(const QString&) { ++scale; }
     void OnClicked(const QPoint&) { ++clicked; }
     void OnArea(QString, QString) { ++area; }
+};
+
+// No route, no trip, no track: what a test changes it overrides.
+struct NullNavFieldsServices : INavFieldsServices {
+    bool HasActiveRoute() override { return false; }
+    int ActiveRoutePointIndex(bool) override { return -1; }
+    bool ActiveRoutePoint(int, NavRoutePoint&) override { return false; }
+    void ConnectRouteStatus(QObject*, const char*, bool) override {}
+    QObject* RouteCalculationManager() override { return nullptr; }
+    int ActiveTripStatus() override { return 0; }
+    double MapElevation(double, double) override { return -9999.0; }
+    bool ActiveTrackProperty(int, double, double, QString&) override { return false; }
+    void SunTimes(QString&, QString&) override {}
+    void ConnectMapEngineField(QObject*, const char*, bool, bool) override {}
+    float MagneticDeclination(float, float, float) override { return 0.0f; }
+    cvnHost::SystemTime CurrentUtcTime() override { return {}; }
 };
 
 class Emitter : public QObject {
@@ -202,6 +220,61 @@ TEST_F(MapViewProviderTest, RenderDrawsUnlessTheRequestIsEightPixelsOffTheView)
         EXPECT_EQ(engine().Redraw(), !c.draws) << c.what;
     }
     EXPECT_EQ(updated.count(), 1 + 5);
+}
+
+// Before a frame the provider asks whether a trip is being calculated (and then leaves the
+// route threads a moment); by default the program's answer, as the navigation fields read it.
+TEST_F(MapViewProviderTest, ByDefaultTheTripStatusIsTheNavigationFieldsOne)
+{
+    struct TripStatus : NullNavFieldsServices {
+        int asked = 0;
+        int ActiveTripStatus() override
+        {
+            ++asked;
+            return 0;
+        }
+    } trip;
+    SetNavFieldsServices(&trip);
+    Make();
+    Fix(kLongitude, kLatitude);
+    EXPECT_FALSE(provider().Render(QRect(0, 0, 240, 320)).isNull());
+    SetNavFieldsServices(nullptr);
+    EXPECT_EQ(trip.asked, 1);
+}
+
+// Going, the provider tells every control still attached to forget it (the control says so in
+// its debug line "Set <control> <view>"), each once, however many there are; a control
+// detached before is left alone.
+TEST_F(MapViewProviderTest, GoingItTellsEveryAttachedControlToForgetIt)
+{
+    Make();
+    std::vector<std::unique_ptr<CvnMapControl>> controls;
+    for (int i = 0; i < 64; ++i) {
+        controls.push_back(std::make_unique<CvnMapControl>());
+        controls.back()->SetMapViewInterface(&provider());
+    }
+    CvnMapControl detached;
+    detached.SetMapViewInterface(&provider());
+    detached.SetMapViewInterface(nullptr);
+
+    static QStringList* lines = nullptr;
+    QStringList seen;
+    lines = &seen;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        if (lines != nullptr && text.startsWith(QStringLiteral("Set ")))
+            lines->append(text);
+    });
+    provider_.reset();
+    qInstallMessageHandler(previous);
+    lines = nullptr;
+
+    const auto forgot = [&seen](const CvnMapControl& control) {
+        return seen.count(QStringLiteral("Set %1 0x0").arg(QString::asprintf("%p", static_cast<const void*>(&control))));
+    };
+    for (size_t i = 0; i < controls.size(); ++i)
+        EXPECT_EQ(forgot(*controls[i]), 1) << "control " << i;
+    EXPECT_EQ(forgot(detached), 0);
+    EXPECT_EQ(seen.size(), static_cast<qsizetype>(controls.size()));
 }
 
 TEST_F(MapViewProviderTest, WithoutMapsEverythingIsInertAndValuesWaitForTheRenderer)

@@ -198,7 +198,7 @@ TEST_F(MapViewZoom, TheLevelAnimationTakesSevenFramesWaitsWhileHeldAndNotInPanMo
     EXPECT_FALSE(animator().IsActive());
 
     // Panned, the view keeps its level.
-    provider().SetKeypadCursorBounds(0, 0, 0, 0);
+    provider().SetCursorBounds(0, 0, 0, 0);
     QKeyEvent key(QEvent::KeyPress, Qt::Key_6, Qt::NoModifier);
     provider().KeyPress(&key);
     ASSERT_TRUE(provider().IsPanMode());
