@@ -450,8 +450,9 @@ int UGDS::DeInit()
     UGDS_Trace("DeInit started...\n");
     {
         UgdsLock lock(lock_);
+        bool trackClosed = true;
         if (Initialised() && !(flags_ & kFlagSession))
-            TRKI_CloseActiveTrack(*this);
+            trackClosed = TRKI_CloseActiveTrack(*this) == 1;
         flags_ = 0;
         status_.Set(UGDS_ERR_NOT_INITIALISED, 0);
         if (publication_.view)
@@ -459,7 +460,7 @@ int UGDS::DeInit()
         if (publication_.mapping)
             cvnOS_CloseFile(publication_.mapping);
         publication_ = Publication();
-        UGDS_Trace("DeInit done.\n");
+        UGDS_Trace(trackClosed ? "DeInit done.\n" : "DeInit done, but with errors!\n");
         // Everything queued reaches the file and the file is closed before any table it points
         // to is freed: a flush after the free would write freed memory and then call it clean.
         blocks_.CloseDatabase(true);
