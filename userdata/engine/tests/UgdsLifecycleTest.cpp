@@ -179,6 +179,18 @@ TEST_F(LifecycleTest, RecreateGivesAFreshSoundFile)
     EXPECT_EQ(check.image.totalBlocks, 20u) << "17 blocks, the cells and their table";
 }
 
+// The rebuild makes the store file's folder again when it went away meanwhile.
+TEST_F(LifecycleTest, RecreateMakesTheFolderOfTheStoreFile)
+{
+    ASSERT_TRUE(Open());
+    std::filesystem::remove_all(Host("HDD/USR"));
+    ASSERT_EQ(api_.Recreate(), 1);
+    EXPECT_TRUE(Engine().Initialised());
+    api_.DeInit();
+    const CheckResult check = CheckBlockFile(Host(kBinHost), {});
+    EXPECT_EQ(check.verdict, Verdict::Sound) << check.problem;
+}
+
 // A head of the user-data skin: own length, child count, signature, version, stamp.
 std::string SkinHead(uint32_t length, const char* signature, uint32_t version)
 {
