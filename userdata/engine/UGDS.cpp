@@ -116,24 +116,6 @@ bool IsStaleManagerCache(const char16_t* path)
            std::find(std::begin(kSkinVersions), std::end(kSkinVersions), version) == std::end(kSkinVersions);
 }
 
-// Creates the folders of a file path that do not exist yet.
-bool EnsureFolderOf(const std::u16string& path)
-{
-    const size_t last = path.find_last_of(u"/\\");
-    if (last == std::u16string::npos || last == 0)
-        return true;
-    for (size_t at = path.find_first_of(u"/\\", 1); at != std::u16string::npos && at <= last;
-         at = path.find_first_of(u"/\\", at + 1)) {
-        const std::u16string folder = path.substr(0, at);
-        cvnOSFileInfo_t info;
-        if (cvnOS_GetFileInfo(folder.c_str(), &info))
-            continue;
-        if (!cvnOS_CreateDirectory(folder.c_str()))
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 UGDS::UGDS() : steps_(&defaultSteps), blocks_(status_)
@@ -223,7 +205,7 @@ int UGDS::Init(const UgdsInitParams_t& params)
             UGDS_Trace("%s", kNames[i]);
         std::u16string path(given[i]);
         paths_[i] = path.substr(0, kPathLength - 1);
-        if (!EnsureFolderOf(paths_[i])) {
+        if (!UgdsEnsureFolderOf(paths_[i])) {
             UGDS_Trace("Can't create ##%i !!", 21 + i);
             status_.Set(UGDS_ERR_IO, static_cast<int>(cvnOS_GetLastError()));
             return 0;
@@ -450,8 +432,9 @@ int UGDS::DeInit()
     UGDS_Trace("DeInit started...\n");
     {
         UgdsLock lock(lock_);
+        bool trackClosed = true;
         if (Initialised() && !(flags_ & kFlagSession))
-            TRKI_CloseActiveTrack(*this);
+            trackClosed = TRKI_CloseActiveTrack(*this) == 1;
         flags_ = 0;
         status_.Set(UGDS_ERR_NOT_INITIALISED, 0);
         if (publication_.view)
@@ -459,7 +442,7 @@ int UGDS::DeInit()
         if (publication_.mapping)
             cvnOS_CloseFile(publication_.mapping);
         publication_ = Publication();
-        UGDS_Trace("DeInit done.\n");
+        UGDS_Trace(trackClosed ? "DeInit done.\n" : "DeInit done, but with errors!\n");
         // Everything queued reaches the file and the file is closed before any table it points
         // to is freed: a flush after the free would write freed memory and then call it clean.
         blocks_.CloseDatabase(true);

@@ -302,11 +302,34 @@ bool UgdsBlockFile::WriteHere(const void* buffer, uint32_t count)
 
 // ---- File -------------------------------------------------------------------------------
 
+// Creates the folders of a file path that do not exist yet.
+bool UgdsEnsureFolderOf(const std::u16string& path)
+{
+    const size_t last = path.find_last_of(u"/\\");
+    if (last == std::u16string::npos || last == 0)
+        return true;
+    for (size_t at = path.find_first_of(u"/\\", 1); at != std::u16string::npos && at <= last;
+         at = path.find_first_of(u"/\\", at + 1)) {
+        const std::u16string folder = path.substr(0, at);
+        cvnOSFileInfo_t info;
+        if (cvnOS_GetFileInfo(folder.c_str(), &info))
+            continue;
+        if (!cvnOS_CreateDirectory(folder.c_str()))
+            return false;
+    }
+    return true;
+}
+
 int UgdsBlockFile::CreateEmptyBinFile(const std::u16string& path, const UgdsInitParams_t& params,
                                       const uint8_t* addHeader, uint32_t addHeaderSize)
 {
     UGDS_Trace("CreateEmptyBinFile started.\n");
     CloseDatabase(false);
+    // A rebuild may find the folder gone since start-up.
+    if (!UgdsEnsureFolderOf(path)) {
+        Fail(UGDS_ERR_IO, static_cast<int>(SystemError()));
+        return 0;
+    }
     if (params.blockSize < 256 || params.batEntries == 0 || params.batEntries % params.blockSize != 0) {
         Fail(UGDS_ERR_WRONG_DATA, static_cast<int>(params.blockSize));
         return 0;

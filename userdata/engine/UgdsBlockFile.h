@@ -37,6 +37,9 @@ struct UgdsWriteBackTiming {
 void UgdsSetWriteBackTiming(UgdsWriteBackTiming timing);
 UgdsWriteBackTiming UgdsGetWriteBackTiming();
 
+// Creates the folders of a file path that do not exist yet; false when one cannot be made.
+bool UgdsEnsureFolderOf(const std::u16string& path);
+
 // Scoped hold of a critical section.
 class UgdsLock {
 public:

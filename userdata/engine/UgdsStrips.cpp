@@ -1231,7 +1231,13 @@ uint32_t UgdsStrips::XmlSlotAlloc()
 
 int UgdsStrips::XmlSlotFree(uint32_t slot)
 {
-    if (slot == 0 || slot > XmlSlotCount())
+    if (slot == 0)
+        return 0;
+    // No file for new objects is looked for in a freed slot: it is made again when next asked for.
+    for (uint32_t& cached : engine_.PathState().defaultSlots)
+        if (cached == slot)
+            cached = 0;
+    if (slot > XmlSlotCount())
         return 0;
     uint8_t* bitmap = engine_.AddHeaderData() + kSlotBitmap;
     const uint32_t n = slot - 1;

@@ -1,5 +1,6 @@
 #include "UgdsTrace.h"
 
+#include "cvnDebugWindow.h"
 #include "cvnHost.h"
 
 #include <cstdarg>
@@ -23,6 +24,12 @@ int UGDS_Trace(const char* format, ...)
         text.resize(text.size() * 2);
     }
     text.resize(static_cast<size_t>(length));
-    cvnHost::DebugOutput(cvnHost::ToUtf16(text));
+    const std::u16string wide = cvnHost::ToUtf16(text);
+    // A debugging tool's window, when one runs, shows the store's latest message. Callers
+    // often trace between a failed call and reading its error: the lookup must not change it.
+    const uint32_t error = cvnHost::LastError();
+    SendToDebugWindow(wide);
+    cvnHost::SetLastError(error);
+    cvnHost::DebugOutput(wide);
     return length;
 }

@@ -6,8 +6,10 @@
 #include "UgdsApi.h"
 #include "UgdsBlockFile.h"
 #include "cvnHostFileHook.h"
+#include "cvnHostWindows.h"
 #include "testing/cvnHostTestRoot.h"
 
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -97,6 +99,9 @@ protected:
     {
         api_.DeInit();
         UgdsSetWriteBackTiming({});
+        // The store's messages look for a debug window, which makes the root's window folder.
+        std::error_code ignored;
+        std::filesystem::remove_all(cvnHost::WindowRuntimeFolder(), ignored);
         DeviceRootTest::TearDown();
     }
     bool Open()

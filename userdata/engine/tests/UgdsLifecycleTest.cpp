@@ -2,6 +2,9 @@
 // rebuild and shut-down.
 #include "UgdsBlockFileChecker.h"
 #include "UgdsTestStore.h"
+#include "UgdsTrace.h"
+#include "cvnDebugWindow.h"
+#include "cvnHostWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +72,26 @@ TEST_F(LifecycleTest, InitCreatesFoldersAndASecondInitIsRefused)
     EXPECT_EQ(api_.Init(params_), 0);
     EXPECT_TRUE(Traced("Try to initialize UGDS Twice?"));
     EXPECT_TRUE(Engine().Initialised());
+}
+
+// A debugging tool's window of its class gets each store message as its text; the debugger
+// output has it too.
+TEST_F(LifecycleTest, MessagesReachTheDebugWindow)
+{
+    std::vector<std::u16string> texts;
+    auto window = cvnHost::Window::Create(kDebugWindowClass, [&](cvnHost::WindowHandle, uint32_t message,
+                                                                 cvnHost::WParam, cvnHost::LParam lParam) {
+        const auto* copy = reinterpret_cast<const cvnHost::CopyData*>(lParam);
+        if (message == cvnHost::kCopyDataMessage && copy->kind == kSetTextMessage)
+            texts.emplace_back(static_cast<const char16_t*>(copy->data));
+        return cvnHost::LResult(1);
+    });
+    ASSERT_TRUE(window);
+    ASSERT_EQ(api_.Create(), 1);
+    UGDS_Trace("Change UNSUPPORTED UGDS-init parameter %i", 7);
+    window.reset();
+    EXPECT_EQ(texts, (std::vector<std::u16string>{u"UGDS created.", u"Change UNSUPPORTED UGDS-init parameter 7"}));
+    EXPECT_TRUE(Traced("Change UNSUPPORTED UGDS-init parameter 7"));
 }
 
 TEST_F(LifecycleTest, CacheSlotParameter)
@@ -154,6 +177,18 @@ TEST_F(LifecycleTest, RecreateGivesAFreshSoundFile)
     EXPECT_EQ(check.verdict, Verdict::Sound) << check.problem;
     EXPECT_EQ(check.image.Add(168), 0u);
     EXPECT_EQ(check.image.totalBlocks, 20u) << "17 blocks, the cells and their table";
+}
+
+// The rebuild makes the store file's folder again when it went away meanwhile.
+TEST_F(LifecycleTest, RecreateMakesTheFolderOfTheStoreFile)
+{
+    ASSERT_TRUE(Open());
+    std::filesystem::remove_all(Host("HDD/USR"));
+    ASSERT_EQ(api_.Recreate(), 1);
+    EXPECT_TRUE(Engine().Initialised());
+    api_.DeInit();
+    const CheckResult check = CheckBlockFile(Host(kBinHost), {});
+    EXPECT_EQ(check.verdict, Verdict::Sound) << check.problem;
 }
 
 // A head of the user-data skin: own length, child count, signature, version, stamp.

@@ -175,6 +175,25 @@ TEST_F(MapPointTextTest, TheLastDeletedPointTakesTheDefaultFileWithIt)
     EXPECT_NE(Select(next).find("<name>Next</name>"), std::string::npos);
 }
 
+// Whoever frees a data-file slot, no new point is written through it afterwards.
+TEST_F(MapPointTextTest, AFreedSlotIsNoLongerTheFileForNewPoints)
+{
+    ASSERT_NE(CP_Update(Engine(), 0, WptDoc("First").c_str()), 0u);
+    const uint32_t slot = Engine().Strips().XmlSlotFind(u"\\HDD\\USR\\WP\\new.gpx");
+    ASSERT_NE(slot, 0u);
+    {
+        UgdsLock lock(Engine().Lock());
+        ASSERT_EQ(Engine().StartSession(), 1);
+        EXPECT_EQ(Engine().Strips().XmlSlotFree(slot), 1);
+        EXPECT_EQ(Engine().EndSession(), 1);
+    }
+    for (const uint32_t cached : Engine().PathState().defaultSlots)
+        EXPECT_NE(cached, slot);
+    const UgdsID_t id = CP_Update(Engine(), 0, WptDoc("Second").c_str());
+    ASSERT_NE(id, 0u);
+    EXPECT_NE(Select(id).find("<name>Second</name>"), std::string::npos);
+}
+
 TEST_F(MapPointTextTest, AfterARebuildNewPointsGoToTheDefaultFileAgain)
 {
     ASSERT_NE(CP_Update(Engine(), 0, WptDoc("Before").c_str()), 0u);

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -296,6 +297,35 @@ TEST_F(ActiveTrackTest, AFailedBatchWriteLeavesNoPartialRecord)
     ASSERT_EQ(ReadHost(kActiveHost).size(), 40u * 16);
     for (size_t i = 0; i < 40; ++i)
         ASSERT_TRUE(SamePoint(file[i], points[i])) << i;
+}
+
+// Shut-down says so when the active track's last records could not be written.
+TEST_F(ActiveTrackTest, DeInitReportsAFailedCloseOfTheActiveTrack)
+{
+    const struct {
+        const char* what;
+        bool failing;
+        const char* said;
+        const char* notSaid;
+    } cases[] = {
+        {"written", false, "DeInit done.\n", "DeInit done, but with errors!"},
+        {"medium full", true, "DeInit done, but with errors!\n", "DeInit done.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(Host(kActiveHost));
+        ASSERT_TRUE(Open());
+        Add(Wander(3));
+        trace_.clear();
+        {
+            FileRecorder recorder("Corvana_ActiveTrack.dat");
+            if (c.failing)
+                recorder.FailAllWrites(cvnHost::kErrorDiskFull);
+            ASSERT_EQ(api_.DeInit(), 1);
+        }
+        EXPECT_NE(trace_.find(c.said), std::string::npos) << trace_;
+        EXPECT_EQ(trace_.find(c.notSaid), std::string::npos) << trace_;
+    }
 }
 
 TEST_F(ActiveTrackTest, OnRouteSwitchesMarkSegmentsOnlyWhenTheStateChanges)
