@@ -293,6 +293,8 @@ bool KmlFileReader::WriteWaypoint()
     if (s.tuples.empty())
         return true;  // a point without two numbers is passed over
     const bool geocache = p.IsGeocache();
+    if (folders_[geocache ? 1 : 0].empty())
+        return true;  // no folder of that kind: nothing of it is made
     UgdsProducedFile& file = geocache ? s.geocaches : s.waypoints;
     bool& open = geocache ? s.geocachesOpen : s.waypointsOpen;
     if (!open) {
@@ -361,7 +363,7 @@ bool KmlFileReader::WriteLineString()
 {
     SplitState& s = *split_;
     const bool track = (importFlags_ & 0x80) != 0;
-    if (!track && (importFlags_ & 0x100) == 0)
+    if ((!track && (importFlags_ & 0x100) == 0) || folders_[track ? 2 : 3].empty())
         return true;
     if (!s.anyCoordinate)
         return false;
@@ -397,6 +399,8 @@ bool KmlFileReader::WriteGxTrack()
     SplitState& s = *split_;
     if (s.samples.empty())
         return false;
+    if (folders_[2].empty())
+        return true;
     ++s.madeLines;
     UgdsProducedFile file;
     if (!file.Create(folders_[2], path_, u".gpx"))

@@ -242,6 +242,45 @@ TEST_F(KmlDataFileTest, PlacemarkEdgeCases)
     EXPECT_EQ(text.compare(lines[0].textOffset, 10, "<Placemark"), 0);
 }
 
+// A folder's icon (its own style reference, else the style named after it) gives its category's
+// symbol; a shape keeps its folder's draw order and the length of its placemark's text up to the
+// geometry, from which its description is read.
+TEST_F(KmlDataFileTest, FolderSymbolsDrawOrderAndShapeTexts)
+{
+    const std::string kml = std::string(kHead) + "<Document>"
+        "<Style id=\"Huts\"><IconStyle><Icon><href>hut.png</href></Icon></IconStyle></Style>"
+        "<Style id=\"lake\"><IconStyle><Icon><href>lake.png</href></Icon></IconStyle></Style>"
+        "<Folder><name>Huts</name><drawOrder>300</drawOrder>"
+        "<Placemark><name>l</name><description>Open in summer</description>"
+        "<LineString><coordinates>8,47 8.1,47.1</coordinates></LineString></Placemark></Folder>"
+        "<Folder><name>Lakes</name><styleUrl>#lake</styleUrl>"
+        "<Placemark><name>g</name><Polygon><outerBoundaryIs><LinearRing><coordinates>"
+        "8,47 8.1,47 8.1,47.1 8,47</coordinates></LinearRing></outerBoundaryIs></Polygon></Placemark></Folder>"
+        "</Document></kml>";
+    ASSERT_GT(Swallow("SD/POI/folders.kml", kml), 0);
+    const std::vector<Lookup> folderLookups = [] {
+        std::vector<Lookup> out;
+        for (const Lookup& l : lookups)
+            if (l.kind == 1024)
+                out.push_back(l);
+        return out;
+    }();
+    EXPECT_EQ(folderLookups, (std::vector<Lookup>{{1024, u"\\SD\\POI\\hut.png"}, {1024, u"\\SD\\POI\\lake.png"}}));
+    const std::vector<KmlShapeHeader> lines = Shapes(UGDS_Object_e::Polyline);
+    const std::vector<KmlShapeHeader> areas = Shapes(UGDS_Object_e::Polygon);
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_EQ(lines[0].drawOrder, 300 & 0xFF);
+    EXPECT_EQ(areas[0].drawOrder, 0) << "each folder keeps its own draw order";
+    const std::string text = ReadHost("SD/POI/folders.kml");
+    const size_t placemark = text.find("<Placemark><name>l"), geometry = text.find("<LineString>");
+    EXPECT_EQ(lines[0].textOffset, placemark);
+    EXPECT_EQ(lines[0].textWord & 0xFFFFF, geometry - placemark);
+    const char* xml = KMAP_GetXml(Engine(), UgdsIds::Make(UGDS_Object_e::Polyline, 1), false);
+    ASSERT_NE(xml, nullptr);
+    EXPECT_NE(std::string(xml).find("<desc>Open in summer</desc>"), std::string::npos) << xml;
+}
+
 // Many programs write a KMZ's document into a folder: it is read like one at the root. An
 // archive without any document is refused, not taken for a file without objects.
 TEST_F(KmlDataFileTest, KmzDocumentsInFoldersAreReadAndArchivesWithoutOneRefused)

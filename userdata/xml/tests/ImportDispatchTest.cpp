@@ -2,6 +2,7 @@
 // statistics and the result; every produced file passes the GPX schema and reads back the same
 // after gpsbabel has rewritten it.
 #include "ImportTestSupport.h"
+#include "UgdsDataFiles.h"
 #include "UgdsPathText.h"
 #include "UgdsPaths.h"
 #include "UgdsCellGrid.h"
@@ -230,6 +231,51 @@ TEST_F(ImportFileTest, AFullWaypointTableEndsWithWhatFitted)
     EXPECT_EQ(Import("many.gpx", Gpx(Points(20000))), 1);
     EXPECT_EQ(api_.GetLastError(), UGDS_ERR_NO_ID);
     EXPECT_EQ(Stats(), (std::vector<uint32_t>{10000, 0, 0, 0}));
+}
+
+// The waypoint folder on the card, the geocache folder on internal storage: each produced file
+// is recorded with its own folder's storage, by the whole copy and by the split alike.
+class ImportStorageTest : public ImportFileTest {
+protected:
+    void SetUp() override
+    {
+        UgdsTesting::StoreTest::SetUp();
+        std::vector<UgdsTesting::PathKey> keys = UgdsTesting::StandardPathKeys();
+        paths_ = UgdsTesting::BuildMutablePaths({keys[0]}, true) +
+                 UgdsTesting::BuildMutablePaths(std::vector<UgdsTesting::PathKey>(keys.begin() + 1, keys.end()), false);
+        params_.mutablePaths = paths_.c_str();
+        params_.mountedStorages = 3;
+        ASSERT_TRUE(Open());
+        std::filesystem::create_directories(Host("IN"));
+    }
+    // Storage of the data-file record of every file under a folder prefix.
+    std::vector<uint32_t> StoragesUnder(const std::u16string& prefix)
+    {
+        std::vector<uint32_t> storages;
+        for (uint32_t slot = Engine().Strips().XmlSlotNext(1); slot != 0; slot = Engine().Strips().XmlSlotNext(slot + 1)) {
+            UgdsXmlSlotAccess access(Engine(), slot, true);
+            if (!access.Ok())
+                continue;
+            const UgdsDataFileRecord record(access.Data());
+            char16_t path[UgdsDataFileRecord::kPathUnits] = {};
+            record.Path(path);
+            const std::u16string text(path);
+            if (text.starts_with(prefix) && !text.ends_with(u"new.gpx"))
+                storages.push_back(record.U32(UgdsDataFileRecord::kStorage));
+        }
+        return storages;
+    }
+};
+
+TEST_F(ImportStorageTest, EachProducedFileHasItsFoldersStorage)
+{
+    ASSERT_EQ(std::u16string(Engine().PathState().Set(UgdsPathKey::WpFolder).GetSelectedPath()), u"\\SDMMC\\USR\\WP\\");
+    ASSERT_EQ(std::u16string(Engine().PathState().Set(UgdsPathKey::GcFolder).GetSelectedPath()), u"\\HDD\\USR\\GC\\");
+    EXPECT_EQ(Import("only.gpx", Gpx(Points(2))), 1);  // copied whole
+    EXPECT_EQ(Import("mixed.gpx", Gpx(Points(3) + Points(2, kCache, 5) + Tracks(1))), 1);  // split
+    EXPECT_EQ(Stats(), (std::vector<uint32_t>{3, 2, 1, 0}));
+    EXPECT_EQ(StoragesUnder(u"\\SDMMC\\USR\\WP\\"), (std::vector<uint32_t>{1, 1}));
+    EXPECT_EQ(StoragesUnder(u"\\HDD\\USR\\GC\\"), (std::vector<uint32_t>{0}));
 }
 
 // Waypoints and geocaches packed so densely that their cells fill, narrow and split, every

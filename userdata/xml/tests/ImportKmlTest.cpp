@@ -119,6 +119,41 @@ TEST_F(KmlSplitTest, PlacemarksBecomeWaypointsGeocachesTracksAndRoutes)
     EXPECT_NE(track.find(std::string(34, ' ') + "<time>2008-01-01T12:00:01Z</time>"), std::string::npos) << track;
 }
 
+TEST_F(KmlSplitTest, AKindWithoutAFolderMakesNoFile)
+{
+    const std::string text =
+        Kml("<Document>" + PointPlacemark("<name>p</name>") +
+            PointPlacemark("<name>c</name><ExtendedData><Data name=\"gc_num\"><value>GC1</value></Data></ExtendedData>") +
+            "<Placemark><name>l</name><LineString><coordinates>1,2 3,4</coordinates></LineString></Placemark>"
+            "<Placemark><name>g</name><gx:Track><when>2008-01-01T12:00:00Z</when><gx:coord>1 2 3</gx:coord>"
+            "</gx:Track></Placemark></Document>");
+    const struct {
+        int emptied;
+        uint32_t kinds;
+        std::vector<size_t> counts;
+    } cases[] = {
+        {0, 0x183, {0, 1, 2, 0}},
+        {1, 0x183, {1, 0, 2, 0}},
+        {2, 0x183, {1, 1, 0, 0}},  // a line is a track, not a route, when tracks are asked for
+        {3, 0x103, {1, 1, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        const std::u16string kept = splitFolders[c.emptied];
+        splitFolders[c.emptied].clear();
+        ASSERT_TRUE(Split("places.kml", text, c.kinds)) << c.emptied;
+        splitFolders[c.emptied] = kept;
+        EXPECT_EQ(Counts(), c.counts) << c.emptied;
+        // Nothing lands beside the folders either.
+        size_t made = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(Host("")))
+            made += entry.path().string().ends_with(".kml.gpx") ? 1 : 0;
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::current_path()))
+            made += entry.path().string().ends_with(".kml.gpx") ? 1 : 0;
+        EXPECT_EQ(made, c.counts[0] + c.counts[1] + c.counts[2] + c.counts[3]) << c.emptied;
+        ClearFolders();
+    }
+}
+
 TEST_F(KmlSplitTest, FailuresLeaveNoFileBehind)
 {
     const std::string before = PointPlacemark("<name>p</name>") +

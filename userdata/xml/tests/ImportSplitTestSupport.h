@@ -35,7 +35,7 @@ protected:
         auto reader = XML_CreateReader(&Engine(), type == kXmlFileGpx ? kXmlReaderGpx
                                                   : type == kXmlFileLoc ? kXmlReaderLoc
                                                                         : kXmlReaderKml);
-        const std::u16string folders[4] = {u"\\SD\\WPT", u"\\SD\\GC", u"\\SD\\TRK", u"\\SD\\RTE"};
+        const std::u16string (&folders)[4] = splitFolders;
         std::vector<std::u16string> made[4];
         std::vector<std::u16string>* outputs[4] = {&made[0], &made[1], &made[2], &made[3]};
         const bool ok = reader->SplitImportFile(source.c_str(), kinds, folders, outputs, parsed, points);
@@ -66,6 +66,8 @@ protected:
     std::string Made(int kind, size_t i = 0) const { return ReadFile(lists[kind].at(i)); }
 
     std::vector<std::string> lists[4];
+    // The destination folders the split is given; an empty one is a kind without a folder.
+    std::u16string splitFolders[4] = {u"\\SD\\WPT", u"\\SD\\GC", u"\\SD\\TRK", u"\\SD\\RTE"};
 };
 
 }  // namespace ImportTesting
