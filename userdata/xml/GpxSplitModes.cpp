@@ -1272,7 +1272,7 @@ bool GpxFileReader::WriteObject(int code)
                                                 : path_.find_last_of(u"/\\") + 1);
         title = title.substr(0, title.rfind(u'.'));
         char number[16];
-        std::snprintf(number, sizeof number, " %02i", std::min(made, 99));
+        std::snprintf(number, sizeof number, " %02i", made);
         std::string name = "<name>" + UgdsImportText::Content(engine_, title) + number + "</name>";
         const bool empty = s.startTagEnd >= end;  // <trk/>
         if (empty) {

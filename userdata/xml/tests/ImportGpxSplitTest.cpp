@@ -140,6 +140,19 @@ TEST_F(GpxSplitTest, TracksAndRoutesGetFilesOfTheirOwn)
     EXPECT_EQ(Made(2), kHead + "<trk><name>a&amp;b 01</name></trk></gpx>");
 }
 
+// The number in a made-up name counts on past two digits: the hundredth unnamed route of a file
+// must not share the name of the ninety-ninth.
+TEST_F(GpxSplitTest, UnnamedObjectsPastNinetyNineKeepCounting)
+{
+    std::string body;
+    for (int i = 0; i < 100; ++i)
+        body += "<rte/>";
+    ASSERT_TRUE(Split("hike.gpx", kHead + body + "</gpx>", 0x100));
+    ASSERT_EQ(Counts(), (std::vector<size_t>{0, 0, 0, 100}));
+    EXPECT_EQ(Made(3, 98), kHead + "<rte><name>hike 99</name></rte></gpx>");
+    EXPECT_EQ(Made(3, 99), kHead + "<rte><name>hike 100</name></rte></gpx>");
+}
+
 TEST_F(GpxSplitTest, Utf16FilesGiveUtf16Files)
 {
     const std::string head = std::regex_replace(kHead, std::regex("UTF-8"), "UTF-16");
