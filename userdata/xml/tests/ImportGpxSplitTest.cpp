@@ -1045,7 +1045,7 @@ TEST_F(GpxSplitTest, AFailedSplitLeavesNoFile)
         EXPECT_EQ(Counts(), (std::vector<size_t>{0, 0, 0, 0}));
         EXPECT_EQ(FilesLeft(), 0u);
     }
-    // A full medium: the low-storage callback, then nothing left.
+    // A full medium, whichever kind of file meets it: the low-storage callback, then nothing left.
     int calls = 0;
     params_.storageFull = [](void* user) { ++*static_cast<int*>(user); };
     params_.user = &calls;
@@ -1053,9 +1053,17 @@ TEST_F(GpxSplitTest, AFailedSplitLeavesNoFile)
     ASSERT_TRUE(Open());
     UgdsTesting::FileRecorder recorder(".gpx");
     recorder.FailAllWrites(112);
-    EXPECT_FALSE(Split("full.gpx", kHead + Wpt("a") + std::string(70000, ' ') + Wpt("b") + "</gpx>"));
-    EXPECT_EQ(calls, 1) << Engine().LastError();
-    EXPECT_EQ(FilesLeft(), 0u);
+    const std::string full[] = {
+        kHead + Wpt("a") + std::string(70000, ' ') + Wpt("b") + "</gpx>",
+        kHead + "<trk><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk></gpx>",
+        kHead + "<rte><rtept lat=\"1\" lon=\"2\"/></rte></gpx>",
+    };
+    for (const std::string& text : full) {
+        calls = 0;
+        EXPECT_FALSE(Split("full.gpx", text)) << text.substr(kHead.size(), 40);
+        EXPECT_EQ(calls, 1) << text.substr(kHead.size(), 40) << " " << Engine().LastError();
+        EXPECT_EQ(FilesLeft(), 0u);
+    }
 }
 
 // A track file is synced on a worker while the rest of the document is read; its commit waits
