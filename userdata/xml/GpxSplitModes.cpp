@@ -118,6 +118,7 @@ struct GpxFileReader::SplitState {
     bool hasName = false;
     int tracksMade = 0, routesMade = 0;
     UgdsProducedFile files[2];  // waypoints, geocaches
+    bool routeWriteFailed = false;  // a route file is gone by the time the split fails
     bool open[2] = {};
     std::list<UgdsProducedFile> tracks;
     // Syncs each track file once its track is copied; made after the files, so that it is
@@ -1128,7 +1129,7 @@ void GpxFileReader::SplitFailed()
 {
     SplitState& s = *split_;
     s.failed = true;
-    bool writeFailed = s.files[0].Failed() || s.files[1].Failed();
+    bool writeFailed = s.files[0].Failed() || s.files[1].Failed() || s.routeWriteFailed;
     for (const UgdsProducedFile& t : s.tracks)
         writeFailed = writeFailed || t.Failed();
     const UgdsInitParams_t& params = engine_->Params();
@@ -1255,6 +1256,11 @@ bool GpxFileReader::WriteObject(int code)
     if ((importFlags_ & (track ? kAskTracks : kAskRoutes)) == 0 || folders_[track ? 2 : 3].empty())
         return true;
     UgdsProducedFile routeFile;
+    struct RouteFailure {
+        const UgdsProducedFile& file;
+        bool& failed;
+        ~RouteFailure() { failed = failed || file.Failed(); }
+    } routeFailure{routeFile, s.routeWriteFailed};
     UgdsProducedFile& file = track ? s.tracks.emplace_back() : routeFile;
     if (track)
         CollectTrackEnd(true, end);
@@ -1272,7 +1278,7 @@ bool GpxFileReader::WriteObject(int code)
                                                 : path_.find_last_of(u"/\\") + 1);
         title = title.substr(0, title.rfind(u'.'));
         char number[16];
-        std::snprintf(number, sizeof number, " %02i", std::min(made, 99));
+        std::snprintf(number, sizeof number, " %02i", made);
         std::string name = "<name>" + UgdsImportText::Content(engine_, title) + number + "</name>";
         const bool empty = s.startTagEnd >= end;  // <trk/>
         if (empty) {

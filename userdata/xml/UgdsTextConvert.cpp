@@ -286,11 +286,12 @@ int TXT_ConvertToGpx(UGDS* engine, int type, const char16_t* source, uint32_t im
     }
     if (source == nullptr)
         return 0;
-    if ((importKinds & kind) == 0 || folder->empty())
-        return 1;
+    // A source that does not open is a failed import even when nothing of it was asked for.
     StreamCloser input{cvnOS_OpenStream(source, u"rb")};
     if (!input.file)
         return 0;
+    if ((importKinds & kind) == 0 || folder->empty())
+        return 1;
     UgdsProducedFile target;
     if (!target.Create(*folder, source, u".gpx"))
         return 0;

@@ -140,6 +140,19 @@ TEST_F(GpxSplitTest, TracksAndRoutesGetFilesOfTheirOwn)
     EXPECT_EQ(Made(2), kHead + "<trk><name>a&amp;b 01</name></trk></gpx>");
 }
 
+// The number in a made-up name counts on past two digits: the hundredth unnamed route of a file
+// must not share the name of the ninety-ninth.
+TEST_F(GpxSplitTest, UnnamedObjectsPastNinetyNineKeepCounting)
+{
+    std::string body;
+    for (int i = 0; i < 100; ++i)
+        body += "<rte/>";
+    ASSERT_TRUE(Split("hike.gpx", kHead + body + "</gpx>", 0x100));
+    ASSERT_EQ(Counts(), (std::vector<size_t>{0, 0, 0, 100}));
+    EXPECT_EQ(Made(3, 98), kHead + "<rte><name>hike 99</name></rte></gpx>");
+    EXPECT_EQ(Made(3, 99), kHead + "<rte><name>hike 100</name></rte></gpx>");
+}
+
 TEST_F(GpxSplitTest, Utf16FilesGiveUtf16Files)
 {
     const std::string head = std::regex_replace(kHead, std::regex("UTF-8"), "UTF-16");
@@ -1032,7 +1045,7 @@ TEST_F(GpxSplitTest, AFailedSplitLeavesNoFile)
         EXPECT_EQ(Counts(), (std::vector<size_t>{0, 0, 0, 0}));
         EXPECT_EQ(FilesLeft(), 0u);
     }
-    // A full medium: the low-storage callback, then nothing left.
+    // A full medium, whichever kind of file meets it: the low-storage callback, then nothing left.
     int calls = 0;
     params_.storageFull = [](void* user) { ++*static_cast<int*>(user); };
     params_.user = &calls;
@@ -1040,9 +1053,17 @@ TEST_F(GpxSplitTest, AFailedSplitLeavesNoFile)
     ASSERT_TRUE(Open());
     UgdsTesting::FileRecorder recorder(".gpx");
     recorder.FailAllWrites(112);
-    EXPECT_FALSE(Split("full.gpx", kHead + Wpt("a") + std::string(70000, ' ') + Wpt("b") + "</gpx>"));
-    EXPECT_EQ(calls, 1) << Engine().LastError();
-    EXPECT_EQ(FilesLeft(), 0u);
+    const std::string full[] = {
+        kHead + Wpt("a") + std::string(70000, ' ') + Wpt("b") + "</gpx>",
+        kHead + "<trk><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk></gpx>",
+        kHead + "<rte><rtept lat=\"1\" lon=\"2\"/></rte></gpx>",
+    };
+    for (const std::string& text : full) {
+        calls = 0;
+        EXPECT_FALSE(Split("full.gpx", text)) << text.substr(kHead.size(), 40);
+        EXPECT_EQ(calls, 1) << text.substr(kHead.size(), 40) << " " << Engine().LastError();
+        EXPECT_EQ(FilesLeft(), 0u);
+    }
 }
 
 // A track file is synced on a worker while the rest of the document is read; its commit waits

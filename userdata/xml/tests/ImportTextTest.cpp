@@ -151,9 +151,14 @@ TEST_F(TextConvertTest, KindsNotAskedOrWithoutFolderMakeNothing)
     EXPECT_EQ(TXT_ConvertToGpx(&Engine(), kXmlFileGpx, u"\\SD\\IN\\x.wpt", 0x183, u"\\SD\\WPT", u"\\SD\\TRK",
                                u"\\SD\\RTE", &list, &list, &list),
               0);
-    EXPECT_EQ(TXT_ConvertToGpx(&Engine(), kXmlFileWpt, u"\\SD\\IN\\none.wpt", 0x183, u"\\SD\\WPT", u"\\SD\\TRK",
-                               u"\\SD\\RTE", &list, &list, &list),
-              0);
+    // A source that does not open fails whatever is asked for: nothing was read of it.
+    for (uint32_t kinds : {0x183u, 0x0u}) {
+        for (const std::u16string& folder : {std::u16string(u"\\SD\\WPT"), std::u16string()})
+            EXPECT_EQ(TXT_ConvertToGpx(&Engine(), kXmlFileWpt, u"\\SD\\IN\\none.wpt", kinds, folder, u"\\SD\\TRK",
+                                       u"\\SD\\RTE", &list, &list, &list),
+                      0)
+                << kinds << " " << folder.size();
+    }
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(FilesIn("SD/WPT") + FilesIn("SD/TRK") + FilesIn("SD/RTE"), 0u);
 }
