@@ -137,6 +137,8 @@ uint32_t PTHI_GetOrCreateDataFile(UGDS& engine, uint32_t& slotCache, CPTHI_Mutab
             read(engine, path, storage, kind);
         else if (kind == 512)
             AB_SwallowXmlFile(engine, path, storage);
+        else if (kind == 8)
+            PTHI_SwallowSpeedTrapFile(engine, path, storage);  // a comma file, never GPX
         else
             Point_SwallowXmlFile(engine, path, storage);
         slotCache = engine.Strips().XmlSlotFind(path);

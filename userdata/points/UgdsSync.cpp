@@ -205,6 +205,8 @@ bool ReadFile(UGDS& engine, const CSortedFileList::Item& item)
     // The address book reads its own files unless another owner is installed.
     if (read == nullptr && item.kind == kAddressBook)
         return AB_SwallowXmlFile(engine, item.path, item.storage) >= 0;
+    if (read == nullptr && item.kind == kSpeedTraps)
+        return PTHI_SwallowSpeedTrapFile(engine, item.path, item.storage) >= 0;
     // So do the KML files of the custom-POI folder.
     if (read == nullptr && item.kind == kCustomPois)
         return PTHI_SwallowCustomPoiFile(engine, item.path, item.storage) >= 0;

@@ -8,9 +8,8 @@
 class UGDS;
 class CSortedFileList;
 
-// The owners of some kinds (speed traps, custom POIs, the address book) read their files and
-// drop their objects themselves; without one a kind's files are reported unreadable and a
-// vanished file's slot is freed with nothing to remove.
+// Another owner of some kinds (speed traps, custom POIs, the address book) may read their files
+// and drop their objects; without one the store's own readers and removals do.
 struct UgdsSyncKindHooks {
     // The number of objects read, or a negative value.
     int (*read)(UGDS& engine, const char16_t* path, uint32_t storage) = nullptr;
