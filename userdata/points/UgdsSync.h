@@ -23,3 +23,6 @@ bool SynchronizeDBWithGPXs(UGDS& engine, uint32_t storageMask);
 bool PTHI_ScanFolders(UGDS& engine, CSortedFileList& known, CSortedFileList& read, uint32_t kind,
                       uint32_t storageMask);
 int PTHI_DeleteFileObjects(UGDS& engine, uint32_t slot, uint32_t kind);
+// The geocache-extension file of the init block: a changed or vanished one loses its links,
+// one on disk is read again and attached by code. False when the store is inconsistent.
+bool PTHI_SyncGcExtensionsFile(UGDS& engine, CSortedFileList& known, CSortedFileList& read);
