@@ -154,7 +154,8 @@ int Point_SwallowParsedPoints(UGDS& engine, XmlParsedPoints& parsed, uint32_t st
 
 int PTHI_SwallowSpeedTrapFile(UGDS& engine, const char16_t* path, uint32_t storage)
 {
-    constexpr uint32_t kSpeedTraps = 8;
+    constexpr uint32_t kSpeedTraps = 8, kByteOrderMark = 3;
+    uint32_t headLength = 0;
     UgdsSessionScope session(engine);
     const int read = SwallowPointFile(
         engine, path, storage,
@@ -168,6 +169,7 @@ int PTHI_SwallowSpeedTrapFile(UGDS& engine, const char16_t* path, uint32_t stora
                 return -1;
             // The column line goes in front of a speed trap's line when its text is asked for.
             record.SetHeadCopy(file.head, file.headLength);
+            headLength = file.headLength;
             std::vector<PointRecord> points(lines.size());
             for (size_t i = 0; i < lines.size(); ++i) {
                 const UgdsCommaRecord& line = lines[i];
@@ -190,8 +192,12 @@ int PTHI_SwallowSpeedTrapFile(UGDS& engine, const char16_t* path, uint32_t stora
         },
         kSpeedTraps);
     if (read == 0) {
-        // A file of nothing but its column line is no data file of the store's.
-        if (const uint32_t slot = engine.Strips().XmlSlotFind(path)) {
+        // A file of nothing but its column line is no data file of the store's; one with lines
+        // that give no speed trap is the user's and stays.
+        const uint32_t slot = engine.Strips().XmlSlotFind(path);
+        cvnOSFileInfo_t info;
+        if (slot != 0 && cvnOS_GetFileInfo(path, &info) == 1 && info.sizeHigh == 0 &&
+            info.sizeLow <= kByteOrderMark + headLength + 2) {
             engine.Strips().XmlSlotFree(slot);
             cvnOS_DeleteFile(path);
         }

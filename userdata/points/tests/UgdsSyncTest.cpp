@@ -434,7 +434,10 @@ TEST_F(SyncTest, SpeedTrapFilesAreReadAndDroppedWithTheirFiles)
     const std::string first = "8.5,47.25,1,50,0,90,Bridge,0";
     WriteHost("HDD/USR/ST/cams.csv", columns + first + "\r\n9.5,46.75,1,80,1,180,Tunnel,0\r\n");
     WriteHost("HDD/USR/ST/none.csv", columns);
+    const std::string foreign = columns + "no,numbers,here\r\n";
+    WriteHost("HDD/USR/ST/foreign.csv", foreign);
     ASSERT_TRUE(Open());
+    EXPECT_EQ(ReadHost("HDD/USR/ST/foreign.csv"), foreign) << "lines that give no speed trap stay the user's";
     EXPECT_EQ(speedTraps(), 2);
     EXPECT_FALSE(Traced("Wrong input file"));
     EXPECT_FALSE(ExistsHost("HDD/USR/ST/none.csv")) << "a file without speed traps goes with its record";
