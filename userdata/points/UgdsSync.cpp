@@ -270,9 +270,13 @@ bool ClearGcExtensionLinks(UGDS& engine)
     return true;
 }
 
-// The extension file read in a new record: each entry attached to the geocache of its code.
+}  // namespace
+
 bool PTHI_ReadGcExtensionsFile(UGDS& engine, const char16_t* path)
 {
+    UgdsSessionScope session(engine);
+    if (!session.Ok())
+        return false;
     uint32_t counter = 0, chain = 0, entrySize = 0;
     if (!UGDS::KindTableOf(UGDS_Object_e::Geocache, counter, chain, entrySize))
         return false;
@@ -322,8 +326,6 @@ bool PTHI_ReadGcExtensionsFile(UGDS& engine, const char16_t* path)
     return true;
 }
 
-}  // namespace
-
 bool PTHI_SyncGcExtensionsFile(UGDS& engine, CSortedFileList& known, CSortedFileList& read)
 {
     const char16_t* path =
@@ -354,10 +356,8 @@ bool PTHI_SyncGcExtensionsFile(UGDS& engine, CSortedFileList& known, CSortedFile
         known.Remove(k);
         readIn = onDisk;
     }
-    if (readIn) {
-        UgdsSessionScope session(engine);
+    if (readIn)
         return PTHI_ReadGcExtensionsFile(engine, path);
-    }
     return true;
 }
 

@@ -26,3 +26,6 @@ int PTHI_DeleteFileObjects(UGDS& engine, uint32_t slot, uint32_t kind);
 // The geocache-extension file of the init block: a changed or vanished one loses its links,
 // one on disk is read again and attached by code. False when the store is inconsistent.
 bool PTHI_SyncGcExtensionsFile(UGDS& engine, CSortedFileList& known, CSortedFileList& read);
+// The extension file read in a new record, each entry attached to the stored geocache of its
+// code; false without a free slot or its record.
+bool PTHI_ReadGcExtensionsFile(UGDS& engine, const char16_t* path);

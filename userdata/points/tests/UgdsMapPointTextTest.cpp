@@ -636,3 +636,23 @@ TEST_F(MapPointTextTest, TheExtensionFileIsCheckedAtStartUp)
     ASSERT_EQ(CP_Update(Engine(), id, CacheDoc("GC12AB", "Mill anew").c_str()), id);
     EXPECT_NE(Select(id, true).find("Mill anew"), std::string::npos);
 }
+
+TEST_F(MapPointTextTest, ARebuiltStoreFindsTheExtensionEntriesAgain)
+{
+    WriteHost("HDD/USR/GC/a.gpx", std::string(kDocHead) + CacheDoc("GC12AB", "Mill").substr(sizeof(kDocHead) - 1));
+    ASSERT_TRUE(Restart());
+    UgdsID_t id = PointI_FindGC(Engine(), u"GC12AB");
+    ASSERT_NE(id, 0u);
+    ASSERT_EQ(CP_Update(Engine(), id, CacheDoc("GC12AB", "Mill renamed").c_str()), id);
+    ASSERT_EQ(api_.Recreate(), 1);
+    id = PointI_FindGC(Engine(), u"GC12AB");
+    ASSERT_NE(id, 0u);
+    EXPECT_EQ(Engine().AddU32(UgdsPointWords::kGeocacheCount), 1u);
+    EXPECT_NE(Select(id, true).find("Mill renamed"), std::string::npos);
+    ASSERT_EQ(CP_Update(Engine(), id, CacheDoc("GC12AB", "Mill again").c_str()), id);
+    EXPECT_EQ(Engine().AddU32(UgdsPointWords::kGeocacheCount), 1u);
+    EXPECT_EQ(PointI_FindGC(Engine(), u"GC12AB"), id);
+    EXPECT_NE(Select(id, true).find("Mill again"), std::string::npos);
+    EXPECT_NE(Select(id).find("<groundspeak:name>Mill</groundspeak:name>"), std::string::npos);
+    EXPECT_EQ(Engine().AddU32(UgdsPointWords::kWaypointCount), 0u);
+}
