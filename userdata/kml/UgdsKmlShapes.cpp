@@ -899,6 +899,85 @@ const char* KMAP_GetXml(UGDS& engine, UgdsID_t id, bool leaveOutDescription)
     return out;
 }
 
+namespace {
+
+// The content of the element in the placemark text up to its closing tag; empty when absent.
+std::string ElementContent(std::string_view text, std::string_view name)
+{
+    const std::string open = "<" + std::string(name) + ">";
+    const size_t at = text.find(open);
+    if (at == std::string_view::npos)
+        return {};
+    const std::string_view rest = text.substr(at + open.size());
+    return std::string(rest.substr(0, rest.find("</" + std::string(name) + ">")));
+}
+
+}  // namespace
+
+const uint8_t* CP_CustomPoiText(UGDS& engine, UgdsID_t id, bool skipDetails, uint32_t* length)
+{
+    uint32_t offset = 0, location = 0, category = 0;
+    {
+        CSmart_IDT_Entry entry(engine, id, true);
+        if (!entry.Ok() || entry.CellReference() == 0) {
+            engine.SetError(UGDS_ERR_WRONG_ID, 0);
+            return nullptr;
+        }
+        offset = entry.Word(0);
+        location = entry.Word(1);
+        category = entry.Word(4);
+    }
+    UgdsCellPoint point;
+    if (CP_GetShortInfo(engine, id, point) != 1)
+        return nullptr;
+    char16_t path[UgdsDataFileRecord::kPathUnits] = {};
+    {
+        UgdsXmlSlotAccess access(engine, location >> 20, true);
+        if (!access.Ok())
+            return nullptr;  // a free slot
+        UgdsDataFileRecord(access.Data()).Path(path);
+    }
+    std::string description, address, phone;
+    const uint32_t textLength = location & 0xFFFFF;
+    if (!skipDetails && textLength > 0) {
+        std::vector<uint8_t> text(static_cast<size_t>(textLength) + 1);
+        if (XML_ReadFragment(&engine, path, offset, textLength, text.data())) {
+            const std::string_view all(reinterpret_cast<const char*>(text.data()), textLength);
+            description = ElementContent(all, "description");
+            address = ElementContent(all, "address");
+            phone = ElementContent(all, "phoneNumber");
+        }
+    }
+    // The category's parent identifier is what the point's readers know the category by.
+    uint32_t parent = 0;
+    if (UgdsIds::KindOf(category) == UGDS_Object_e::Category) {
+        CSmart_IDT_Entry entry(engine, category, true);
+        if (entry.Ok())
+            parent = entry.Word(3);
+    }
+    point.name[kUgdsCpNameUnits - 1] = 0;
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<KmlMapObject lat=\"" +
+        UgdsNumber::WriteFixed(UgdsApi::StoreUnitsToLat(point.lat), 6) + "\" lon=\"" +
+        UgdsNumber::WriteFixed(UgdsApi::StoreUnitsToLon(point.lon), 6) + "\">\r\n  <type>point</type>\r\n  <name>" +
+        EscapedUtf8(engine, point.name) + "</name>\r\n  <ele>0</ele>\r\n  <category>" +
+        EscapedUtf8(engine, CategoryName(engine, category)) + "</category>\r\n  <category_id>" +
+        UgdsNumber::WriteInteger(static_cast<int32_t>(parent)) + "</category_id>\r\n  <sym>" +
+        UgdsNumber::WriteInteger(point.symbol) + "</sym>\r\n  <address>" + address +
+        "</address>\r\n  <phoneNumber>" + phone + "</phoneNumber>\r\n  <desc>" + description +
+        "</desc>\r\n</KmlMapObject>";
+    uint8_t* out = engine.GetOutputBuffer(text.size() + 4517);
+    if (out == nullptr) {
+        engine.SetError(UGDS_ERR_MEMORY, 0);
+        return nullptr;
+    }
+    std::memcpy(out, text.data(), text.size());
+    out[text.size()] = 0;
+    if (length != nullptr)
+        *length = static_cast<uint32_t>(text.size());
+    return out;
+}
+
 int KMAP_ReadKmlFile(UGDS& engine, const char16_t* path, int fileNumber, int storage)
 {
     if (!engine.Initialised()) {

@@ -66,6 +66,9 @@ int KMAP_GetNextShape(UGDS& engine, UGDS_Object_e kind, UgdsManager::UgdsID_t* i
 // The KmlMapObject text in the engine's output buffer, or null (last error 16 for an
 // identifier of another kind).
 const char* KMAP_GetXml(UGDS& engine, UgdsManager::UgdsID_t id, bool leaveOutDescription);
+// A custom point of interest's KmlMapObject text in the engine's output buffer (details cut
+// from its placemark unless skipped), or null.
+const uint8_t* CP_CustomPoiText(UGDS& engine, UgdsManager::UgdsID_t id, bool skipDetails, uint32_t* length);
 int UGDS_SetFileSelection(UGDS& engine, const char16_t* name);
 bool UGDS_FileSelected(UGDS& engine, uint32_t dataFile);
 

@@ -4,6 +4,7 @@
 #include "UGDS.h"
 #include "UgdsAddressBook.h"
 #include "UgdsPointFiles.h"
+#include "UgdsSync.h"
 #include "UgdsTrace.h"
 #include "cvnCTextBuffer.h"
 #include "cvnHostReplace.h"
@@ -137,6 +138,10 @@ uint32_t PTHI_GetOrCreateDataFile(UGDS& engine, uint32_t& slotCache, CPTHI_Mutab
             read(engine, path, storage, kind);
         else if (kind == 512)
             AB_SwallowXmlFile(engine, path, storage);
+        else if (kind == 8)
+            PTHI_SwallowSpeedTrapFile(engine, path, storage);  // a comma file, never GPX
+        else if (kind == UgdsDataFileRecord::kGcExtensionsKind)
+            PTHI_ReadGcExtensionsFile(engine, path);  // entries of stored caches, no points
         else
             Point_SwallowXmlFile(engine, path, storage);
         slotCache = engine.Strips().XmlSlotFind(path);

@@ -5,6 +5,7 @@
 #include "UgdsCellGrid.h"
 #include "UgdsCommaFile.h"
 #include "UgdsDataFiles.h"
+#include "UgdsKmlShapes.h"
 #include "UgdsMediaPoints.h"
 #include "UgdsPointIndex.h"
 #include "UgdsPointTexts.h"
@@ -34,8 +35,6 @@ namespace {
 
 using UgdsManager::UgdsID_t;
 using Record = UgdsDataFileRecord;
-
-UgdsPointTextHooks textHooks;  // set once at start-up
 
 constexpr uint32_t kLengthMask = 0xFFFFF;
 constexpr uint32_t kCsvLineLimit = 256;  // comma lines this long or longer are not changed
@@ -470,8 +469,6 @@ bool RefreshHead(UGDS& engine, uint32_t slot, Record& record, uint32_t& offset)
 
 }  // namespace
 
-void CP_SetTextHooks(const UgdsPointTextHooks& hooks) { textHooks = hooks; }
-
 int XML_UpdateXmlEntry(UGDS& engine, const char* text, uint8_t* data, uint32_t& offset, uint32_t& location)
 {
     if (text == nullptr || *text == 0 || data == nullptr) {
@@ -698,12 +695,8 @@ const uint8_t* Select(UGDS& engine, UgdsID_t id, bool extension, bool skipDetail
         offset = extensionOffset;
         location = slot << 20 | extensionLength;
     }
-    if (kind == UGDS_Object_e::CustomPoi) {
-        if (textHooks.customPoiText)
-            return textHooks.customPoiText(engine, id, skipDetails, length);
-        engine.SetError(UGDS_ERR_WRONG_DATA, 0);
-        return nullptr;
-    }
+    if (kind == UGDS_Object_e::CustomPoi)
+        return CP_CustomPoiText(engine, id, skipDetails, length);
     // A run keeps the last slot's record and file: the store's lock is held, neither changes.
     const uint32_t slot = location >> 20;
     const uint8_t* recordBytes = nullptr;

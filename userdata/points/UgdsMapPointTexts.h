@@ -51,11 +51,3 @@ int CSV_DeleteEntry(UGDS& engine, UgdsManager::UgdsID_t id);
 // that journals record and removes what interrupted rewrites left beside data files. The
 // number of journals that could not be rolled back.
 int PTHI_RecoverDataFiles(UGDS& engine);
-
-// Texts of the kinds that have no data file of their own and no writer in the store yet;
-// without one, selecting such a point gives null and last error 16.
-struct UgdsPointTextHooks {
-    // Custom point of interest: its KmlMapObject text from its stored entry.
-    const uint8_t* (*customPoiText)(UGDS&, UgdsManager::UgdsID_t, bool skipDetails, uint32_t* length) = nullptr;
-};
-void CP_SetTextHooks(const UgdsPointTextHooks& hooks);

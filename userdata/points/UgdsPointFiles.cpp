@@ -1,12 +1,15 @@
 #include "UgdsPointFiles.h"
 
 #include "UGDS.h"
+#include "UgdsCommaFile.h"
 #include "UgdsDataFiles.h"
 #include "UgdsPointIndex.h"
+#include "UgdsSessionScope.h"
 #include "UgdsSync.h"
 #include "UgdsTrace.h"
 #include "XmlFileReader.h"
 #include "XmlParsedPoints.h"
+#include "cvnOSAbstraction.h"
 
 #include <algorithm>
 #include <cstring>
@@ -94,7 +97,7 @@ int IndexParsedPoints(UGDS& engine, uint8_t* data, uint32_t slot, XmlParsedPoint
 // A new data-file record for the path and its reading; on failure no record and none of the
 // points stay.
 template <class Read>
-int SwallowPointFile(UGDS& engine, const char16_t* path, uint32_t storage, Read readFile)
+int SwallowPointFile(UGDS& engine, const char16_t* path, uint32_t storage, Read readFile, uint32_t kind = 1)
 {
     const bool opened = (engine.Flags() & UGDS::kFlagSession) == 0;
     if (opened && engine.StartSession() != 1)
@@ -124,7 +127,7 @@ int SwallowPointFile(UGDS& engine, const char16_t* path, uint32_t storage, Read 
             const int error = engine.LastError(), details = engine.LastErrorDetails();
             // Should some stay, so does the record they point into, for the next
             // synchronisation to drop.
-            if (PTHI_DeleteFileObjects(engine, slot, 1) != 1)
+            if (PTHI_DeleteFileObjects(engine, slot, kind) != 1)
                 UGDS_Trace("Point_SwallowXmlFile: Error #2");
             engine.SetError(error, details);
         }
@@ -147,4 +150,57 @@ int Point_SwallowParsedPoints(UGDS& engine, XmlParsedPoints& parsed, uint32_t st
     return SwallowPointFile(engine, parsed.path.c_str(), storage, [&](uint8_t* data, uint32_t slot) {
         return IndexParsedPoints(engine, data, slot, parsed);
     });
+}
+
+int PTHI_SwallowSpeedTrapFile(UGDS& engine, const char16_t* path, uint32_t storage)
+{
+    constexpr uint32_t kSpeedTraps = 8, kByteOrderMark = 3;
+    uint32_t headLength = 0;
+    UgdsSessionScope session(engine);
+    const int read = SwallowPointFile(
+        engine, path, storage,
+        [&](uint8_t* data, uint32_t slot) {
+            UgdsDataFileRecord record(data);
+            record.SetU32(UgdsDataFileRecord::kKind, kSpeedTraps);
+            UgdsCommaFileInfo file;
+            file.path = path;
+            std::vector<UgdsCommaRecord> lines;
+            if (!CSV_ReadFile(&engine, static_cast<int>(slot), file, lines))
+                return -1;
+            // The column line goes in front of a speed trap's line when its text is asked for.
+            record.SetHeadCopy(file.head, file.headLength);
+            headLength = file.headLength;
+            std::vector<PointRecord> points(lines.size());
+            for (size_t i = 0; i < lines.size(); ++i) {
+                const UgdsCommaRecord& line = lines[i];
+                PointRecord& r = points[i];
+                r.cp.lon = line.lon;
+                r.cp.lat = line.lat;
+                r.cp.id = line.id & 0xF;
+                r.cp.flags = (line.flags & ~UgdsCpState::kStorageMask) | (storage & 3) << UgdsCpState::kStorageShift;
+                r.cp.symbol = line.symbol;
+                std::memcpy(r.cp.name, line.name, sizeof(r.cp.name));
+                r.cp.name[kUgdsCpNameUnits - 1] = 0;
+                r.time = line.time;
+                r.textOffset = line.textOffset;
+                r.location = line.location;
+            }
+            const int read = points.empty() ? 0 : Point_IndexCPEverywhere(engine, points.data(), static_cast<int>(points.size()));
+            if (read >= 0)
+                record.SetU32(UgdsDataFileRecord::kLiveEntries, static_cast<uint32_t>(read));
+            return read;
+        },
+        kSpeedTraps);
+    if (read == 0) {
+        // A file of nothing but its column line is no data file of the store's; one with lines
+        // that give no speed trap is the user's and stays.
+        const uint32_t slot = engine.Strips().XmlSlotFind(path);
+        cvnOSFileInfo_t info;
+        if (slot != 0 && cvnOS_GetFileInfo(path, &info) == 1 && info.sizeHigh == 0 &&
+            info.sizeLow <= kByteOrderMark + headLength + 2) {
+            engine.Strips().XmlSlotFree(slot);
+            cvnOS_DeleteFile(path);
+        }
+    }
+    return read;
 }

@@ -16,3 +16,7 @@ int PTHI_ReadGpxPointFile(UGDS& engine, uint8_t* record, uint32_t slot);
 // Point_SwallowXmlFile of a file the import split read while copying it: its points are
 // registered from the records the split read, the file read only for its head copy.
 int Point_SwallowParsedPoints(UGDS& engine, XmlParsedPoints& parsed, uint32_t storage);
+// A speed-trap comma file read into a new data-file record (kind 8): its column line as the
+// head copy and one speed trap a line. The number registered, or -1; a file without speed
+// traps gives 0 and is deleted with its record.
+int PTHI_SwallowSpeedTrapFile(UGDS& engine, const char16_t* path, uint32_t storage);

@@ -10,6 +10,7 @@
 #include "UgdsPaths.h"
 #include "UgdsPointFiles.h"
 #include "UgdsPointIndex.h"
+#include "UgdsPointKinds.h"
 #include "UgdsPointTexts.h"
 #include "UgdsProducedFile.h"
 #include "UgdsRouteFiles.h"
@@ -18,12 +19,17 @@
 #include "UgdsTrace.h"
 #include "UgdsTrackFiles.h"
 #include "UgdsTrackStore.h"
+#include "XmlFileReader.h"
 #include "cvnHost.h"
 #include "LanguageSortTable.h"
 #include "cvnOSAbstraction.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -205,6 +211,8 @@ bool ReadFile(UGDS& engine, const CSortedFileList::Item& item)
     // The address book reads its own files unless another owner is installed.
     if (read == nullptr && item.kind == kAddressBook)
         return AB_SwallowXmlFile(engine, item.path, item.storage) >= 0;
+    if (read == nullptr && item.kind == kSpeedTraps)
+        return PTHI_SwallowSpeedTrapFile(engine, item.path, item.storage) >= 0;
     // So do the KML files of the custom-POI folder.
     if (read == nullptr && item.kind == kCustomPois)
         return PTHI_SwallowCustomPoiFile(engine, item.path, item.storage) >= 0;
@@ -212,26 +220,146 @@ bool ReadFile(UGDS& engine, const CSortedFileList::Item& item)
 }
 
 // The files named in the init block need not lie in a scanned folder: one still on disk is
-// not taken for vanished, unless a scan found it changed. The extension file is never read as
-// a file of a folder; its record stays as the store made it.
+// not taken for vanished, unless a scan found it changed. The extension file has its own step.
 void KeepFixedFiles(UGDS& engine, CSortedFileList& known, CSortedFileList& read)
 {
     for (int i = 0; i < kUgdsFixedFiles; ++i) {
+        if (i == static_cast<int>(UgdsFixedFile::GcExtensions))
+            continue;
         const char16_t* path = engine.PathState().fixed[static_cast<size_t>(i)].At(0).path;
         if (path[0] == 0)
             continue;
-        const bool extensions = i == static_cast<int>(UgdsFixedFile::GcExtensions);
         const int r = read.Find(path);
-        if (extensions && r >= 0)
-            read.Remove(r);
         const int k = known.Find(path);
         cvnOSFileInfo_t info;
-        if (k >= 0 && (extensions || (r < 0 && cvnOS_GetFileInfo(path, &info) == 1)))
+        if (k >= 0 && r < 0 && cvnOS_GetFileInfo(path, &info) == 1)
             known.Remove(k);
     }
 }
 
+bool SameInfo(const cvnOSFileInfo_t& a, const cvnOSFileInfo_t& b)
+{
+    return a.attributes == b.attributes && a.creationTime[0] == b.creationTime[0] &&
+           a.creationTime[1] == b.creationTime[1] && a.lastWriteTime[0] == b.lastWriteTime[0] &&
+           a.lastWriteTime[1] == b.lastWriteTime[1] && a.sizeHigh == b.sizeHigh && a.sizeLow == b.sizeLow;
+}
+
+// Every geocache's link to the extension file cleared; false when not every geocache was met.
+bool ClearGcExtensionLinks(UGDS& engine)
+{
+    uint32_t counter = 0, chain = 0, entrySize = 0;
+    if (!UGDS::KindTableOf(UGDS_Object_e::Geocache, counter, chain, entrySize))
+        return true;
+    const uint32_t last = engine.AddU32(counter);
+    uint32_t handled = 0;
+    for (uint32_t n = 1; n <= last; ++n) {
+        const UgdsID_t id = UgdsIds::Make(UGDS_Object_e::Geocache, n);
+        {
+            CSmart_IDT_Entry entry(engine, id, true);
+            if (!entry.Ok() || entry.CellReference() == 0)
+                continue;
+        }
+        PointI_ClearGCExtension(engine, id);
+        ++handled;
+    }
+    if (handled != engine.AddU32(UgdsPointWords::kGeocacheCount)) {
+        UGDS_Trace("DB is corrupted!  If you can retry this situation, tell the developers: %u geocaches met, %u counted.",
+                   handled, engine.AddU32(UgdsPointWords::kGeocacheCount));
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool PTHI_ReadGcExtensionsFile(UGDS& engine, const char16_t* path)
+{
+    UgdsSessionScope session(engine);
+    if (!session.Ok())
+        return false;
+    uint32_t counter = 0, chain = 0, entrySize = 0;
+    if (!UGDS::KindTableOf(UGDS_Object_e::Geocache, counter, chain, entrySize))
+        return false;
+    std::vector<std::u16string> codes;
+    std::vector<uint32_t> ids;
+    const uint32_t last = engine.AddU32(counter);
+    for (uint32_t n = 1; n <= last; ++n) {
+        const UgdsID_t id = UgdsIds::Make(UGDS_Object_e::Geocache, n);
+        uint32_t position = 0;
+        {
+            CSmart_IDT_Entry entry(engine, id, true);
+            if (!entry.Ok() || entry.CellReference() == 0)
+                continue;
+            position = entry.Word(6);
+        }
+        char16_t code[kUgdsCpNameUnits] = {};
+        if (position == 0 || !engine.Strips().NameAt(position, code, kUgdsCpNameUnits))
+            continue;
+        code[kUgdsCpNameUnits - 1] = 0;
+        codes.emplace_back(code);
+        ids.push_back(id);
+    }
+    const uint32_t slot = engine.Strips().XmlSlotAlloc();
+    if (slot == 0)
+        return false;
+    UgdsXmlSlotAccess access(engine, slot, true);
+    if (!access.Ok()) {
+        engine.Strips().XmlSlotFree(slot);
+        return false;
+    }
+    std::memset(access.Data(), 0, UgdsDataFileRecord::kBytes);
+    UgdsDataFileRecord record(access.Data());
+    record.SetPath(path);
+    record.RefreshInfo();
+    record.SetHeadCopy(UgdsDataFileTexts::kShortGpxHead, static_cast<uint32_t>(std::strlen(UgdsDataFileTexts::kShortGpxHead)));
+    record.SetU32(UgdsDataFileRecord::kKind, UgdsDataFileRecord::kGcExtensionsKind);
+    record.SetU32(UgdsDataFileRecord::kStorage, 0);
+    access.MarkChanged();
+    engine.PathState().defaultSlots[3] = slot;
+    uint32_t append = 0, deleted = 0;
+    int attached = 0;
+    if (std::unique_ptr<XmlFileReader> reader = XML_CreateReader(&engine, kXmlReaderGpx))
+        attached = reader->UpdateGcEntries(path, &codes, &ids, &append, &deleted);
+    record.SetU32(UgdsDataFileRecord::kAppendPosition, append);
+    record.SetU32(UgdsDataFileRecord::kDeletedBytes, deleted);
+    record.SetU32(UgdsDataFileRecord::kLiveEntries, static_cast<uint32_t>(std::max(attached, 0)));
+    return true;
+}
+
+bool PTHI_SyncGcExtensionsFile(UGDS& engine, CSortedFileList& known, CSortedFileList& read)
+{
+    const char16_t* path =
+        engine.PathState().fixed[static_cast<size_t>(UgdsFixedFile::GcExtensions)].At(0).path;
+    if (path[0] == 0)
+        return true;
+    // Never read as a file of a folder.
+    const int r = read.Find(path);
+    const bool found = r >= 0;
+    if (found)
+        read.Remove(r);
+    cvnOSFileInfo_t info;
+    const bool onDisk = cvnOS_GetFileInfo(path, &info) == 1;
+    const int k = known.Find(path);
+    bool readIn = found;
+    if (k >= 0) {
+        // The store alone writes the file and refreshes its record with every write: as long as
+        // the two agree, the geocaches' links into it hold.
+        if (onDisk && SameInfo(known[k].info, info)) {
+            known.Remove(k);
+            return true;
+        }
+        UgdsSessionScope session(engine);
+        if (!ClearGcExtensionLinks(engine))
+            return false;
+        engine.Strips().XmlSlotFree(known[k].slot);
+        ForgetCachedSlot(engine, known[k].slot);
+        known.Remove(k);
+        readIn = onDisk;
+    }
+    if (readIn)
+        return PTHI_ReadGcExtensionsFile(engine, path);
+    return true;
+}
 
 void PTHI_SetSyncKindHooks(uint32_t kind, const UgdsSyncKindHooks* hooks)
 {
@@ -359,6 +487,8 @@ bool SynchronizeDBWithGPXs(UGDS& engine, uint32_t storageMask)
         PTHI_ScanFolders(engine, known, read, kind, storageMask);
     read.Sort();
     KeepFixedFiles(engine, known, read);
+    if (!PTHI_SyncGcExtensionsFile(engine, known, read))
+        return false;
     ProgressLevels levels(engine);
     UgdsProgress& progress = engine.Progress();
     progress.Begin(4, known.Count() > 0 && read.Count() > 0 ? 2 : 1);

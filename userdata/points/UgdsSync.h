@@ -8,9 +8,8 @@
 class UGDS;
 class CSortedFileList;
 
-// The owners of some kinds (speed traps, custom POIs, the address book) read their files and
-// drop their objects themselves; without one a kind's files are reported unreadable and a
-// vanished file's slot is freed with nothing to remove.
+// Another owner of some kinds (speed traps, custom POIs, the address book) may read their files
+// and drop their objects; without one the store's own readers and removals do.
 struct UgdsSyncKindHooks {
     // The number of objects read, or a negative value.
     int (*read)(UGDS& engine, const char16_t* path, uint32_t storage) = nullptr;
@@ -24,3 +23,9 @@ bool SynchronizeDBWithGPXs(UGDS& engine, uint32_t storageMask);
 bool PTHI_ScanFolders(UGDS& engine, CSortedFileList& known, CSortedFileList& read, uint32_t kind,
                       uint32_t storageMask);
 int PTHI_DeleteFileObjects(UGDS& engine, uint32_t slot, uint32_t kind);
+// The geocache-extension file of the init block: a changed or vanished one loses its links,
+// one on disk is read again and attached by code. False when the store is inconsistent.
+bool PTHI_SyncGcExtensionsFile(UGDS& engine, CSortedFileList& known, CSortedFileList& read);
+// The extension file read in a new record, each entry attached to the stored geocache of its
+// code; false without a free slot or its record.
+bool PTHI_ReadGcExtensionsFile(UGDS& engine, const char16_t* path);

@@ -3,6 +3,7 @@
 #include "UGDS.h"
 #include "UgdsCategories.h"
 #include "UgdsCellGrid.h"
+#include "UgdsMapPointTexts.h"
 #include "UgdsStoreWide.h"
 #include "UgdsPathText.h"
 #include "UgdsTestStore.h"
@@ -523,4 +524,48 @@ TEST_F(KmlDataFileTest, ASecondReaderSeesTheSameObjects)
             }
         }
     }
+}
+
+TEST_F(KmlDataFileTest, SelectingACustomPoiGivesItsKmlMapObjectText)
+{
+    const std::string placemarks =
+        "<Placemark><name>Hut &amp; Co</name><description>Open <b>daily</b></description>"
+        "<address>Alp 1</address><phoneNumber>+41 1</phoneNumber>"
+        "<Point><coordinates>8.5,47.25</coordinates></Point></Placemark>"
+        "<Placemark><name>Bare</name><Point><coordinates>9,46</coordinates></Point></Placemark>";
+    ASSERT_EQ(Swallow("SD/POI/huts.kml", std::string(kHead) + "<Document>" + placemarks + "</Document></kml>"), 4);
+    const std::vector<UgdsCellPoint> pois = CustomPois();
+    ASSERT_EQ(pois.size(), 2u);
+    uint32_t parent = 0;
+    {
+        CSmart_IDT_Entry category(Engine(), CategoryOf(pois[0].id), true);
+        ASSERT_TRUE(category.Ok());
+        parent = category.Word(3);
+    }
+    const std::string lead = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<KmlMapObject lat=\"47.250000\" lon=\"8.500000\">\r\n"
+                             "  <type>point</type>\r\n  <name>Hut &amp; Co</name>\r\n  <ele>0</ele>\r\n  <category>huts</category>\r\n"
+                             "  <category_id>" + std::to_string(parent) + "</category_id>\r\n  <sym>0</sym>\r\n";
+    struct Case {
+        size_t poi;
+        bool skipDetails;
+        std::string details;
+    };
+    const Case cases[] = {
+        {0, false, "  <address>Alp 1</address>\r\n  <phoneNumber>+41 1</phoneNumber>\r\n  <desc>Open <b>daily</b></desc>\r\n"},
+        {0, true, "  <address></address>\r\n  <phoneNumber></phoneNumber>\r\n  <desc></desc>\r\n"},
+    };
+    for (const Case& c : cases) {
+        uint32_t length = 0;
+        const uint8_t* text = CP_Select(Engine(), pois[c.poi].id, false, c.skipDetails, &length);
+        ASSERT_NE(text, nullptr) << c.skipDetails;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(text), length), lead + c.details + "</KmlMapObject>")
+            << c.skipDetails;
+    }
+    uint32_t length = 0;
+    const uint8_t* bare = CP_Select(Engine(), pois[1].id, false, false, &length);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_NE(std::string(reinterpret_cast<const char*>(bare), length)
+                  .find("  <address></address>\r\n  <phoneNumber></phoneNumber>\r\n  <desc></desc>\r\n</KmlMapObject>"),
+              std::string::npos)
+        << "missing elements give empty values";
 }

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstring>
 #include <cstdint>
 #include <optional>
@@ -79,6 +81,12 @@ protected:
     {
         cvnHost::SetFileHook({});
         StoreTest::TearDown();
+    }
+    // A restart of the device: the store closed and opened again, synchronising at start-up.
+    bool Restart()
+    {
+        api_.DeInit();
+        return Open();
     }
     // The selected text, or "null".
     std::string Select(UgdsID_t id, bool extension = false)
@@ -613,3 +621,57 @@ TEST_F(MapPointTextTest, StartUpUndoesInterruptedChangesAndRemovesLeftovers)
 }
 
 }  // namespace
+
+// The extension file at start-up: kept as the store left it, attached again by code when it
+// changed, and its links dropped when it went away.
+TEST_F(MapPointTextTest, TheExtensionFileIsCheckedAtStartUp)
+{
+    WriteHost("HDD/USR/GC/a.gpx", std::string(kDocHead) + CacheDoc("GC12AB", "Mill").substr(sizeof(kDocHead) - 1));
+    ASSERT_TRUE(Restart());
+    const UgdsID_t id = PointI_FindGC(Engine(), u"GC12AB");
+    ASSERT_NE(id, 0u);
+    ASSERT_EQ(CP_Update(Engine(), id, CacheDoc("GC12AB", "Mill renamed").c_str()), id);
+    ASSERT_NE(Select(id, true).find("Mill renamed"), std::string::npos);
+
+    ASSERT_TRUE(Restart());
+    EXPECT_NE(Select(id, true).find("Mill renamed"), std::string::npos) << "unchanged";
+
+    // Another entry in front moves the cache's entry.
+    std::string bytes = ReadHost("HDD/USR/ext.gpx");
+    const size_t first = bytes.find("<wpt");
+    ASSERT_NE(first, std::string::npos);
+    bytes.insert(first, "<wpt lat=\"0\" lon=\"0\"><name>GC99ZZ</name><desc>other cache</desc></wpt>\r\n");
+    WriteHost("HDD/USR/ext.gpx", bytes);
+    ASSERT_TRUE(Restart());
+    const std::string moved = Select(id, true);
+    EXPECT_NE(moved.find("Mill renamed"), std::string::npos) << moved;
+    EXPECT_EQ(moved.find("other cache"), std::string::npos) << moved;
+
+    std::filesystem::remove(Host("HDD/USR/ext.gpx"));
+    ASSERT_TRUE(Restart());
+    uint32_t length = 99;
+    EXPECT_NE(CP_Select(Engine(), id, true, false, &length), nullptr);
+    EXPECT_EQ(length, 0u) << "no link into a file that is gone";
+    ASSERT_EQ(CP_Update(Engine(), id, CacheDoc("GC12AB", "Mill anew").c_str()), id);
+    EXPECT_NE(Select(id, true).find("Mill anew"), std::string::npos);
+}
+
+TEST_F(MapPointTextTest, ARebuiltStoreFindsTheExtensionEntriesAgain)
+{
+    WriteHost("HDD/USR/GC/a.gpx", std::string(kDocHead) + CacheDoc("GC12AB", "Mill").substr(sizeof(kDocHead) - 1));
+    ASSERT_TRUE(Restart());
+    UgdsID_t id = PointI_FindGC(Engine(), u"GC12AB");
+    ASSERT_NE(id, 0u);
+    ASSERT_EQ(CP_Update(Engine(), id, CacheDoc("GC12AB", "Mill renamed").c_str()), id);
+    ASSERT_EQ(api_.Recreate(), 1);
+    id = PointI_FindGC(Engine(), u"GC12AB");
+    ASSERT_NE(id, 0u);
+    EXPECT_EQ(Engine().AddU32(UgdsPointWords::kGeocacheCount), 1u);
+    EXPECT_NE(Select(id, true).find("Mill renamed"), std::string::npos);
+    ASSERT_EQ(CP_Update(Engine(), id, CacheDoc("GC12AB", "Mill again").c_str()), id);
+    EXPECT_EQ(Engine().AddU32(UgdsPointWords::kGeocacheCount), 1u);
+    EXPECT_EQ(PointI_FindGC(Engine(), u"GC12AB"), id);
+    EXPECT_NE(Select(id, true).find("Mill again"), std::string::npos);
+    EXPECT_NE(Select(id).find("<groundspeak:name>Mill</groundspeak:name>"), std::string::npos);
+    EXPECT_EQ(Engine().AddU32(UgdsPointWords::kWaypointCount), 0u);
+}

@@ -1,7 +1,9 @@
 // Storage synchronisation and the storage events: files copied in, deleted and touched while
 // the store was away, compaction of files with many deleted entries, storages mounted and
 // removed, and the suspend entries.
+#include "UgdsCellGrid.h"
 #include "UgdsDataFiles.h"
+#include "UgdsMapPointTexts.h"
 #include "UgdsPathText.h"
 #include "UgdsPaths.h"
 #include "UgdsProducedFile.h"
@@ -415,3 +417,55 @@ TEST_F(SyncTest, CustomPoiAndAddressBookFilesGoToTheirOwners)
 }
 
 }  // namespace
+
+TEST_F(SyncTest, SpeedTrapFilesAreReadAndDroppedWithTheirFiles)
+{
+    const auto speedTraps = [this] {
+        uint32_t counter = 0, chain = 0, size = 0;
+        UGDS::KindTableOf(UGDS_Object_e::SpeedTrap, counter, chain, size);
+        int n = 0;
+        for (uint32_t i = 1; i <= Engine().AddU32(counter); ++i) {
+            UgdsCellPoint p;
+            n += CP_GetShortInfo(Engine(), UgdsIds::Make(UGDS_Object_e::SpeedTrap, i), p) == 1;
+        }
+        return n;
+    };
+    const std::string columns = "\xEF\xBB\xBFX,Y,TYPE,SPEED,DIRTYPE,DIRECTION,NAME,TIME\r\n";
+    const std::string first = "8.5,47.25,1,50,0,90,Bridge,0";
+    WriteHost("HDD/USR/ST/cams.csv", columns + first + "\r\n9.5,46.75,1,80,1,180,Tunnel,0\r\n");
+    WriteHost("HDD/USR/ST/none.csv", columns);
+    const std::string foreign = columns + "no,numbers,here\r\n";
+    WriteHost("HDD/USR/ST/foreign.csv", foreign);
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(ReadHost("HDD/USR/ST/foreign.csv"), foreign) << "lines that give no speed trap stay the user's";
+    EXPECT_EQ(speedTraps(), 2);
+    EXPECT_FALSE(Traced("Wrong input file"));
+    EXPECT_FALSE(ExistsHost("HDD/USR/ST/none.csv")) << "a file without speed traps goes with its record";
+    uint32_t length = 0;
+    const uint8_t* text = CP_Select(Engine(), UgdsIds::Make(UGDS_Object_e::SpeedTrap, 1), false, false, &length);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(text), length),
+              "X,Y,TYPE,SPEED,DIRTYPE,DIRECTION,NAME,TIME\r\n" + first);
+
+    ASSERT_TRUE(Restart());
+    EXPECT_EQ(speedTraps(), 2) << "an unchanged file is kept as it is";
+    std::filesystem::remove(Host("HDD/USR/ST/cams.csv"));
+    ASSERT_TRUE(Restart());
+    EXPECT_EQ(speedTraps(), 0);
+}
+
+TEST_F(SyncTest, ANewSpeedTrapGoesAfterThoseOfTheFileOnDisk)
+{
+    ASSERT_TRUE(Open());
+    const std::string columns = "X,Y,TYPE,SPEED,DIRTYPE,DIRECTION,NAME,TIME\r\n";
+    WriteHost("HDD/USR/ST/new.csv", columns + "8.5,47.25,1,50,0,90,Old,0\r\n");
+    const UgdsManager::UgdsID_t id = CP_Update(Engine(), 0, (columns + "9.5,46.75,1,80,1,180,New,0").c_str());
+    ASSERT_NE(id, 0u);
+    const std::string bytes = ReadHost("HDD/USR/ST/new.csv");
+    EXPECT_NE(bytes.find("Old"), std::string::npos);
+    EXPECT_NE(bytes.find("New"), std::string::npos);
+    uint32_t length = 0;
+    const uint8_t* old = CP_Select(Engine(), UgdsIds::Make(UGDS_Object_e::SpeedTrap, 1), false, false, &length);
+    ASSERT_NE(old, nullptr) << "the file's own speed trap was read in first";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(old), length), columns + "8.5,47.25,1,50,0,90,Old,0");
+}
