@@ -8,6 +8,7 @@
 #include "CMediaAppsManager.h"
 #include "CRouteManager.h"
 #include "CalculatorRoutingService.h"
+#include "CategoryIconFiles.h"
 #include "RouteGuidanceComponent.h"
 #include "cvnCRouteCalculationManager.h"
 #include "DashboardGeocacheServices.h"
@@ -189,6 +190,8 @@ public:
         // Search Nearby's stored objects and the trip planner's stop order.
         InstallStoreNearbyManagers();
         InstallTripStopSolver();
+        // The place search's category icons: the custom POI pictures.
+        InstallCategoryIconFiles(*manager);
         // The map's objects: room, geocaches and their logs, the geocache pages, the awards, the
         // waypoint layer's point symbols, the quick information's records, symbols and objects.
         m_mapLinks.Install();
@@ -207,6 +210,7 @@ public:
             return;
         m_trackLinks.Uninstall();
         m_mapLinks.Uninstall();
+        RemoveCategoryIconFiles();
         RemoveTripStopSolver();
         RemoveStoreNearbyManagers();
         DashboardServices::SetGeocacheSourceMaker({});

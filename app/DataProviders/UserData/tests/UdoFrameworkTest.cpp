@@ -4,10 +4,14 @@
 #include "CShapes.h"
 #include "CWaypoint.h"
 #include "CWaypointsDataManager.h"
+#include "CWaypointsSSProvider.h"
+#include "SettingsSchema.h"
 #include "UdoBases.h"
 #include "UdoStoreFixture.h"
+#include "cvnSavedSettingsComponent.h"
 
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -228,6 +232,40 @@ TEST_F(FrameworkTest, SyncMediaKeepsAttachmentsOfMissingFiles)
     EXPECT_FALSE(none.GetMediaList(0));
     EXPECT_EQ(none.SyncMedia({}, 0), -1);
     EXPECT_EQ(none.RemoveMediaOfKind(1), -1);
+}
+
+// A query text is saved only when the program's settings store takes it: before the store has
+// its file it refuses every value, and the provider must not report the state as saved.
+TEST_F(FrameworkTest, SavedQueryFollowsTheSettingsStoresAnswer)
+{
+    UdoServices program = UserDataObjects::Services();
+    program.writeTextSetting = nullptr;  // the program's own, as at start-up
+    SetUdoServices(program);
+    SettingsSchema::RegisterSettingsSchema();
+    struct Cleanup {
+        ~Cleanup()
+        {
+            cvnSavedSettingsComponent::DestroyInstance();
+            cvnSavedSettingsComponent::SetNameResolver(nullptr);
+        }
+    } cleanup;
+    const uint32_t id = SettingsSchema::CurrentSettingId(SettingsSchema::Key::WP_SS_STATE);
+    Waypoints::CWaypointsSSProvider provider;
+    QString query;
+    ASSERT_TRUE(provider.BuildQuery(query));
+
+    cvnSavedSettingsComponent* store = cvnSavedSettingsComponent::Instance();
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(provider.SaveToSetting(static_cast<int>(id))) << "a store without its file";
+
+    WriteHost("App/.keep", "");
+    ASSERT_EQ(store->SetSettingsPath("\\App\\settings.xml", nullptr, nullptr), 0);
+    ASSERT_TRUE(provider.SaveToSetting(static_cast<int>(id)));
+    const auto stored = [&] {
+        const cvnCSettingValue value = store->GetValue(id);
+        return value.GetText() != nullptr ? QString::fromUtf16(value.GetText()) : QString();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stored() == query; }, 30000)) << stored().toStdString();
 }
 
 }  // namespace
