@@ -2,6 +2,7 @@
 
 #include "UGDS.h"
 #include "UgdsHeap.h"
+#include "UgdsKmlShapes.h"
 #include "UgdsStrips.h"
 #include "UgdsTrace.h"
 
@@ -474,6 +475,9 @@ uint32_t RecordSize(const UgdsCellPoint& point)
         ++units;
     return (kUgdsCpHeadBytes + 2 * (units + 1) + 3) & ~3u;
 }
+
+// The visibility bit of custom points of interest.
+constexpr uint32_t kPoiBit = 0x200;
 
 uint32_t VisibilityOf(const UgdsCellPoint& point)
 {
@@ -1525,7 +1529,10 @@ const UgdsCellPoint* NextPoint(UGDS& engine, UgdsCellSearch& s)
             const uint32_t storage = (p->flags & UgdsCpState::kStorageMask) >> UgdsCpState::kStorageShift;
             if (!(engine.MountedStorages() & (1u << storage)))
                 continue;
-            if (!(VisibilityOf(*p) & s.mask))
+            const uint32_t bits = VisibilityOf(*p);
+            if (!(bits & s.mask))
+                continue;
+            if ((bits & kPoiBit) && !UGDS_FileSelected(engine, p->flags >> 16))
                 continue;
             if (s.exWest <= p->lon && p->lon < s.exEast && s.exNorth <= p->lat && p->lat < s.exSouth)
                 continue;
@@ -1567,8 +1574,9 @@ const UgdsCellPoint* NextPoint(UGDS& engine, UgdsCellSearch& s)
                     s.cluster.lat = b.ymin / 2 + b.ymax / 2;
                     return &s.cluster;
                 }
-                const UgdsCellSearch::CachedCell* cached = CachedOf(engine, s, s.cellIndex, c);
-                if (cached == nullptr && FillCell(engine, s, s.cellIndex, c))
+                const UgdsCellSearch::CachedCell* cached =
+                    s.poiFiles ? nullptr : CachedOf(engine, s, s.cellIndex, c);
+                if (cached == nullptr && !s.poiFiles && FillCell(engine, s, s.cellIndex, c))
                     cached = &s.cachedCells[s.cellIndex];
                 if (cached != nullptr) {
                     // FillCell made room for every copied cell's points.
@@ -1790,6 +1798,7 @@ inline int CellAtPoint(const UgdsCellSearch& s, uint32_t x, uint32_t y)
     auto find = [&](uint64_t key) { return FindKey(s, key); };
     // Counted here and stored once: a store through `candidates` could change any word.
     uint32_t total = 0, count = 0;
+    bool poiFiles = false;
     uint32_t* const candidates = s.candidates;
     // The cell of the north-west corner; most searches find it in the cover table, making no key.
     const int first = std::max(CellAtPoint(s, w, n), 0);
@@ -1804,6 +1813,7 @@ inline int CellAtPoint(const UgdsCellSearch& s, uint32_t x, uint32_t y)
         if (c.count != 0 && !excluded) {
             candidates[count++] = index;
             total += c.count;
+            poiFiles |= (c.flags & kPoiBit) != 0;
         }
     };
     // Cells do not overlap: cells that together hold the whole rectangle are the only ones that
@@ -1892,6 +1902,7 @@ inline int CellAtPoint(const UgdsCellSearch& s, uint32_t x, uint32_t y)
         }
     }
     s.candidateCount = count;
+    s.poiFiles = poiFiles && (s.mask & kPoiBit) != 0;
     s.next = 0;
     s.block = nullptr;
     s.left = 0;
@@ -1907,7 +1918,7 @@ inline int CellAtPoint(const UgdsCellSearch& s, uint32_t x, uint32_t y)
         s.cluster.spare = 0;
         s.cluster.name[0] = 0;
     }
-    if (units == 0 && count != 0) {
+    if (units == 0 && count != 0 && !s.poiFiles) {
         // Room for every candidate's points, as far as the copies answer them.
         if (s.hits.size() < total && s.hits.size() < s.points.size())
             s.hits.resize(std::min<size_t>(total, s.points.size()));

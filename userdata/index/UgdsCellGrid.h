@@ -168,6 +168,9 @@ struct UgdsCellSearch {
     const UgdsCellPoint** hitEnd = nullptr;
     // The hits are the last of the search's points: no cell or block is left to read.
     bool final = false;
+    // Custom points of interest may show: each depends on the selection of its data file,
+    // which the copies do not hold, so the cells are read point by point.
+    bool poiFiles = false;
     // Where the hits began: before it, none was handed out.
     const UgdsCellPoint** hitBase = nullptr;
 

@@ -2,6 +2,7 @@
 
 #include "UGDS.h"
 #include "UgdsCellGrid.h"
+#include "UgdsKmlShapes.h"
 #include "UgdsTrace.h"
 #include "cvnGeodesy.h"
 
@@ -28,6 +29,13 @@ bool IsPointKind(UGDS_Object_e kind)
     default:
         return false;
     }
+}
+
+// A custom point of interest counts only while its data file (numbered from 1 in the high
+// half of its flags) is among the selected ones.
+bool PoiShown(UGDS& engine, const UgdsCellPoint& point)
+{
+    return (point.id & 0xF) != 4 || UGDS_FileSelected(engine, point.flags >> 16);
 }
 
 bool Listed(const uint32_t* candidates, int count, uint32_t id)
@@ -67,6 +75,8 @@ int64_t CalculateDistanceToObject(UGDS& engine, UgdsManager::UgdsID_t id, uint32
             UGDS_Trace("CalculateDistanceToObject: Error #2");
             return -1;
         }
+        if (!PoiShown(engine, point))
+            return -1;
         return UGDS_StoreDistance(lon, lat, point.lon, point.lat);
     }
     if (kind == UGDS_Object_e::AddressPoint) {
@@ -81,6 +91,8 @@ int64_t CalculateDistanceToObject(UGDS& engine, UgdsManager::UgdsID_t id, uint32
             UGDS_Trace("CalculateDistanceToObject: Error #3");
             return -1;
         }
+        if (!UGDS_FileSelected(engine, entry.Word(5)))
+            return -1;
         const uint32_t x = entry.Word(0) / 2 + entry.Word(2) / 2;
         const uint32_t y = entry.Word(1) / 2 + entry.Word(3) / 2;
         return UGDS_StoreDistance(lon, lat, x, y);
@@ -166,7 +178,8 @@ int CP_PrepareCPListByNearest(UGDS& engine, uint32_t lon, uint32_t lat, std::vec
             }
             const size_t pending = pairs.size();
             for (const UgdsCellPoint& p : points) {
-                if (!flags[p.id & 0xF] || (candidates != nullptr && !Listed(candidates, count, p.id)))
+                if (!flags[p.id & 0xF] || (candidates != nullptr && !Listed(candidates, count, p.id)) ||
+                    !PoiShown(engine, p))
                     continue;
                 pairs.emplace_back(UGDS_StoreDistance(lon, lat, p.lon, p.lat), p.id);
             }

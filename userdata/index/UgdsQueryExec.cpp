@@ -2,6 +2,7 @@
 
 #include "LanguageSortTable.h"
 #include "UGDS.h"
+#include "UgdsKmlShapes.h"
 #include "UgdsMediaPoints.h"
 #include "UgdsNearest.h"
 #include "UgdsPointIndex.h"
@@ -738,7 +739,7 @@ private:
         std::vector<uint32_t> kept;
         for (uint32_t n = 1; n <= last; ++n) {
             const UgdsID_t id = UgdsIds::Make(UGDS_Object_e::Category, n);
-            uint32_t reference = 0, flags = 0, owner = 0;
+            uint32_t reference = 0, flags = 0, owner = 0, file = 0;
             {
                 CSmart_IDT_Entry entry(e_, id, true);
                 if (!entry.Ok()) {
@@ -746,10 +747,15 @@ private:
                     return false;
                 }
                 reference = entry.Word(0);
+                file = entry.Word(2) >> 20;
                 owner = entry.Word(3);
                 flags = entry.Word(4) & 0xFFFF;
             }
             if (reference == 0 || !(e_.MountedStorages() >> (flags >> 3 & 3) & 1) || (parented && owner != parent))
+                continue;
+            // A category read from a data file is listed while that file is selected; one made
+            // on the device has no file and always is.
+            if (file != 0 && !UGDS_FileSelected(e_, file))
                 continue;
             if (named) {
                 char16_t stored[kUgdsCpNameUnits];
@@ -783,7 +789,8 @@ private:
                 UGDS_Trace("MCS: We can't be here anyway!");
                 return false;
             }
-            if (entry.Word(4) == 0)
+            // Only the shapes of the selected files are listed.
+            if (entry.Word(4) == 0 || !UGDS_FileSelected(e_, entry.Word(5)))
                 continue;
             const uint32_t key = q_.sortKey != kSortNearest
                                      ? 0

@@ -3,6 +3,7 @@
 #include "UgdsActiveTrack.h"
 #include "testing/cvnHostThreadState.h"
 #include "UgdsCellGrid.h"
+#include "UgdsKmlShapes.h"
 #include "UgdsMediaPoints.h"
 #include "UgdsNearest.h"
 #include "UgdsPointIndex.h"
@@ -24,6 +25,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -336,13 +338,16 @@ TEST_F(QueryExecTest, CustomPoisByCategoryNameDateAndDistance)
         uint32_t category, time;
         int place;
     } pois[] = {{u"Fuel", 5, 10, 4}, {u"Food", 5, 30, 1}, {u"Bank", 7, 20, 0}};
+    const uint32_t file = DataFile("pois.kml");
     for (const auto& poi : pois) {
         PointRecord r = Point(UGDS_Object_e::CustomPoi, poi.name, kPlaces[poi.place].lat, kPlaces[poi.place].lon);
         r.kind.customPoi.category = poi.category;
         r.time = poi.time;
+        r.location = file << 20;
         records.push_back(r);
     }
     Register(records);
+    ASSERT_EQ(api_.SetFileSelection(u"\\HDD\\USR\\GC\\pois.kml"), 1);
     const std::vector<Case> cases = {
         {u"SEARCH(CUSTOM_POIS),SORT_BY(NAME)", {u"Bank", u"Food", u"Fuel"}},
         {u"SEARCH(CUSTOM_POIS),SORT_BY(DATE)", {u"Food", u"Bank", u"Fuel"}},
@@ -860,6 +865,7 @@ TEST_F(QueryExecTest, CategoriesByParentAndNameInNameOrder)
         }
         CSmart_IDT_Entry entry(Engine(), id);
         ASSERT_TRUE(entry.Ok());
+        std::memset(entry.Data(), 0, entry.Size());
         entry.SetWord(0, static_cast<uint32_t>(position));
         entry.SetWord(3, c.parent == 0 ? 0 : UgdsIds::Make(UGDS_Object_e::Category, c.parent));
         entry.SetWord(4, c.storage << 3);
@@ -901,6 +907,8 @@ TEST_F(QueryExecTest, ShapesWithoutFiltersByTheCentreOfTheirBox)
     } shapes[] = {{u"far", 50.0, 10.0, 49.0, 11.0, true},
                   {u"none", 47.5, 8.5, 47.4, 8.6, false},
                   {u"near", 47.6, 8.4, 47.4, 8.6, true}};
+    const uint32_t file = DataFile("shapes.kml");
+    ASSERT_EQ(api_.SetFileSelection(u"\\HDD\\USR\\GC\\shapes.kml"), 1);
     ASSERT_EQ(Engine().StartSession(), 1);
     UgdsStorePoint_t p;
     for (const auto& shape : shapes) {
@@ -913,6 +921,7 @@ TEST_F(QueryExecTest, ShapesWithoutFiltersByTheCentreOfTheirBox)
         entry.SetWord(2, UgdsApi::LonToStoreUnits(p, shape.east));
         entry.SetWord(3, UgdsApi::LatToStoreUnits(p, shape.south));
         entry.SetWord(4, shape.geometry ? 77 : 0);
+        entry.SetWord(5, file);
         entry.MarkChanged();
         ids_[shape.name] = id;
     }
@@ -921,6 +930,107 @@ TEST_F(QueryExecTest, ShapesWithoutFiltersByTheCentreOfTheirBox)
     EXPECT_EQ(List(u"SEARCH(POLYGONS),SORT_BY(NAME)"), (Names{u"far", u"near"}));
     EXPECT_EQ(List(u"SEARCH(POLYGONS),SORT_BY(NAME),NAME(\"n\")"), Names{});
     EXPECT_EQ(List(u"SEARCH(POLYLINES),SORT_BY(NAME)"), Names{});
+}
+
+}  // namespace
+
+namespace {
+
+// The selected data files decide which custom points of interest, shapes and categories read
+// from files show, in lists, by distance and on the map; a category made on the device has
+// no file and always shows.
+TEST_F(QueryExecTest, OnlyTheSelectedFilesObjectsShow)
+{
+    const uint32_t a = DataFile("a.kml"), b = DataFile("b.kml");
+    std::vector<PointRecord> records;
+    const struct {
+        const char16_t* name;
+        uint32_t file;
+        int place;
+    } pois[] = {{u"PoiA", a, 4}, {u"PoiB", b, 1}};
+    for (const auto& poi : pois) {
+        PointRecord r = Point(UGDS_Object_e::CustomPoi, poi.name, kPlaces[poi.place].lat, kPlaces[poi.place].lon);
+        r.location = poi.file << 20;
+        records.push_back(r);
+    }
+    records.push_back(Point(UGDS_Object_e::Waypoint, u"Wpt", kPlaces[0].lat, kPlaces[0].lon));
+    Register(records);
+    ASSERT_EQ(Engine().StartSession(), 1);
+    UgdsStorePoint_t p;
+    for (const auto& [name, file, lat] : {std::tuple{u"ShapeA", a, 47.6}, std::tuple{u"ShapeB", b, 48.6}}) {
+        const UgdsID_t id = Engine().IDTEntryCreate(UGDS_Object_e::Polygon);
+        ASSERT_NE(id, 0u);
+        CSmart_IDT_Entry entry(Engine(), id);
+        ASSERT_TRUE(entry.Ok());
+        std::memset(entry.Data(), 0, entry.Size());
+        entry.SetWord(0, UgdsApi::LonToStoreUnits(p, 8.4));
+        entry.SetWord(1, UgdsApi::LatToStoreUnits(p, lat));
+        entry.SetWord(2, UgdsApi::LonToStoreUnits(p, 8.6));
+        entry.SetWord(3, UgdsApi::LatToStoreUnits(p, lat - 0.2));
+        entry.SetWord(4, 77);
+        entry.SetWord(5, file);
+        entry.MarkChanged();
+        ids_[name] = id;
+    }
+    UgdsStrips& strips = Engine().Strips();
+    for (const auto& [name, file] : {std::pair{u"CatA", a}, std::pair{u"CatMine", 0u}}) {
+        const UgdsID_t id = Engine().IDTEntryCreate(UGDS_Object_e::Category);
+        ASSERT_NE(id, 0u);
+        const int position = strips.TM3_Add(29, name, id);
+        ASSERT_GT(position, 0);
+        Engine().SetAddU32(240, Engine().AddU32(240) + 1);
+        CSmart_IDT_Entry entry(Engine(), id);
+        ASSERT_TRUE(entry.Ok());
+        std::memset(entry.Data(), 0, entry.Size());
+        entry.SetWord(0, static_cast<uint32_t>(position));
+        entry.SetWord(2, file << 20 | 40);
+        entry.MarkChanged();
+        ids_[name] = id;
+    }
+    ASSERT_EQ(Engine().EndSession(), 1);
+
+    auto map = [&] {
+        Names out;
+        EXPECT_GT(api_.CP_BeginSearch(-180, 90, 179.9, -90, 0, 0), 0);
+        while (const UgdsCellPoint* point = api_.CP_GetNext())
+            out.push_back(NameOf(point->id));
+        api_.CP_EndSearch();
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    auto distance = [&](const char16_t* name) {
+        UgdsStorePoint_t q;
+        return CalculateDistanceToObject(Engine(), ids_[name], UgdsApi::LonToStoreUnits(q, kRefLon),
+                                         UgdsApi::LatToStoreUnits(q, kRefLat));
+    };
+    const struct {
+        std::vector<const char16_t*> selected;
+        Names pois, poisNamed, shapes, categories, map;
+    } cases[] = {
+        {{}, {}, {}, {}, {u"CatMine"}, {u"Wpt"}},
+        {{u"\\HDD\\USR\\GC\\a.kml"}, {u"PoiA"}, {u"PoiA"}, {u"ShapeA"}, {u"CatA", u"CatMine"}, {u"PoiA", u"Wpt"}},
+        {{u"\\HDD\\USR\\GC\\b.kml", u"\\HDD\\USR\\GC\\a.kml"},
+         {u"PoiA", u"PoiB"},
+         {u"PoiA", u"PoiB"},
+         {u"ShapeA", u"ShapeB"},
+         {u"CatA", u"CatMine"},
+         {u"PoiA", u"PoiB", u"Wpt"}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(api_.SetFileSelection(u""), 1);
+        for (const char16_t* file : c.selected)
+            ASSERT_EQ(api_.SetFileSelection(file), 1);
+        SCOPED_TRACE(c.selected.size());
+        // Without a name filter the cells are walked, with one the candidates are measured.
+        EXPECT_EQ(List(u"SEARCH(CUSTOM_POIS)," + kNearest), c.pois);
+        EXPECT_EQ(List(u"SEARCH(CUSTOM_POIS)," + kNearest + u",NAME(\"Poi\")"), c.poisNamed);
+        EXPECT_EQ(List(u"SEARCH(POLYGONS)," + kNearest), c.shapes);
+        EXPECT_EQ(List(u"SEARCH(CATEGORIES),SORT_BY(NAME)"), c.categories);
+        EXPECT_EQ(map(), c.map);
+        const bool a = std::find(c.pois.begin(), c.pois.end(), u"PoiA") != c.pois.end();
+        EXPECT_EQ(distance(u"PoiA") >= 0, a);
+        EXPECT_EQ(distance(u"ShapeA") >= 0, a);
+    }
 }
 
 }  // namespace

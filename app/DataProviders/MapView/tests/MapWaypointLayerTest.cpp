@@ -13,6 +13,7 @@
 #include "UgdsBlockFile.h"
 #include "UgdsMediaPoints.h"
 #include "UgdsPointIndex.h"
+#include "UgdsStrips.h"
 #include "UserLayerTestSupport.h"
 #include "cvnCManager.h"
 #include "cvnHost.h"
@@ -142,6 +143,8 @@ protected:
         }
         UGDS& engine = *store_.Engine();
         EXPECT_EQ(engine.StartSession(), 1);
+        if (kind == UGDS_Object_e::CustomPoi)
+            record.location = PoiFile(engine) << 20;
         EXPECT_EQ(Point_IndexCPEverywhere(engine, &record, 1), 1) << std::string(name.begin(), name.end());
         EXPECT_EQ(engine.EndSession(), 1);
         return record.cp.id;
@@ -199,6 +202,25 @@ protected:
     CompiledSkin storeSkin_{PointSkinRoot({kPoiSymbol})};
     bool storeSkinShown_ = true;
     int codes_ = 0;
+    uint32_t poiFile_ = 0;
+
+    // The data file of the custom points, one the map shows; made inside the caller's session.
+    uint32_t PoiFile(UGDS& engine)
+    {
+        if (poiFile_ != 0)
+            return poiFile_;
+        poiFile_ = engine.Strips().XmlSlotAlloc();
+        const std::u16string path = u"\\HDD\\USR\\POI\\huts.kml";
+        {
+            UgdsXmlSlotAccess access(engine, poiFile_, true);
+            EXPECT_TRUE(access.Ok());
+            std::memset(access.Data(), 0, UgdsXmlSlotAccess::kSlotBytes);
+            std::memcpy(access.Data() + UgdsXmlSlotAccess::kPathOffset, path.c_str(), 2 * path.size());
+            access.MarkChanged();
+        }
+        EXPECT_EQ(store_.SetFileSelection(path.c_str()), 1);
+        return poiFile_;
+    }
 };
 
 TEST_F(WaypointLayerTest, WordsAreDividedByTheLevelsDivisorAndTheTransformCarriesThemBack)

@@ -71,6 +71,11 @@ protected:
         UdoStoreTest::SetUp();
         if (HasFatalFailure())
             return;
+        // The map shows the files of the custom POI folder: their objects are the ones found.
+        QStringList shown;
+        for (const char* name : {"many", "lines", "names", "trails"})
+            shown << QStringLiteral("\\HDD\\USR\\POI\\%1.kml").arg(QLatin1String(name));
+        ASSERT_TRUE(M().SetSelectedFiles(shown));
         // Every store query text on its way to the store, with the thread that sent it.
         UserDataObjects::UdoServices services = UserDataObjects::Services();
         const auto search = services.search;

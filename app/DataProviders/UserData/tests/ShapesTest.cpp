@@ -125,6 +125,8 @@ TEST_F(StoredShapesTest, ShapesReadFromTheStoreAndDeleteAllKeepsTheLines)
 {
     IShapesDataManagerPtr data;
     CreateShapesDataManager(data);
+    // The store lists the shapes of the files the map shows.
+    ASSERT_TRUE(M().SetSelectedFiles({QStringLiteral("\\HDD\\USR\\POI\\huts.kml")}));
     IShapeListPtr lines = data->CreateList(QStringLiteral("SEARCH(POLYLINES),SORT_BY(NAME)"));
     ASSERT_EQ(lines->Count(), 1);
     const IShapeObjectPtr trail = lines->GetItem(0);

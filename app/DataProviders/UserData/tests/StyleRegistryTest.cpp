@@ -365,6 +365,7 @@ TEST_F(StyleRegistryTest, TheStoresKmlReadingKeepsTheRegistrysNumber)
 
     ASSERT_EQ(appended_.size(), 1u);
     EXPECT_EQ(appended_[0].values, (std::vector<int32_t>{0, 0xF800, 1, 5, 0, 3}));
+    ASSERT_TRUE(manager.SetSelectedFiles({QStringLiteral("\\HDD\\USR\\POI\\trail.kml")}));
     QVector<UgdsManager::UgdsID_t> ids;
     ASSERT_TRUE(manager.Search(QStringLiteral("SEARCH(POLYLINES),SORT_BY(NAME)"), ids));
     ASSERT_EQ(ids.size(), 1);
@@ -404,6 +405,8 @@ TEST_F(StyleRegistryTest, AFirstStartRegistersTheStylesOfThePoiFoldersKmlFiles)
         sections.push_back(element.section);
     std::sort(sections.begin(), sections.end());
     EXPECT_EQ(sections, (std::vector<int>{ImportStyleElement::kLineSection, ImportStyleElement::kAreaSection}));
+    ASSERT_TRUE(manager.SetSelectedFiles(
+        {QStringLiteral("\\HDD\\USR\\POI\\trail.kml"), QStringLiteral("\\HDD\\USR\\POI\\lake.kml")}));
     const struct {
         const char* query;
         const char* symbol;
