@@ -4,7 +4,6 @@
 #include "DateTimeServices.h"
 #include "IUnitFormatter.h"
 #include "RouteManagerHelpers.h"
-#include "SettingsAccess.h"
 #include "UnitFormatter.h"
 #include "cvnHostPaths.h"
 #include "cvnSavedSettingsComponent.h"
@@ -12,6 +11,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <string>
 
 namespace UserDataObjects {
 
@@ -73,8 +73,13 @@ UdoServices Filled(UdoServices s)
         };
     if (!s.writeTextSetting)
         s.writeTextSetting = [](uint32_t id, const QString& text, bool saveNow) {
-            WriteTextSetting(id, text, saveNow);
-            return true;
+            // The store's own answer: it refuses a value before it has started, outside the
+            // settings range and for a text its file cannot hold.
+            cvnSavedSettingsComponent* store = cvnSavedSettingsComponent::Instance();
+            const std::u16string wide = text.toStdU16String();
+            if (store == nullptr || store->SetValue(id, cvnCSettingValue(wide.c_str())) != 0)
+                return false;
+            return !saveNow || store->Save() == 0;
         };
     if (!s.writeIntSetting)
         s.writeIntSetting = [](uint32_t id, int value, bool saveNow) {
