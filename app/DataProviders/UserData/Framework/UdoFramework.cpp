@@ -72,8 +72,9 @@ UdoServices Filled(UdoServices s)
             return QString::fromUtf16(value->GetText());
         };
     if (!s.writeTextSetting)
-        // The settings store's own answer: a text it refused is no saved state.
         s.writeTextSetting = [](uint32_t id, const QString& text, bool saveNow) {
+            // The store's own answer: it refuses a value before it has started, outside the
+            // settings range and for a text its file cannot hold.
             cvnSavedSettingsComponent* store = cvnSavedSettingsComponent::Instance();
             const std::u16string wide = text.toStdU16String();
             if (store == nullptr || store->SetValue(id, cvnCSettingValue(wide.c_str())) != 0)

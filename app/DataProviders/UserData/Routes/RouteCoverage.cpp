@@ -108,8 +108,9 @@ bool BuildCoveragePath(const QVector<CoverageVector>& polygon, QVector<CoverageV
                        CoverageVector direction, int maxPoints)
 {
     path.clear();
-    // A step of zero never moves the sweep, a negative one moves it away from the area.
-    if (!(step > 0.0) || !std::isfinite(step))
+    // A step of zero would never move the sweep. A negative one moves it away from the area:
+    // the chains find no crossing and the path ends after the start vertex.
+    if (step == 0.0 || !std::isfinite(step))
         return false;
     const int n = static_cast<int>(polygon.size());
     if (n <= 2 || maxPoints <= 0)

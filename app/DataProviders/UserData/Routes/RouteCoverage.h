@@ -33,7 +33,7 @@ bool LineCrossesEdge(const CoverageLine& line, const CoverageLine& edge);
 bool IntersectLineEdge(const CoverageLine& line, const CoverageLine& edge, CoverageVector& at);
 
 // A zero direction sweeps along the first edge. The path holds at most maxPoints points. False,
-// with no path, for a step that is not a positive number.
+// with no path, for a step of zero or one that is not a finite number.
 bool BuildCoveragePath(const QVector<CoverageVector>& polygon, QVector<CoverageVector>& path, double step,
                        CoverageVector direction, int maxPoints);
 // Replaces the target's points by the path (as many as the target takes). False, the target

@@ -621,7 +621,7 @@ TEST(CoveragePathTest, DegenerateAreasAndSteps)
         {"a pole", {{0.0, 89.95}, {10.0, 89.99}, {20.0, 89.95}}, 100.0, true, 0},
         {"a step wider than the area", square, 5000.0, true, 2},
         {"step zero", square, 0.0, false, 0},
-        {"a negative step", square, -100.0, false, 0},
+        {"a negative step", square, -100.0, true, 0},
         {"no number", square, NAN, false, 0},
         {"an endless step", square, INFINITY, false, 0},
     };
@@ -632,6 +632,11 @@ TEST(CoveragePathTest, DegenerateAreasAndSteps)
     // The path stops at the limit.
     ASSERT_TRUE(BuildCoveragePath(square, path, 1.0, {}, 7));
     EXPECT_EQ(path.size(), 7);
+    // A negative step sweeps away from the area: only a start vertex of its own is left.
+    ASSERT_TRUE(BuildCoveragePath(square, path, -100.0, {0.0, 1.0}, 1000));
+    ASSERT_EQ(path.size(), 1);
+    EXPECT_NEAR(path[0].x, sq.west, 1e-12);
+    EXPECT_NEAR(path[0].y, sq.south, 1e-12);
 }
 
 TEST_F(RoutesTest, ACoverageRouteReplacesTheTargetsPointsWithinItsLimit)
@@ -644,6 +649,9 @@ TEST_F(RoutesTest, ACoverageRouteReplacesTheTargetsPointsWithinItsLimit)
     IRouteDataPtr target = Make(QString(), {{1.0, 1.0, 0, "old"}});
     EXPECT_FALSE(FillCoverageRoute(*source, *target, 0.0, {}));
     EXPECT_EQ(target->GetPoints()->Count(), 1);
+    // Away from the area, along the first edge: no point at all, the old one gone too.
+    ASSERT_TRUE(FillCoverageRoute(*source, *target, -100.0, {}));
+    EXPECT_EQ(target->GetPoints()->Count(), 0);
     ASSERT_TRUE(FillCoverageRoute(*source, *target, 200.0, {}));
     // Four sweeps of two points, cut at the route's five.
     IRoutePointsPtr points = target->GetPoints();

@@ -8,6 +8,8 @@
 #include "UdoStoreFixture.h"
 #include "UgdsApi.h"
 #include "cvnPVTData.h"
+#include "cvnSavedSettingsComponent.h"
+#include "testing/cvnHostTestRoot.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -703,6 +706,44 @@ TEST_F(TracksTest, SortOrderSettingLoadsOnlyTheFourModesAndTwoSwitchValues)
     provider.SetFavoritesOnly(false);
     ASSERT_TRUE(provider.SaveToSettings());
     EXPECT_EQ(textSettings_[kTrackSortOrder], QStringLiteral("3;0"));
+}
+
+// The sort order through the program's own settings wire, not a test double: a store that
+// refuses the value must not be reported as having kept it.
+class TrackSortStoreTest : public cvnHostTesting::DeviceRootTest {
+protected:
+    void SetUp() override
+    {
+        DeviceRootTest::SetUp();
+        UserDataObjects::SetUdoServices({});
+    }
+    void TearDown() override
+    {
+        cvnSavedSettingsComponent::DestroyInstance();
+        DeviceRootTest::TearDown();
+    }
+    std::u16string Stored(uint32_t id)
+    {
+        const cvnCSettingValue value = cvnSavedSettingsComponent::Instance()->GetValue(id);
+        return value.GetText() != nullptr ? std::u16string(value.GetText()) : std::u16string();
+    }
+};
+
+TEST_F(TrackSortStoreTest, SavingReportsWhetherTheSettingsStoreTookTheValue)
+{
+    CTrackSSProviderImpl provider;
+    provider.SetSortMode(2);
+    provider.SetFavoritesOnly(true);
+    // Not started yet: the store refuses every value.
+    EXPECT_FALSE(provider.SaveToSettings());
+    EXPECT_FALSE(UserDataObjects::Services().writeTextSetting(kTrackSortOrder, QStringLiteral("4;0"), false));
+
+    std::filesystem::create_directories(Host("App"));
+    ASSERT_EQ(cvnSavedSettingsComponent::Instance()->SetSettingsPath("\\App\\settings.xml", nullptr, nullptr), 0);
+    ASSERT_TRUE(provider.SaveToSettings());
+    EXPECT_EQ(Stored(kTrackSortOrder), u"2;1");
+    // Outside the settings range the store refuses again.
+    EXPECT_FALSE(UserDataObjects::Services().writeTextSetting(0x1C000001, QStringLiteral("x"), false));
 }
 
 TEST_F(TracksTest, QueryAndDisplayTextsFollowTheState)
