@@ -344,7 +344,8 @@ uint32_t TRK_CreateTrack(UGDS& engine, const char16_t* name, const char* info, s
 namespace {
 
 // Record fields of a track's data file: where the points begin and where the tail begins.
-bool RecordOffsets(UGDS& engine, uint32_t slot, std::u16string& path, uint32_t& pointsOffset)
+bool RecordOffsets(UGDS& engine, uint32_t slot, std::u16string& path, uint32_t& pointsOffset,
+                   std::string* fileHead = nullptr)
 {
     UgdsXmlSlotAccess access(engine, slot, true);
     if (!access.Ok())
@@ -354,6 +355,10 @@ bool RecordOffsets(UGDS& engine, uint32_t slot, std::u16string& path, uint32_t& 
     record.Path(stored);
     path = stored;
     pointsOffset = record.U32(UgdsDataFileRecord::kHeadLength);
+    if (fileHead != nullptr) {
+        const uint32_t length = std::min(record.U32(UgdsDataFileRecord::kHeadCopyLength), UgdsDataFileRecord::kHeadCopyBytes);
+        fileHead->assign(reinterpret_cast<const char*>(record.HeadCopy()), length);
+    }
     return !path.empty();
 }
 
@@ -507,13 +512,29 @@ int UpdateMediaList(UGDS& engine, uint32_t id, const char* text)
     return 0;
 }
 
+// Two zero bytes end the text, so that a UTF-16 text ends with a whole terminator too.
 const char* Output(UGDS& engine, const std::string& text)
 {
-    uint8_t* out = engine.GetOutputBuffer(text.size() + 1);
+    uint8_t* out = engine.GetOutputBuffer(text.size() + 2);
     if (out == nullptr)
         return nullptr;
-    std::memcpy(out, text.c_str(), text.size() + 1);
+    std::memcpy(out, text.data(), text.size());
+    out[text.size()] = out[text.size() + 1] = 0;
     return reinterpret_cast<const char*>(out);
+}
+
+// 8-bit text in the width and byte order of a file whose text begins with head.
+std::string LikeHead(const std::string& text, const std::string& head)
+{
+    if (!TXT_IsUtf16(reinterpret_cast<const uint8_t*>(head.data()), head.size()))
+        return text;
+    const bool big = static_cast<uint8_t>(head[0]) == 0xFE;
+    std::string out;
+    for (char c : text) {
+        out += big ? '\0' : c;
+        out += big ? c : '\0';
+    }
+    return out;
 }
 
 std::string PointAttributes(double lat, double lon, int32_t elevationWord, uint32_t time)
@@ -604,20 +625,25 @@ const char* XML_GetTrackInfo(UGDS& engine, uint32_t id, int type, const TrackPoi
     }
     std::u16string path;
     uint32_t pointsOffset = 0;
-    if (!RecordOffsets(engine, h.xmlId, path, pointsOffset))
+    std::string stored;
+    if (!RecordOffsets(engine, h.xmlId, path, pointsOffset, &stored))
         return nullptr;
     std::string file;
     if (!ReadWhole(path.c_str(), file))
         return nullptr;
     if (type == 0) {
-        const uint32_t head = pointsOffset >= h.reserve ? pointsOffset - h.reserve : 0;
+        // The reserve counts characters: two bytes each in a UTF-16 file.
+        const uint32_t reserve = static_cast<uint32_t>(LikeHead(" ", file).size()) * h.reserve;
+        const uint32_t head = pointsOffset >= reserve ? pointsOffset - reserve : 0;
         if (head > file.size())
             return nullptr;
-        return Output(engine, file.substr(0, head) + "</trk></gpx>");
+        return Output(engine, file.substr(0, head) + LikeHead("</trk></gpx>", file));
     }
-    if (h.trkEndOffset == 0 || h.trkEndOffset + 6 > file.size())
+    // The file's own declaration: its encoding holds for the tail.
+    const uint32_t trkEnd = static_cast<uint32_t>(LikeHead(kTrkEnd, file).size());
+    if (h.trkEndOffset == 0 || stored.empty() || h.trkEndOffset + trkEnd > file.size())
         return nullptr;
-    return Output(engine, std::string(UgdsDataFileTexts::kShortGpxHead) + file.substr(h.trkEndOffset + 6));
+    return Output(engine, stored + file.substr(h.trkEndOffset + trkEnd));
 }
 
 int XML_SetTrackInfo(UGDS& engine, uint32_t id, int type, const char* text)
