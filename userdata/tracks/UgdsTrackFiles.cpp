@@ -121,6 +121,20 @@ bool Utf16File(const std::u16string& path)
     return Valid(file.file) && cvnOS_ReadFile(file.file, mark, 2) == 2 && TXT_IsUtf16(mark, 2);
 }
 
+// 8-bit text in the width and byte order of a file whose text begins with head.
+std::string LikeHead(const std::string& text, const std::string& head)
+{
+    if (!TXT_IsUtf16(reinterpret_cast<const uint8_t*>(head.data()), head.size()))
+        return text;
+    const bool big = static_cast<uint8_t>(head[0]) == 0xFE;
+    std::string out;
+    for (char c : text) {
+        out += big ? '\0' : c;
+        out += big ? c : '\0';
+    }
+    return out;
+}
+
 void StorageFull(UGDS& engine)
 {
     if (engine.Params().storageFull)
@@ -230,35 +244,38 @@ bool XMLI_WriteTrackGpx(UGDS& engine, const std::u16string& path, const char* in
         return false;
     }
     const std::string text(info, infoLength);
-    const size_t trk = text.find(kTrkEnd);
-    if (trk == std::string::npos)
+    // A UTF-16 head makes the whole file UTF-16: every line written in its width and byte order.
+    const size_t unit = LikeHead(" ", text).size();
+    const size_t trk = text.find(LikeHead(kTrkEnd, text));
+    if (trk == std::string::npos || trk % unit != 0)
         return false;
     bool ok = false;
     {
         FileCloser file{cvnOS_CreateFile(path.c_str(), CVN_OPEN_WRITE | CVN_OPEN_ALWAYS | CVN_OPEN_TRUNCATE)};
         if (!Valid(file.file))
             return false;
+        const auto put = [&](const std::string& line) { return WriteText(file.file, LikeHead(line, text)); };
         ok = WriteAll(file.file, text.data(), trk);
         header.reserve = kReserve;
-        pointsOffset = static_cast<uint32_t>(trk) + kReserve;
-        ok = ok && WriteText(file.file, std::string(kReserve, ' ')) && WriteText(file.file, "\r\n<trkseg>\r\n");
+        pointsOffset = static_cast<uint32_t>(trk + unit * kReserve);
+        ok = ok && put(std::string(kReserve, ' ')) && put("\r\n<trkseg>\r\n");
         for (uint32_t i = 0; ok && i < count; ++i) {
             const TrackPoint& p = points[i];
-            ok = WriteText(file.file, Format("  <trkpt lat=\"%3.6f\" lon=\"%3.6f\"><ele>%.6f</ele><time>%s</time></trkpt>\r\n",
-                                             UgdsApi::StoreUnitsToLat(p.lat), UgdsApi::StoreUnitsToLon(p.lon),
-                                             Elevation(p.flags), TimeText(p.time).c_str()));
+            ok = put(Format("  <trkpt lat=\"%3.6f\" lon=\"%3.6f\"><ele>%.6f</ele><time>%s</time></trkpt>\r\n",
+                            UgdsApi::StoreUnitsToLat(p.lat), UgdsApi::StoreUnitsToLon(p.lon), Elevation(p.flags),
+                            TimeText(p.time).c_str()));
             const bool last = i + 1 == count;
             if (ok && ((p.flags & TrackFlags::kSegmentEnd) || last)) {
-                ok = WriteText(file.file, SegmentEnd(p.flags));
+                ok = put(SegmentEnd(p.flags));
                 if (ok && !last)
-                    ok = WriteText(file.file, "<trkseg>\r\n");
+                    ok = put("<trkseg>\r\n");
             }
         }
         const uint32_t at = ok ? cvnOS_SeekFile(file.file, 0, 1) : 0xFFFFFFFF;
-        ok = ok && at != 0xFFFFFFFF && WriteText(file.file, kTrkEnd);
+        ok = ok && at != 0xFFFFFFFF && put(kTrkEnd);
         header.trkEndOffset = at;
-        endOffset = at + 6;
-        ok = ok && WriteText(file.file, "</gpx>") && cvnOS_FlushFile(file.file) == 1;
+        endOffset = at + static_cast<uint32_t>(unit * 6);
+        ok = ok && put("</gpx>") && cvnOS_FlushFile(file.file) == 1;
     }
     ok = ok && ReadHeadText(engine, info, infoLength, header);
     if (!ok) {
@@ -523,19 +540,6 @@ const char* Output(UGDS& engine, const std::string& text)
     return reinterpret_cast<const char*>(out);
 }
 
-// 8-bit text in the width and byte order of a file whose text begins with head.
-std::string LikeHead(const std::string& text, const std::string& head)
-{
-    if (!TXT_IsUtf16(reinterpret_cast<const uint8_t*>(head.data()), head.size()))
-        return text;
-    const bool big = static_cast<uint8_t>(head[0]) == 0xFE;
-    std::string out;
-    for (char c : text) {
-        out += big ? '\0' : c;
-        out += big ? c : '\0';
-    }
-    return out;
-}
 
 std::string PointAttributes(double lat, double lon, int32_t elevationWord, uint32_t time)
 {
