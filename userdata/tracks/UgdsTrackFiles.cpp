@@ -708,6 +708,17 @@ int TRK_AddActiveTrackMedia(UGDS& engine, uint32_t kind, const char* path)
     return 1;
 }
 
+void UGDS_WcsCopy(char16_t* destination, const char16_t* source)
+{
+    constexpr size_t kMostUnits = 0xFFFFF;
+    if (destination == nullptr || source == nullptr)
+        return;
+    size_t i = 0;
+    for (; i < kMostUnits && source[i] != 0; ++i)
+        destination[i] = source[i];
+    destination[i] = 0;
+}
+
 int TRKI_DeleteActiveMediaList(UGDS& engine)
 {
     const std::u16string& list = engine.Path(23);

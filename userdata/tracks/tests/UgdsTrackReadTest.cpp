@@ -415,4 +415,32 @@ TEST_F(TrackSwallowTest, AUtf16TrackFileKeepsItsByteOffsetsAndItsHead)
     EXPECT_EQ(std::u16string(h.name), u"Col");
 }
 
+TEST(TrackTextCopy, CopiesWithTheTerminatorAndStopsAtTheBound)
+{
+    constexpr size_t kBound = 0xFFFFF;
+    struct Case {
+        const char* what;
+        std::u16string source;
+        size_t copied;  // units before the terminator
+    };
+    const Case cases[] = {
+        {"a name", u"Col du Pillon", 13},
+        {"empty", u"", 0},
+        {"at the bound", std::u16string(kBound, u'a'), kBound},
+        {"past the bound", std::u16string(kBound + 7, u'b'), kBound},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::u16string out(kBound + 16, u'#');
+        UGDS_WcsCopy(out.data(), c.source.c_str());
+        EXPECT_EQ(out.compare(0, c.copied, c.source, 0, c.copied), 0);
+        EXPECT_EQ(out[c.copied], u'\0');
+        EXPECT_EQ(out[c.copied + 1], u'#') << "nothing past the terminator";
+    }
+    char16_t untouched[4] = u"xyz";
+    UGDS_WcsCopy(untouched, nullptr);
+    UGDS_WcsCopy(nullptr, u"abc");
+    EXPECT_EQ(std::u16string(untouched), u"xyz");
+}
+
 }  // namespace
