@@ -67,12 +67,28 @@ struct FileCloser {
     }
 };
 
-bool WriteAll(cvnHANDLE file, const void* data, size_t length)
+// failed, when given, learns of a write the stream refused (the storage-full callback's cue).
+bool WriteAll(cvnHANDLE file, const void* data, size_t length, bool* failed = nullptr)
 {
-    return length == 0 || cvnOS_WriteFile(file, data, static_cast<uint32_t>(length)) == static_cast<int32_t>(length);
+    const bool ok =
+        length == 0 || cvnOS_WriteFile(file, data, static_cast<uint32_t>(length)) == static_cast<int32_t>(length);
+    if (!ok && failed)
+        *failed = true;
+    return ok;
 }
 
-bool WriteText(cvnHANDLE file, const std::string& text) { return WriteAll(file, text.data(), text.size()); }
+bool WriteText(cvnHANDLE file, const std::string& text, bool* failed = nullptr)
+{
+    return WriteAll(file, text.data(), text.size(), failed);
+}
+
+bool Flush(cvnHANDLE file, bool* failed)
+{
+    const bool ok = cvnOS_FlushFile(file) == 1;
+    if (!ok)
+        *failed = true;
+    return ok;
+}
 
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Format(const char* format, ...)
@@ -250,12 +266,15 @@ bool XMLI_WriteTrackGpx(UGDS& engine, const std::u16string& path, const char* in
     if (trk == std::string::npos || trk % unit != 0)
         return false;
     bool ok = false;
+    bool writeFailed = false;
     {
         FileCloser file{cvnOS_CreateFile(path.c_str(), CVN_OPEN_WRITE | CVN_OPEN_ALWAYS | CVN_OPEN_TRUNCATE)};
         if (!Valid(file.file))
             return false;
-        const auto put = [&](const std::string& line) { return WriteText(file.file, LikeHead(line, text)); };
-        ok = WriteAll(file.file, text.data(), trk);
+        const auto put = [&](const std::string& line) {
+            return WriteText(file.file, LikeHead(line, text), &writeFailed);
+        };
+        ok = WriteAll(file.file, text.data(), trk, &writeFailed);
         header.reserve = kReserve;
         pointsOffset = static_cast<uint32_t>(trk + unit * kReserve);
         ok = ok && put(std::string(kReserve, ' ')) && put("\r\n<trkseg>\r\n");
@@ -275,11 +294,11 @@ bool XMLI_WriteTrackGpx(UGDS& engine, const std::u16string& path, const char* in
         ok = ok && at != 0xFFFFFFFF && put(kTrkEnd);
         header.trkEndOffset = at;
         endOffset = at + static_cast<uint32_t>(unit * 6);
-        ok = ok && put("</gpx>") && cvnOS_FlushFile(file.file) == 1;
+        ok = ok && put("</gpx>") && Flush(file.file, &writeFailed);
     }
     ok = ok && ReadHeadText(engine, info, infoLength, header);
     if (!ok) {
-        if (cvnOS_GetLastError() == cvnHost::kErrorDiskFull)
+        if (writeFailed)
             StorageFull(engine);
         cvnOS_DeleteFile(path.c_str());
     }
@@ -398,11 +417,12 @@ bool RewriteWithHead(UGDS& engine, const std::u16string& path, const std::string
 {
     const std::u16string temporary = path + kTemporarySuffix;
     bool ok = false;
+    bool writeFailed = false;
     {
         FileCloser in{cvnOS_CreateFile(path.c_str(), CVN_OPEN_READ)};
         FileCloser out{cvnOS_CreateFile(temporary.c_str(), CVN_OPEN_WRITE | CVN_OPEN_ALWAYS | CVN_OPEN_TRUNCATE)};
-        ok = Valid(in.file) && Valid(out.file) && WriteText(out.file, head) &&
-             WriteText(out.file, std::string(kReserve, ' ')) &&
+        ok = Valid(in.file) && Valid(out.file) && WriteText(out.file, head, &writeFailed) &&
+             WriteText(out.file, std::string(kReserve, ' '), &writeFailed) &&
              cvnOS_SeekFile(in.file, static_cast<int32_t>(pointsOffset), 0) == pointsOffset;
         std::vector<uint8_t> chunk(kCopyChunk);
         while (ok) {
@@ -411,12 +431,12 @@ bool RewriteWithHead(UGDS& engine, const std::u16string& path, const std::string
                 ok = false;
             if (n <= 0)
                 break;
-            ok = WriteAll(out.file, chunk.data(), static_cast<size_t>(n));
+            ok = WriteAll(out.file, chunk.data(), static_cast<size_t>(n), &writeFailed);
         }
-        ok = ok && cvnOS_FlushFile(out.file) == 1;
+        ok = ok && Flush(out.file, &writeFailed);
     }
     if (!ok || !cvnHost::ReplaceFile(temporary, path)) {
-        if (cvnOS_GetLastError() == cvnHost::kErrorDiskFull)
+        if (writeFailed)
             StorageFull(engine);
         cvnOS_DeleteFile(temporary.c_str());
         return false;

@@ -351,6 +351,35 @@ TEST_F(TrackFilesTest, HeadWritesAreOneWriteInPlaceAndAFailedRewriteKeepsTheOldF
     EXPECT_NE(std::string(head).find(std::string(500, 'd')), std::string::npos);
 }
 
+// Whatever the medium says when it refuses a write, the application hears of it once, for a
+// new file and for a head that outgrows its reserve.
+TEST_F(TrackFilesTest, ARefusedWriteCallsTheStorageFullCallbackOnce)
+{
+    api_.DeInit();
+    int calls = 0;
+    params_.user = &calls;
+    params_.storageFull = [](void* user) { ++*static_cast<int*>(user); };
+    ASSERT_TRUE(Open());
+    std::vector<TrackPoint> points = Wander(20);
+    const uint32_t id = Create(u"Full.gpx", Info("Full"), points);
+    ASSERT_NE(id, 0u);
+    for (uint32_t error : {cvnHost::kErrorDiskFull, cvnHost::kErrorGenFailure}) {
+        for (bool rewrite : {false, true}) {
+            SCOPED_TRACE(std::to_string(error) + (rewrite ? " rewrite" : " new file"));
+            calls = 0;
+            FileRecorder recorder(".new~");
+            recorder.FailWrite(2, 10, error);
+            if (rewrite) {
+                EXPECT_EQ(XML_SetTrackInfo(Engine(), id, 0, Info("Full", 3000).c_str()), 0);
+            } else {
+                std::vector<TrackPoint> more = Wander(20);
+                EXPECT_EQ(Create(u"More.gpx", Info("More"), more), 0u);
+            }
+            EXPECT_EQ(calls, 1);
+        }
+    }
+}
+
 TEST_F(TrackFilesTest, MediaListsEscapePathsAndTravelIntoTheSavedTrack)
 {
     EXPECT_EQ(TRK_SaveActiveTrack(Engine(), Info("Empty").c_str(), u"Empty.gpx", nullptr, false), 0u)
