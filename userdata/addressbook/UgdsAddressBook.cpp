@@ -973,7 +973,7 @@ int AB_SwallowXmlFile(UGDS& engine, const char16_t* path, uint32_t storage)
     record.SetU32(Record::kDeletedBytes, deleted);
     record.SetU32(Record::kLiveEntries, static_cast<uint32_t>(result));
     access.MarkChanged();
-    return result;
+    return 1;
 }
 
 int AB_DropFileEntries(UGDS& engine, uint32_t slot)

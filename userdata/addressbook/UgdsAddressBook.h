@@ -73,7 +73,7 @@ int AB_SetNameRecord(UGDS& engine, int index, const char16_t* name);
 int AB_FindNameRecord(UGDS& engine, const char16_t* name);
 int AB_BackupFile(UGDS& engine);
 
-// The storage synchronisation's side: a file registered and read (the entries read, or -1),
+// The storage synchronisation's side: a file registered and read (1, or -1; the record counts its entries),
 // the entries of a slot dropped (1 or 0), a sub-type's file deleted and the store
 // synchronised again, the sub-types of a mask deleted (DeleteObjects).
 int AB_SwallowXmlFile(UGDS& engine, const char16_t* path, uint32_t storage);

@@ -827,6 +827,9 @@ int32_t UgdsBlockFile::FragmentedDataWrite(uint32_t first, uint32_t length, uint
         if (current == 0) {
             const uint32_t fresh = BlockAlloc();
             if (fresh == 0) {
+                // A new chain that does not fit gives back what it took; nobody else knows it.
+                if (first == 0 && result != 0)
+                    ChainFree(result);
                 Fail(UGDS_ERR_STORE_FULL, 0);
                 return -1;
             }

@@ -158,6 +158,7 @@ bool XMLI_WriteRouteGpx(UGDS& engine, const std::u16string& path, const void* te
     count = points ? std::min(count, UgdsRoutes::MaxPoints(engine)) : 0;
     std::vector<RoutePoint> placed(points, points + count);
     bool ok = false;
+    bool writeFailed = false;
     {
         FileCloser file{cvnOS_CreateFile(temporary.c_str(), CVN_OPEN_WRITE | CVN_OPEN_ALWAYS | CVN_OPEN_TRUNCATE)};
         if (!Valid(file.file))
@@ -174,14 +175,17 @@ bool XMLI_WriteRouteGpx(UGDS& engine, const std::u16string& path, const void* te
         body += Stored(kRteEnd, width);
         const uint64_t end = body.size();
         body += Stored("</gpx>", width);
-        ok = end <= 0xFFFFFFFFu &&
-             cvnOS_WriteFile(file.file, body.data(), static_cast<uint32_t>(body.size())) == static_cast<int32_t>(body.size()) &&
-             cvnOS_FlushFile(file.file) == 1;
+        // A write or sync the stream refuses is the storage-full callback's cue.
+        writeFailed = end <= 0xFFFFFFFFu &&
+                      (cvnOS_WriteFile(file.file, body.data(), static_cast<uint32_t>(body.size())) !=
+                           static_cast<int32_t>(body.size()) ||
+                       cvnOS_FlushFile(file.file) != 1);
+        ok = end <= 0xFFFFFFFFu && !writeFailed;
         endOffset = static_cast<uint32_t>(end);
     }
     ok = ok && cvnHost::ReplaceFile(temporary, path);
     if (!ok) {
-        if (cvnOS_GetLastError() == cvnHost::kErrorDiskFull)
+        if (writeFailed)
             StorageFull(engine);
         cvnOS_DeleteFile(temporary.c_str());
         return false;

@@ -381,9 +381,15 @@ int RTE_WriteGpx(UGDS& engine, uint32_t id, RoutePoint* points, uint32_t count)
     } else if (!known || !RTEI_RewriteRouteFile(engine, header, points, count)) {
         return 0;
     }
-    if (!RTEI_BuildHeader(engine, header, points, count) || !RTEI_WriteHeader(engine, id, header))
+    if (!RTEI_BuildHeader(engine, header, points, count)) {
+        // The old blocks are given back already: the route keeps no points rather than a header
+        // that names free blocks.
+        RTEI_FreePointBlocks(engine, header);
+        RTEI_WriteHeader(engine, id, header);
+        session.End();
         return 0;
-    if (session.End() != 1)
+    }
+    if (!RTEI_WriteHeader(engine, id, header) || session.End() != 1)
         return 0;
     return static_cast<int>(count);
 }

@@ -249,18 +249,30 @@ int XMLI_UpdateRouteHeader(UGDS& engine, uint32_t id, const void* text, size_t l
     const uint32_t oldHead = record.U32(UgdsDataFileRecord::kHeadLength);
     const std::u16string temporary = path + kTemporarySuffix;
     bool ok = false;
+    bool writeFailed = false;  // a write or sync the stream refused: the storage-full callback's cue
     {
         FileCloser source{cvnOS_CreateFile(path.c_str(), CVN_OPEN_READ)};
         FileCloser target{Valid(source.file) ? cvnOS_CreateFile(temporary.c_str(), CVN_OPEN_WRITE | CVN_OPEN_ALWAYS |
                                                                                         CVN_OPEN_TRUNCATE)
                                              : nullptr};
-        ok = Valid(source.file) && Valid(target.file) &&
-             cvnOS_WriteFile(target.file, route.data(), static_cast<uint32_t>(head)) == static_cast<int32_t>(head) &&
-             TXT_CopyTail(source.file, target.file, oldHead) == 0 && cvnOS_FlushFile(target.file) == 1;
+        ok = Valid(source.file) && Valid(target.file);
+        if (ok && cvnOS_WriteFile(target.file, route.data(), static_cast<uint32_t>(head)) != static_cast<int32_t>(head)) {
+            ok = false;
+            writeFailed = true;
+        }
+        // The copy reads as well as writes: only a full medium tells its write failed.
+        if (ok && TXT_CopyTail(source.file, target.file, oldHead) != 0) {
+            ok = false;
+            writeFailed = cvnOS_GetLastError() == cvnHost::kErrorDiskFull;
+        }
+        if (ok && cvnOS_FlushFile(target.file) != 1) {
+            ok = false;
+            writeFailed = true;
+        }
     }
     ok = ok && cvnHost::ReplaceFile(temporary, path);
     if (!ok) {
-        if (cvnOS_GetLastError() == cvnHost::kErrorDiskFull && engine.Params().storageFull)
+        if (writeFailed && engine.Params().storageFull)
             engine.Params().storageFull(engine.Params().user);
         cvnOS_DeleteFile(temporary.c_str());
         return 0;

@@ -67,12 +67,28 @@ struct FileCloser {
     }
 };
 
-bool WriteAll(cvnHANDLE file, const void* data, size_t length)
+// failed, when given, learns of a write the stream refused (the storage-full callback's cue).
+bool WriteAll(cvnHANDLE file, const void* data, size_t length, bool* failed = nullptr)
 {
-    return length == 0 || cvnOS_WriteFile(file, data, static_cast<uint32_t>(length)) == static_cast<int32_t>(length);
+    const bool ok =
+        length == 0 || cvnOS_WriteFile(file, data, static_cast<uint32_t>(length)) == static_cast<int32_t>(length);
+    if (!ok && failed)
+        *failed = true;
+    return ok;
 }
 
-bool WriteText(cvnHANDLE file, const std::string& text) { return WriteAll(file, text.data(), text.size()); }
+bool WriteText(cvnHANDLE file, const std::string& text, bool* failed = nullptr)
+{
+    return WriteAll(file, text.data(), text.size(), failed);
+}
+
+bool Flush(cvnHANDLE file, bool* failed)
+{
+    const bool ok = cvnOS_FlushFile(file) == 1;
+    if (!ok)
+        *failed = true;
+    return ok;
+}
 
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Format(const char* format, ...)
@@ -119,6 +135,20 @@ bool Utf16File(const std::u16string& path)
     FileCloser file{cvnOS_CreateFile(path.c_str(), CVN_OPEN_READ)};
     uint8_t mark[2] = {};
     return Valid(file.file) && cvnOS_ReadFile(file.file, mark, 2) == 2 && TXT_IsUtf16(mark, 2);
+}
+
+// 8-bit text in the width and byte order of a file whose text begins with head.
+std::string LikeHead(const std::string& text, const std::string& head)
+{
+    if (!TXT_IsUtf16(reinterpret_cast<const uint8_t*>(head.data()), head.size()))
+        return text;
+    const bool big = static_cast<uint8_t>(head[0]) == 0xFE;
+    std::string out;
+    for (char c : text) {
+        out += big ? '\0' : c;
+        out += big ? c : '\0';
+    }
+    return out;
 }
 
 void StorageFull(UGDS& engine)
@@ -230,39 +260,45 @@ bool XMLI_WriteTrackGpx(UGDS& engine, const std::u16string& path, const char* in
         return false;
     }
     const std::string text(info, infoLength);
-    const size_t trk = text.find(kTrkEnd);
-    if (trk == std::string::npos)
+    // A UTF-16 head makes the whole file UTF-16: every line written in its width and byte order.
+    const size_t unit = LikeHead(" ", text).size();
+    const size_t trk = text.find(LikeHead(kTrkEnd, text));
+    if (trk == std::string::npos || trk % unit != 0)
         return false;
     bool ok = false;
+    bool writeFailed = false;
     {
         FileCloser file{cvnOS_CreateFile(path.c_str(), CVN_OPEN_WRITE | CVN_OPEN_ALWAYS | CVN_OPEN_TRUNCATE)};
         if (!Valid(file.file))
             return false;
-        ok = WriteAll(file.file, text.data(), trk);
+        const auto put = [&](const std::string& line) {
+            return WriteText(file.file, LikeHead(line, text), &writeFailed);
+        };
+        ok = WriteAll(file.file, text.data(), trk, &writeFailed);
         header.reserve = kReserve;
-        pointsOffset = static_cast<uint32_t>(trk) + kReserve;
-        ok = ok && WriteText(file.file, std::string(kReserve, ' ')) && WriteText(file.file, "\r\n<trkseg>\r\n");
+        pointsOffset = static_cast<uint32_t>(trk + unit * kReserve);
+        ok = ok && put(std::string(kReserve, ' ')) && put("\r\n<trkseg>\r\n");
         for (uint32_t i = 0; ok && i < count; ++i) {
             const TrackPoint& p = points[i];
-            ok = WriteText(file.file, Format("  <trkpt lat=\"%3.6f\" lon=\"%3.6f\"><ele>%.6f</ele><time>%s</time></trkpt>\r\n",
-                                             UgdsApi::StoreUnitsToLat(p.lat), UgdsApi::StoreUnitsToLon(p.lon),
-                                             Elevation(p.flags), TimeText(p.time).c_str()));
+            ok = put(Format("  <trkpt lat=\"%3.6f\" lon=\"%3.6f\"><ele>%.6f</ele><time>%s</time></trkpt>\r\n",
+                            UgdsApi::StoreUnitsToLat(p.lat), UgdsApi::StoreUnitsToLon(p.lon), Elevation(p.flags),
+                            TimeText(p.time).c_str()));
             const bool last = i + 1 == count;
             if (ok && ((p.flags & TrackFlags::kSegmentEnd) || last)) {
-                ok = WriteText(file.file, SegmentEnd(p.flags));
+                ok = put(SegmentEnd(p.flags));
                 if (ok && !last)
-                    ok = WriteText(file.file, "<trkseg>\r\n");
+                    ok = put("<trkseg>\r\n");
             }
         }
         const uint32_t at = ok ? cvnOS_SeekFile(file.file, 0, 1) : 0xFFFFFFFF;
-        ok = ok && at != 0xFFFFFFFF && WriteText(file.file, kTrkEnd);
+        ok = ok && at != 0xFFFFFFFF && put(kTrkEnd);
         header.trkEndOffset = at;
-        endOffset = at + 6;
-        ok = ok && WriteText(file.file, "</gpx>") && cvnOS_FlushFile(file.file) == 1;
+        endOffset = at + static_cast<uint32_t>(unit * 6);
+        ok = ok && put("</gpx>") && Flush(file.file, &writeFailed);
     }
     ok = ok && ReadHeadText(engine, info, infoLength, header);
     if (!ok) {
-        if (cvnOS_GetLastError() == cvnHost::kErrorDiskFull)
+        if (writeFailed)
             StorageFull(engine);
         cvnOS_DeleteFile(path.c_str());
     }
@@ -344,7 +380,8 @@ uint32_t TRK_CreateTrack(UGDS& engine, const char16_t* name, const char* info, s
 namespace {
 
 // Record fields of a track's data file: where the points begin and where the tail begins.
-bool RecordOffsets(UGDS& engine, uint32_t slot, std::u16string& path, uint32_t& pointsOffset)
+bool RecordOffsets(UGDS& engine, uint32_t slot, std::u16string& path, uint32_t& pointsOffset,
+                   std::string* fileHead = nullptr)
 {
     UgdsXmlSlotAccess access(engine, slot, true);
     if (!access.Ok())
@@ -354,6 +391,10 @@ bool RecordOffsets(UGDS& engine, uint32_t slot, std::u16string& path, uint32_t& 
     record.Path(stored);
     path = stored;
     pointsOffset = record.U32(UgdsDataFileRecord::kHeadLength);
+    if (fileHead != nullptr) {
+        const uint32_t length = std::min(record.U32(UgdsDataFileRecord::kHeadCopyLength), UgdsDataFileRecord::kHeadCopyBytes);
+        fileHead->assign(reinterpret_cast<const char*>(record.HeadCopy()), length);
+    }
     return !path.empty();
 }
 
@@ -376,11 +417,12 @@ bool RewriteWithHead(UGDS& engine, const std::u16string& path, const std::string
 {
     const std::u16string temporary = path + kTemporarySuffix;
     bool ok = false;
+    bool writeFailed = false;
     {
         FileCloser in{cvnOS_CreateFile(path.c_str(), CVN_OPEN_READ)};
         FileCloser out{cvnOS_CreateFile(temporary.c_str(), CVN_OPEN_WRITE | CVN_OPEN_ALWAYS | CVN_OPEN_TRUNCATE)};
-        ok = Valid(in.file) && Valid(out.file) && WriteText(out.file, head) &&
-             WriteText(out.file, std::string(kReserve, ' ')) &&
+        ok = Valid(in.file) && Valid(out.file) && WriteText(out.file, head, &writeFailed) &&
+             WriteText(out.file, std::string(kReserve, ' '), &writeFailed) &&
              cvnOS_SeekFile(in.file, static_cast<int32_t>(pointsOffset), 0) == pointsOffset;
         std::vector<uint8_t> chunk(kCopyChunk);
         while (ok) {
@@ -389,12 +431,12 @@ bool RewriteWithHead(UGDS& engine, const std::u16string& path, const std::string
                 ok = false;
             if (n <= 0)
                 break;
-            ok = WriteAll(out.file, chunk.data(), static_cast<size_t>(n));
+            ok = WriteAll(out.file, chunk.data(), static_cast<size_t>(n), &writeFailed);
         }
-        ok = ok && cvnOS_FlushFile(out.file) == 1;
+        ok = ok && Flush(out.file, &writeFailed);
     }
     if (!ok || !cvnHost::ReplaceFile(temporary, path)) {
-        if (cvnOS_GetLastError() == cvnHost::kErrorDiskFull)
+        if (writeFailed)
             StorageFull(engine);
         cvnOS_DeleteFile(temporary.c_str());
         return false;
@@ -507,14 +549,17 @@ int UpdateMediaList(UGDS& engine, uint32_t id, const char* text)
     return 0;
 }
 
+// Two zero bytes end the text, so that a UTF-16 text ends with a whole terminator too.
 const char* Output(UGDS& engine, const std::string& text)
 {
-    uint8_t* out = engine.GetOutputBuffer(text.size() + 1);
+    uint8_t* out = engine.GetOutputBuffer(text.size() + 2);
     if (out == nullptr)
         return nullptr;
-    std::memcpy(out, text.c_str(), text.size() + 1);
+    std::memcpy(out, text.data(), text.size());
+    out[text.size()] = out[text.size() + 1] = 0;
     return reinterpret_cast<const char*>(out);
 }
+
 
 std::string PointAttributes(double lat, double lon, int32_t elevationWord, uint32_t time)
 {
@@ -604,20 +649,25 @@ const char* XML_GetTrackInfo(UGDS& engine, uint32_t id, int type, const TrackPoi
     }
     std::u16string path;
     uint32_t pointsOffset = 0;
-    if (!RecordOffsets(engine, h.xmlId, path, pointsOffset))
+    std::string stored;
+    if (!RecordOffsets(engine, h.xmlId, path, pointsOffset, &stored))
         return nullptr;
     std::string file;
     if (!ReadWhole(path.c_str(), file))
         return nullptr;
     if (type == 0) {
-        const uint32_t head = pointsOffset >= h.reserve ? pointsOffset - h.reserve : 0;
+        // The reserve counts characters: two bytes each in a UTF-16 file.
+        const uint32_t reserve = static_cast<uint32_t>(LikeHead(" ", file).size()) * h.reserve;
+        const uint32_t head = pointsOffset >= reserve ? pointsOffset - reserve : 0;
         if (head > file.size())
             return nullptr;
-        return Output(engine, file.substr(0, head) + "</trk></gpx>");
+        return Output(engine, file.substr(0, head) + LikeHead("</trk></gpx>", file));
     }
-    if (h.trkEndOffset == 0 || h.trkEndOffset + 6 > file.size())
+    // The file's own declaration: its encoding holds for the tail.
+    const uint32_t trkEnd = static_cast<uint32_t>(LikeHead(kTrkEnd, file).size());
+    if (h.trkEndOffset == 0 || stored.empty() || h.trkEndOffset + trkEnd > file.size())
         return nullptr;
-    return Output(engine, std::string(UgdsDataFileTexts::kShortGpxHead) + file.substr(h.trkEndOffset + 6));
+    return Output(engine, stored + file.substr(h.trkEndOffset + trkEnd));
 }
 
 int XML_SetTrackInfo(UGDS& engine, uint32_t id, int type, const char* text)
@@ -676,6 +726,17 @@ int TRK_AddActiveTrackMedia(UGDS& engine, uint32_t kind, const char* path)
             return 0;
     }
     return 1;
+}
+
+void UGDS_WcsCopy(char16_t* destination, const char16_t* source)
+{
+    constexpr size_t kMostUnits = 0xFFFFF;
+    if (destination == nullptr || source == nullptr)
+        return;
+    size_t i = 0;
+    for (; i < kMostUnits && source[i] != 0; ++i)
+        destination[i] = source[i];
+    destination[i] = 0;
 }
 
 int TRKI_DeleteActiveMediaList(UGDS& engine)

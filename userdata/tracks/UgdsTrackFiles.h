@@ -35,6 +35,9 @@ int XML_SetTrackInfo(UGDS& engine, uint32_t id, int type, const char* text);
 // Kind 1 picture, 2 sound, 4 video; the path in UTF-8. 1 or 0.
 int TRK_AddActiveTrackMedia(UGDS& engine, uint32_t kind, const char* path);
 int TRKI_DeleteActiveMediaList(UGDS& engine);
+// Copies a UTF-16 text with its terminator, at most 0xFFFFF characters of it (a longer one is
+// cut there and terminated); a null pointer copies nothing.
+void UGDS_WcsCopy(char16_t* destination, const char16_t* source);
 // A saved track of the active one; its identifier, or 0.
 uint32_t TRK_SaveActiveTrack(UGDS& engine, const char* info, const char16_t* name, const TrackPoint* q,
                              bool deleteAfter);

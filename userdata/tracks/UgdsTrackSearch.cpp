@@ -3,9 +3,12 @@
 #include "UGDS.h"
 #include "UgdsTrace.h"
 #include "UgdsTrackStore.h"
+#include "cvnHost.h"
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <string>
 
 using namespace UgdsTrackFormat;
 
@@ -65,6 +68,13 @@ int PickScale(const TrackHeader& h, float v, int start)
     return scale;
 }
 
+// The track's name for the log lines.
+std::string NameOf(const TrackHeader& h)
+{
+    return cvnHost::ToUtf8(std::u16string(h.name, std::find(h.name, h.name + std::size(h.name), u'\0')));
+}
+
+// where: the routine as the log line names it.
 bool PinTable(UGDS& engine, const char* where)
 {
     UgdsTrackSearchState& s = State(engine);
@@ -73,7 +83,7 @@ bool PinTable(UGDS& engine, const char* where)
         return false;
     s.table = engine.Blocks().BlockGet(scale.table);
     if (s.table == nullptr) {
-        UGDS_Trace("-> ::%s() %s - Scale (max) : %d (%d) -  Block : 0x%08X.\n", where, "track", s.scale,
+        UGDS_Trace("-> ::%s %s - Scale (max) : %d (%d) -  Block : 0x%08X.\n", where, NameOf(s.header).c_str(), s.scale,
                    s.header.scales, scale.table);
         return false;
     }
@@ -159,7 +169,7 @@ int NextBlock(UGDS& engine, const uint32_t** run, int32_t* flags)
                 engine.Blocks().BlockRelease(s.table);
                 s.table = nullptr;
                 --s.scale;
-                if (!PinTable(engine, "TRKI_GetNextBlock"))
+                if (!PinTable(engine, "TRKI_GetNextBlock(_5_)"))
                     return 0;
                 s.descriptor = s.header.scale[s.scale].descriptors - 2;
                 continue;
@@ -180,8 +190,11 @@ int NextBlock(UGDS& engine, const uint32_t** run, int32_t* flags)
         s.count = std::min(s.desc.Count(), ppb);
         s.pnt = engine.Blocks().BlockGet(s.desc.PointBlock());
         if (s.pnt == nullptr) {
+            const std::string name = NameOf(s.header);
             UGDS_Trace("-> ::TRKI_GetNextBlock(_2_) %s - Scale (max) : %d (%d) -  BlockGeoData : 0x%08X -  BlockATData : "
-                       "0x%08X.\n", "track", s.scale, s.header.scales, s.desc.PointBlock(), s.desc.TimeBlock());
+                       "0x%08X.\n", name.c_str(), s.scale, s.header.scales, s.desc.PointBlock(), s.desc.TimeBlock());
+            UGDS_Trace(">> ::TRKI_GetNextBlock(_2_) %s - HeaderBlockID (max) : %d (%d) - PointsCount : %d.\n", name.c_str(),
+                       s.descriptor, descriptors, static_cast<int>(s.count));
             return 0;
         }
         s.point = 0;
@@ -190,8 +203,9 @@ int NextBlock(UGDS& engine, const uint32_t** run, int32_t* flags)
         if (old || segmented) {
             s.tl2 = engine.Blocks().BlockGet(s.desc.TimeBlock());
             if (s.tl2 == nullptr) {
-                UGDS_Trace("-> ::TRKI_GetNextBlock(_4_) %s - Scale (max) : %d (%d) -  Block : 0x%08X.\n", "track",
-                           s.scale, s.header.scales, s.desc.TimeBlock());
+                // 3: read to skip the points trimmed away, 4: read to split at segment ends.
+                UGDS_Trace("-> ::TRKI_GetNextBlock(%s) %s - Scale (max) : %d (%d) -  Block : 0x%08X.\n",
+                           old ? "_3_" : "_4_", NameOf(s.header).c_str(), s.scale, s.header.scales, s.desc.TimeBlock());
                 return 0;
             }
         }
@@ -258,7 +272,7 @@ int TRK_GetNextTrackPassive(UGDS& engine, uint32_t* first, uint32_t* last, uint3
         if (!Meets(s, h.minPt, h.maxPt))
             continue;
         s.scale = PickScale(h, s.scaleValue, 0);
-        if (!PinTable(engine, "TRK_GetNextTrackPassive"))
+        if (!PinTable(engine, "TRK_GetNextTrackPassive()"))
             return 0;
         s.descriptor = -1;
         s.point = 0;
@@ -341,7 +355,7 @@ int TRK_BeginSearchActive(UGDS& engine, double lon1, double lat1, double lon2, d
         s.scale = PickScale(s.header, s.scaleValue, s.header.scale[s.scale].descriptors > 0 ? s.scale : 0);
         s.descriptor = -1;
     }
-    if (s.header.scale[s.scale].table != 0 && !PinTable(engine, "TRK_BeginSearchActive")) {
+    if (s.header.scale[s.scale].table != 0 && !PinTable(engine, "TRK_BeginSearchActive()")) {
         Undo(engine);
         return 0;
     }

@@ -419,6 +419,18 @@ TEST_F(AddressBookTest, AFullMediumKeepsTheOldEntryAndTheFile)
     EXPECT_EQ(Text(id), update);
 }
 
+// Registering a file says that its reader ran; how many entries it holds is the record's.
+TEST_F(AddressBookTest, RegisteringAFileReportsThatItWasRead)
+{
+    ASSERT_TRUE(Open());
+    WriteHost("HDD/USR/AB/prev.abx", AbDocument(Item("One") + "\r\n" + Item("Two")));
+    EXPECT_EQ(AB_SwallowXmlFile(Engine(), u"\\HDD\\USR\\AB\\prev.abx", 0), 1);
+    EXPECT_EQ(Engine().AddU32(kCounts[1]), 2u);
+    UgdsXmlSlotAccess access(Engine(), Engine().Strips().XmlSlotFind(u"\\HDD\\USR\\AB\\prev.abx"), true);
+    ASSERT_TRUE(access.Ok());
+    EXPECT_EQ(UgdsDataFileRecord(access.Data()).U32(UgdsDataFileRecord::kLiveEntries), 2u);
+}
+
 TEST_F(AddressBookTest, TheSynchronisationReadsAndDropsTheFiles)
 {
     WriteHost("HDD/USR/AB/prev.abx", AbDocument(Item("Dest", "<time>2009-05-10T10:00:00Z</time>")));

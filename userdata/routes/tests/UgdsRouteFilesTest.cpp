@@ -198,6 +198,34 @@ TEST_F(RouteFilesTest, WideTextGivesAWideFile)
     EXPECT_EQ(std::u16string(Header(id).name), u"Wide");
 }
 
+// Whatever the medium says when it refuses a write, the application hears of it once.
+TEST_F(RouteFilesTest, ARefusedWriteCallsTheStorageFullCallbackOnce)
+{
+    api_.DeInit();
+    int calls = 0;
+    params_.user = &calls;
+    params_.storageFull = [](void* user) { ++*static_cast<int*>(user); };
+    ASSERT_TRUE(Open());
+    std::vector<RoutePoint> points = Points(3);
+    const uint32_t id = Export(u"full.gpx", RouteText("Full"), points);
+    ASSERT_NE(id, 0u);
+    for (uint32_t error : {cvnHost::kErrorDiskFull, cvnHost::kErrorGenFailure}) {
+        SCOPED_TRACE(error);
+        calls = 0;
+        std::vector<RoutePoint> more = Points(5, 40.0);
+        FileRecorder recorder(".new~");
+        recorder.FailAllWrites(error);
+        EXPECT_EQ(RTE_WriteGpx(Engine(), id, more.data(), 5), 0);
+        EXPECT_EQ(calls, 1);
+        // The new head of a head replacement.
+        calls = 0;
+        recorder.FailWrite(1, 10, error);
+        const std::string text = RouteText("A new and longer name");
+        EXPECT_EQ(XMLI_UpdateRouteHeader(Engine(), id, text.data(), text.size()), 0);
+        EXPECT_EQ(calls, 1);
+    }
+}
+
 TEST_F(RouteFilesTest, FailedRewriteKeepsTheOldFileAndHeader)
 {
     std::vector<RoutePoint> points = Points(3);

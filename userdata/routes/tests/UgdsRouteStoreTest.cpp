@@ -279,6 +279,52 @@ TEST_F(RouteTest, WithoutABufferTheRouteBecomesTheFixedRoute)
     EXPECT_EQ(session.End(), 1);
 }
 
+// A store of few blocks, filled up.
+class FullRouteStoreTest : public RouteTest {
+protected:
+    void Configure(UgdsInitParams_t& params) override
+    {
+        RouteTest::Configure(params);
+        params.batEntries = 4096;
+    }
+    std::vector<uint32_t> Fill()
+    {
+        UgdsTrackSession session(Engine());
+        std::vector<uint32_t> taken;
+        for (int32_t block; (block = Blocks().FragmentedDataWrite(0, Blocks().BlockSize(), UgdsFormat::kBatEnd)) > 0;)
+            taken.push_back(static_cast<uint32_t>(block));
+        EXPECT_EQ(session.End(), 1);
+        return taken;
+    }
+    void Free(const std::vector<uint32_t>& taken)
+    {
+        UgdsTrackSession session(Engine());
+        for (uint32_t block : taken)
+            Blocks().ChainFree(block);
+        EXPECT_EQ(session.End(), 1);
+    }
+};
+
+// New points that no longer fit: the route is left without points, and its header names none of
+// the blocks that were given back.
+TEST_F(FullRouteStoreTest, PointsThatDoNotFitLeaveTheRouteWithoutPoints)
+{
+    std::vector<RoutePoint> two = {RoutePointAt(1, 1), RoutePointAt(2, 2)};
+    ASSERT_EQ(RTE_WriteGpx(Engine(), UgdsRouteFormat::kFixedRouteId, two.data(), 2), 2);
+    const std::vector<uint32_t> taken = Fill();
+    ASSERT_FALSE(taken.empty());
+    std::vector<RoutePoint> many;
+    for (int i = 0; i < 30; ++i)
+        many.push_back(RoutePointAt(1 + 0.01 * i, 1));
+    EXPECT_EQ(RTE_WriteGpx(Engine(), UgdsRouteFormat::kFixedRouteId, many.data(), 30), 0);
+    const RouteHeader h = Header(UgdsRouteFormat::kFixedRouteId);
+    EXPECT_EQ(h.count, 0);
+    EXPECT_EQ(h.drawCount, 0);
+    EXPECT_EQ(h.chain, 0u);
+    Free(taken);
+    ExpectSound();
+}
+
 TEST_F(RouteTest, CreateFailsForMissingOrUnmountedTracks)
 {
     int32_t n = 0;

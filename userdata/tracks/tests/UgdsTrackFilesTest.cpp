@@ -238,6 +238,50 @@ TEST_F(TrackFilesTest, TrackFilesValidateAndConvertToTheirPoints)
     }
 }
 
+// A head in UTF-16 makes a UTF-16 file: the same text as from the 8-bit head, two bytes a
+// character, with the offsets of its bytes.
+TEST_F(TrackFilesTest, AUtf16HeadWritesTheWholeFileInUtf16)
+{
+    const auto widen = [](const std::string& text) {
+        std::string out;
+        for (char c : text) {
+            out += c;
+            out += '\0';
+        }
+        return out;
+    };
+    std::vector<TrackPoint> points = Wander(30);
+    points[9].flags |= TrackFlags::kSegmentEnd;
+    const std::vector<TrackPoint> original = points;
+    const std::string narrowInfo = Info("Col");
+    const uint32_t narrow = Create(u"Col.gpx", narrowInfo, points);
+    ASSERT_NE(narrow, 0u);
+    points = original;
+    // The declaration says what the mark says.
+    const auto declared = [](std::string text) {
+        return text.replace(text.find("UTF-8"), 5, "UTF-16");
+    };
+    const std::string wideInfo = declared(narrowInfo);
+    const uint32_t wide = Create(u"Col.gpx", "\xFF\xFE" + widen(wideInfo), points);
+    ASSERT_NE(wide, 0u);
+    const std::string narrowFile = declared(ReadHost(FileOf(narrow).substr(root_.size() + 1)));
+    const std::string file = FileOf(wide);
+    const std::string wideFile = ReadHost(file.substr(root_.size() + 1));
+    EXPECT_EQ(wideFile, "\xFF\xFE" + widen(narrowFile));
+    ExpectValid(file);
+    ExpectPoints(file, original);
+    TrackHeader h;
+    ASSERT_EQ(TRKI_ReadHeader(Engine(), wide, h, false), 1);
+    EXPECT_EQ(std::u16string(h.name), u"Col");
+    EXPECT_EQ(h.reserve, 1024u);
+    EXPECT_EQ(wideFile.substr(h.trkEndOffset, 24), widen("</trk></gpx>"));
+    // Its head text is the UTF-16 head and closing tags.
+    const std::string head = "\xFF\xFE" + widen(wideInfo.substr(0, wideInfo.find("</trk>")) + "</trk></gpx>");
+    const char* text = XML_GetTrackInfo(Engine(), wide, 0, nullptr);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::string(text, head.size()), head);
+}
+
 TEST_F(TrackFilesTest, LongerHeadsAreWrittenInPlaceOrByARewrite)
 {
     std::vector<TrackPoint> points = Wander(30);
@@ -305,6 +349,35 @@ TEST_F(TrackFilesTest, HeadWritesAreOneWriteInPlaceAndAFailedRewriteKeepsTheOldF
     const char* head = XML_GetTrackInfo(Engine(), id, 0, nullptr);
     ASSERT_NE(head, nullptr);
     EXPECT_NE(std::string(head).find(std::string(500, 'd')), std::string::npos);
+}
+
+// Whatever the medium says when it refuses a write, the application hears of it once, for a
+// new file and for a head that outgrows its reserve.
+TEST_F(TrackFilesTest, ARefusedWriteCallsTheStorageFullCallbackOnce)
+{
+    api_.DeInit();
+    int calls = 0;
+    params_.user = &calls;
+    params_.storageFull = [](void* user) { ++*static_cast<int*>(user); };
+    ASSERT_TRUE(Open());
+    std::vector<TrackPoint> points = Wander(20);
+    const uint32_t id = Create(u"Full.gpx", Info("Full"), points);
+    ASSERT_NE(id, 0u);
+    for (uint32_t error : {cvnHost::kErrorDiskFull, cvnHost::kErrorGenFailure}) {
+        for (bool rewrite : {false, true}) {
+            SCOPED_TRACE(std::to_string(error) + (rewrite ? " rewrite" : " new file"));
+            calls = 0;
+            FileRecorder recorder(".new~");
+            recorder.FailWrite(2, 10, error);
+            if (rewrite) {
+                EXPECT_EQ(XML_SetTrackInfo(Engine(), id, 0, Info("Full", 3000).c_str()), 0);
+            } else {
+                std::vector<TrackPoint> more = Wander(20);
+                EXPECT_EQ(Create(u"More.gpx", Info("More"), more), 0u);
+            }
+            EXPECT_EQ(calls, 1);
+        }
+    }
 }
 
 TEST_F(TrackFilesTest, MediaListsEscapePathsAndTravelIntoTheSavedTrack)

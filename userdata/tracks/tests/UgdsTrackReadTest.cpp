@@ -329,6 +329,29 @@ TEST_F(TrackSwallowTest, ATrackFileIsRegisteredWithItsPointsAndHead)
     EXPECT_EQ(std::string(head), text.substr(0, text.find("<trkseg>")) + "</trk></gpx>");
 }
 
+// A file the store did not write has its own declaration: the text without the track carries
+// it, so the tail reads in the file's encoding.
+TEST_F(TrackSwallowTest, TheDocumentWithoutTheTrackKeepsTheFilesOwnHead)
+{
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
+    const std::string head = declaration + "\n<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\" "
+                                           "xmlns:cvn=\"http://www.corvana.com/cvnext/0/2\">";
+    const std::string tail = "\n<extensions><cvn:extensions><cvn:medialist>"
+                             "<cvn:media type=\"Picture\">\\HDD\\Pictures\\Caf\xE9.jpg</cvn:media>"
+                             "</cvn:medialist></cvn:extensions></extensions>\n</gpx>";
+    const std::string text = head + "\n<trk><name>Ridge</name><trkseg>" + Point(46.1, 7.1, Time(kStartTime)) +
+                             Point(46.11, 7.11, Time(kStartTime + 60)) + "</trkseg></trk>" + tail;
+    WriteHost("HDD/USR/TRK/ridge.gpx", text);
+    const uint32_t id = TRK_SwallowXmlFile(Engine(), u"\\HDD\\USR\\TRK\\ridge.gpx", 0);
+    ASSERT_NE(id, 0u);
+    const char* document = XML_GetTrackInfo(Engine(), id, 1, nullptr);
+    ASSERT_NE(document, nullptr);
+    const std::string got(document);
+    EXPECT_EQ(got.substr(0, declaration.size()), declaration);
+    EXPECT_EQ(got.substr(got.size() - tail.size()), tail);
+    EXPECT_EQ(got.find("<trk>"), std::string::npos) << got;
+}
+
 TEST_F(TrackSwallowTest, RefusedFilesLeaveNoSlotAndStayAsTheyWere)
 {
     struct Case {
@@ -374,12 +397,50 @@ TEST_F(TrackSwallowTest, AUtf16TrackFileKeepsItsByteOffsetsAndItsHead)
     EXPECT_EQ(std::u16string(h.name), u"Col");
     EXPECT_EQ(h.count, 2);
     EXPECT_EQ(h.trkEndOffset, 2 + 2 * text.find("</trk>"));
+    // The head text is a UTF-16 document: its closing tags are UTF-16 too, and it ends in a
+    // whole 16-bit terminator.
+    std::string closed = wide.substr(0, 2 + 2 * text.find("<trkseg>"));
+    for (char c : std::string("</trk></gpx>")) {
+        closed += c;
+        closed += '\0';
+    }
+    const char* headText = XML_GetTrackInfo(Engine(), id, 0, nullptr);
+    ASSERT_NE(headText, nullptr);
+    EXPECT_EQ(std::string(headText, closed.size() + 2), closed + std::string(2, '\0'));
     // A head of 8-bit text is not written into a file of 16-bit characters.
     const std::string head = std::string(kHead) + "<trk><name>Pass</name></trk></gpx>";
     EXPECT_EQ(XML_SetTrackInfo(Engine(), id, 0, head.c_str()), 0);
     EXPECT_EQ(ReadHost("HDD/USR/TRK/col.gpx"), wide);
     ASSERT_EQ(TRKI_ReadHeader(Engine(), id, h, false), 1);
     EXPECT_EQ(std::u16string(h.name), u"Col");
+}
+
+TEST(TrackTextCopy, CopiesWithTheTerminatorAndStopsAtTheBound)
+{
+    constexpr size_t kBound = 0xFFFFF;
+    struct Case {
+        const char* what;
+        std::u16string source;
+        size_t copied;  // units before the terminator
+    };
+    const Case cases[] = {
+        {"a name", u"Col du Pillon", 13},
+        {"empty", u"", 0},
+        {"at the bound", std::u16string(kBound, u'a'), kBound},
+        {"past the bound", std::u16string(kBound + 7, u'b'), kBound},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::u16string out(kBound + 16, u'#');
+        UGDS_WcsCopy(out.data(), c.source.c_str());
+        EXPECT_EQ(out.compare(0, c.copied, c.source, 0, c.copied), 0);
+        EXPECT_EQ(out[c.copied], u'\0');
+        EXPECT_EQ(out[c.copied + 1], u'#') << "nothing past the terminator";
+    }
+    char16_t untouched[4] = u"xyz";
+    UGDS_WcsCopy(untouched, nullptr);
+    UGDS_WcsCopy(nullptr, u"abc");
+    EXPECT_EQ(std::u16string(untouched), u"xyz");
 }
 
 }  // namespace

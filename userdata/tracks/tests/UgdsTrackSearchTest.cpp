@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <set>
 
 namespace {
@@ -250,6 +252,63 @@ TEST_F(TrackSearchTest, AnActiveTrackOfManyBlocksIsDrawnWhole)
         if (scale == 10.0) {
             EXPECT_EQ(drawn.size(), points.size());
         }
+    }
+}
+
+// A block that does not read ends the track; the log line names the routine, the track and
+// the block, so that a damaged track can be told from the others.
+TEST_F(TrackSearchTest, ABlockThatDoesNotReadEndsTheTrackAndTheLogNamesIt)
+{
+    std::u16string log;
+    cvnHost::SetDebugSink([&log](std::u16string_view text) { log += text; });
+    struct Quiet {
+        ~Quiet() { cvnHost::SetDebugSink([](std::u16string_view) {}); }
+    } quiet;  // the store logs on after the test's own log is gone
+    struct Case {
+        const char* what;
+        bool table;  // the descriptor table, else the first descriptor's point block
+        std::vector<const char16_t*> lines;
+    };
+    const Case cases[] = {
+        {"descriptor table", true, {u"-> ::TRK_GetNextTrackPassive() Ridge - Scale (max) : 0 (1) -  Block : 0x000FFFFF."}},
+        {"point block", false,
+         {u"-> ::TRKI_GetNextBlock(_2_) Ridge - Scale (max) : 0 (1) -  BlockGeoData : 0x000FFFFF",
+          u">> ::TRKI_GetNextBlock(_2_) Ridge - HeaderBlockID (max) : 0 (1) - PointsCount : 40."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint32_t id = Store(Wander(40, 45.0, 9.0));
+        {
+            UgdsTrackSession session(Engine());
+            TrackHeader h;
+            ASSERT_EQ(TRKI_ReadHeader(Engine(), id, h, false), 1);
+            ASSERT_EQ(h.scales, 1);
+            std::copy_n(u"Ridge", 5, h.name);
+            if (c.table) {
+                h.scale[0].table = 0xFFFFF;
+            } else {
+                uint8_t* table = Engine().Blocks().BlockGet(h.scale[0].table);
+                ASSERT_NE(table, nullptr);
+                TrackBlockDesc desc;
+                std::memcpy(&desc, table, sizeof desc);
+                desc.SetPointBlock(0xFFFFF);
+                std::memcpy(table, &desc, sizeof desc);
+                ASSERT_EQ(Engine().Blocks().BlockPut(table, true), 1);
+            }
+            ASSERT_EQ(TRKI_WriteHeader(Engine(), id, h, false), 1);
+        }
+        log.clear();
+        const std::vector<Found> found = Passive({8.9, 45.1, 9.1, 44.9}, 10);
+        for (const Found& f : found)
+            EXPECT_TRUE(f.id != id || f.runs.empty()) << "no run of the damaged track";
+        for (const char16_t* line : c.lines)
+            EXPECT_NE(log.find(line), std::u16string::npos) << cvnHost::ToUtf8(log);
+        // Delete it again, so that the next case's search meets only its own.
+        UgdsTrackSession session(Engine());
+        TrackHeader h;
+        ASSERT_EQ(TRKI_ReadHeader(Engine(), id, h, false), 1);
+        h.flags = 0;
+        ASSERT_EQ(TRKI_WriteHeader(Engine(), id, h, false), 1);
     }
 }
 
