@@ -175,7 +175,8 @@ QString RecordTimeText(UnitFormatter* formatter, const QString& isoTime)
     if (isoTime.isEmpty()) {
         QString date, clock;
         formatter->FormatNow(date, clock);
-        return date + QLatin1Char(' ') + clock;
+        // The same form as a stored time's text.
+        return date + QStringLiteral("  ") + clock;
     }
     return formatter->FormatIsoTime(isoTime);
 }

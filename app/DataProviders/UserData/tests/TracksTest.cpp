@@ -7,6 +7,8 @@
 #include "ManualUiClock.h"
 #include "UdoStoreFixture.h"
 #include "UgdsApi.h"
+#include "cvnHost.h"
+#include "cvnHostDevice.h"
 #include "cvnPVTData.h"
 #include "cvnSavedSettingsComponent.h"
 #include "testing/cvnHostTestRoot.h"
@@ -166,6 +168,36 @@ TEST_F(TracksTest, ActiveRowShowsNotAvailableFiguresAndTheActiveSymbol)
     EXPECT_EQ(row.GetSymbolId(), 4);
     EXPECT_TRUE(row.IsActiveTrackEntry());
     EXPECT_EQ(row.GetKind(), 0x40);
+}
+
+cvnHost::SystemTime FixedNow()
+{
+    cvnHost::SystemTime t{};
+    t.year = 2024;
+    t.month = 5;
+    t.day = 17;
+    t.hour = 9;
+    t.minute = 41;
+    t.second = 7;
+    return t;
+}
+
+// A track without a creation time yet (a new one, before it is given one) shows the current
+// time, in the same form as a stored time.
+TEST_F(TracksTest, CreationTimeTextWithAndWithoutATime)
+{
+    cvnHost::SetSystemTimeSource(&FixedNow);
+    UnitFormatter* formatter = P().Formatter();
+    ASSERT_NE(formatter, nullptr);
+    HeaderProbe probe(&P());
+    QString text, date, time;
+    probe.GetCreationTimeText(text);
+    formatter->FormatNow(date, time);
+    EXPECT_EQ(text, date + QStringLiteral("  ") + time);
+    probe.Set(Header::kCreationTime, QStringLiteral("2023-02-03T04:05:06Z"));
+    probe.GetCreationTimeText(text);
+    EXPECT_EQ(text, formatter->FormatIsoTime(QStringLiteral("2023-02-03T04:05:06Z")));
+    cvnHost::SetSystemTimeSource(nullptr);
 }
 
 // A language that translates every text, in every context.
