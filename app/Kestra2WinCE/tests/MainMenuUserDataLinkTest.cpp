@@ -8,6 +8,7 @@
 #include "UIFlowMngr.h"
 #include "MainMenuFlowLinks.h"
 #include "MainMenuFlowMngr.h"
+#include "ImportFlowMngr.h"
 #include "MainMenuUserDataLink.h"
 #include "ProductConfig.h"
 #include "TrackInterfaces.h"
@@ -22,9 +23,11 @@
 #include <QCoreApplication>
 
 #include <QDateTime>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -426,6 +429,28 @@ TEST_F(MainMenuUserDataFlowTest, TheImportFlowStartsForTheKindsAndReturnsToTheCa
     ASSERT_TRUE(QMetaObject::invokeMethod(menu, "OnImportClicked"));
     EXPECT_EQ(log_, (cvnScreensTesting::Log{"ImportFlow: SetObjectType 387",
                                             "ImportFlow: SetPreviousFlow Main_MainMenuFlow", "ImportFlow: started"}));
+}
+
+TEST_F(MainMenuUserDataFlowTest, AnImportRefusedForLackOfSpaceLeavesTheCallerShownAndNoFlowOpen)
+{
+    Open();
+    freeBytes_ = uint64_t{0x100000};
+    RegisterFlowFactory(QStringLiteral("ImportFlow"), [] { return CreateImportFlow(); });
+    cvnScreensTesting::ImportExportEntries entries;
+    MainMenuFlowMngr* menu = Menu();
+    menu->show();
+
+    QPointer<UIFlowMngr> flow = Link().StartImportFlow(menu, nullptr, kImportKinds);
+    EXPECT_EQ(flow, nullptr) << "the flow closed in its start";
+    EXPECT_EQ(log_, (cvnScreensTesting::Log{"box 'Import cannot be started. Memory on your Ventrix/SD Card extremely "
+                                            "low. Please create space.' 'Warning' 1010 0"}));
+    // The closed flow waits for its deletion: nothing shows it meanwhile.
+    const QList<ImportFlowMngr*> made = frame_->findChildren<ImportFlowMngr*>();
+    EXPECT_EQ(made.size(), 1);
+    EXPECT_TRUE(std::all_of(made.begin(), made.end(), [](ImportFlowMngr* f) { return f->isHidden(); }));
+    EXPECT_FALSE(menu->isHidden());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frame_->findChildren<ImportFlowMngr*>().isEmpty());
 }
 
 TEST_F(MainMenuUserDataFlowTest, StopWithYesSavesTheActiveTrackIntoTheStore)

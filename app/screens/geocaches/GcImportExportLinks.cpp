@@ -24,6 +24,10 @@ public:
             }
         }
         flow->Start();
+        // Refused in its start (no room in the store): it is closed, and showing it again would
+        // hide the caller behind a flow that is about to go.
+        if (!flow->IsAlive())
+            return nullptr;
         flow->show();
         return flow;
     }
