@@ -8,6 +8,7 @@
 #include "DemoPlaces.h"
 #include "DemoRoot.h"
 #include "HarmonicStations.h"
+#include "LinearMapView.h"
 #include "MapEngineQuickInfoObjects.h"
 #include "MapManager.h"
 #include "MarineObjectItems.h"
@@ -147,52 +148,6 @@ TEST_F(ChartStationStartup, TheStationsFollowTheOpenMapsFromStartThroughAReloadT
     installation.reset();
     system.reset();
 }
-
-// A north-up map of equal degrees a pixel on both axes, its centre at (120, 120).
-class LinearMapView final : public IMapQuickInfoView {
-public:
-    LinearMapView(double longitude, double latitude, double degreesPerPixel)
-        : m_longitude(longitude), m_latitude(latitude), m_step(degreesPerPixel)
-    {
-    }
-    bool HasRenderer() override { return true; }
-    bool ScreenToGeo(int x, int y, double& longitude, double& latitude) override
-    {
-        longitude = m_longitude + (x - 120) * m_step;
-        latitude = m_latitude - (y - 120) * m_step;
-        return true;
-    }
-    QPoint GeoToScreen(double longitude, double latitude) override
-    {
-        return {static_cast<int>(std::lround(120 + (longitude - m_longitude) / m_step)),
-                static_cast<int>(std::lround(120 - (latitude - m_latitude) / m_step))};
-    }
-    bool IsRotating() override { return false; }
-    bool IsPerspective() override { return false; }
-    int ZoomLevel() override { return 0; }
-    void VisibleLongitudes(double& west, double& east) override
-    {
-        west = m_longitude - 120 * m_step;
-        east = m_longitude + 120 * m_step;
-    }
-    QString PickObjectName(int, int) override { return {}; }
-    double ElevationAt(int, int) override { return cvnMapQuickInfo::kNoElevation; }
-    std::vector<std::unique_ptr<MapQuickInfoUserRecord>> PickUserRecords(int, int) override { return {}; }
-    void FindObjectsNear(int, int, int, std::vector<uint32_t>&) override {}
-    void PickUserLayer(int, int, int, int, std::vector<uint32_t>&) override {}
-    bool CurrentPosition(double& latitude, double& longitude) override
-    {
-        latitude = m_latitude;
-        longitude = m_longitude;
-        return true;
-    }
-    void ConnectBitmapUpdated(QObject*, const char*, bool) override {}
-
-private:
-    double m_longitude;
-    double m_latitude;
-    double m_step;
-};
 
 // A tap on the map at a station picks it as a map-engine object through the service the
 // start-up installed; a tap away from every station, or once the stations are gone, picks none.

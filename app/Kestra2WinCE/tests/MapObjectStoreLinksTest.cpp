@@ -1,6 +1,7 @@
 // The map's links into a real store in the test's device root: nothing through a closed store,
 // a geocache found by its plain code only, the waypoint layer's symbols once the store
 // has them, and the installation that takes back only its own links.
+#include "LinearMapView.h"
 #include "MapObjectStoreLinks.h"
 #include "ProductConfig.h"
 #include "ShapeInterfaces.h"
@@ -115,49 +116,6 @@ TEST_F(MapObjectStoreLinksTest, AGeocacheIsFoundByItsPlainCodeOnly)
     EXPECT_EQ(store.FindGeocache(0), nullptr);
 }
 
-// A map of plain degrees: 1/1000 degree a pixel about a centre at pixel (120, 160).
-class DegreeMapView final : public IMapQuickInfoView {
-public:
-    DegreeMapView(double longitude, double latitude) : m_longitude(longitude), m_latitude(latitude) {}
-    bool HasRenderer() override { return true; }
-    bool ScreenToGeo(int x, int y, double& longitude, double& latitude) override
-    {
-        longitude = m_longitude + (x - 120) * kStep;
-        latitude = m_latitude - (y - 160) * kStep;
-        return true;
-    }
-    QPoint GeoToScreen(double longitude, double latitude) override
-    {
-        return {static_cast<int>(std::lround(120 + (longitude - m_longitude) / kStep)),
-                static_cast<int>(std::lround(160 - (latitude - m_latitude) / kStep))};
-    }
-    bool IsRotating() override { return false; }
-    bool IsPerspective() override { return false; }
-    int ZoomLevel() override { return 3; }
-    void VisibleLongitudes(double& west, double& east) override
-    {
-        west = m_longitude - 120 * kStep;
-        east = m_longitude + 120 * kStep;
-    }
-    QString PickObjectName(int, int) override { return {}; }
-    double ElevationAt(int, int) override { return cvnMapQuickInfo::kNoElevation; }
-    std::vector<std::unique_ptr<MapQuickInfoUserRecord>> PickUserRecords(int, int) override { return {}; }
-    void FindObjectsNear(int, int, int, std::vector<uint32_t>&) override {}
-    void PickUserLayer(int, int, int, int, std::vector<uint32_t>&) override {}
-    bool CurrentPosition(double& latitude, double& longitude) override
-    {
-        latitude = m_latitude;
-        longitude = m_longitude;
-        return true;
-    }
-    void ConnectBitmapUpdated(QObject*, const char*, bool) override {}
-
-private:
-    static constexpr double kStep = 0.001;
-    double m_longitude;
-    double m_latitude;
-};
-
 // The quick information's objects come with the store's links: a tap on a KML line of the
 // store makes it the current object, with its name and position.
 TEST_F(MapObjectStoreLinksTest, TheQuickInformationPicksTheStoresShapesThroughTheInstalledObjects)
@@ -168,7 +126,9 @@ TEST_F(MapObjectStoreLinksTest, TheQuickInformationPicksTheStoresShapesThroughTh
               "<LineString><coordinates>8.24,47.49 8.26,47.51</coordinates></LineString></Placemark>"
               "</Document></kml>");
     Open();
-    DegreeMapView view(8.25, 47.5);
+    // The file selected, as the map selection selects its overlays: only then its shapes show.
+    ASSERT_TRUE(manager_->SetSelectedFiles({QStringLiteral("\\HDD\\USR\\POI\\trails.kml")}));
+    LinearMapView view(8.25, 47.5, 0.001, 160, 3);  // centre at pixel (120, 160)
     EXPECT_EQ(MakeMapQuickInfoObjects(view), nullptr) << "before the installation";
     MapObjectStoreLinks links;
     links.Install();
@@ -186,9 +146,7 @@ TEST_F(MapObjectStoreLinksTest, TheQuickInformationPicksTheStoresShapesThroughTh
     EXPECT_EQ(objects->TypeOf(trail), 11);
     EXPECT_EQ(objects->ShapeObject(0), nullptr);
 
-    // A tap on the line, as the program's quick information makes it, with the file selected
-    // as the map selection selects its overlays.
-    ASSERT_TRUE(manager_->SetSelectedFiles({QStringLiteral("\\HDD\\USR\\POI\\trails.kml")}));
+    // A tap on the line, as the program's quick information makes it.
     UgdsQuickInfoStore store(manager_->Store());
     cvnMapQuickInfoServices services;
     services.view = &view;
