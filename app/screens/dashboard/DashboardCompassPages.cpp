@@ -7,7 +7,6 @@
 #include "CvnIcon.h"
 #include "CvnTextBox.h"
 #include "CvnVerticalSpinBox.h"
-#include "IAwardsProvider.h"
 #include "IDashboardRootScreenProvider.h"
 #include "ISunMoonProvider.h"
 #include "NavFieldsLinks.h"
@@ -263,12 +262,10 @@ void DashboardCompassScr::OnLayoutLoaded()
 
     if (auto* compass = findChild<cvnCompass*>()) {
         // The award icons go with an award's compass background, one per kind of find.
-        if (IAwardsProvider* awards = GetAwardsProvider(); awards != nullptr && awards->IsAwardCompassSelected()) {
-            int regular = 0;
-            int ape = 0;
-            awards->GetFoundTotals(regular, ape);
-            compass->SetAwardsIconsVisibility(regular, ape);
-        }
+        int regular = 0;
+        int ape = 0;
+        GetAwardCompassTotals(regular, ape);
+        compass->SetAwardsIconsVisibility(regular, ape);
         if (!BindCompass(compass, Owner()))
             return;
     }

@@ -7,7 +7,6 @@
 #include "CvnMapControl.h"
 #include "CvnNorthUpWidget.h"
 #include "CvnTextBox.h"
-#include "IAwardsProvider.h"
 #include "IMapExtraProvider.h"
 #include "IMapQuickInfo.h"
 #include "IMapViewProvider.h"
@@ -198,9 +197,7 @@ void MapBaseScreen::InitCompass()
         // The award icons belong to the award compass backgrounds only.
         int regular = 0;
         int ape = 0;
-        IAwardsProvider* awards = GetAwardsProvider();
-        if (awards != nullptr && awards->IsAwardCompassSelected())
-            awards->GetFoundTotals(regular, ape);
+        GetAwardCompassTotals(regular, ape);
         compass->SetAwardsIconsVisibility(regular, ape);
     }
     ResourceManager* resources = Resources();

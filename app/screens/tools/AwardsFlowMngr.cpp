@@ -1,6 +1,7 @@
 #include "AwardsFlowMngr.h"
 
 #include "AwardsScreen.h"
+#include "IAwardsProvider.h"
 
 #include "cvnHost.h"
 
@@ -25,6 +26,14 @@ void SetAwardsProvider(IAwardsProvider* provider)
 IAwardsProvider* GetAwardsProvider()
 {
     return g_provider;
+}
+
+void GetAwardCompassTotals(int& regular, int& ape)
+{
+    regular = 0;
+    ape = 0;
+    if (g_provider != nullptr && g_provider->IsAwardCompassSelected())
+        g_provider->GetFoundTotals(regular, ape);
 }
 
 AwardsFlowMngr::AwardsFlowMngr(QWidget* parent) : UIFlowMngr(parent) {}

@@ -37,3 +37,6 @@ UIFlowMngr* CreateAwardsFlow();
 // null otherwise. Not owned.
 void SetAwardsProvider(IAwardsProvider* provider);
 IAwardsProvider* GetAwardsProvider();
+// The found totals a compass's two award icons stand for: those of the installed provider while
+// an award's compass background is chosen, else 0 and 0 (no icon).
+void GetAwardCompassTotals(int& regular, int& ape);
