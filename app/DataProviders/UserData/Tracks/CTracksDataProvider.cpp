@@ -280,7 +280,9 @@ CTrackList::~CTrackList()
 
 int CTrackList::Count()
 {
-    return CountIds() + (m_hasActiveRow ? 1 : 0);
+    // The search decides on the active track's row, so it runs before the flag is read.
+    const int stored = CountIds();
+    return stored + (m_hasActiveRow ? 1 : 0);
 }
 
 void CTrackList::Refresh()
