@@ -5,7 +5,6 @@
 #include "DateTimeServices.h"
 #include "IUnitFormatter.h"
 #include "RouteManagerHelpers.h"
-#include "SettingsAccess.h"
 #include "UnitFormatter.h"
 #include "cvnHostPaths.h"
 #include "cvnSavedSettingsComponent.h"
@@ -74,8 +73,11 @@ UdoServices Filled(UdoServices s)
         };
     if (!s.writeTextSetting)
         s.writeTextSetting = [](uint32_t id, const QString& text, bool saveNow) {
-            WriteTextSetting(id, text, saveNow);
-            return true;
+            // The store's own answer: a refused text is no success.
+            cvnSavedSettingsComponent* store = cvnSavedSettingsComponent::Instance();
+            if (store == nullptr || store->SetValue(id, cvnCSettingValue(text.toStdU16String().c_str())) != 0)
+                return false;
+            return !saveNow || store->Save() == 0;
         };
     if (!s.writeIntSetting)
         s.writeIntSetting = [](uint32_t id, int value, bool saveNow) {
