@@ -56,7 +56,7 @@ public:
 
     // Creates the object on first use; each call adds a reference.
     static CNavFieldsProvider* Instance();
-    // Tests: whether the shared object exists.
+    // Whether the shared object exists (without making it).
     static bool Exists();
 
     void Release() override;

@@ -122,13 +122,13 @@ public:
     }
 };
 
+}  // namespace
+
 INavigationFieldsAccess* ProgramNavigation()
 {
     static ProgramNavigationAccess access;
     return &access;
 }
-
-}  // namespace
 
 CPositionInfo::CPositionInfo(const GeoPosition& objectPosition, CCurrentPositionProvider* provider)
     : m_object(ToRecord(objectPosition)), m_follow(true), m_navigation(ProgramNavigation()),

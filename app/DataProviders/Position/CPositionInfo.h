@@ -75,6 +75,10 @@ public:
     virtual void Release(INavigationFields* fields) = 0;
 };
 
+// The program's navigation-fields provider: each Acquire holds one reference until Release
+// (and makes the provider when nobody holds it).
+INavigationFieldsAccess* ProgramNavigation();
+
 class CPositionInfo {
 public:
     // An object's position (longitude, latitude, altitude) against the current position of a

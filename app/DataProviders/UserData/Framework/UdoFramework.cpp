@@ -1,6 +1,7 @@
 #include "UdoFramework.h"
 
 #include "BusSettings.h"
+#include "CNavFieldsProvider.h"
 #include "DateTimeServices.h"
 #include "IUnitFormatter.h"
 #include "RouteManagerHelpers.h"
@@ -108,7 +109,10 @@ UdoServices Filled(UdoServices s)
             return shared;
         };
     if (!s.navigation)
-        s.navigation = []() -> INavigationFieldsAccess* { return nullptr; };
+        // The provider the screens hold, with the user's north reference; none is made here.
+        s.navigation = []() -> INavigationFieldsAccess* {
+            return CNavFieldsProvider::Exists() ? ProgramNavigation() : nullptr;
+        };
     return s;
 }
 

@@ -7,6 +7,7 @@
 #include "GeocacheInterfaces.h"
 #include "UdoStoreFixture.h"
 #include "UgdsManagerFixture.h"
+#include "cvnSavedSettingsComponent.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -548,6 +549,19 @@ TEST_F(FindHistoryTest, WithoutAUserDataManagerTheProviderHasNothing)
     ints_[kGcFindCount] = 3;
     EXPECT_FALSE(provider->ResetHistory());
     EXPECT_EQ(ints_[kGcFindCount], 3) << "nothing reset";
+}
+
+TEST(FindHistorySettingsTest, AWriteTheSettingsStoreRefusesIsNoSuccess)
+{
+    // The application's own settings access; its store has no file yet, so it takes nothing.
+    UserDataObjects::SetUdoServices({});
+    ASSERT_NE(cvnSavedSettingsComponent::Instance(), nullptr);
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save);
+        EXPECT_FALSE(SetSettingText(kGcAvgTimeFind, QStringLiteral("1(1)"), save));
+        EXPECT_FALSE(SetSettingInt(kGcFindCount, 4, save));
+    }
+    cvnSavedSettingsComponent::DestroyInstance();
 }
 
 // ---- the summary over a real store ---------------------------------------------------------------

@@ -5,7 +5,11 @@
 #include "CWaypointsDataManager.h"
 #include "CWaypointsSSProvider.h"
 #include "GeocacheInterfaces.h"
+#include "CNavFieldsProvider.h"
 #include "MapServiceLinks.h"
+#include "NavFieldsServices.h"
+#include "SettingsItems.h"
+#include "SettingsSchema.h"
 #include "UdoStoreFixture.h"
 
 #include <QAction>
@@ -221,6 +225,60 @@ TEST_F(WaypointsTest, ProjectionMatchesTheSphereAndDropsTheAltitude)
         EXPECT_NEAR(p.longitude, c.wantLon, 1e-6);
         EXPECT_EQ(p.altitude, -9999.0);
     }
+}
+
+// What the navigation-fields provider asks of its later owners: here only a declination of 10.
+class DeclinationOfTen : public INavFieldsServices {
+public:
+    bool HasActiveRoute() override { return false; }
+    int ActiveRoutePointIndex(bool) override { return -1; }
+    bool ActiveRoutePoint(int, NavRoutePoint&) override { return false; }
+    void ConnectRouteStatus(QObject*, const char*, bool) override {}
+    QObject* RouteCalculationManager() override { return nullptr; }
+    int ActiveTripStatus() override { return 0; }
+    double MapElevation(double, double) override { return -9999.0; }
+    bool ActiveTrackProperty(int, double, double, QString&) override { return false; }
+    void SunTimes(QString&, QString&) override {}
+    void ConnectMapEngineField(QObject*, const char*, bool, bool) override {}
+    float MagneticDeclination(float, float, float) override { return 10.0f; }
+    cvnHost::SystemTime CurrentUtcTime() override { return {}; }
+};
+
+TEST_F(WaypointsTest, ProjectionTakesTheBearingInTheUsersNorthReference)
+{
+    const auto projected = [this](const QString& bearing) {
+        IWaypointPtr wp = data_->CreateWaypoint(10.0, 10.0, 250.0, QStringLiteral("Moved"));
+        wp->Project(bearing, QStringLiteral("1000"), 0);
+        return wp->GetPosition();
+    };
+    // Nobody holds the provider: the bearing is taken as it is, and no provider is made.
+    const UserDataObjects::UdoPosition at80 = projected(QStringLiteral("80"));
+    const UserDataObjects::UdoPosition at90 = projected(QStringLiteral("90"));
+    EXPECT_FALSE(CNavFieldsProvider::Exists());
+
+    DeclinationOfTen declination;
+    SetNavFieldsServices(&declination);
+    CNavFieldsProvider* provider = CNavFieldsProvider::Instance();
+    const uint32_t northReference = SettingsSchema::CurrentSettingId(SettingsSchema::Key::NORTH_REFERENCE);
+    struct Case {
+        int reference;  // 0 magnetic, 1 true
+        UserDataObjects::UdoPosition want;
+    };
+    for (const Case& c : {Case{0, at80}, Case{1, at90}}) {
+        SCOPED_TRACE(c.reference);
+        auto* item = dynamic_cast<SettingItem*>(provider->FindData(northReference, 0));
+        ASSERT_NE(item, nullptr);
+        ASSERT_EQ(item->Lock(), 0);
+        item->Record().SetInt(c.reference);
+        item->Unlock();
+        provider->OnDataArrived(static_cast<int>(northReference), 0);
+        const UserDataObjects::UdoPosition p = projected(QStringLiteral("90"));
+        EXPECT_NEAR(p.latitude, c.want.latitude, 1e-9);
+        EXPECT_NEAR(p.longitude, c.want.longitude, 1e-9);
+    }
+    provider->Release();
+    SetNavFieldsServices(nullptr);
+    EXPECT_FALSE(CNavFieldsProvider::Exists());
 }
 
 TEST_F(WaypointsTest, EditsGoToTheirFieldsAndGoToRoutesNameTheWaypoint)
