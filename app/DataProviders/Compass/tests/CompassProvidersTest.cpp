@@ -6,6 +6,7 @@
 #include "RoadCompassProvider.h"
 
 #include "CNavFieldsProvider.h"
+#include "NullNavFieldsServices.h"
 #include "FakeActiveRouteServices.h"
 #include "FakeUnitFormatter.h"
 #include "ManualUiClock.h"
@@ -37,20 +38,9 @@ constexpr int32_t kTrueNorth = 1;
 using SettingsNode = providertest::RecordNode<cvnCSettingValue>;
 using GuidanceNode = providertest::RecordNode<cvnOffRoadGuidanceData_t>;
 
-class NavServices : public INavFieldsServices {
+class NavServices : public NullNavFieldsServices {
 public:
-    bool HasActiveRoute() override { return false; }
-    int ActiveRoutePointIndex(bool) override { return -1; }
-    bool ActiveRoutePoint(int, NavRoutePoint&) override { return false; }
-    void ConnectRouteStatus(QObject*, const char*, bool) override {}
-    QObject* RouteCalculationManager() override { return nullptr; }
-    int ActiveTripStatus() override { return 0; }
-    double MapElevation(double, double) override { return -9999.0; }
-    bool ActiveTrackProperty(int, double, double, QString&) override { return false; }
-    void SunTimes(QString&, QString&) override {}
-    void ConnectMapEngineField(QObject*, const char*, bool, bool) override {}
     float MagneticDeclination(float, float, float) override { return declination; }
-    cvnHost::SystemTime CurrentUtcTime() override { return {}; }
 
     float declination = 0.0f;
 };

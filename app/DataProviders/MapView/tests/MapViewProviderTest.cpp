@@ -5,6 +5,7 @@
 #include "MapSkinFixture.h"
 
 #include "MapDrawServices.h"
+#include "NullNavFieldsServices.h"
 #include "MapRouteLayers.h"
 #include "MapViewDrawer.h"
 #include "NavFieldsServices.h"
@@ -44,22 +45,6 @@ public slots:
     void OnScale(const QString&) { ++scale; }
     void OnClicked(const QPoint&) { ++clicked; }
     void OnArea(QString, QString) { ++area; }
-};
-
-// No route, no trip, no track: what a test changes it overrides.
-struct NullNavFieldsServices : INavFieldsServices {
-    bool HasActiveRoute() override { return false; }
-    int ActiveRoutePointIndex(bool) override { return -1; }
-    bool ActiveRoutePoint(int, NavRoutePoint&) override { return false; }
-    void ConnectRouteStatus(QObject*, const char*, bool) override {}
-    QObject* RouteCalculationManager() override { return nullptr; }
-    int ActiveTripStatus() override { return 0; }
-    double MapElevation(double, double) override { return -9999.0; }
-    bool ActiveTrackProperty(int, double, double, QString&) override { return false; }
-    void SunTimes(QString&, QString&) override {}
-    void ConnectMapEngineField(QObject*, const char*, bool, bool) override {}
-    float MagneticDeclination(float, float, float) override { return 0.0f; }
-    cvnHost::SystemTime CurrentUtcTime() override { return {}; }
 };
 
 class Emitter : public QObject {

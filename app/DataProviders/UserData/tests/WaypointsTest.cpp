@@ -4,6 +4,7 @@
 #include "CWaypoint.h"
 #include "CWaypointsDataManager.h"
 #include "CWaypointsSSProvider.h"
+#include "NullNavFieldsServices.h"
 #include "GeocacheInterfaces.h"
 #include "CNavFieldsProvider.h"
 #include "MapServiceLinks.h"
@@ -228,20 +229,9 @@ TEST_F(WaypointsTest, ProjectionMatchesTheSphereAndDropsTheAltitude)
 }
 
 // What the navigation-fields provider asks of its later owners: here only a declination of 10.
-class DeclinationOfTen : public INavFieldsServices {
+class DeclinationOfTen : public NullNavFieldsServices {
 public:
-    bool HasActiveRoute() override { return false; }
-    int ActiveRoutePointIndex(bool) override { return -1; }
-    bool ActiveRoutePoint(int, NavRoutePoint&) override { return false; }
-    void ConnectRouteStatus(QObject*, const char*, bool) override {}
-    QObject* RouteCalculationManager() override { return nullptr; }
-    int ActiveTripStatus() override { return 0; }
-    double MapElevation(double, double) override { return -9999.0; }
-    bool ActiveTrackProperty(int, double, double, QString&) override { return false; }
-    void SunTimes(QString&, QString&) override {}
-    void ConnectMapEngineField(QObject*, const char*, bool, bool) override {}
     float MagneticDeclination(float, float, float) override { return 10.0f; }
-    cvnHost::SystemTime CurrentUtcTime() override { return {}; }
 };
 
 TEST_F(WaypointsTest, ProjectionTakesTheBearingInTheUsersNorthReference)
