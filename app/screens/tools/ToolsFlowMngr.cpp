@@ -826,11 +826,6 @@ UIFlowMngr* CreateToolsFlow()
     return new ToolsFlowMngr;
 }
 
-void RegisterToolsFlow()
-{
-    RegisterFlowFactory(QStringLiteral("ToolsFlow"), CreateToolsFlow);
-}
-
 UIFlowMngr* InvokeToolsUIServer(const char* slot)
 {
     // Never reused, even after the earlier instances closed.

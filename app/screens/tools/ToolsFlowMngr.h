@@ -287,6 +287,5 @@ void ToolsFlowMngr::Dispose(QPointer<T>& screen)
     screen = nullptr;
 }
 
-// A new flow under the root frame, and its registration under "ToolsFlow".
+// A new flow under the root frame; the program registers it under "ToolsFlow".
 UIFlowMngr* CreateToolsFlow();
-void RegisterToolsFlow();
