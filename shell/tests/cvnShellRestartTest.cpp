@@ -30,6 +30,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -154,15 +155,16 @@ protected:
             app->AddArgument(QString::fromStdString(arg));
     }
     // Steps the clock by 100 ms every tenth poll while a thread waits on it, until the
-    // condition holds: a process that ends by itself has real time to do so.
-    bool StepUntil(const std::function<bool()>& condition)
+    // condition holds: a process that ends by itself has real time to do so. With mayStep,
+    // the clock moves only once it holds: a slow machine then never runs a wait out.
+    bool StepUntil(const std::function<bool()>& condition, const std::function<bool()>& mayStep = {})
     {
         int polls = 0;
         return Eventually([&] {
             QCoreApplication::processEvents();
             if (condition())
                 return true;
-            if (++polls % 10 == 0 && m_clock.Blocked() > 0)
+            if (++polls % 10 == 0 && m_clock.Blocked() > 0 && (!mayStep || mayStep()))
                 m_clock.Advance(100);
             return false;
         }, std::chrono::seconds(60));
@@ -224,7 +226,8 @@ protected:
         std::string result;
         uint64_t at = 0;
     };
-    Outcome Run(uint applicationId, uint32_t processId, cvn_ipc_addr_t requester, unsigned long flags)
+    Outcome Run(uint applicationId, uint32_t processId, cvn_ipc_addr_t requester, unsigned long flags,
+                const std::function<bool()>& mayStep = {})
     {
         cvnCRestartApplicationTask task(applicationId, processId, requester, flags, m_manager);
         task.SetClock(&m_clock);
@@ -246,7 +249,7 @@ protected:
         EXPECT_TRUE(StepUntil([&] {
             std::lock_guard held(lock);
             return result.has_value();
-        }));
+        }, mayStep));
         task.wait();
         outcome.result = result.value_or("none");
         outcome.at -= start;
@@ -287,9 +290,12 @@ TEST_F(RestartTaskTest, StopsTheProcessByLinkWindowOrForceCleansAndStartsAgain)
         if (row.record > 0) {
             pid = StartApp(row.record);
             if (row.record == 3) {
+                // Linked, and past its subscriptions: it asks for the unit information
+                // before it subscribes to the close message.
                 ASSERT_TRUE(Eventually([&] {
                     cvnCAppManager::ApplicationPtr app = m_manager->FindApplication(3);
-                    return app->GetLinkAddress() != 0;
+                    const std::vector<std::string> lines = LogLines("navigation.log");
+                    return app->GetLinkAddress() != 0 && std::find(lines.begin(), lines.end(), "connected") != lines.end();
                 }));
                 requester = m_manager->FindApplication(3)->GetLinkAddress();
             }
@@ -305,7 +311,12 @@ TEST_F(RestartTaskTest, StopsTheProcessByLinkWindowOrForceCleansAndStartsAgain)
             requester = 0;
         const int closesBefore = m_listener->Count(CVN_SHELL_MSG_CLOSE_APPLICATION);
 
-        const Outcome outcome = Run(row.applicationId, pid, requester, cvnCRestartApplicationTask::kCleanClearDevice);
+        // A process that closes by itself is given all the real time it needs: the task's
+        // clock moves only once it has ended.
+        std::function<bool()> mayStep;
+        if (!row.forced && !row.zeroAddress && row.record > 0)
+            mayStep = [pid] { return Ended(pid); };
+        const Outcome outcome = Run(row.applicationId, pid, requester, cvnCRestartApplicationTask::kCleanClearDevice, mayStep);
         EXPECT_EQ(outcome.result, row.result);
         if (row.zeroAddress) {
             EXPECT_FALSE(Ended(pid)) << "nothing is closed";
@@ -678,8 +689,11 @@ TEST_F(ShellSequencesTest, TheApplicationsOwnRestartRequestClosesCleansAndStarts
         return std::count(lines.begin(), lines.end(), line);
     };
     ASSERT_TRUE(StepUntil([&] { return count("restart 2") == 1; })) << ReadHost("navigation.log");
-    // Closed through its link (it logs its own end), cleaned, and started again.
-    EXPECT_TRUE(StepUntil([&] { return count("connected") == 2 && Running(3); })) << ReadHost("navigation.log");
+    const uint32_t first = m_shell->AppManager()->FindApplication(3)->GetProcessId();
+    // Closed through its link (it logs its own end), cleaned, and started again; the clock
+    // moves only once it has ended, so that a slow machine never runs the close wait out.
+    EXPECT_TRUE(StepUntil([&] { return count("connected") == 2 && Running(3); }, [first] { return Ended(first); }))
+        << ReadHost("navigation.log");
     EXPECT_EQ(count("ended"), 1);
     EXPECT_TRUE(StepUntil([&] { return !m_shell->HasRestartTask(); }));
     EXPECT_FALSE(ExistsHost("HDD/Tracks"));
