@@ -106,6 +106,8 @@ TrackDetailsFlowMngr::~TrackDetailsFlowMngr()
     delete m_mediaPage.data();
     for (QPointer<QWidget>& page : m_pages)
         delete page.data();
+    for (TrackDescriptionScreen* page : findChildren<TrackDescriptionScreen*>(Qt::FindDirectChildrenOnly))
+        delete page;
     delete m_details.data();
     m_profile.reset();
     m_functions.reset();
@@ -228,10 +230,10 @@ void TrackDetailsFlowMngr::OnTrackOptionsClicked()
 
 void TrackDetailsFlowMngr::OnTrackDescriptionClicked()
 {
-    // One description page, filled anew each time: a page per press would pile up hidden.
-    EnsurePage(kDescription);
+    // A new page at every press; the earlier ones stay hidden children until the flow goes.
+    auto* page = new TrackDescriptionScreen(this, this);
     m_pageIndex = kDescription;
-    ShowPage(m_pages[kDescription]);
+    ShowPage(page);
 }
 
 void TrackDetailsFlowMngr::OnBackButtonClicked()
@@ -275,9 +277,21 @@ void TrackDetailsFlowMngr::OnPicturesBackClicked()
 void TrackDetailsFlowMngr::OnAddMedia()
 {
     OnPicturesBackClicked();
-    // Media selection belongs to the media screens; this product has none.
-    if (!ProductConfig::HasMedia())
+    if (!ProductConfig::HasMedia() || !m_track)
         return;
+    // The media flow picks among the files, the ones already attached marked.
+    QStringList paths;
+    if (const UserDataObjects::IMediaItemListPtr list = m_track->GetMediaList(0))
+        paths = list->GetPaths();
+    UIFlowMngr* media = GetOrCreateFlow(QStringLiteral("MediaFlow"), QStringLiteral("MainMediaFlow"), false);
+    if (media == nullptr || !InvokeBySignature(media, "1OnEnterSelectMode(QStringList&)", Q_ARG(QStringList&, paths)))
+        return;
+    connect(media, &QObject::destroyed, this, &QWidget::show);
+    hide();
+    connect(media, SIGNAL(onMediaSelected(QStringList&,int)), this, SLOT(onMediaSelected(QStringList&,int)),
+            Qt::UniqueConnection);
+    connect(media, SIGNAL(NewMediaCreated(QString,int)), this, SLOT(OnMediaCreated(QString)), Qt::UniqueConnection);
+    media->show();
 }
 
 void TrackDetailsFlowMngr::OnDeleteMedia()

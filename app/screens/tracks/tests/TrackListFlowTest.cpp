@@ -61,6 +61,22 @@ signals:
     void SigSdCardRemove(QString root);
 };
 
+// The media flow of a media model in select mode: it records the files it was given as
+// already attached and announces the user's choice or a new recording.
+class SelectingMediaFlow : public UIFlowMngr {
+    Q_OBJECT
+public:
+    void Start() override {}
+    Q_INVOKABLE void OnEnterSelectMode(QStringList& files) { attached = files; ++entered; }
+    void Choose(QStringList files, int kind) { emit onMediaSelected(files, kind); }
+    void Record(const QString& path) { emit NewMediaCreated(path, 2); }
+    QStringList attached;
+    int entered = 0;
+signals:
+    void onMediaSelected(QStringList& files, int kind);
+    void NewMediaCreated(QString path, int kind);
+};
+
 // A copy of the active track that records the symbol it is given and, when told, is refused
 // as by a full store (Save answers 0).
 class TestCopy final : public Tracks::CTrack {
@@ -788,15 +804,22 @@ TEST_F(TrackDetailsFlowTest, RenameRefusesAnEmptyNameWhileADescriptionMayBeEmpti
     ASSERT_NO_FATAL_FAILURE(Choose("Edit..."));
     EXPECT_EQ(input_.title, QStringLiteral("Description"));
     EXPECT_TRUE(TrackPages::DescriptionOf(info).isEmpty());
-    // Back and Description again: the one page, filled anew, not another hidden one.
+    // Back and Description again: another page in front, the earlier one hidden behind it;
+    // back returns to the details screen each time.
     details->OnBackButtonClicked();
+    EXPECT_TRUE(details->DetailsScreen()->isVisible());
     details->OnTrackDescriptionClicked();
     Settle();
-    EXPECT_EQ(details->CurrentPage(), page);
-    EXPECT_EQ(details->findChildren<TrackDescriptionScreen*>().size(), 1);
+    QWidget* second = details->CurrentPage();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, page);
+    EXPECT_EQ(details->findChildren<TrackDescriptionScreen*>().size(), 2);
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_TRUE(page->isHidden());
     EXPECT_TRUE(details->DetailsScreen()->isHidden());
     details->OnBackButtonClicked();
     EXPECT_TRUE(details->DetailsScreen()->isVisible());
+    EXPECT_TRUE(second->isHidden());
 }
 
 TEST_F(TrackDetailsFlowTest, MenuTogglesAreSavedOnlyWhenLeavingPreviewingOrGoing)
@@ -976,6 +999,51 @@ TEST_F(TrackDetailsFlowTest, OnAMediaModelTheMediaPageOffersDeletingTheShownFile
     details->OnDeleteMedia();
     Settle();
     EXPECT_FALSE(StoredInfo(birch_)->HasMedia());
+    SetModelKind(ProductConfig::kSelectedModelKind);
+}
+
+// On a media model "Add Media" hands the attached files to the media flow in select mode and
+// hides the details; the chosen files and a new recording are attached and stored, and the
+// details come back when the media flow goes.
+TEST_F(TrackDetailsFlowTest, OnAMediaModelAddMediaSelectsThroughTheMediaFlowAndStoresTheChoice)
+{
+    ASSERT_NO_FATAL_FAILURE(Fill());
+    {
+        Tracks::ITrack_Ptr birch = data_->EditObject(data_->GetObject(birch_));
+        ASSERT_TRUE(birch);
+        ASSERT_TRUE(birch->AddMedia(QStringLiteral("\\Photos\\hut.jpg"), 1));
+        ASSERT_EQ(birch->Save(), 1);
+    }
+    SetModelKind(0);
+    QPointer<SelectingMediaFlow> media;
+    RegisterFlowFactory(QStringLiteral("MediaFlow"), [&media] { return media = new SelectingMediaFlow(); });
+    TrackDetailsFlowMngr* details = OpenRow(2);
+    ASSERT_NE(details, nullptr);
+    details->OnContextMenuClicked();
+    Settle();
+    ASSERT_NO_FATAL_FAILURE(Choose("Add Media"));
+    ASSERT_NE(media, nullptr);
+    EXPECT_EQ(media->entered, 1);
+    EXPECT_EQ(media->attached, QStringList{QStringLiteral("\\Photos\\hut.jpg")});
+    EXPECT_FALSE(details->isVisible());
+
+    media->Choose({QStringLiteral("\\Photos\\hut.jpg"), QStringLiteral("\\Photos\\bridge.jpg")}, 1);
+    Settle();
+    media->Record(QStringLiteral("\\Memos\\summit.wav"));
+    Settle();
+    // The list reads from the track's record: the track stays while it is read.
+    const Tracks::ITrack_Ptr birch = data_->EditObject(StoredInfo(birch_));
+    ASSERT_TRUE(birch);
+    const UserDataObjects::IMediaItemListPtr stored = birch->GetMediaList(0);
+    ASSERT_TRUE(stored);
+    QStringList paths = stored->GetPaths();
+    paths.sort();
+    EXPECT_EQ(paths, (QStringList{QStringLiteral("\\Memos\\summit.wav"), QStringLiteral("\\Photos\\bridge.jpg"),
+                                  QStringLiteral("\\Photos\\hut.jpg")}));
+    delete media.data();
+    Settle();
+    EXPECT_TRUE(details->isVisible());
+    RegisterFlowFactory(QStringLiteral("MediaFlow"), nullptr);
     SetModelKind(ProductConfig::kSelectedModelKind);
 }
 
