@@ -406,6 +406,7 @@ TEST_F(SearchNearbyScreensTest, APlaceRowShowsThePlacesOwnSymbolOrTheCoordinates
                   c.expected.convertToFormat(QImage::Format_ARGB32))
             << c.name;
     }
+    Save(screen, "SearchNearbyPlaceSymbols");
     delete screen;
 }
 
