@@ -33,6 +33,7 @@ constexpr const char* kKindButtons[kKindCount] = {"wptButton",   "GeocacheButton
                                                   "TrackButton", "RouteButton",    "ChildWptButton"};
 
 const char* const kCoordinatesIcon = ":/Icons/i_WP_Coordinates.mif";
+constexpr int kPlaceIconSize = 38;
 
 ISearchNearby* AskProvider(QObject* owner)
 {
@@ -336,10 +337,15 @@ void SearchNearbyListScreen::FillPlace(int row, const QStyleOptionViewItem& opti
     auto* item = static_cast<POIListItem*>(m_placeRow);
     const SearchNearbyEntry entry = m_search->GetEntry(row);
     const NearbyPlace place = m_search->GetPlace(entry.position);
-    // The places found carry no icon of their own: all share the coordinates icon, loaded once.
-    static const QPixmap coordinates{QString::fromLatin1(kCoordinatesIcon)};
     POIListItemData data;
-    data.icon = coordinates.scaled(38, 38);
+    // The place's own symbol; a place without one shows the coordinates icon, loaded once.
+    if (place.object)
+        place.object->GetIcon(data.icon, kPlaceIconSize, kPlaceIconSize);
+    if (data.icon.isNull()) {
+        static const QPixmap coordinates =
+            QPixmap(QString::fromLatin1(kCoordinatesIcon)).scaled(kPlaceIconSize, kPlaceIconSize);
+        data.icon = coordinates;
+    }
     data.name = place.name;
     // Where the place lies from the user, as the other rows tell it.
     if (m_position == nullptr)

@@ -330,7 +330,7 @@ TEST_F(SearchNearbyScreensTest, EachRowUsesTheRowWidgetOfItsKind)
     for (size_t row = 0; row < expected.size(); ++row)
         EXPECT_EQ(Painted(screen, int(row)), expected[row]) << "row " << row;
 
-    // The places found have no icon of their own: the coordinates icon stands in.
+    // A place without a symbol of its own: the coordinates icon stands in.
     ASSERT_EQ(Painted(screen, 2), expected[2]);
     auto* icon = cvnLayoutHostTesting::Find<CvnIcon>(screen->PaintedRow(), "ItemIcon");
     ASSERT_NE(icon, nullptr);
@@ -348,6 +348,65 @@ TEST_F(SearchNearbyScreensTest, EachRowUsesTheRowWidgetOfItsKind)
     screen = ShowList();
     EXPECT_EQ(Painted(screen, 2), QStringLiteral("<empty>"));
     EXPECT_EQ(Painted(screen, 0), expected[0]);
+    delete screen;
+}
+
+// A place found with its own symbol, or with none (a null pixmap).
+class PlaceWithSymbol final : public ns_PlaceSearch::CMapObjectBase {
+public:
+    explicit PlaceWithSymbol(QColor colour) : m_colour(colour) {}
+    int GetType() override { return 9; }
+    QString& GetName(QString& out) override { return out = QStringLiteral("Bakery"); }
+    QPixmap& GetIcon(QPixmap& out, int width, int height) override
+    {
+        out = QPixmap();
+        if (m_colour.isValid()) {
+            out = QPixmap(width, height);
+            out.fill(m_colour);
+        }
+        return out;
+    }
+    void GetDescription(QString& out) override { out.clear(); }
+    double GetLatitude() override { return 46.5; }
+    double GetLongitude() override { return 7.25; }
+
+private:
+    QColor m_colour;
+};
+
+TEST_F(SearchNearbyScreensTest, APlaceRowShowsThePlacesOwnSymbolOrTheCoordinatesIcon)
+{
+    QPixmap red(38, 38);
+    red.fill(Qt::red);
+    const QImage coordinates = QPixmap(QStringLiteral(":/Icons/i_WP_Coordinates.mif")).scaled(38, 38).toImage();
+    ASSERT_FALSE(coordinates.isNull());
+    struct Case {
+        const char* name;
+        ns_PlaceSearch::ISearchableMapObject_Ptr object;
+        QImage expected;
+    };
+    const Case cases[] = {
+        {"found with a symbol", ns_PlaceSearch::ISearchableMapObject_Ptr(new PlaceWithSymbol(Qt::red)),
+         red.toImage()},
+        {"found without a symbol", ns_PlaceSearch::ISearchableMapObject_Ptr(new PlaceWithSymbol(QColor())),
+         coordinates},
+        {"no object", nullptr, coordinates},
+    };
+    ScriptedSearch& s = flow_->search;
+    s.entries = {{kPlaces, 0}, {kPlaces, 1}, {kPlaces, 2}};
+    for (const Case& c : cases)
+        s.places.push_back({QStringLiteral("Bakery"), 46.5, 7.25, c.object});
+    QPointer<SearchNearbyListScreen> screen = ShowList();
+    for (size_t row = 0; row < std::size(cases); ++row) {
+        const Case& c = cases[row];
+        ASSERT_EQ(Painted(screen, int(row)), QStringLiteral("POIListItem Bakery")) << c.name;
+        auto* icon = cvnLayoutHostTesting::Find<CvnIcon>(screen->PaintedRow(), "ItemIcon");
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->image().toImage().convertToFormat(QImage::Format_ARGB32),
+                  c.expected.convertToFormat(QImage::Format_ARGB32))
+            << c.name;
+    }
+    Save(screen, "SearchNearbyPlaceSymbols");
     delete screen;
 }
 
