@@ -876,6 +876,11 @@ const Step kSteps[] = {
     // which offer "Go" again.
     {"waypoint-go", "MENU; T 41 159; T 100 150; F1; PICK Go; OK", "MapRegularScreen", "Current Speed", 0},
     {"waypoint-go-cancel", WAYPOINT "F1; PICK? Cancel Route; F1", "TescaContextMenu", "Go", 0},
+    // A stored route followed: the map's menu lists its points, one row each; then that route
+    // cancelled the same way.
+    {"route-go-points-list", ROUTE "F1; PICK Go; F1; PICK Points List", "GotoRoutePtListScreen", "Goto Route Point",
+     3},
+    {"route-go-cancel", WAYPOINT "F1; PICK? Cancel Route; F1", "TescaContextMenu", "Go", 0},
     // The nearest fuel's options' GO: a go-to route to it starts and the map shows (checked
     // below). Late in the walk: a route's start records the last fix into the active track.
     {"poi-fuel-place-go", "MENU; T 121 260; T 120 211; ROWS; T 120 105; F1; PICK GO", "MapRegularScreen", "Current Speed", 0},
