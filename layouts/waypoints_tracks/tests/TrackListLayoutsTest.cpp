@@ -5,12 +5,16 @@
 #include "TrackTreeParts.h"
 #include "CvnPushButton.h"
 #include "CvnPushRadioButton.h"
+#include "CvnIcon.h"
 #include "CvnTextBox.h"
 
 #include <QBoxLayout>
+#include <QPixmap>
+#include <QResource>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -90,7 +94,20 @@ Tree SortScreen()
     return {base, QSize(240, 320), objects};
 }
 
-class TrackListLayoutsTest : public TrackLayoutsTest {};
+class TrackListLayoutsTest : public TrackLayoutsTest {
+protected:
+    // The names of the objects the proxy holds, in creation order.
+    static std::vector<std::string> HeldNames(QWidget* target, const std::string& base)
+    {
+        std::vector<std::string> names;
+        cvnCLayoutProxy* proxy = target ? ProxyOf(target, base) : nullptr;
+        if (proxy == nullptr)
+            return names;
+        for (QObject* object : proxy->Objects())
+            names.push_back(object ? object->objectName().toStdString() : std::string("(none)"));
+        return names;
+    }
+};
 
 TEST_F(TrackListLayoutsTest, EachLayoutBuildsItsTreeAndANamedTargetKeepsItsName)
 {
@@ -208,6 +225,50 @@ TEST_F(TrackListLayoutsTest, RetranslationSetsTheTextsAndKeepsWhatTheScreenWrote
             {"dateTimeLabel_6", "Color"}, {"dateTimeLabel_7", "Name"}, {"labelName", "Sort by"},
             {"dateTimeLabel_3", "Search by name..."}},
         {{"lblTrkFilter", "All"}});
+}
+
+// Without any picture resource every track layout still builds its whole tree: the icons and
+// button faces come out empty, the sort choices (sized by their face) stay in their column.
+TEST_F(TrackListLayoutsTest, EveryTrackLayoutBuildsItsWholeTreeWithoutItsPictures)
+{
+    const char* const layouts[] = {"TrackListScreen", "TrackListItem", "TrackSortScreen", "TrackDetailsScreen",
+        "TrackDescriptionScreen", "TrackOptionsScreen", "TrackDDEScreen", "TrackMediaScreen", "TrackVPScreen",
+        "VerticalProfileTrackScreen"};
+    std::map<std::string, std::vector<std::string>> held;
+    for (const char* layout : layouts) {
+        held[layout] = HeldNames(Build(layout), layout);
+        ASSERT_FALSE(held[layout].empty()) << layout;
+    }
+
+    // The pictures come back for the later tests however this one ends.
+    struct Unregistered {
+        bool done = QResource::unregisterResource(QStringLiteral(PICTURES));
+        ~Unregistered()
+        {
+            if (done)
+                QResource::registerResource(QStringLiteral(PICTURES));
+        }
+    } pictures;
+    ASSERT_TRUE(pictures.done);
+    ASSERT_TRUE(QPixmap(QStringLiteral(":/Bkgd/bkgd_BottomBar.mif")).isNull());
+    for (const char* layout : layouts) {
+        SCOPED_TRACE(layout);
+        QWidget* target = Build(layout);
+        ASSERT_NE(target, nullptr);
+        EXPECT_EQ(HeldNames(target, layout), held[layout]);
+        for (CvnIcon* icon : target->findChildren<CvnIcon*>())
+            EXPECT_TRUE(icon->property("image").value<QPixmap>().isNull()) << icon->objectName().toStdString();
+        for (CvnPushButton* button : target->findChildren<CvnPushButton*>()) {
+            EXPECT_TRUE(button->normal().isNull()) << button->objectName().toStdString();
+            EXPECT_TRUE(button->pressed().isNull()) << button->objectName().toStdString();
+        }
+    }
+    QWidget* sort = Build("TrackSortScreen");
+    ASSERT_NE(sort, nullptr);
+    EXPECT_EQ(Items(Find<QVBoxLayout>(sort, "verticalLayout")),
+        (std::vector<std::string>(std::begin(kChoices), std::end(kChoices))));
+    Find<CvnPushRadioButton>(sort, "btnTypeSort")->click();
+    EXPECT_TRUE(Find<CvnPushRadioButton>(sort, "btnTypeSort")->isChecked());
 }
 
 }  // namespace
