@@ -685,7 +685,10 @@ QFont NamedFont(FontId id)
         font.setBold(true);
         font.setWeight(Qt4::FontWeightFromQt4(rows::kQt4Bold));
         break;
-    case FontId::PixelSize13: font.setPixelSize(13); break;
+    case FontId::PixelSize13:
+        font.setPixelSize(13);
+        font.setStyleStrategy(QFont::PreferAntialias);
+        break;
     case FontId::PointSize1:
         font.setPointSize(1);
         font.setBold(false);

@@ -121,7 +121,7 @@ enum class FontId : std::uint8_t {
     PointSize1,    // point size 1, bold cleared, weight 50
     PointSize13,   // point size 13 only
     PointSize10Bold,  // point size 10, bold, weight 75; no style strategy
-    PixelSize13,      // pixel size 13 only
+    PixelSize13,      // pixel size 13, antialiased
 };
 QPalette NamedPalette(PaletteId id);
 QFont NamedFont(FontId id);

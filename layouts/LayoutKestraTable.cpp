@@ -611,11 +611,9 @@ const TextRow kTrackDDEInfoContainerTexts[] = {
     {"Distance_3", S::Content, nullptr, QT_TRANSLATE_NOOP3("TrackDDEInfoContainerClass", "End:", "")},
     {"Distance", S::Content, nullptr, QT_TRANSLATE_NOOP3("TrackDDEInfoContainerClass", "Start:", "")},
 };
+// Nothing to translate: only the memo is emptied.
 const TextRow kPlayTrackScreenTexts[] = {
-    {nullptr, S::TargetWindowTitle, nullptr, {"", ""}},
-    {"txtPlaySpeedValue", S::Accessibility, nullptr, {"", ""}},
     {"playMemo", S::Content, nullptr, {"", ""}},
-    {"txtPlaySpeedValue_2", S::Accessibility, nullptr, {"", ""}},
 };
 const TextRow kAreaCalculationScreenTexts[] = {
     {"lbl_Perimeter", S::Content, nullptr, QT_TRANSLATE_NOOP3("AreaCalculationScreenClass", "Perimeter:", "")},

@@ -1,5 +1,6 @@
 #include "cvnP2PComponent.h"
 
+#include <atomic>
 #include <new>
 
 #include "IPointToPointProcess.h"
@@ -23,6 +24,10 @@ const T* As(const cvnSerialObject* payload)
 }
 
 IPointToPointProcess* Utility() { return cvnCPointToPointUtility::GetProcessInterface(); }
+
+// Set until the process's first position reaches the utility. Only a worker touches it, but a
+// later component's worker is another thread.
+std::atomic<uint8_t> g_firstPosition{1};
 
 }  // namespace
 
@@ -297,14 +302,17 @@ void cvnP2PComponent::Position()
         Reset();
         return;
     }
-    if (m_firstPosition == 0 && position.pvt.position.status != cvnPositionData_t::kStatusValid) {
+    if (g_firstPosition.load(std::memory_order_relaxed) == 0 &&
+        position.pvt.position.status != cvnPositionData_t::kStatusValid) {
         return;
     }
     if (utility->UpdatePosition(position) == 0) {
         PublishGuidance();
     }
-    m_firstPosition = 0;
+    g_firstPosition.store(0, std::memory_order_relaxed);
 }
+
+void cvnP2PComponent::RearmFirstPosition() { g_firstPosition.store(1, std::memory_order_relaxed); }
 
 void cvnP2PComponent::Parameter(uint32_t code, const cvnSerialObject* payload)
 {

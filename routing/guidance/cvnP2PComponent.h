@@ -102,6 +102,11 @@ public:
     cvnDataCallback GetCallback(uint32_t dataId) override;
     static int OnData(cvnBCComponent* consumer, cvnBCComponent* producer, uint32_t dataId, cvnData* item);
 
+    // The first position the process hands to the utility is taken even when it is not marked
+    // valid; the mark is the process's, not one component's. Rearming puts it back as at
+    // program start, for programs that build one component after another.
+    static void RearmFirstPosition();
+
 private:
     friend class cvnCP2PWorker;
 
@@ -144,7 +149,4 @@ private:
     uint32_t m_parameters[4] = {0, 0, 0, 0};
     uint8_t m_paused = 0;
     uint8_t m_started = 0;
-    // Set until the first position reaches the utility: that one is taken even when it is
-    // not marked valid.
-    uint8_t m_firstPosition = 1;
 };

@@ -5,6 +5,7 @@
 #include "TrackTreeParts.h"
 #include "CvnTextBox.h"
 
+#include <QFont>
 #include <QGridLayout>
 #include <QSpacerItem>
 
@@ -179,6 +180,8 @@ TEST_F(TrackDataLayoutsTest, TheBoxesKeepTheirPolicyAndTheEndsLieBelowTheGrids)
         EXPECT_TRUE(coords->property("readOnly").toBool()) << name;
         EXPECT_TRUE(coords->property("modifiable").toBool()) << name;
         EXPECT_EQ(coords->font().pixelSize(), 13) << name;
+        // Like every font a layout builds, antialiased.
+        EXPECT_TRUE(coords->font().styleStrategy() & QFont::PreferAntialias) << name;
         EXPECT_EQ(coords->maximumSize(), QSize(kUnbounded, 70)) << name;
     }
 }

@@ -178,7 +178,7 @@ TEST_F(TrackReplayAreaLayoutsTest, TheAreaRowsAreElidedAndOnlyAreaAndPerimeterAr
     EXPECT_EQ(Items(Find<QLayout>(target, "horizontalLayout")), (std::vector<std::string>{"btnMap", "btnGo"}));
 }
 
-TEST_F(TrackReplayAreaLayoutsTest, RetranslationEmptiesTheMemoAndTheSpeedNamesAndSetsTheAreaCaptions)
+TEST_F(TrackReplayAreaLayoutsTest, RetranslationEmptiesOnlyTheMemoAndSetsTheAreaCaptions)
 {
     ExpectTexts("AreaCalculationScreen",
         {{"lbl_Perimeter", "Perimeter:"}, {"lbl_Area", "Area:"}, {"lbl_UnitCost", "Unit Cost:"}, {"lbl_Total", "Total Value:"}},
@@ -186,7 +186,7 @@ TEST_F(TrackReplayAreaLayoutsTest, RetranslationEmptiesTheMemoAndTheSpeedNamesAn
     ExpectTexts("PlayTrackScreen", {{"playMemo", ""}},
         {{"txtScale", "100 ft"}, {"txtScaleShadow", "100 ft"}, {"txtPlaySpeedValue", "1x"}, {"txtPlaySpeedValue_2", "1x"}});
 
-    // The speed boxes are text boxes: their accessible names are emptied too.
+    // The replay translates nothing: what the screen gave the speed boxes and itself stays.
     QWidget* target = Build("PlayTrackScreen");
     ASSERT_NE(target, nullptr);
     const char* const speeds[] = {"txtPlaySpeedValue", "txtPlaySpeedValue_2"};
@@ -200,7 +200,7 @@ TEST_F(TrackReplayAreaLayoutsTest, RetranslationEmptiesTheMemoAndTheSpeedNamesAn
         names.push_back(target->windowTitle());
         return names;
     });
-    EXPECT_EQ(once, (std::vector<QString>{QString(), QString(), QString()}));
+    EXPECT_EQ(once, (std::vector<QString>{QStringLiteral("2x"), QStringLiteral("2x"), QStringLiteral("Replay")}));
 }
 
 }  // namespace

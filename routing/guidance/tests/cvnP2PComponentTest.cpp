@@ -242,6 +242,8 @@ public:
         }
         ASSERT_EQ(cvnCManager::RegisterComponent(0x02000000, positioningPtr.get(), &Keep), 0);
         ASSERT_EQ(cvnCManager::RegisterComponent(0x1B000000, settingsPtr.get(), &Keep), 0);
+        // Each case starts as a program does.
+        cvnP2PComponent::RearmFirstPosition();
         component = std::make_unique<cvnP2PComponent>();
         ASSERT_EQ(cvnCManager::RegisterComponent(cvnP2PComponent::kComponentId, component.get(), &Keep), 0);
         ASSERT_EQ(component->Init(), 0);
@@ -398,6 +400,33 @@ TEST_F(P2P, OnlyTheFirstPositionMayLackTheValidMark)
     Position(22, 1);
     Sync();
     EXPECT_EQ(listener.series.Take(), (Lines{"S1", "G1 t0 d0", "L0", "G1 t0 d20", "L0", "G1 t0 d22", "L0"}));
+}
+
+TEST_F(P2P, TheUnmarkedFirstPositionIsTheProcesssNotEachComponents)
+{
+    Position(20, 0);
+    GoTo();
+    Sync();
+    EXPECT_EQ(listener.series.Take(), (Lines{"S1", "G1 t0 d0", "L0", "G1 t0 d20", "L0"}));
+
+    // The component goes and a later one comes in the same process (the manager's table still
+    // names the first: the later one takes its commands directly).
+    listener.UnsubscribeAll();
+    component.reset();
+    component = std::make_unique<cvnP2PComponent>();
+    ASSERT_EQ(component->Init(), 0);
+    listener.Subscribe(component.get(), cvnP2PComponent::kGuidance, CVN_DEFAULT_PRIORITY);
+    Sync();
+    listener.series.Take();
+    cvnCDataItem<cvnP2PGoToParams_t> start(cvnP2PComponent::kCmdStartGoTo, true);
+    start.SetRecord(cvnP2PGoToParams_t());
+    component->ProcessData(&start);
+    // The start's subscription queued the unmarked position before the start published.
+    ASSERT_TRUE(Eventually([&] { return listener.series.Has("G1 t0 d0"); }));
+    Sync();
+    Position(22, 1);
+    Sync();
+    EXPECT_EQ(listener.series.Take(), (Lines{"G1 t0 d0", "G1 t0 d22"}));
 }
 
 TEST_F(P2P, PublishedCopiesCarryNoOrigin)
