@@ -127,10 +127,10 @@ std::u16string cvnTrip_ActivePath(const char* configured)
 
 std::u16string cvnTrip_CumulativePath(const std::u16string& activePath)
 {
-    // Only a "." of the file name: one in a folder name would put the file into another folder.
-    const size_t name = activePath.find_last_of(u"\\/");
+    // The last "." anywhere in the path, so a trip file without an extension in a folder
+    // with one still has its companion.
     const size_t dot = activePath.rfind(u'.');
-    if (dot == std::u16string::npos || (name != std::u16string::npos && dot < name)) {
+    if (dot == std::u16string::npos) {
         return {};
     }
     std::u16string path = activePath.substr(0, dot) + u".cum";

@@ -106,7 +106,7 @@ TEST(TripImage, FieldsSitAtTheirOffsets)
     EXPECT_EQ(untouched.distance, 0);
 }
 
-TEST(TripPaths, CumulativePathReplacesTheFileNamesExtension)
+TEST(TripPaths, CumulativePathReplacesFromTheLastDot)
 {
     const std::u16string long254 = u'\\' + std::u16string(249, u'a') + u".dat";  // 254 characters
     const struct {
@@ -114,8 +114,9 @@ TEST(TripPaths, CumulativePathReplacesTheFileNamesExtension)
         std::u16string cumulative;
     } cases[] = {
         {u"\\Storage\\trip.dat", u"\\Storage\\trip.cum"},
-        {u"\\Storage\\old.set\\trip", u""},  // the folder's "." is not the file's
-        {u"/Storage/old.set/trip", u""},
+        // The last "." of the whole path, a folder's too: such a trip keeps its cumulative record.
+        {u"\\Storage\\old.set\\trip", u"\\Storage\\old.cum"},
+        {u"/Storage/old.set/trip", u"/Storage/old.cum"},
         {u"\\Storage\\trip", u""},
         {u"\\Storage\\trip.a.b", u"\\Storage\\trip.a.cum"},
         {u"trip.dat", u"trip.cum"},
@@ -312,16 +313,23 @@ TEST_F(TripFiles, The601stCheckedFixWritesBothFiles)
     EXPECT_TRUE(ExistsHost(kHostCumulative));
 }
 
-TEST_F(TripFiles, NoCumulativeFileForAPathWithoutExtension)
+TEST_F(TripFiles, CumulativeRecordOfAPathWithoutExtensionSurvivesARestart)
 {
     std::filesystem::create_directories(Host("Storage/old.set"));
-    WriteHost("Storage/old.cum", "someone else's");
-    cvnCTripComputer trip("\\Storage\\old.set\\trip");
-    ASSERT_EQ(trip.Load(), 0);
-    EXPECT_EQ(trip.SaveCumulative(), -1);
-    trip.Destroy();
-    EXPECT_EQ(ReadHost("Storage/old.cum"), "someone else's");
+    {
+        cvnCTripComputer trip("\\Storage\\old.set\\trip");
+        ASSERT_EQ(trip.Load(), 0);
+        trip.UpdateFromPvt(Fix(0, 47.0, 100));
+        ASSERT_EQ(trip.UpdateFromPvt(Fix(1, 47.001, 100)), 0);
+        trip.Destroy();
+    }
+    EXPECT_EQ(ReadHost("Storage/old.cum").size(), 192u);
     EXPECT_EQ(ReadHost("Storage/old.set/trip").size(), 4u + 192u);
+    cvnCTripComputer again("\\Storage\\old.set\\trip");
+    ASSERT_EQ(again.Load(), 0);
+    cvnTripRecord cumulative;
+    again.GetCumulative(cumulative);
+    EXPECT_GT(cumulative.distance, 100.0);
 }
 
 }  // namespace
