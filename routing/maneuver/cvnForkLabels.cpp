@@ -49,10 +49,11 @@ bool cvnMG_AddExitNames(cvnMGUpcomingPath& path, const CRoadSegment& s, const CR
 {
     path.exitNames.clear();
     CRoadNameList ordered;
-    if (names.count == 0 || names.names[0][0] == '\0' || cvnRoadNameCache::OrderNames(names, ordered) == 0)
+    // Names are stored in their layer's code page.
+    bvCDbStringComparator codec;
+    if (names.count == 0 || names.names[0][0] == '\0' || client.GetSegmentCodec(s, codec) == 0 ||
+        cvnRoadNameCache::OrderNames(names, ordered) == 0)
         return false;
-    // The engine's default code page stands for the layer's codec, as for road names.
-    const bvCDbStringComparator codec;
     for (int i = 0; i < ordered.count; ++i) {
         if (ordered.names[i][0] == '\0')
             continue;
@@ -114,8 +115,18 @@ int cvnMG_BuildUpcomingPaths(const CRoadSegment& segment, const CRoadSegment* jo
 {
     out.paths.clear();
     out.value = -1;
-    const bvCDbStringComparator codec;
-    for (uint32_t j = 0; j < count; ++j) {
+    // Sign texts are stored in the segment's layer code page, as its names are.
+    bvCDbStringComparator codec;
+    client.GetSegmentCodec(segment, codec);
+    // The joined segments in turn order around the segment's end.
+    CFixedSegmentList ways;
+    for (uint32_t j = 0; j < count; ++j)
+        ways.Add(joined[j]);
+    ISegmentList* holder = &ways;
+    std::vector<uint32_t> order;
+    if (cvnOrderConnectedSegments(segment, &holder, client, order) != 0)
+        return -1;
+    for (const uint32_t j : order) {
         cvnRCConnectionList* list = nullptr;
         if (cvnRC_CreateConnectionList(&list) != 0)
             return -1;

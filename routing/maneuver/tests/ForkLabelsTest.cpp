@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <new>
 #include <string>
 
 namespace {
@@ -76,13 +78,22 @@ TEST(ConnectionPaths, AccessorsReadTheList)
 }
 
 // A freeway east to a fork at x = 1350: I-5 N turns north, the other branch south.
-class ForkLabels : public ::testing::Test {
-protected:
-    void Build(bool southIsFreeway)
+struct ForkScene {
+    ForkScene() = default;
+    ForkScene(const ForkScene&) = delete;
+    ForkScene& operator=(const ForkScene&) = delete;
+    ~ForkScene() { cvnMG_Destroy(&holder); }
+    void Build(bool southIsFreeway, bool southStoredFirst = false)
     {
         freeway = fx.Add({P(0, 0), P(900, 0), P(1350, 0)}, "I-5", F::kContrAcc);
+        const auto addSouth = [&] {
+            south = fx.Add({P(1350, 0), P(1350, -600)}, "I-8", southIsFreeway ? F::kContrAcc : 0);
+        };
+        if (southStoredFirst)
+            addSouth();
         north = fx.Add({P(1350, 0), P(1350, 600)}, "I-5 N", F::kContrAcc);
-        south = fx.Add({P(1350, 0), P(1350, -600)}, "I-8", southIsFreeway ? F::kContrAcc : 0);
+        if (!southStoredFirst)
+            addSouth();
         auto& tiles = fx.net.Geometry().signTiles;
         auto& tile = tiles[{X + 1350, Y}];
         // Keys: the way into the fork (east, 0), then the way the branch is entered from.
@@ -91,7 +102,6 @@ protected:
         cvnMG_Create(&holder, &fx, nullptr);
         secondLength = cvnGetSegmentLength(fx.Segment(freeway, 1), fx.Client());
     }
-    void TearDown() override { cvnMG_Destroy(&holder); }
     const cvnMGUpcomingList* At(uint32_t road, uint32_t e, int32_t toEnd, uint32_t& distance)
     {
         const cvnMMResult_t r = Matched(fx.Segment(road, e), P(100, 0), toEnd, 0);
@@ -104,6 +114,8 @@ protected:
     int32_t secondLength = 0;
 };
 
+class ForkLabels : public ::testing::Test, protected ForkScene {};
+
 TEST_F(ForkLabels, AForkWithin2000MetresListsItsPaths)
 {
     Build(true);
@@ -112,7 +124,8 @@ TEST_F(ForkLabels, AForkWithin2000MetresListsItsPaths)
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(distance, 1500u);
     ASSERT_EQ(list->paths.size(), 2u);
-    const cvnMGUpcomingPath& toNorth = list->paths[0];
+    // In turn order: the branch to the right first.
+    const cvnMGUpcomingPath& toNorth = list->paths[1];
     ASSERT_EQ(toNorth.segments.size(), 2u);
     EXPECT_TRUE(cvnIsSameSegment(toNorth.segments[1], fx.Segment(north, 0)));
     ASSERT_EQ(toNorth.labelGroups.size(), 1u);
@@ -121,8 +134,53 @@ TEST_F(ForkLabels, AForkWithin2000MetresListsItsPaths)
     EXPECT_EQ(Narrow(toNorth.labelGroups[0][2].text), "");
     ASSERT_EQ(toNorth.exitNames.size(), 1u);
     EXPECT_EQ(Narrow(toNorth.exitNames[0].parts[1]), "I-5 N");
-    EXPECT_EQ(Narrow(list->paths[1].labelGroups.at(0).at(0).text), "San Diego");
+    EXPECT_EQ(Narrow(list->paths[0].labelGroups.at(0).at(0).text), "San Diego");
     EXPECT_EQ(list->value, -1);
+}
+
+// Decodes like Latin-1, lower-cased: tells a layer's own code page from the default one.
+class LowerCaseCodec final : public IDbCollation {
+public:
+    uint16_t CodePage() const override { return 1252; }
+    int Compare(const char*, const char*, int) const override { return 0; }
+    int CompareN(const char*, const char*, size_t, int) const override { return 0; }
+    void FoldText(const char*, size_t, char*, size_t, size_t*, int, int) const override {}
+    char FoldChar(char c, int, int) const override { return c; }
+    void DecodeText(const char* text, size_t n, char16_t* out, size_t outSize) const override
+    {
+        size_t i = 0;
+        for (; i < n && i + 1 < outSize && text[i] != '\0'; ++i)
+            out[i] = static_cast<char16_t>(std::tolower(static_cast<unsigned char>(text[i])));
+        if (outSize != 0)
+            out[i] = u'\0';
+    }
+    size_t DecodeString(const char*, char16_t*, size_t, uint32_t) const override { return 0; }
+    int EncodeString(const char16_t*, char*, size_t) const override { return 0; }
+    int EncodeText(const char16_t*, size_t, char*, size_t) const override { return 0; }
+    int ConvertBySecondTable(const char*, char*, size_t) const override { return 0; }
+};
+
+// The paths come in turn order around the fork, whatever order the map stores the branches
+// in, and their texts are decoded in the layer's code page.
+TEST(ForkPaths, InTurnOrderWithTheLayersCodePage)
+{
+    for (const bool southStoredFirst : {false, true}) {
+        SCOPED_TRACE(southStoredFirst);
+        LowerCaseCodec layerCodec;
+        ForkScene scene;
+        scene.fx.net.layerCodePage = &layerCodec;
+        scene.Build(true, southStoredFirst);
+        uint32_t distance = 0;
+        const cvnMGUpcomingList* list = scene.At(scene.freeway, 0, 1500 - scene.secondLength, distance);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->paths.size(), 2u);
+        EXPECT_TRUE(cvnIsSameSegment(list->paths[0].segments.at(1), scene.fx.Segment(scene.south, 0)));
+        EXPECT_EQ(Narrow(list->paths[0].labelGroups.at(0).at(0).text), "san diego");
+        EXPECT_TRUE(cvnIsSameSegment(list->paths[1].segments.at(1), scene.fx.Segment(scene.north, 0)));
+        EXPECT_EQ(Narrow(list->paths[1].labelGroups.at(0).at(1).text), "portland");
+        ASSERT_EQ(list->paths[1].exitNames.size(), 1u);
+        EXPECT_EQ(Narrow(list->paths[1].exitNames[0].parts[1]), "i-5 n");
+    }
 }
 
 TEST_F(ForkLabels, AFarForkIsKeptUntilItIsNear)
