@@ -204,13 +204,11 @@ bool cvnRCPathPieces::AppendSegmentList(const std::vector<CRoadSegment>& list, u
     IRCPathMap* map = m_s.unpack.map;
     std::vector<CRoadSegment> linked;
     std::vector<CRoadSegment> base;
-    bool firstAppend = true;
-    // The list's length is counted once, with the first segment appended.
-    const auto append = [&](const CRoadSegment& s) {
-        cvnRC_AppendSegmentWithTotals(piece, s, firstAppend ? firstLength : 0);
-        firstAppend = false;
-    };
+    uint32_t length = 0;
+    const auto append = [&](const CRoadSegment& s) { cvnRC_AppendSegmentWithTotals(piece, s, length); };
     for (size_t i = list.size(); i-- > 0;) {
+        // The list's length goes with the first segment taken, to all it expands into.
+        length = i + 1 == list.size() ? firstLength : 0;
         CRoadSegment s = list[i];
         if (!forward) {
             s.Reverse();

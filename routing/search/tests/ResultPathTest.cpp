@@ -516,7 +516,8 @@ TEST_F(PathPieces, SegmentListsComeTurnedAndReversedOnTheBackwardSide)
         ASSERT_EQ(piece.Count(), 2u);
         EXPECT_TRUE(Same(piece.segments[0], forward ? net.Away(roads[2], 2) : net.Away(roads[2], 3)));
         EXPECT_TRUE(Same(piece.segments[1], forward ? net.Away(roads[1], 1) : net.Away(roads[1], 2)));
-        EXPECT_DOUBLE_EQ(piece.length, 0.5);
+        // The list's only segment is its first taken: each counterpart carries its length.
+        EXPECT_DOUBLE_EQ(piece.length, 1.0);
     }
 }
 
