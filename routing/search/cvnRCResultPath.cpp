@@ -2,6 +2,7 @@
 
 #include "ISegmentList.h"
 #include "cvnRCPathType.h"
+#include "cvnRCSearchFront.h"
 #include "cvnRCSegmentCost.h"
 #include "cvnRCSuccessorGenerator.h"
 #include "cvnRCTransitionEvaluator.h"
@@ -308,9 +309,12 @@ bool cvnRCPathPieces::WalkBetween(const cvnRCNode& start, const cvnRCNode& desti
         if (c == nullptr) {
             return fail();
         }
+        const bool stretch = (c->lengthWord & cvnRCSuccessor::kTrafficStretch) != 0;
+        const bool refused =
+            stretch && m_s.segmentCheck != nullptr && m_s.segmentCheck->Check(c->toSegment, c->toSegment.attributes) == 0;
         cvnRCStepCost step;
         uint32_t trafficValue = 0;
-        if (m_s.evaluator->EvaluateSuccessor(current, *c, 0, step, &trafficValue, false) == 0) {
+        if (m_s.evaluator->EvaluateSuccessor(current, *c, 0, step, &trafficValue, false) == 0 || refused) {
             return fail();
         }
         next.segment = c->toSegment;
@@ -319,7 +323,7 @@ bool cvnRCPathPieces::WalkBetween(const cvnRCNode& start, const cvnRCNode& desti
         if (cvnRC_IsMarked(current.segment, pedestrian)) {
             next.flags |= kRCUsedMarked;
         }
-        if ((c->lengthWord & cvnRCSuccessor::kTrafficStretch) != 0) {
+        if (stretch) {
             next.flags |= kRCTrafficStretch;
         }
         if (trafficValue != 0) {
