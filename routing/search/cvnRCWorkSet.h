@@ -198,7 +198,13 @@ public:
     }
     // Whether the tree is kept (else the lists at the points order the records).
     bool Ordered() const { return m_ordered; }
-    int32_t Cursor() const { return m_cursor; }
+    int32_t Cursor() const
+    {
+        if (m_cursorAfter != 0) {
+            EnsureTree();   // the successor of a point lookup's find, in the order of that moment
+        }
+        return m_cursor;
+    }
     const cvnRCNodeOrder& Order() const { return m_order; }
     cvnRCBox& Box() { return m_box; }
     const cvnRCNodeTable& Table() const { return m_table; }
@@ -214,6 +220,9 @@ private:
     void Transplant(uint32_t u, uint32_t v);
     void InsertFixup(uint32_t z);
     void RemoveFixup(uint32_t x);
+    void TreeRemove(uint32_t z);
+    // Room for two more changes in the log; false (the tree built now) when there is none.
+    bool ReserveLog();
     bool Seek(const cvnRCNode& node, const cvnRCNodeOrder& order);
     int32_t TreeNext(int32_t i) const;
     int32_t TreePrev(int32_t i) const;
@@ -290,6 +299,27 @@ private:
     cvnRCNodeTable m_table;
     int32_t m_cursor = -1;
     int32_t m_lastHit = -1;
+    // Without the tree, a point lookup's find whose successor lies at another point: the
+    // successor is taken when the tree is built, at the change where the lookup stood.
+    uint32_t m_cursorAfter = 0;
+    size_t m_cursorAt = 0;
+    // Without the tree, every change to it in order, so that the tree built later has the shape
+    // it would have had all along (a find among equal keys names the node that tree names):
+    // appends, removals and slot writes, each slot write with the payload before and after.
+    struct Change {
+        uint32_t record;
+        uint32_t kind;      // kAppended, kRemoved or kWritten
+        uint32_t written;   // kWritten: the index in m_written
+    };
+    static constexpr uint32_t kAppended = 0;
+    static constexpr uint32_t kRemoved = 1;
+    static constexpr uint32_t kWritten = 2;
+    struct Written {
+        cvnRCNode before;
+        cvnRCNode after;
+    };
+    std::vector<Change> m_log;
+    std::vector<Written> m_written;
     cvnRCBox m_box;
     cvnRCNodeOrder m_pointOrder;
     cvnRCSearchStats* m_stats = nullptr;
