@@ -37,7 +37,7 @@ struct cvnRCNode {
     uint32_t distance = 0;
     uint32_t length = 0;
     uint32_t restrictions = 0;
-    uint16_t reserved = 0;   // the open set keeps each node's heap slot
+    uint16_t heapSlot = 0xFFFF;   // the open set's slot of the node's entry, written as the heap moves it
     uint16_t parent = 0xFFFF;
     uint8_t parentHigh = 255;
     uint8_t exitKey = 255;

@@ -183,6 +183,8 @@ TEST(WorkSet, EmptySetAndTheFirstNode)
     const cvnRCNode& sentinel = *set.Record(0);
     EXPECT_EQ(sentinel.distance, 0xFFFFFFFFu);
     EXPECT_EQ(sentinel.flags, 2);
+    EXPECT_EQ(sentinel.heapSlot, 0xFFFF);
+    EXPECT_EQ(sentinel.parent, 0xFFFF);
     EXPECT_EQ(sentinel.segment.attributes, CRoadSegment::kEmptyAttributes);
     ASSERT_TRUE(set.Insert(At(1, 1)));
     EXPECT_EQ(set.Root(), 1u);
