@@ -156,6 +156,7 @@ public:
     // The search's counters, told of every insertion and lookup (Find, LowerBound and a
     // FindAtPoint inside the box); null counts nothing.
     void SetStats(cvnRCSearchStats* stats) { m_stats = stats; }
+    cvnRCSearchStats* Stats() const { return m_stats; }
     // The node's payload enters the tree; appended, or written into an existing table slot.
     // false at kRCMaxNodes or when the table cannot grow.
     bool Insert(const cvnRCNode& node, int32_t slot = -1);
