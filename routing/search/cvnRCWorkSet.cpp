@@ -190,6 +190,12 @@ void cvnRCWorkSet::Reset()
 
 bool cvnRCWorkSet::ReserveLog()
 {
+    // The log stays within a few times the table: past that the tree is kept instead.
+    const size_t records = m_table.Records();
+    if (m_log.size() >= 8 * records + 256 || m_written.size() >= 2 * records + 64) {
+        EnsureTree();
+        return false;
+    }
     try {
         m_log.reserve(m_log.size() + 2);
         m_written.reserve(m_written.size() + 1);

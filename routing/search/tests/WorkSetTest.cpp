@@ -607,6 +607,34 @@ TEST_P(WorkSetOrders, LookupsAnswerAsATreeKeptFromTheStart)
     CheckTree(set);
 }
 
+TEST(WorkSet, AFewRecordsRewrittenOverAndOverKeepTheTreeInTheEnd)
+{
+    // A replaced node's slot written again and again: what the lists keep for the tree built
+    // later stays within a few times the table, so the tree is kept from some write on, and
+    // the answers stay those of a tree kept from the start.
+    cvnRCWorkSet set({2, 0, 0}, {});
+    cvnRCWorkSet twin({2, 0, 0}, {});
+    twin.Root();
+    for (int32_t x = 0; x < 4; ++x) {
+        ASSERT_TRUE(set.Insert(At(x, 0)));
+        ASSERT_TRUE(twin.Insert(At(x, 0)));
+    }
+    for (int i = 0; i < 400; ++i) {
+        cvnRCNode n = At(i % 7, 0);
+        n.exitKey = static_cast<uint8_t>(i % 5);
+        set.Remove(2);
+        twin.Remove(2);
+        ASSERT_TRUE(set.Insert(n, 2));
+        ASSERT_TRUE(twin.Insert(n, 2));
+    }
+    EXPECT_TRUE(set.Ordered());
+    CheckTree(set);
+    EXPECT_EQ(set.Root(), twin.Root());
+    for (int32_t x = 0; x < 7; ++x) {
+        EXPECT_EQ(set.Find(At(x, 0)), twin.Find(At(x, 0))) << x;
+    }
+}
+
 TEST(WorkSet, APointLookupLeavesTheCursorAtItsSuccessorOfThatMoment)
 {
     // The point's only record: the successor is the next point's, and a record put in between
