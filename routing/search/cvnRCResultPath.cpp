@@ -310,8 +310,8 @@ bool cvnRCPathPieces::WalkBetween(const cvnRCNode& start, const cvnRCNode& desti
             return fail();
         }
         const bool stretch = (c->lengthWord & cvnRCSuccessor::kTrafficStretch) != 0;
-        const bool refused =
-            stretch && m_s.segmentCheck != nullptr && m_s.segmentCheck->Check(c->toSegment, c->toSegment.attributes) == 0;
+        const bool refused = stretch && m_s.segmentCheck != nullptr &&
+                             m_s.segmentCheck->Check(c->toSegment, c->toSegment.attributes) == 0;
         cvnRCStepCost step;
         uint32_t trafficValue = 0;
         if (m_s.evaluator->EvaluateSuccessor(current, *c, 0, step, &trafficValue, false) == 0 || refused) {
