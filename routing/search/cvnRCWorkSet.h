@@ -3,7 +3,9 @@
 // at a point form a short list in that order, reached through a point index, and no tree is
 // kept: a new point costs one probe. A red-black tree threaded through the same record links
 // takes over, built once, when the whole order is asked for or the lists cannot answer (a key
-// held twice, a key changed in place, many records at a point, an index that cannot grow).
+// held twice, a key changed in place, many records at a point, an index that cannot grow, a
+// change log grown past a few times the table). It is built by replaying the logged changes,
+// so it has the shape it would have had if it had been kept all along.
 // Nodes are named by index everywhere, never by address, so pages are added without moving a
 // record; an At() pointer is good until the next insertion.
 #pragma once
