@@ -32,7 +32,7 @@ public:
            ISuccessorSource& successors, MapPathReads& reads, cvnRCSearchStats& stats, bool hasTiles)
         : m_cost(router), m_evaluator(transitions, m_cost, router.penaltyView, Params(context, router, hasTiles),
                                       router.traceSink, nullptr),
-          m_paths(Services(router, successors, reads, stats, m_evaluator)), m_pieces(m_paths)
+          m_paths(cvnRC_LegPathServices(router, successors, reads, reads, stats, &m_evaluator)), m_pieces(m_paths)
     {
     }
 
@@ -68,22 +68,6 @@ private:
         }
         return p;
     }
-    static cvnRCPathPieceServices Services(cvnRCRouterState& router, ISuccessorSource& successors, MapPathReads& reads,
-                                           cvnRCSearchStats& stats, cvnRCTransitionEvaluator& evaluator)
-    {
-        cvnRCPathPieceServices s;
-        s.unpack.network = &successors;
-        s.unpack.map = &reads;
-        s.unpack.cancel = &router.cancel;
-        s.unpack.recordSwitch = router.options.restrictionOption;
-        s.unpack.pedestrian = router.options.profileIndex == cvnRCTransitionEvaluator::kPedestrianProfile;
-        s.evaluator = &evaluator;
-        s.segmentLevels = &reads;
-        s.stats = &stats;
-        s.configuredLevels = Levels();
-        s.profileIndex = router.options.profileIndex;
-        return s;
-    }
 
     cvnRCSegmentCost m_cost;
     cvnRCTransitionEvaluator m_evaluator;
@@ -92,6 +76,26 @@ private:
 };
 
 }  // namespace
+
+cvnRCPathPieceServices cvnRC_LegPathServices(cvnRCRouterState& router, ISuccessorSource& successors, IRCPathMap& map,
+                                             IRCSegmentLevels& levels, cvnRCSearchStats& stats,
+                                             cvnRCTransitionEvaluator* evaluator)
+{
+    cvnRCPathPieceServices s;
+    s.unpack.network = &successors;
+    s.unpack.map = &map;
+    s.unpack.cancel = &router.cancel;
+    s.unpack.recordSwitch = router.options.restrictionOption;
+    s.unpack.pedestrian = router.options.profileIndex == cvnRCTransitionEvaluator::kPedestrianProfile;
+    s.evaluator = evaluator;
+    s.segmentLevels = &levels;
+    s.stats = &stats;
+    s.configuredLevels = LegRun::Levels();
+    s.profileIndex = router.options.profileIndex;
+    // The meeting's walk marks its junctions per level as the fronts do, under the same switch.
+    s.countLevels = router.profile.flags != 0;
+    return s;
+}
 
 uint32_t SessionTransitionMap::GetTurnRestrictionKind(const CRoadSegment& from, const CRoadSegment& to,
                                                       uint32_t direction, uint8_t&, uint8_t&)

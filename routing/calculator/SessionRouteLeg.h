@@ -13,6 +13,7 @@
 #include "cvnRCCalculate.h"
 #include "cvnRCLeg.h"
 #include "cvnRCLevelRun.h"
+#include "cvnRCResultPath.h"
 #include "cvnRCSearch.h"
 #include "cvnRCSearchStats.h"
 #include "cvnRCTransitionEvaluator.h"
@@ -69,6 +70,11 @@ class ConfigStraightLine final : public IRCStraightLine {
 public:
     double Distance(GeoMapPoint a, GeoMapPoint b) override;
 };
+
+// What one leg's path pieces read of the router state and the map's reads.
+cvnRCPathPieceServices cvnRC_LegPathServices(cvnRCRouterState& router, ISuccessorSource& successors, IRCPathMap& map,
+                                             IRCSegmentLevels& levels, cvnRCSearchStats& stats,
+                                             cvnRCTransitionEvaluator* evaluator);
 
 class SessionRouteLeg final : public IRCLegCalculator {
 public:

@@ -27,6 +27,10 @@ bool cvnRC_AddToWorkSet(cvnRCFrontLevel& level, const cvnRCNode& n, const cvnRCN
     copy.marks = static_cast<uint8_t>(n.marks & ~kExitMark);
     copy.flags = static_cast<uint8_t>((n.flags & kKeptFlags) | (liftedTraffic ? kRCLiftedTraffic : 0));
     copy.SetParent(kRCNoParent);
+    // One lookup and one insertion each: a set that counts into these counters itself has.
+    if (set.Stats() == stats) {
+        stats = nullptr;
+    }
     if (stats != nullptr) {
         stats->CountLookup();
     }
@@ -105,7 +109,7 @@ cvnRCLevelConnection cvnRC_ConnectInLevel(cvnRCWorkSet& startSet, cvnRCWorkSet& 
     cvnRCLevelConnection best;
     for (uint32_t a = 0; a < startSet.Size(); ++a) {
         const cvnRCNode& s = *startSet.Node(a);
-        if (stats != nullptr) {
+        if (stats != nullptr && destSet.Stats() != stats) {
             stats->CountLookup();
         }
         destSet.SeekPoint(s);

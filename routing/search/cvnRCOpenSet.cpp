@@ -31,6 +31,10 @@ inline void OpenSet::SetSlot(uint32_t slot)
     const uint32_t node = m_entries[slot].node;
     if (node < m_slotOf.size()) {
         m_slotOf[node] = static_cast<uint16_t>(slot);
+        // The record shows it too, for whoever holds only the node.
+        if (cvnRCNode* n = m_workSet->Node(node)) {
+            n->heapSlot = static_cast<uint16_t>(slot);
+        }
     }
 }
 

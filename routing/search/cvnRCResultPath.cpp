@@ -2,6 +2,7 @@
 
 #include "ISegmentList.h"
 #include "cvnRCPathType.h"
+#include "cvnRCSearchFront.h"
 #include "cvnRCSegmentCost.h"
 #include "cvnRCSuccessorGenerator.h"
 #include "cvnRCTransitionEvaluator.h"
@@ -204,13 +205,11 @@ bool cvnRCPathPieces::AppendSegmentList(const std::vector<CRoadSegment>& list, u
     IRCPathMap* map = m_s.unpack.map;
     std::vector<CRoadSegment> linked;
     std::vector<CRoadSegment> base;
-    bool firstAppend = true;
-    // The list's length is counted once, with the first segment appended.
-    const auto append = [&](const CRoadSegment& s) {
-        cvnRC_AppendSegmentWithTotals(piece, s, firstAppend ? firstLength : 0);
-        firstAppend = false;
-    };
+    uint32_t length = 0;
+    const auto append = [&](const CRoadSegment& s) { cvnRC_AppendSegmentWithTotals(piece, s, length); };
     for (size_t i = list.size(); i-- > 0;) {
+        // The list's length goes with the first segment taken, to all it expands into.
+        length = i + 1 == list.size() ? firstLength : 0;
         CRoadSegment s = list[i];
         if (!forward) {
             s.Reverse();
@@ -310,9 +309,12 @@ bool cvnRCPathPieces::WalkBetween(const cvnRCNode& start, const cvnRCNode& desti
         if (c == nullptr) {
             return fail();
         }
+        const bool stretch = (c->lengthWord & cvnRCSuccessor::kTrafficStretch) != 0;
+        const bool refused = stretch && m_s.segmentCheck != nullptr &&
+                             m_s.segmentCheck->Check(c->toSegment, c->toSegment.attributes) == 0;
         cvnRCStepCost step;
         uint32_t trafficValue = 0;
-        if (m_s.evaluator->EvaluateSuccessor(current, *c, 0, step, &trafficValue, false) == 0) {
+        if (m_s.evaluator->EvaluateSuccessor(current, *c, 0, step, &trafficValue, false) == 0 || refused) {
             return fail();
         }
         next.segment = c->toSegment;
@@ -321,7 +323,7 @@ bool cvnRCPathPieces::WalkBetween(const cvnRCNode& start, const cvnRCNode& desti
         if (cvnRC_IsMarked(current.segment, pedestrian)) {
             next.flags |= kRCUsedMarked;
         }
-        if ((c->lengthWord & cvnRCSuccessor::kTrafficStretch) != 0) {
+        if (stretch) {
             next.flags |= kRCTrafficStretch;
         }
         if (trafficValue != 0) {

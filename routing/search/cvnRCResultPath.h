@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+class IRCSegmentVisitor;
 class ISegmentList;
 class cvnRCSearchStats;
 class cvnRCTransitionEvaluator;
@@ -43,6 +44,7 @@ struct cvnRCPathPieceServices {
     cvnRCTransitionEvaluator* evaluator = nullptr;   // for the meeting's walk
     IRCSegmentLevels* segmentLevels = nullptr;
     cvnRCSearchStats* stats = nullptr;
+    IRCSegmentVisitor* segmentCheck = nullptr;        // the request's, asked about traffic stretches
     uint32_t configuredLevels = 0;                    // the routing configuration's search levels
     uint32_t profileIndex = 0;
     bool countLevels = false;                         // the active profile's first word

@@ -183,6 +183,27 @@ void cvnRCWorkSet::Reset()
     m_claimed = 0;
     m_slots.clear();
     m_links.clear();
+    m_cursorAfter = 0;
+    m_log.clear();
+    m_written.clear();
+}
+
+bool cvnRCWorkSet::ReserveLog()
+{
+    // The log stays within a few times the table: past that the tree is kept instead.
+    const size_t records = m_table.Records();
+    if (m_log.size() >= 8 * records + 256 || m_written.size() >= 2 * records + 64) {
+        EnsureTree();
+        return false;
+    }
+    try {
+        m_log.reserve(m_log.size() + 2);
+        m_written.reserve(m_written.size() + 1);
+    } catch (const std::bad_alloc&) {
+        EnsureTree();
+        return false;
+    }
+    return true;
 }
 
 const cvnRCWorkSet::PointSlot* cvnRCWorkSet::SlotAt(int32_t x, int32_t y) const
@@ -419,10 +440,14 @@ bool cvnRCWorkSet::Insert(const cvnRCNode& node, int32_t slot)
         return false;
     }
     if (!m_ordered) {
+        ReserveLog();
+    }
+    if (!m_ordered) {
         const uint32_t z = append ? m_table.Records() : static_cast<uint32_t>(slot);
         if (!append && z < m_links.size() && (m_links[z].next & kChained) != 0) {
             ListRemove(z);
             Unlink(z);
+            m_log.push_back({z, kRemoved, 0});
         }
         uint32_t a = 0;
         uint32_t b = 0;
@@ -443,7 +468,10 @@ bool cvnRCWorkSet::Insert(const cvnRCNode& node, int32_t slot)
                 if (!m_table.Append(record)) {
                     return false;
                 }
+                m_log.push_back({z, kAppended, 0});
             } else {
+                m_written.push_back({*m_table.At(z), record});
+                m_log.push_back({z, kWritten, static_cast<uint32_t>(m_written.size() - 1)});
                 std::memcpy(static_cast<void*>(m_table.At(z)), &record, sizeof record);
             }
             if (a != 0) {
@@ -635,16 +663,46 @@ void cvnRCWorkSet::EnsureTree() const
 
 void cvnRCWorkSet::BuildTree()
 {
-    // Every record in the index, in table order; their keys are distinct, so the order of the
-    // insertions does not matter to the order of the tree.
+    // The changes again, in order, over the payloads each one saw: the slots written show what
+    // they held before, last write first, and get their own payloads back at the end.
     m_ordered = true;
     m_root = 0;
-    const uint32_t end = std::min<uint32_t>(m_table.Records(), static_cast<uint32_t>(m_links.size()));
-    for (uint32_t i = 1; i < end; ++i) {
-        if ((m_links[i].next & kChained) != 0) {
-            TreeInsert(i);
+    std::vector<std::pair<uint32_t, cvnRCNode>> now;
+    for (const Change& c : m_log) {
+        if (c.kind == kWritten) {
+            now.emplace_back(c.record, *m_table.At(c.record));
         }
     }
+    for (size_t i = m_log.size(); i-- > 0;) {
+        const Change& c = m_log[i];
+        if (c.kind == kWritten) {
+            std::memcpy(static_cast<void*>(m_table.At(c.record)), &m_written[c.written].before, kRCNodePayload);
+        }
+    }
+    for (size_t i = 0; i <= m_log.size(); ++i) {
+        if (m_cursorAfter != 0 && i == m_cursorAt) {
+            m_cursor = TreeNext(static_cast<int32_t>(m_cursorAfter));
+            m_cursorAfter = 0;
+        }
+        if (i == m_log.size()) {
+            break;
+        }
+        const Change& c = m_log[i];
+        if (c.kind == kRemoved) {
+            TreeRemove(c.record);
+            continue;
+        }
+        if (c.kind == kWritten) {
+            std::memcpy(static_cast<void*>(m_table.At(c.record)), &m_written[c.written].after, kRCNodePayload);
+        }
+        TreeInsert(c.record);
+    }
+    for (const auto& [record, payload] : now) {
+        std::memcpy(static_cast<void*>(m_table.At(record)), &payload, kRCNodePayload);
+    }
+    m_cursorAfter = 0;
+    std::vector<Change>().swap(m_log);
+    std::vector<Written>().swap(m_written);
 }
 
 void cvnRCWorkSet::TreeInsert(uint32_t z)
@@ -835,6 +893,7 @@ bool cvnRCWorkSet::LowerBound(const cvnRCNode& node, const cvnRCNodeOrder* order
 bool cvnRCWorkSet::SeekPoint(const cvnRCNode& node)
 {
     CountLookup();
+    m_cursorAfter = 0;
     if (!m_ordered) {
         const uint32_t f = HeadAt(node.X(), node.Y());
         m_cursor = f != 0 ? static_cast<int32_t>(f) : -1;
@@ -868,6 +927,7 @@ int32_t cvnRCWorkSet::NextAtPoint(int32_t i) const
 bool cvnRCWorkSet::Seek(const cvnRCNode& node, const cvnRCNodeOrder& o)
 {
     m_cursor = -1;
+    m_cursorAfter = 0;
     if (m_lastHit > 0 && static_cast<uint32_t>(m_lastHit) < m_table.Records() &&
         o.Compare(node, R(static_cast<uint32_t>(m_lastHit))) == 0) {
         m_cursor = m_lastHit;
@@ -1004,15 +1064,26 @@ void cvnRCWorkSet::Remove(uint32_t z)
     }
     ++m_revision;
     if (!m_ordered) {
+        ReserveLog();
+    }
+    if (!m_ordered) {
         if (z < m_links.size() && (m_links[z].next & kChained) != 0) {
             ListRemove(z);
             Unlink(z);
+            m_log.push_back({z, kRemoved, 0});
             --m_size;
             m_lastHit = -1;
         }
         return;
     }
     Unlink(z);
+    TreeRemove(z);
+    --m_size;
+    m_lastHit = -1;
+}
+
+void cvnRCWorkSet::TreeRemove(uint32_t z)
+{
     uint32_t y = z;
     bool yRed = Red(R(y));
     uint32_t x = 0;
@@ -1048,8 +1119,6 @@ void cvnRCWorkSet::Remove(uint32_t z)
     if (m_root != 0) {
         R(m_root).up = -1;
     }
-    --m_size;
-    m_lastHit = -1;
 }
 
 void cvnRCWorkSet::RemoveFixup(uint32_t x)
@@ -1129,8 +1198,15 @@ int32_t cvnRCWorkSet::FindAtPoint(const cvnRCNode& node)
         if (f == 0) {
             return -1;
         }
+        m_cursorAfter = 0;
         m_lastHit = static_cast<int32_t>(f);
+        // The next record at the point is the successor; past the point's last one the
+        // successor is the tree's to find.
         m_cursor = R(f).right != 0 ? static_cast<int32_t>(R(f).right) : -1;
+        if (m_cursor == -1) {
+            m_cursorAfter = f;
+            m_cursorAt = m_log.size();
+        }
         return static_cast<int32_t>(f) - 1;
     }
     if (m_pointIndex) {
@@ -1147,7 +1223,7 @@ int32_t cvnRCWorkSet::FindAtPoint(const cvnRCNode& node)
                 f = static_cast<uint32_t>(p);
             }
             m_lastHit = static_cast<int32_t>(f);
-            m_cursor = NextAtPoint(static_cast<int32_t>(f));
+            m_cursor = TreeNext(static_cast<int32_t>(f));
             return static_cast<int32_t>(f) - 1;
         }
     }
@@ -1155,6 +1231,6 @@ int32_t cvnRCWorkSet::FindAtPoint(const cvnRCNode& node)
         return -1;
     }
     const int32_t found = m_cursor;
-    m_cursor = NextAtPoint(found);
+    m_cursor = TreeNext(found);
     return found - 1;
 }

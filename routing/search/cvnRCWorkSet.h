@@ -3,7 +3,9 @@
 // at a point form a short list in that order, reached through a point index, and no tree is
 // kept: a new point costs one probe. A red-black tree threaded through the same record links
 // takes over, built once, when the whole order is asked for or the lists cannot answer (a key
-// held twice, a key changed in place, many records at a point, an index that cannot grow).
+// held twice, a key changed in place, many records at a point, an index that cannot grow, a
+// change log grown past a few times the table). It is built by replaying the logged changes,
+// so it has the shape it would have had if it had been kept all along.
 // Nodes are named by index everywhere, never by address, so pages are added without moving a
 // record; an At() pointer is good until the next insertion.
 #pragma once
@@ -37,7 +39,7 @@ struct cvnRCNode {
     uint32_t distance = 0;
     uint32_t length = 0;
     uint32_t restrictions = 0;
-    uint16_t reserved = 0;   // the open set keeps each node's heap slot
+    uint16_t heapSlot = 0xFFFF;   // the open set's slot of the node's entry, written as the heap moves it
     uint16_t parent = 0xFFFF;
     uint8_t parentHigh = 255;
     uint8_t exitKey = 255;
@@ -156,6 +158,7 @@ public:
     // The search's counters, told of every insertion and lookup (Find, LowerBound and a
     // FindAtPoint inside the box); null counts nothing.
     void SetStats(cvnRCSearchStats* stats) { m_stats = stats; }
+    cvnRCSearchStats* Stats() const { return m_stats; }
     // The node's payload enters the tree; appended, or written into an existing table slot.
     // false at kRCMaxNodes or when the table cannot grow.
     bool Insert(const cvnRCNode& node, int32_t slot = -1);
@@ -198,7 +201,13 @@ public:
     }
     // Whether the tree is kept (else the lists at the points order the records).
     bool Ordered() const { return m_ordered; }
-    int32_t Cursor() const { return m_cursor; }
+    int32_t Cursor() const
+    {
+        if (m_cursorAfter != 0) {
+            EnsureTree();   // the successor of a point lookup's find, in the order of that moment
+        }
+        return m_cursor;
+    }
     const cvnRCNodeOrder& Order() const { return m_order; }
     cvnRCBox& Box() { return m_box; }
     const cvnRCNodeTable& Table() const { return m_table; }
@@ -214,6 +223,9 @@ private:
     void Transplant(uint32_t u, uint32_t v);
     void InsertFixup(uint32_t z);
     void RemoveFixup(uint32_t x);
+    void TreeRemove(uint32_t z);
+    // Room for two more changes in the log; false (the tree built now) when there is none.
+    bool ReserveLog();
     bool Seek(const cvnRCNode& node, const cvnRCNodeOrder& order);
     int32_t TreeNext(int32_t i) const;
     int32_t TreePrev(int32_t i) const;
@@ -290,6 +302,27 @@ private:
     cvnRCNodeTable m_table;
     int32_t m_cursor = -1;
     int32_t m_lastHit = -1;
+    // Without the tree, a point lookup's find whose successor lies at another point: the
+    // successor is taken when the tree is built, at the change where the lookup stood.
+    uint32_t m_cursorAfter = 0;
+    size_t m_cursorAt = 0;
+    // Without the tree, every change to it in order, so that the tree built later has the shape
+    // it would have had all along (a find among equal keys names the node that tree names):
+    // appends, removals and slot writes, each slot write with the payload before and after.
+    struct Change {
+        uint32_t record;
+        uint32_t kind;      // kAppended, kRemoved or kWritten
+        uint32_t written;   // kWritten: the index in m_written
+    };
+    static constexpr uint32_t kAppended = 0;
+    static constexpr uint32_t kRemoved = 1;
+    static constexpr uint32_t kWritten = 2;
+    struct Written {
+        cvnRCNode before;
+        cvnRCNode after;
+    };
+    std::vector<Change> m_log;
+    std::vector<Written> m_written;
     cvnRCBox m_box;
     cvnRCNodeOrder m_pointOrder;
     cvnRCSearchStats* m_stats = nullptr;

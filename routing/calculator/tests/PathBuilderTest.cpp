@@ -3,6 +3,7 @@
 // at one junction.
 #include "LegConfig.h"
 #include "PathBuilder.h"
+#include "SessionRouteLeg.h"
 #include "TwoLevelNetwork.h"
 #include "cvnRCResultPath.h"
 #include "cvnRCSearchStats.h"
@@ -282,6 +283,22 @@ TEST_F(SecondaryEndpoints, LinkWithoutRestrictionRecordAddsNothing)
     }
     // A secondary-layer start without extras adds no distance of its own.
     EXPECT_NEAR(length, chain + Config().LengthToDistance(40), 1e-12);
+}
+
+// The meeting's walk of a leg counts junctions per level exactly when the active profile's
+// flag word asks the fronts to.
+TEST(LegPathServices, JunctionCountingFollowsTheProfilesFlagWord)
+{
+    TwoLevelNetwork net(2);
+    cvnRCSearchStats stats;
+    for (const int32_t flags : {0, 1, -1}) {
+        SCOPED_TRACE(flags);
+        cvnRCRouterState router;
+        router.profile.flags = flags;
+        const cvnRCPathPieceServices s = cvnRC_LegPathServices(router, net, net, net, stats, nullptr);
+        EXPECT_EQ(s.countLevels, flags != 0);
+        EXPECT_EQ(s.unpack.cancel, &router.cancel);
+    }
 }
 
 }  // namespace

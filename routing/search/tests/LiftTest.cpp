@@ -398,6 +398,19 @@ TEST_F(LiftFixture, AddToWorkSetKeepsTheCheaperNodeAndItsOrigin)
     EXPECT_TRUE(level.origins.at(0).mapped);
     EXPECT_EQ(stats.Get(cvnRCSearchStats::kLookups), 4u);
     EXPECT_EQ(stats.Get(cvnRCSearchStats::kInsertions), 2u);
+    // As the preparation has it, the set counting into the same counters: still one each.
+    for (const bool own : {false, true}) {
+        SCOPED_TRACE(own);
+        cvnRCFrontLevel counted = MakeLevel();
+        cvnRCSearchStats sums;
+        if (own) {
+            counted.workSet->SetStats(&sums);
+        }
+        ASSERT_TRUE(cvnRC_AddToWorkSet(counted, NodeOn(r0, 0, 100), {5, {}, false, 2}, false, &sums, nullptr));
+        ASSERT_TRUE(cvnRC_AddToWorkSet(counted, NodeOn(r0, 0, 90), {5, {}, false, 2}, false, &sums, nullptr));
+        EXPECT_EQ(sums.Get(cvnRCSearchStats::kLookups), 2u);
+        EXPECT_EQ(sums.Get(cvnRCSearchStats::kInsertions), 1u);
+    }
 
     // A node whose origin entry went missing cannot be lowered.
     level.origins.erase(1);
@@ -462,6 +475,15 @@ TEST_F(LiftFixture, ConnectInLevelTakesTheCheapestPairAtAPoint)
     EXPECT_EQ(c.destination, 1u);
     // The bound is strict.
     EXPECT_FALSE(cvnRC_ConnectInLevel(*start.workSet, *dest.workSet, evaluator, 130, nullptr).found);
+    // One lookup a start node, whether or not the destination set counts its own.
+    for (const bool own : {false, true}) {
+        SCOPED_TRACE(own);
+        cvnRCSearchStats sums;
+        dest.workSet->SetStats(own ? &sums : nullptr);
+        cvnRC_ConnectInLevel(*start.workSet, *dest.workSet, evaluator, 0xFFFFFFFFu, &sums);
+        EXPECT_EQ(sums.Get(cvnRCSearchStats::kLookups), 2u);
+    }
+    dest.workSet->SetStats(nullptr);
     // An equal cost keeps the pair found first.
     dest.workSet->Node(0)->distance = 30;
     c = cvnRC_ConnectInLevel(*start.workSet, *dest.workSet, evaluator, 0xFFFFFFFFu, nullptr);

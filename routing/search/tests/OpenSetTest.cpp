@@ -40,6 +40,7 @@ protected:
     {
         for (uint32_t s = 1; s <= heap.Size(); ++s) {
             ASSERT_EQ(SlotOf(heap.At(s).node), s);
+            ASSERT_EQ(work.Node(heap.At(s).node)->heapSlot, s);   // the node's record shows it too
             if (s > 1) {
                 ASSERT_LE(heap.At(s / 2).key, heap.At(s).key);
             }

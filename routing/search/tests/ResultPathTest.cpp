@@ -16,6 +16,7 @@
 #include <array>
 #include <memory>
 #include <random>
+#include <set>
 #include <vector>
 
 namespace {
@@ -516,19 +517,33 @@ TEST_F(PathPieces, SegmentListsComeTurnedAndReversedOnTheBackwardSide)
         ASSERT_EQ(piece.Count(), 2u);
         EXPECT_TRUE(Same(piece.segments[0], forward ? net.Away(roads[2], 2) : net.Away(roads[2], 3)));
         EXPECT_TRUE(Same(piece.segments[1], forward ? net.Away(roads[1], 1) : net.Away(roads[1], 2)));
-        EXPECT_DOUBLE_EQ(piece.length, 0.5);
+        // The list's only segment is its first taken: each counterpart carries its length.
+        EXPECT_DOUBLE_EQ(piece.length, 1.0);
     }
 }
+
+// The request's segment check: refuses the roads listed, and remembers what it was asked.
+class SegmentCheck final : public IRCSegmentVisitor {
+public:
+    int Check(const CRoadSegment& segment, uint32_t) override
+    {
+        asked.push_back(segment.featureId.recordNumber);
+        return refused.count(segment.featureId.recordNumber) != 0 ? 0 : 1;
+    }
+    std::set<uint32_t> refused;
+    std::vector<uint32_t> asked;
+};
 
 class MeetingWalk : public PathPieces {
 protected:
     // S arrives at 1 on 0 -> 1; D arrives at 4 from 5 (the destination side's orientation).
     bool Walk(TwoLevelNetwork& net, uint32_t s, uint32_t f, uint32_t d, cvnRCPathPiece& piece, uint32_t& added,
-              uint32_t level = 0)
+              uint32_t level = 0, IRCSegmentVisitor* check = nullptr)
     {
         cvnRCPathPieceServices services = Services(net, net);
         services.evaluator = &Evaluator(net);
         services.segmentLevels = &net;
+        services.segmentCheck = check;
         cvnRCPathPieces pieces(services);
         return pieces.WalkBetween(net.NodeOn(s, 0), net.NodeOn(d, 5), net.Away(f, 1), level, piece, added);
     }
@@ -573,6 +588,45 @@ TEST_F(MeetingWalk, FailsWhereOnlyTheWayBackRemainsOrAMoveIsRefused)
     net.Add({2, 4, 100, CRoadSegment::kOneWayBToA});    // closed the walk's way
     EXPECT_FALSE(Walk(net, r0, r1, d, piece, added));
     EXPECT_FALSE(Walk(net, r0, d, d, piece, added));      // f does not leave S's point
+}
+
+TEST_F(MeetingWalk, TrafficStretchesAskTheRequestsSegmentCheck)
+{
+    // 0 -> 1 -> 2 -> 3 -> 4; road 2 -> 3 is a traffic stretch.
+    struct Case {
+        const char* name;
+        bool stretch;
+        bool withCheck;
+        bool refuse;
+        bool walks;
+        std::vector<uint32_t> asked;
+    };
+    const Case cases[] = {
+        {"a stretch passes the check", true, true, false, true, {2}},
+        {"a stretch the check refuses ends the walk", true, true, true, false, {2}},
+        {"no check: the stretch is taken", true, false, false, true, {}},
+        {"a plain road is never asked about", false, true, true, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoLevelNetwork net(8);
+        const uint32_t r0 = net.Add({0, 1, 100});
+        const uint32_t r1 = net.Add({1, 2, 200});
+        TwoLevelNetwork::Road r2(2, 3, 300);
+        r2.stretch = c.stretch;
+        EXPECT_EQ(net.Add(r2), 2u);
+        net.Add({3, 4, 400});
+        const uint32_t d = net.Add({4, 5, 50});
+        SegmentCheck check;
+        if (c.refuse) {
+            check.refused.insert(2);
+        }
+        cvnRCPathPiece piece;
+        uint32_t added = 0;
+        EXPECT_EQ(Walk(net, r0, r1, d, piece, added, 0, c.withCheck ? &check : nullptr), c.walks);
+        EXPECT_EQ(check.asked, c.asked);
+        EXPECT_EQ(piece.Count(), c.walks ? 3u : 0u);
+    }
 }
 
 TEST_F(MeetingWalk, CostPastThirtyTwoBitsFailsRatherThanWraps)

@@ -31,6 +31,7 @@ public:
         uint32_t code = CRoadSegment::kBothWays;
         bool minor = false;
         uint32_t speed = 0;
+        bool stretch = false;         // its length word carries the traffic-stretch flag
         std::vector<uint32_t> base;   // a composite: the base roads from a to b
         int32_t linked = -1;          // the one routable road the connection finder links
         std::vector<uint32_t> counterparts;   // its base-level roads, from counterpartStart on
@@ -84,7 +85,7 @@ public:
         cvnRCSuccessor s;
         s.toSegment = Away(r, j);
         s.nodeSegment = s.toSegment;
-        s.lengthWord = m_roads[r].cost;
+        s.lengthWord = m_roads[r].cost | (m_roads[r].stretch ? cvnRCSuccessor::kTrafficStretch : 0);
         s.costWord = m_roads[r].cost;
         s.exitKey = static_cast<uint8_t>(r);
         return s;

@@ -183,6 +183,8 @@ TEST(WorkSet, EmptySetAndTheFirstNode)
     const cvnRCNode& sentinel = *set.Record(0);
     EXPECT_EQ(sentinel.distance, 0xFFFFFFFFu);
     EXPECT_EQ(sentinel.flags, 2);
+    EXPECT_EQ(sentinel.heapSlot, 0xFFFF);
+    EXPECT_EQ(sentinel.parent, 0xFFFF);
     EXPECT_EQ(sentinel.segment.attributes, CRoadSegment::kEmptyAttributes);
     ASSERT_TRUE(set.Insert(At(1, 1)));
     EXPECT_EQ(set.Root(), 1u);
@@ -452,8 +454,13 @@ void CheckPoint(cvnRCWorkSet& set, const std::vector<cvnRCNode>& nodes, const Mo
         viaFind.push_back(static_cast<uint32_t>(t) - 1);
     }
     EXPECT_EQ(viaFind, expected) << where;
-    if (!expected.empty()) {   // a miss leaves the cursor alone
-        EXPECT_EQ(set.Cursor(), expected.size() > 1 ? static_cast<int32_t>(expected[1]) + 1 : -1) << where;
+    // A hit leaves the cursor at its successor in the order (a miss leaves it alone). Past the
+    // point that asks for the whole order: read only where the set keeps it already or the
+    // successor stands at the point.
+    if (!expected.empty() && (expected.size() > 1 || set.Ordered())) {
+        auto next = std::find(model.begin(), model.end(), expected[0]);
+        ++next;
+        EXPECT_EQ(set.Cursor(), next == model.end() ? -1 : static_cast<int32_t>(*next) + 1) << where;
     }
     std::vector<uint32_t> viaSeek;
     EXPECT_EQ(set.SeekPoint(probe), !expected.empty()) << where;
@@ -532,6 +539,121 @@ TEST_P(WorkSetOrders, ListsAtThePointsAnswerUntilTheWholeOrderIsAskedFor)
     }
     CheckTree(set);
     EXPECT_EQ(InOrder(set), std::vector<uint32_t>(model.begin(), model.end()));
+}
+
+TEST_P(WorkSetOrders, LookupsAnswerAsATreeKeptFromTheStart)
+{
+    // Keys held more than once, records removed and their slots written again, against a twin
+    // that keeps its tree from the first insertion: whenever the tree is built, a find among
+    // equal keys names the node the twin names, and a point lookup leaves the cursor at the
+    // twin's successor, even across points and changes since.
+    cvnRCNodeOrder order{GetParam(), 2, GetParam() == 3 ? 1u : 0u};
+    cvnRCWorkSet set(order, {});
+    cvnRCWorkSet twin(order, {});
+    EXPECT_EQ(twin.Root(), 0u);
+    ASSERT_TRUE(twin.Ordered());
+    std::vector<uint32_t> held;
+    std::vector<uint32_t> freed;
+    uint32_t appended = 0;
+    std::mt19937 rng(GetParam() + 57);
+    auto spread = [&] {
+        cvnRCNode n = Random(rng);
+        n.segment.endBx = static_cast<int32_t>(rng() % 6) * 2;
+        n.segment.endBy = static_cast<int32_t>(rng() % 6) * 2;
+        return n;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const std::string where = "step " + std::to_string(i);
+        if (held.empty() || rng() % 3 != 0) {
+            const cvnRCNode n = spread();
+            int32_t slot = -1;
+            if (!freed.empty() && rng() % 2 == 0) {
+                slot = static_cast<int32_t>(freed.back() + 1);
+                held.push_back(freed.back());
+                freed.pop_back();
+            } else {
+                held.push_back(appended++);
+            }
+            ASSERT_TRUE(set.Insert(n, slot)) << where;
+            ASSERT_TRUE(twin.Insert(n, slot)) << where;
+        } else {
+            const size_t at = rng() % held.size();
+            set.Remove(held[at] + 1);
+            twin.Remove(held[at] + 1);
+            freed.push_back(held[at]);
+            held.erase(held.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+        // A point lookup whose cursor is read only after a few more changes.
+        set.ComputeBox();
+        twin.ComputeBox();
+        const cvnRCNode probe = spread();
+        ASSERT_EQ(set.FindAtPoint(probe), twin.FindAtPoint(probe)) << where;
+        const int32_t expected = twin.Cursor();
+        if (i % 200 == 199) {
+            const cvnRCNode n = spread();
+            ASSERT_TRUE(set.Insert(n));
+            ASSERT_TRUE(twin.Insert(n));
+            held.push_back(appended++);
+            EXPECT_EQ(set.Cursor(), expected) << where;
+            ASSERT_EQ(set.Root(), twin.Root()) << where;
+        }
+        if (set.Ordered()) {
+            const cvnRCNode other = spread();
+            EXPECT_EQ(set.Find(other), twin.Find(other)) << where;
+            EXPECT_EQ(set.LowerBound(other), twin.LowerBound(other)) << where;
+            EXPECT_EQ(set.Cursor(), twin.Cursor()) << where;
+        }
+    }
+    CheckTree(set);
+}
+
+TEST(WorkSet, AFewRecordsRewrittenOverAndOverKeepTheTreeInTheEnd)
+{
+    // A replaced node's slot written again and again: what the lists keep for the tree built
+    // later stays within a few times the table, so the tree is kept from some write on, and
+    // the answers stay those of a tree kept from the start.
+    cvnRCWorkSet set({2, 0, 0}, {});
+    cvnRCWorkSet twin({2, 0, 0}, {});
+    twin.Root();
+    for (int32_t x = 0; x < 4; ++x) {
+        ASSERT_TRUE(set.Insert(At(x, 0)));
+        ASSERT_TRUE(twin.Insert(At(x, 0)));
+    }
+    for (int i = 0; i < 400; ++i) {
+        cvnRCNode n = At(i % 7, 0);
+        n.exitKey = static_cast<uint8_t>(i % 5);
+        set.Remove(2);
+        twin.Remove(2);
+        ASSERT_TRUE(set.Insert(n, 2));
+        ASSERT_TRUE(twin.Insert(n, 2));
+    }
+    EXPECT_TRUE(set.Ordered());
+    CheckTree(set);
+    EXPECT_EQ(set.Root(), twin.Root());
+    for (int32_t x = 0; x < 7; ++x) {
+        EXPECT_EQ(set.Find(At(x, 0)), twin.Find(At(x, 0))) << x;
+    }
+}
+
+TEST(WorkSet, APointLookupLeavesTheCursorAtItsSuccessorOfThatMoment)
+{
+    // The point's only record: the successor is the next point's, and a record put in between
+    // afterwards does not move it, with or without the tree kept.
+    for (const bool tree : {false, true}) {
+        SCOPED_TRACE(tree);
+        cvnRCWorkSet set({}, {});
+        if (tree) {
+            set.Root();
+        }
+        ASSERT_TRUE(set.Insert(At(1, 1)));
+        ASSERT_TRUE(set.Insert(At(3, 3)));
+        set.ComputeBox();
+        ASSERT_EQ(set.FindAtPoint(At(1, 1)), 0);
+        ASSERT_TRUE(set.Insert(At(2, 2)));
+        EXPECT_EQ(set.Cursor(), 2);
+        ASSERT_EQ(set.FindAtPoint(At(3, 3)), 1);
+        EXPECT_EQ(set.Cursor(), -1);   // the last in the order
+    }
 }
 
 TEST_P(WorkSetOrders, AnInsertionRightAfterItsLookupLandsAsAnyOther)
