@@ -296,9 +296,11 @@ int CRoutePath::ExpandSegment(IRoutePathMap& map, uint32_t i)
         return 0;
     }
     m_segments.erase(m_segments.begin() + i);
+    // A single counterpart leaves every index as it was; with more, a stop on the old segment
+    // cannot be placed on one of them.
     int result = 1;
     for (ViaMarker& m : m_markers) {
-        if (m.segmentIndex == i) {
+        if (n > 1 && m.segmentIndex == i) {
             result = 0;
         } else if (m.segmentIndex > i) {
             m.segmentIndex += n - 1;

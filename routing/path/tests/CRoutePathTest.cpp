@@ -645,6 +645,12 @@ TEST_F(RoutePathTest, ExpandSegmentReplacesOneSegmentAndMovesTheMarkersAfterIt)
     EXPECT_EQ(path.ExpandSegment(*this, 0), 0);
     EXPECT_TRUE(Same(Segments(path), expanded));
     EXPECT_EQ(MarkerSegments(path), (std::vector<uint32_t>{0}));
+    // One counterpart in its place keeps every index true: a marker on it is no failure.
+    counterparts[1 * 16 + 0] = {OnLevel(Seg(1, 0), 2)};
+    ASSERT_TRUE(Fill(path, route, 0.5, 0.5, &onIt));
+    EXPECT_EQ(path.ExpandSegment(*this, 0), 1);
+    EXPECT_TRUE(Same(Segments(path), {OnLevel(Seg(1, 0), 2), route[1], route[2]}));
+    EXPECT_EQ(MarkerSegments(path), (std::vector<uint32_t>{0}));
     // Counterparts that cannot be listed, an index past the end.
     ASSERT_TRUE(Fill(path, {Seg(1, 1), Seg(1, 2)}));
     EXPECT_EQ(path.ExpandSegment(*this, 0), 0);
