@@ -209,8 +209,8 @@ int cvnRCTransitionEvaluator::EvaluateSuccessor(const cvnRCNode& from, const cvn
     t.takeHigher = takeHigher;
     t.trafficReference = successor.trafficReference;
     t.trafficKey = successor.trafficKey;
-    t.trafficStretch = (successor.lengthWord & cvnRCSuccessor::kTrafficStretch) != 0 &&
-                       successor.Length() != successor.costWord;
+    t.lengthFlag = (successor.lengthWord & cvnRCSuccessor::kTrafficStretch) != 0;
+    t.trafficStretch = t.lengthFlag && successor.Length() != successor.costWord;
     const bool fromStretch = OnTrafficStretch(from);
     t.trafficEntry = direction == 0 ? !fromStretch && t.trafficStretch : fromStretch && !t.trafficStretch;
     t.histTraffic = (from.flags & kRCHistTraffic) != 0;
@@ -310,7 +310,7 @@ int cvnRCTransitionEvaluator::Evaluate(cvnRCTransition& t, cvnRCStepCost& step, 
                 step.segmentCost = nodeCost;
             }
         }
-        if (m_traffic != nullptr && t.to.Source() == CRoadSegment::kSourceArc && !t.trafficStretch &&
+        if (m_traffic != nullptr && t.to.Source() == CRoadSegment::kSourceArc && !t.lengthFlag &&
             step.segmentCost != kRCExcludedCost && EstimateTimeAt(EndPoint(t.from)) != 0) {
             const int changed = m_traffic->ApplyTraffic(t.node, t.trafficReference, CurrentTime(), backward,
                                                         step.segmentCost, nodeDiffers);

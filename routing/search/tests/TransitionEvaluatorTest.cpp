@@ -376,6 +376,17 @@ TEST_F(Evaluator, TrafficScalesTheNextSegmentWithinTheRadius)
     EXPECT_EQ(e.TrafficAtStart(traffic, 1, 0), 0u);
     EXPECT_EQ(e.TrafficAtStart(Road(10, 20), 0, 0), 0u);
     EXPECT_EQ(e.TrafficAtStart(Road(90000, 90010, 0, 1u << 5), 0, 1), 0u);
+    // A successor whose length word carries the top bit already holds its traffic cost: no lookup,
+    // whether or not its length equals its cost word.
+    for (const uint32_t cost : {100u, 1000u}) {
+        SCOPED_TRACE(cost);
+        cvnRCSuccessor stretch = Next(traffic, cost);
+        stretch.lengthWord |= cvnRCSuccessor::kTrafficStretch;
+        value = 7;
+        ASSERT_EQ(e.EvaluateSuccessor(NodeOn(Road(0, 10)), stretch, 0, step, &value, false), 1);
+        EXPECT_EQ(step.segmentCost, cost);
+        EXPECT_EQ(value, 7u);
+    }
     speeds.speed = 0;
     EXPECT_EQ(e.EvaluateSuccessor(NodeOn(Road(0, 10)), Next(traffic), 0, step, &value, false), 0);
     EXPECT_EQ(m_trace.text, "Segment skipped because of it's exclusion\n\n");
