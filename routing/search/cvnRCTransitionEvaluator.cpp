@@ -306,7 +306,9 @@ int cvnRCTransitionEvaluator::Evaluate(cvnRCTransition& t, cvnRCStepCost& step, 
             uint32_t nodeCost = incoming;
             uint32_t nodeExcluded = 0;
             m_cost.GetSegmentCost(t.node, t.direction, step.length, nodeCost, nodeExcluded);
-            if (nodeExcluded != 0 || nodeCost > step.segmentCost) {
+            // An excluded node segment's -1 is the dearer; one refused as a ferry keeps the
+            // value that came in, and the dearer of the two stands.
+            if (nodeCost > step.segmentCost) {
                 step.segmentCost = nodeCost;
             }
         }
