@@ -312,19 +312,21 @@ int cvnRCTransitionEvaluator::Evaluate(cvnRCTransition& t, cvnRCStepCost& step, 
                 step.segmentCost = nodeCost;
             }
         }
-        if (m_traffic != nullptr && t.to.Source() == CRoadSegment::kSourceArc && !t.lengthFlag &&
-            step.segmentCost != kRCExcludedCost && EstimateTimeAt(EndPoint(t.from)) != 0) {
+        // A segment refused as a forbidden ferry keeps its cost: the flag, not the cost, refuses it.
+        const auto refused = [&] { return excluded != 0 || step.segmentCost == kRCExcludedCost; };
+        if (m_traffic != nullptr && t.to.Source() == CRoadSegment::kSourceArc && !t.lengthFlag && !refused() &&
+            EstimateTimeAt(EndPoint(t.from)) != 0) {
             const int changed = m_traffic->ApplyTraffic(t.node, t.trafficReference, CurrentTime(), backward,
                                                         step.segmentCost, nodeDiffers);
             if (trafficValue != nullptr) {
                 *trafficValue = static_cast<uint32_t>(changed);
             }
         }
-        if (m_adjuster != nullptr && step.segmentCost != kRCExcludedCost) {
+        if (m_adjuster != nullptr && !refused()) {
             EstimateTimeAt(EndPoint(t.from));
             step.segmentCost = m_adjuster->AdjustSegmentCost(t.to, step.segmentCost, CurrentTime());
         }
-        if (step.segmentCost == kRCExcludedCost) {
+        if (refused()) {
             Trace("Segment skipped because of it's exclusion\n\n");
             return 0;
         }

@@ -270,6 +270,22 @@ TEST_F(Evaluator, TakingTheHigherCostComparesTheNodeSegment)
     EXPECT_EQ(m_trace.text, "Segment skipped because of it's exclusion\n\n");
 }
 
+// A profile that forbids ferries refuses the move onto one, though the ferry's cost stays as it came.
+TEST_F(Evaluator, AForbiddenFerryRefusesTheMove)
+{
+    CRoadSegment ferry = Road(10, 20);
+    ferry.attributes |= CRoadSegment::kFerry;
+    for (const int32_t forbid : {0, 1}) {
+        SCOPED_TRACE(forbid);
+        m_profile.forbidFerry = forbid;
+        m_trace.text.clear();
+        cvnRCTransitionEvaluator e = Make(0);
+        cvnRCStepCost step;
+        EXPECT_EQ(Move(e, Road(0, 10), ferry, step), forbid != 0 ? 0 : 1);
+        EXPECT_EQ(m_trace.text, forbid != 0 ? "Segment skipped because of it's exclusion\n\n" : "");
+    }
+}
+
 TEST_F(Evaluator, PenaltySumsSaturate)
 {
     m_penalties[kRCPenaltyToll] = 0xF0000000u;
