@@ -113,7 +113,8 @@ cvnRCLevelRun::cvnRCLevelRun(const cvnRCLevelRunParams& params)
         f.connectingNode = reinterpret_cast<uint32_t*>(&m_connection[i]);
         f.direction = i;
         f.level = m_p.level;
-        f.passThrough = m_two && m_p.passThrough;
+        // Only on a level without a next one: the pass-through skips the exit counting.
+        f.passThrough = m_two && m_p.passThrough && m_p.nextLevel == 255;
         m_fronts[i] = std::make_unique<cvnRCSearchFront>(f);
     }
 }

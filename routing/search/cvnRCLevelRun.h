@@ -56,7 +56,8 @@ struct cvnRCLevelRunParams {
     uint32_t* activeFrontOut = nullptr;
     const cvnRCWeight* weight = nullptr;
     const std::atomic<uint32_t>* cancel = nullptr;
-    bool passThrough = false;
+    bool passThrough = false;             // the router asks for it (NODE_REPLACE_MODE, no super-arc layers)
+    uint8_t nextLevel = 255;              // the search's level map at this level; 255 none
     // What every front gets alike.
     cvnRCFrontParams front;
 };

@@ -149,6 +149,7 @@ cvnRCLevelRunParams cvnRCSearch::RunParams(uint32_t level, uint32_t kind, uint32
     p.weight = &m_weight;
     p.cancel = m_s.cancel;
     p.passThrough = profile.nodeReplaceMode != 0 && !m_s.superArcLayers;
+    p.nextLevel = m_levelMap[level];
     p.front.progress = c.progress;
     p.front.trace = c.trace;
     p.front.evaluator = c.evaluator;

@@ -209,8 +209,8 @@ int cvnRCTransitionEvaluator::EvaluateSuccessor(const cvnRCNode& from, const cvn
     t.takeHigher = takeHigher;
     t.trafficReference = successor.trafficReference;
     t.trafficKey = successor.trafficKey;
-    t.trafficStretch = (successor.lengthWord & cvnRCSuccessor::kTrafficStretch) != 0 &&
-                       successor.Length() != successor.costWord;
+    t.lengthFlag = (successor.lengthWord & cvnRCSuccessor::kTrafficStretch) != 0;
+    t.trafficStretch = t.lengthFlag && successor.Length() != successor.costWord;
     const bool fromStretch = OnTrafficStretch(from);
     t.trafficEntry = direction == 0 ? !fromStretch && t.trafficStretch : fromStretch && !t.trafficStretch;
     t.histTraffic = (from.flags & kRCHistTraffic) != 0;
@@ -306,23 +306,27 @@ int cvnRCTransitionEvaluator::Evaluate(cvnRCTransition& t, cvnRCStepCost& step, 
             uint32_t nodeCost = incoming;
             uint32_t nodeExcluded = 0;
             m_cost.GetSegmentCost(t.node, t.direction, step.length, nodeCost, nodeExcluded);
-            if (nodeExcluded != 0 || nodeCost > step.segmentCost) {
+            // An excluded node segment's -1 is the dearer; one refused as a ferry keeps the
+            // value that came in, and the dearer of the two stands.
+            if (nodeCost > step.segmentCost) {
                 step.segmentCost = nodeCost;
             }
         }
-        if (m_traffic != nullptr && t.to.Source() == CRoadSegment::kSourceArc && !t.trafficStretch &&
-            step.segmentCost != kRCExcludedCost && EstimateTimeAt(EndPoint(t.from)) != 0) {
+        // A segment refused as a forbidden ferry keeps its cost: the flag, not the cost, refuses it.
+        const auto refused = [&] { return excluded != 0 || step.segmentCost == kRCExcludedCost; };
+        if (m_traffic != nullptr && t.to.Source() == CRoadSegment::kSourceArc && !t.lengthFlag && !refused() &&
+            EstimateTimeAt(EndPoint(t.from)) != 0) {
             const int changed = m_traffic->ApplyTraffic(t.node, t.trafficReference, CurrentTime(), backward,
                                                         step.segmentCost, nodeDiffers);
             if (trafficValue != nullptr) {
                 *trafficValue = static_cast<uint32_t>(changed);
             }
         }
-        if (m_adjuster != nullptr && step.segmentCost != kRCExcludedCost) {
+        if (m_adjuster != nullptr && !refused()) {
             EstimateTimeAt(EndPoint(t.from));
             step.segmentCost = m_adjuster->AdjustSegmentCost(t.to, step.segmentCost, CurrentTime());
         }
-        if (step.segmentCost == kRCExcludedCost) {
+        if (refused()) {
             Trace("Segment skipped because of it's exclusion\n\n");
             return 0;
         }

@@ -109,6 +109,7 @@ struct cvnRCTransition {
     uint32_t trafficReference = 0;
     uint16_t trafficKey = 0;
     bool trafficStretch = false;
+    bool lengthFlag = false;   // the successor's length word has its top bit: its cost holds traffic already
     bool histTraffic = false;
     bool trafficEntry = false;
 };

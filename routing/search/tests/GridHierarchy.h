@@ -143,6 +143,9 @@ struct SearchOutcome {
     bool basePrepared = false;
     uint32_t counters[kRCSearchCounterCount] = {};
     uint64_t nodesHeld = 0;       // nodes of every work set of the search at its end
+    // Nodes marked to be passed through: on levels that climb no further, and on the others.
+    uint32_t passedThroughAtTop = 0;
+    uint32_t passedThroughBelow = 0;
 };
 
 // One search between two grid endpoints, set up as a calculation sets it up.
@@ -215,6 +218,10 @@ public:
             for (const cvnRCSide side : {cvnRCSide::kStart, cvnRCSide::kDestination}) {
                 const cvnRCFrontLevel& f = search.Front(level, side);
                 out.nodesHeld += f.workSet != nullptr ? f.workSet->Size() : 0;
+                uint32_t& passed = search.LevelMap()[level] == 255 ? out.passedThroughAtTop : out.passedThroughBelow;
+                for (uint32_t k = 0; f.workSet != nullptr && k < f.workSet->Size(); ++k) {
+                    passed += (f.workSet->Node(k)->flags & 0x40) != 0 ? 1 : 0;
+                }
             }
         }
         if (out.ok && out.result.type == cvnRCBestConnection::kConnected && out.result.pieces != kRCPieceFailed) {

@@ -216,6 +216,39 @@ TEST_F(LevelRun, OneFrontRunsAndStops)
     }
 }
 
+// The fronts pass through two-road junctions only where the router asks for it, both fronts run
+// and the level has no next level to count exits for.
+TEST_F(LevelRun, PassThroughOnlyForTwoFrontsOnALevelWithoutNextLevel)
+{
+    GridNetwork net(6, 6, 4);
+    std::mt19937 random(3);
+    const GridEndpoint start = RandomEndpoint(net, random);
+    const GridEndpoint destination = RandomEndpoint(net, random);
+    struct Row {
+        uint32_t kind;
+        bool asked;
+        uint8_t nextLevel;
+        bool passes;
+    };
+    const Row rows[] = {
+        {0, true, 255, true},  {2, true, 255, true},  {0, true, 1, false},
+        {0, false, 255, false}, {3, true, 255, false}, {4, true, 255, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "kind " << row.kind << " asked " << row.asked << " next "
+                                        << static_cast<int>(row.nextLevel));
+        GridSearch search(net, start, destination, {1, 1}, nullptr, row.kind);
+        search.Params().passThrough = row.asked;
+        search.Params().nextLevel = row.nextLevel;
+        cvnRCLevelRun run(search.Params());
+        for (uint32_t i = 0; i < 2; ++i) {
+            if (run.Front(i) != nullptr) {
+                EXPECT_EQ(run.Front(i)->Params().passThrough, row.passes) << i;
+            }
+        }
+    }
+}
+
 TEST_F(LevelRun, FrontChoice)
 {
     GridNetwork net(20, 20, 8);

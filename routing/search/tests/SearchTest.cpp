@@ -143,6 +143,28 @@ TEST_F(Search, UpperLevelsNeverBeatTheOptimum)
     }
 }
 
+// Asked to pass through two-road junctions, the fronts do so only on levels that climb no
+// further; on the others every junction is one where exits are counted.
+TEST_F(Search, PassThroughOnlyOnTheLevelWithoutNextLevel)
+{
+    GridNetwork net(40, 40, 13);
+    LeveledGrid grid(net, 40, 2, 4);
+    cvnRCProfile profile = ExactProfile(2);
+    profile.nodeReplaceMode = 1;
+    GridHierarchy search(net, grid, 2, profile);
+    std::mt19937 random(7);
+    uint32_t top = 0;
+    uint32_t base = 0;
+    for (uint32_t pair = 0; pair < 40; ++pair) {
+        const SearchOutcome out = search.Run(Pick(net, random), Pick(net, random));
+        ASSERT_TRUE(out.ok) << pair;
+        top += out.passedThroughAtTop;
+        base += out.passedThroughBelow;
+    }
+    EXPECT_GT(top, 0u);
+    EXPECT_EQ(base, 0u);
+}
+
 TEST_F(Search, TopLevelCutByOneWayRoadsStillRoutes)
 {
     constexpr uint32_t kWidth = 65;

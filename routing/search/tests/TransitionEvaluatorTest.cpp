@@ -224,6 +224,68 @@ TEST_F(Evaluator, PenaltiesOfAMove)
     EXPECT_EQ(step.penalty, 300u);
 }
 
+// Asked to, a move costs the dearer of its segment and the segment its new node stores; a node
+// segment refused only for being a ferry still costs what came in, so the dearer stays.
+TEST_F(Evaluator, TakingTheHigherCostComparesTheNodeSegment)
+{
+    constexpr uint32_t kPaved = 1u << 26;
+    m_profile.attributeFactors[1].values[1] = {2, 1, 1};   // paved roads cost twice
+    m_profile.forbidFerry = 1;
+    cvnRCTransitionEvaluator e = Make(0);
+    const CRoadSegment plain = Road(10, 20);
+    const CRoadSegment paved = Road(10, 20, 0, kPaved);
+    CRoadSegment ferry = Road(10, 20);
+    ferry.attributes |= CRoadSegment::kFerry;
+    CRoadSegment pavedFerry = paved;
+    pavedFerry.attributes |= CRoadSegment::kFerry;
+    struct Row {
+        const char* name;
+        const CRoadSegment& to;
+        const CRoadSegment& node;
+        uint32_t cost;
+    };
+    const Row rows[] = {
+        {"node cheaper", paved, plain, 2000},
+        {"node dearer", plain, paved, 2000},
+        {"node a forbidden ferry", paved, ferry, 2000},
+        {"both plain", plain, plain, 1000},
+        {"node a forbidden ferry, paved", plain, pavedFerry, 1000},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        cvnRCSuccessor next = Next(row.to);
+        next.nodeSegment = row.node;
+        cvnRCStepCost step;
+        uint32_t traffic = 0;
+        ASSERT_EQ(e.EvaluateSuccessor(NodeOn(Road(0, 10)), next, 0, step, &traffic, true), 1);
+        EXPECT_EQ(step.segmentCost, row.cost);
+    }
+    // A node segment that its factors exclude excludes the move.
+    m_profile.attributeFactors[2].values[1] = {1, 0, 1};
+    cvnRCSuccessor next = Next(paved);
+    next.nodeSegment = Road(10, 20, 0, 1u << 27);
+    cvnRCStepCost step;
+    uint32_t traffic = 0;
+    EXPECT_EQ(e.EvaluateSuccessor(NodeOn(Road(0, 10)), next, 0, step, &traffic, true), 0);
+    EXPECT_EQ(m_trace.text, "Segment skipped because of it's exclusion\n\n");
+}
+
+// A profile that forbids ferries refuses the move onto one, though the ferry's cost stays as it came.
+TEST_F(Evaluator, AForbiddenFerryRefusesTheMove)
+{
+    CRoadSegment ferry = Road(10, 20);
+    ferry.attributes |= CRoadSegment::kFerry;
+    for (const int32_t forbid : {0, 1}) {
+        SCOPED_TRACE(forbid);
+        m_profile.forbidFerry = forbid;
+        m_trace.text.clear();
+        cvnRCTransitionEvaluator e = Make(0);
+        cvnRCStepCost step;
+        EXPECT_EQ(Move(e, Road(0, 10), ferry, step), forbid != 0 ? 0 : 1);
+        EXPECT_EQ(m_trace.text, forbid != 0 ? "Segment skipped because of it's exclusion\n\n" : "");
+    }
+}
+
 TEST_F(Evaluator, PenaltySumsSaturate)
 {
     m_penalties[kRCPenaltyToll] = 0xF0000000u;
@@ -376,6 +438,17 @@ TEST_F(Evaluator, TrafficScalesTheNextSegmentWithinTheRadius)
     EXPECT_EQ(e.TrafficAtStart(traffic, 1, 0), 0u);
     EXPECT_EQ(e.TrafficAtStart(Road(10, 20), 0, 0), 0u);
     EXPECT_EQ(e.TrafficAtStart(Road(90000, 90010, 0, 1u << 5), 0, 1), 0u);
+    // A successor whose length word carries the top bit already holds its traffic cost: no lookup,
+    // whether or not its length equals its cost word.
+    for (const uint32_t cost : {100u, 1000u}) {
+        SCOPED_TRACE(cost);
+        cvnRCSuccessor stretch = Next(traffic, cost);
+        stretch.lengthWord |= cvnRCSuccessor::kTrafficStretch;
+        value = 7;
+        ASSERT_EQ(e.EvaluateSuccessor(NodeOn(Road(0, 10)), stretch, 0, step, &value, false), 1);
+        EXPECT_EQ(step.segmentCost, cost);
+        EXPECT_EQ(value, 7u);
+    }
     speeds.speed = 0;
     EXPECT_EQ(e.EvaluateSuccessor(NodeOn(Road(0, 10)), Next(traffic), 0, step, &value, false), 0);
     EXPECT_EQ(m_trace.text, "Segment skipped because of it's exclusion\n\n");
