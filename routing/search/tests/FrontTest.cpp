@@ -227,6 +227,44 @@ TEST_F(Front, ACostPast32BitsEndsTheRun)
     }
 }
 
+// A dead end offers only its own road turned around: taken, except on a roundabout and after a
+// pass-through parent.
+TEST_F(Front, ADeadEndTurnsAroundUnlessOnARoundaboutOrAfterAPassThroughParent)
+{
+    struct Case {
+        const char* name;
+        bool roundabout, passThrough, parentPassedThrough;
+        bool taken;
+    } const cases[] = {
+        {"plain", false, false, false, true},
+        {"roundabout", true, false, false, false},
+        {"pass-through front, plain parent", false, true, false, true},
+        {"pass-through parent", false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        m_sets[0]->Reset();
+        m_open[0]->Bind(m_sets[0].get());
+        const uint32_t parent = Add(0, Seg(30, 40, 7), 50, 1);   // away from the turn's point
+        if (c.parentPassedThrough) {
+            m_sets[0]->Node(parent)->flags |= 0x40;
+        }
+        const uint32_t from = Add(0, Seg(0, 10, 1), 100, 1);
+        m_sets[0]->Node(from)->SetParent(parent);
+        CRoadSegment back = Seg(0, 10, 1);
+        std::swap(back.endAx, back.endBx);
+        std::swap(back.endAy, back.endBy);
+        std::swap(back.endWordA, back.endWordB);
+        if (c.roundabout) {
+            back.endWordA |= 0x4000;
+        }
+        m_source.list = {Next(back, 50)};
+        m_params_.passThrough = c.passThrough;
+        cvnRCSearchFront front(m_params_);
+        EXPECT_EQ(Expand(front, from), cvnRCSearchFront::kExpanded) << c.name;
+        EXPECT_EQ(m_sets[0]->Size(), c.taken ? 3u : 2u) << c.name;
+    }
+}
+
 TEST_F(Front, PathTypePruning)
 {
     // Successor types: 0 marked segment, 1 after leaving marked ones, 2 neither.
