@@ -68,8 +68,25 @@ int BlockedTable::BuildFromSet(const BlockedEntrySet& set, const std::vector<cvn
     return 1;
 }
 
-// Each distinct entry keeps a range of its own, so a lookup sees exactly what was entered;
-// the set's order puts one feature's ranges together, ascending by value.
+namespace {
+
+constexpr uint16_t kNodeMask = 0x7FFF;
+constexpr uint16_t kBlockedBit = 0x8000;
+
+uint32_t LowNode(const BlockedRange& r) { return r.lowWord & kNodeMask; }
+uint32_t HighNode(const BlockedRange& r) { return r.highWord & kNodeMask; }
+bool BlocksBoth(const BlockedRange& r) { return (r.lowWord & kBlockedBit) != 0 && (r.highWord & kBlockedBit) != 0; }
+
+void SetHighNode(BlockedRange& r, uint32_t node)
+{
+    r.highWord = static_cast<uint16_t>((r.highWord & kBlockedBit) | (node & kNodeMask));
+}
+
+}  // namespace
+
+// Entries arrive in the set's order, so one feature's spans of a value and tag come in by
+// their low node: an entry that overlaps the last range is folded into it, which leaves the
+// ranges of a record sorted by value and their spans in order.
 int BlockedTable::AddEntry(const BlockedEntry& e)
 {
     if (e.layer >= m_slots.size() || e.level >= kRCGroupsPerLayer || e.tag >= m_rules.size()) {
@@ -89,14 +106,69 @@ int BlockedTable::AddEntry(const BlockedEntry& e)
         }
         m_records.push_back({e.record, static_cast<uint32_t>(m_ranges.size()), 0});
         ++g.count;
+        return AppendRange(e, e.low, e.high, e.reversed != 0);
     }
+    Record& record = m_records.back();
+    BlockedRange& p = m_ranges.back();
+    // Ranges of different sign words stay apart: folding one into the other would block the
+    // union of their spans under the smaller sign word, more than either entry asked.
+    if (record.rangeCount == 0 || p.value != e.value || p.tag != e.tag || p.cls != e.cls || p.sign != e.sign ||
+        e.low >= HighNode(p)) {
+        return AppendRange(e, e.low, e.high, e.reversed != 0);
+    }
+    const uint32_t m = e.high;
+    const uint32_t pHigh = HighNode(p);
+    if (LowNode(p) >= m) {
+        return 1;
+    }
+    if (BlocksBoth(p)) {
+        return pHigh >= m ? 1 : AppendRange(e, pHigh, m, e.reversed != 0);
+    }
+    const uint32_t low = std::max<uint32_t>(e.low, LowNode(p));
+    const uint32_t m2 = std::max(m, pHigh);
+    const bool sameWay = (e.reversed != 0 ? p.highWord : p.lowWord) & kBlockedBit;
+    if (sameWay) {
+        SetHighNode(p, m2);
+        return 1;
+    }
+    if (e.cls != kRCAnyClass) {
+        return AppendRange(e, e.low, e.high, e.reversed != 0);
+    }
+    // Blocked the other way as well: the common span becomes blocked both ways, and what only
+    // one of the two covers keeps the direction of that one.
+    const uint32_t k = std::min(pHigh, m);
+    const bool remainder = m != pHigh;
+    const bool remainderReversed = m < pHigh ? e.reversed == 0 : e.reversed != 0;
+    if (low == LowNode(p)) {
+        p.lowWord = static_cast<uint16_t>(low | kBlockedBit);
+        p.highWord = static_cast<uint16_t>(k | kBlockedBit);
+        if (record.rangeCount > 1) {
+            BlockedRange& before = m_ranges[m_ranges.size() - 2];
+            if (HighNode(before) == low && BlocksBoth(before) && before.value == p.value && before.tag == p.tag &&
+                before.cls == p.cls && before.sign == p.sign) {
+                SetHighNode(before, k);
+                m_ranges.pop_back();
+                --record.rangeCount;
+            }
+        }
+    } else {
+        SetHighNode(p, low);
+        if (AppendRange(e, low, k, false, true) == 0) {
+            return 0;
+        }
+    }
+    return remainder ? AppendRange(e, k, m2, remainderReversed) : 1;
+}
+
+int BlockedTable::AppendRange(const BlockedEntry& e, uint32_t low, uint32_t high, bool reversed, bool bothWays)
+{
     BlockedRange r;
     r.sign = e.sign;
     r.value = e.value;
     r.tag = e.tag;
     r.cls = e.cls;
-    r.lowWord = static_cast<uint16_t>(e.low | (e.reversed == 0 ? 0x8000 : 0));
-    r.highWord = static_cast<uint16_t>(e.high | (e.reversed != 0 ? 0x8000 : 0));
+    r.lowWord = static_cast<uint16_t>((low & kNodeMask) | (bothWays || !reversed ? kBlockedBit : 0));
+    r.highWord = static_cast<uint16_t>((high & kNodeMask) | (bothWays || reversed ? kBlockedBit : 0));
     m_ranges.push_back(r);
     ++m_records.back().rangeCount;
     return 1;

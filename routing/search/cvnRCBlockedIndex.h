@@ -87,6 +87,7 @@ private:
         uint32_t rangeCount;
     };
     int AddEntry(const BlockedEntry& e);
+    int AppendRange(const BlockedEntry& e, uint32_t low, uint32_t high, bool reversed, bool bothWays = false);
 
     std::vector<uint16_t> m_slots;
     std::vector<Group> m_groups;

@@ -10,6 +10,7 @@
 #include "cvnRCTraceSink.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -312,13 +313,15 @@ bool cvnRCSearchFront::VisitSuccessor(const cvnRCSuccessor& s)
 int cvnRCSearchFront::AdmitSuccessor(uint32_t d, const cvnRCSuccessor& s, const cvnRCStepCost& step, uint32_t v,
                                      std::vector<uint32_t>* touched)
 {
-    uint32_t cost = Saturate(static_cast<uint64_t>(d) + step.segmentCost + step.polylineDetail);
-    if (cost < step.polylineDetail) {
+    // A cost past 32 bits ends the run: wrapped, it would price the path as nearly free.
+    uint64_t sum = static_cast<uint64_t>(d) + step.segmentCost + step.polylineDetail;
+    if (m_addPenalty) {
+        sum += step.penalty;
+    }
+    if (sum > UINT32_MAX) {
         return kCannotExpand;
     }
-    if (m_addPenalty) {
-        cost = Saturate(static_cast<uint64_t>(cost) + step.penalty);
-    }
+    const uint32_t cost = Saturate(sum);
     if (m_p.costLimit != 0 && cost >= m_p.costLimit) {
         return 0;
     }

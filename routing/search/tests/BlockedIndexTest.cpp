@@ -60,28 +60,36 @@ uint32_t Look(const BlockedTable& table, const CRoadSegment& s, uint32_t directi
     return cost;
 }
 
+// Sparse entries over many features, and dense ones on a few, whose spans overlap and fold.
 TEST(BlockedIndex, AgreesWithABruteForceScan)
 {
-    std::mt19937 rng(3);
-    auto pick = [&](uint32_t n) { return static_cast<uint32_t>(rng() % n); };
+    struct Spread {
+        uint32_t seed, layers, records, values, tags, nodes, entries;
+    } const spreads[] = {{3, 3, 6, 3, 5, 8, 300}, {7, 1, 2, 1, 2, 14, 200}, {11, 1, 1, 2, 1, 10, 60}};
     const std::vector<cvnRCCostRule> rules = {{0, 500}, {1, 3}, {2, 0}, {0, 20}, {1, 0}};
-    auto random = [&] {
-        const uint32_t a = pick(8), b = pick(8);
-        return Seg(pick(3), pick(2), 100 + pick(6), static_cast<uint16_t>(pick(3)), a, b == a ? a + 1 : b, pick(3));
-    };
-    std::vector<Entered> entered;
-    BlockedEntrySet set;
-    for (int i = 0; i < 300; ++i) {
-        Entered e{random(), static_cast<uint16_t>(pick(5)), pick(3) == 0, static_cast<int32_t>(pick(50))};
-        entered.push_back(e);
-        ASSERT_EQ(set.Add(e.segment, e.tag, e.withSign ? &e.sign : nullptr), 1);
-    }
-    BlockedTable table(4);
-    ASSERT_EQ(table.BuildFromSet(set, rules), 1);
-    for (int i = 0; i < 5000; ++i) {
-        const CRoadSegment s = random();
-        const uint32_t direction = pick(2), b = pick(60), cost = 1000 + pick(1000);
-        ASSERT_EQ(Look(table, s, direction, b, cost), BruteForce(entered, rules, s, direction, b, cost)) << i;
+    for (const Spread& spread : spreads) {
+        std::mt19937 rng(spread.seed);
+        auto pick = [&](uint32_t n) { return static_cast<uint32_t>(rng() % n); };
+        auto random = [&] {
+            const uint32_t a = pick(spread.nodes), b = pick(spread.nodes);
+            return Seg(pick(spread.layers), pick(2), 100 + pick(spread.records),
+                       static_cast<uint16_t>(pick(spread.values)), a, b == a ? a + 1 : b, pick(3));
+        };
+        std::vector<Entered> entered;
+        BlockedEntrySet set;
+        for (uint32_t i = 0; i < spread.entries; ++i) {
+            Entered e{random(), static_cast<uint16_t>(pick(spread.tags)), pick(3) == 0, static_cast<int32_t>(pick(50))};
+            entered.push_back(e);
+            ASSERT_EQ(set.Add(e.segment, e.tag, e.withSign ? &e.sign : nullptr), 1);
+        }
+        BlockedTable table(4);
+        ASSERT_EQ(table.BuildFromSet(set, rules), 1);
+        for (int i = 0; i < 5000; ++i) {
+            const CRoadSegment s = random();
+            const uint32_t direction = pick(2), b = pick(60), cost = 1000 + pick(1000);
+            ASSERT_EQ(Look(table, s, direction, b, cost), BruteForce(entered, rules, s, direction, b, cost))
+                << spread.seed << ": " << i;
+        }
     }
 }
 
@@ -137,6 +145,52 @@ TEST(BlockedIndex, SpansDirectionsAndDuplicates)
     BlockedEntrySet badTag;
     badTag.Add(Seg(0, 0, 5, 0, 2, 4), 9, nullptr);
     EXPECT_EQ(BlockedTable(2).BuildFromSet(badTag, rules), 0);
+}
+
+// Overlapping spans of one feature, value and tag fold into as few ranges as cover them, and
+// the lookups stay those of the entries themselves.
+TEST(BlockedIndex, OverlappingSpansFoldIntoOneRange)
+{
+    struct Probe {
+        uint32_t a, b, direction, b8;
+        uint32_t expected;
+    };
+    struct Entry {
+        uint32_t a, b, cls;
+        const int32_t* sign;
+    };
+    static const int32_t high = 30, low = 10;
+    struct Case {
+        const char* name;
+        std::vector<Entry> entries;
+        uint32_t ranges;
+        std::vector<Probe> probes;
+    } const cases[] = {
+        {"one way, then the other", {{1, 3, 0, nullptr}, {3, 1, 0, nullptr}}, 1,
+         {{1, 3, 0, 0, 510}, {3, 1, 0, 0, 510}, {3, 5, 0, 0, 10}}},
+        {"the same way, overlapping", {{1, 4, 0, nullptr}, {2, 6, 0, nullptr}}, 1,
+         {{4, 6, 0, 0, 510}, {6, 4, 0, 0, 10}, {0, 1, 0, 0, 10}}},
+        {"the other way over part of it", {{1, 5, 0, nullptr}, {5, 3, 0, nullptr}}, 2,
+         {{2, 1, 0, 0, 10}, {4, 3, 0, 0, 510}, {1, 2, 0, 0, 510}, {4, 2, 0, 0, 510}}},
+        {"apart", {{1, 2, 0, nullptr}, {3, 4, 0, nullptr}}, 2, {{2, 3, 0, 0, 10}, {3, 4, 0, 0, 510}}},
+        // Folding these would block 2-3 from sign 10 on.
+        {"other sign words", {{2, 4, 2, &high}, {3, 6, 2, &low}}, 2,
+         {{2, 3, 0, 20, 10}, {2, 3, 0, 30, 510}, {5, 6, 0, 10, 510}}},
+    };
+    const std::vector<cvnRCCostRule> rules = {{0, 500}};
+    for (const Case& c : cases) {
+        BlockedEntrySet set;
+        for (const Entry& e : c.entries) {
+            set.Add(Seg(0, 0, 5, 0, e.a, e.b, e.cls), 0, e.sign);
+        }
+        BlockedTable table(1);
+        ASSERT_EQ(table.BuildFromSet(set, rules), 1) << c.name;
+        EXPECT_EQ(table.RangeCount(), c.ranges) << c.name;
+        for (const Probe& p : c.probes) {
+            EXPECT_EQ(Look(table, Seg(0, 0, 5, 0, p.a, p.b, 2), p.direction, p.b8, 10), p.expected)
+                << c.name << ": " << p.a << "-" << p.b;
+        }
+    }
 }
 
 TEST(BlockedIndex, SignWordsAndClasses)

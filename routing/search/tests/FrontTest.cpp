@@ -201,6 +201,70 @@ TEST_F(Front, BoundEqualityAndTheCostLimitDropASuccessor)
     }
 }
 
+TEST_F(Front, ACostPast32BitsEndsTheRun)
+{
+    struct Case {
+        uint32_t from;
+        int answer;
+        uint32_t placed;   // the new node's distance, 0 none
+    } const cases[] = {
+        {0xFFFFFFFFu - 51, cvnRCSearchFront::kExpanded, 0xFFFFFFFEu},
+        {0xFFFFFFFFu - 50, cvnRCSearchFront::kExpanded, 0xFFFFFFFEu},   // kept apart from "no cost"
+        {0xFFFFFFFFu - 49, cvnRCSearchFront::kCannotExpand, 0},          // would wrap to 0
+        {0xFFFFFFFFu, cvnRCSearchFront::kCannotExpand, 0},
+    };
+    for (const Case& c : cases) {
+        m_sets[0]->Reset();
+        m_open[0]->Bind(m_sets[0].get());
+        const uint32_t from = Add(0, Seg(0, 10, 1), c.from, 1);
+        m_source.list = {Next(Seg(10, 20, 2), 50)};
+        cvnRCSearchFront front(m_params_);
+        EXPECT_EQ(Expand(front, from), c.answer) << c.from;
+        EXPECT_EQ(m_sets[0]->Size(), c.placed != 0 ? 2u : 1u) << c.from;
+        if (c.placed != 0 && m_sets[0]->Size() == 2) {
+            EXPECT_EQ(m_sets[0]->Node(1)->distance, c.placed) << c.from;
+        }
+    }
+}
+
+// A dead end offers only its own road turned around: taken, except on a roundabout and after a
+// pass-through parent.
+TEST_F(Front, ADeadEndTurnsAroundUnlessOnARoundaboutOrAfterAPassThroughParent)
+{
+    struct Case {
+        const char* name;
+        bool roundabout, passThrough, parentPassedThrough;
+        bool taken;
+    } const cases[] = {
+        {"plain", false, false, false, true},
+        {"roundabout", true, false, false, false},
+        {"pass-through front, plain parent", false, true, false, true},
+        {"pass-through parent", false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        m_sets[0]->Reset();
+        m_open[0]->Bind(m_sets[0].get());
+        const uint32_t parent = Add(0, Seg(30, 40, 7), 50, 1);   // away from the turn's point
+        if (c.parentPassedThrough) {
+            m_sets[0]->Node(parent)->flags |= 0x40;
+        }
+        const uint32_t from = Add(0, Seg(0, 10, 1), 100, 1);
+        m_sets[0]->Node(from)->SetParent(parent);
+        CRoadSegment back = Seg(0, 10, 1);
+        std::swap(back.endAx, back.endBx);
+        std::swap(back.endAy, back.endBy);
+        std::swap(back.endWordA, back.endWordB);
+        if (c.roundabout) {
+            back.endWordA |= 0x4000;
+        }
+        m_source.list = {Next(back, 50)};
+        m_params_.passThrough = c.passThrough;
+        cvnRCSearchFront front(m_params_);
+        EXPECT_EQ(Expand(front, from), cvnRCSearchFront::kExpanded) << c.name;
+        EXPECT_EQ(m_sets[0]->Size(), c.taken ? 3u : 2u) << c.name;
+    }
+}
+
 TEST_F(Front, PathTypePruning)
 {
     // Successor types: 0 marked segment, 1 after leaving marked ones, 2 neither.
