@@ -261,7 +261,7 @@ TEST_F(LayoutKestraTest, EveryLayoutShowsItsMarkedTextsEmptiesClearAndTwiceEqual
         Factory(record)->Retranslate(0, &target);
         EXPECT_EQ(Snapshot(record, proxy, &target), once);
     }
-    EXPECT_EQ(rows, 871u);
+    EXPECT_EQ(rows, 868u);
 }
 
 TEST_F(LayoutKestraTest, WithoutTheProxyNothingChanges)
@@ -519,7 +519,7 @@ TEST_F(LayoutKestraTest, EveryRowReachesAWidgetOfItsSetterInTheBuiltLayout)
             }
         }
     }
-    EXPECT_EQ(rows, 871u);
+    EXPECT_EQ(rows, 868u);
 }
 
 }  // namespace

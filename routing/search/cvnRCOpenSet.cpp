@@ -127,7 +127,8 @@ int OpenSet::Pop(cvnRCOpenEntry& out)
     SetSlot(1);
     --m_size;
     m_entries.pop_back();
-    const uint32_t slot = SiftDown(1);
+    // The last entry taken leaves no root to sift: slot 1 is gone with it.
+    const uint32_t slot = m_size > 0 ? SiftDown(1) : 1;
     if (m_observer != nullptr) {
         m_observer->Removed(slot);
     }
