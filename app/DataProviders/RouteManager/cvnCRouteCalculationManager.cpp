@@ -651,7 +651,8 @@ void cvnCRouteCalculationManager::DeliverActiveTrip(const RouteCalculation::Outc
     m_activeTable.reset();
     if (!m_activeManeuvers.IsEmpty()) {
         m_activeTable = std::make_shared<ManeuverTable>(m_activeManeuvers);
-        SetTripFlags(m_tripFlags | 4u);
+        // Bit 16 only with a complete list: the map view pauses its redraws until then.
+        SetTripFlags(status == 2 ? m_tripFlags | 4u | 16u : (m_tripFlags | 4u) & ~16u);
     }
     // No bus component carries the active route to the map: it is handed over in process.
     PublishActiveRoadRoute(m_activeRoute, m_activeManeuvers, m_activePaths);

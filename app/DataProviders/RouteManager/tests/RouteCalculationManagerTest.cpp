@@ -274,6 +274,31 @@ TEST_F(CalculationManagerTest, TripFlagsBecomeThreeWhenTheActiveRouteArrives)
     EXPECT_EQ(active.count(), 1);
 }
 
+TEST_F(CalculationManagerTest, TheManeuverListSetsBitTwoAndOnlyAWholeOneBitFour)
+{
+    // Bit 16 ends the map view's pause before each redraw.
+    const struct Case {
+        int32_t status;
+        std::vector<int> flags;
+    } cases[] = {
+        {2, {1, 3, 3 | 4 | 16}},
+        {1, {1, 1 | 4}},
+    };
+    service.maneuvers = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        calc->OnRoutingMethodChanged(0);
+        OnRoad();
+        QSignalSpy trip(calc.get(), &cvnCRouteCalculationManager::ActiveTripStatus);
+        Run(GotoRoute(47.5, 8.75));
+        service.Answer(Outcome::kActiveTrip, c.status);
+        EXPECT_EQ(Ints(trip), c.flags);
+        EXPECT_EQ(calc->TripFlags(), c.flags.back());
+        EXPECT_FALSE(calc->GetActiveManeuverList().IsEmpty());
+        calc->OnStopActiveTrip();
+    }
+}
+
 TEST_F(CalculationManagerTest, TheShortDistanceQuestionComesOncePerTripInTheUserUnits)
 {
     const struct Case {
