@@ -214,7 +214,8 @@ bool CP2PRouteImpl::SendLegCommand(uint32_t command, int32_t leg)
 
 bool CP2PRouteImpl::PreviousPoint()
 {
-    if (m_currentIndex <= 0)
+    // Before the first leg item (-1) the component knows the leg.
+    if (m_currentIndex == 0)
         return false;
     cvnCDataItem<cvnP2PRouteParams_t> item(kPreviousLeg, true);
     const bool sent = cvnCManager::SendDataTo(kPreviousLeg, &item) == 0;

@@ -233,6 +233,22 @@ TEST_F(PointListRoutesTest, ARestoredTrackRouteReadsRoute24AsItWasStarted)
     EXPECT_NEAR(Route24FirstLatitude(), 44.007, 1e-5);
 }
 
+TEST_F(PointListRoutesTest, ATrackRouteBeforeItsFirstLegStepsBackToo)
+{
+    // Started at index -1: the component picks the leg; only index 0 has no previous one.
+    const Manager::UgdsID_t track = NewTrack(QStringLiteral("Ridge"), 46.0, 6);
+    const RouteManager::IRoutePtr route(RouteObjects::CreateP2PRoute(track, false));
+    ASSERT_FALSE(route.isNull());
+    ASSERT_TRUE(route->GetGuidance()->Start());
+    ASSERT_EQ(route->GetCurrentPointIndex(), -1);
+    recorder->Taken();
+    EXPECT_TRUE(route->AsPointListRoute()->PreviousPoint());
+    const std::vector<P2PRecorder::Command> commands = recorder->Taken();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].id, RouteObjects::kPreviousLeg);
+    EXPECT_TRUE(route->GetGuidance()->Stop());
+}
+
 TEST_F(PointListRoutesTest, ActiveTrackBacktrackAndThePreviewConversion)
 {
     for (int i = 0; i < 4; ++i)
