@@ -9,6 +9,7 @@
 #include "SettingsItems.h"
 #include "SettingsSchema.h"
 #include "bvErrorLog.h"
+#include "cvnCManager.h"
 #include "cvnCSettingValue.h"
 #include "cvnSavedSettingsComponent.h"
 
@@ -22,6 +23,7 @@ namespace {
 constexpr uint32_t kRoutingMethodId = SettingsSchema::CurrentSettingId(SettingsSchema::Key::ROUTING_METHOD);
 constexpr uint32_t kVehicleRoutingId = SettingsSchema::CurrentSettingId(SettingsSchema::Key::VEHICLE_ROUTING);
 constexpr int32_t kNoShortDistance = cvnCRouteCalculationManager::kNoShortDistance;
+constexpr uint32_t kMapMatchResultId = 0x02000007;
 
 int32_t Microdegrees(double degrees)
 {
@@ -239,6 +241,8 @@ int cvnCRouteCalculationManager::Init()
             &cvnCRouteCalculationManager::OnActiveTripCompleted, Qt::UniqueConnection);
     connect(this, &cvnCRouteCalculationManager::sigShortDistance, this, &cvnCRouteCalculationManager::OnShortDistance,
             Qt::UniqueConnection);
+    // Positioning publishes its map-match result only once it is active.
+    cvnCManager::ActivateData(kMapMatchResultId);
     if (!m_settings) {
         m_settings = std::make_unique<CvnDataConsumer>(MakeSettingItems({kVehicleRoutingId, kRoutingMethodId}));
         // Queued: the store publishes from its worker.

@@ -8,6 +8,9 @@
 #include "RouteManagerFixture.h"
 #include "RouteManagerServices.h"
 #include "cvnCRouteCalculationManager.h"
+#include "cvnCDataItem.h"
+#include "cvnCManager.h"
+#include "cvnMMResult.h"
 
 #include <QSignalSpy>
 
@@ -91,6 +94,24 @@ protected:
     MessageBoxRecorder boxes;
     std::unique_ptr<cvnCRouteCalculationManager> calc;
 };
+
+TEST_F(RouteManagerTest, InitActivatesThePositioningMatchResult)
+{
+    // The positioning component declares its map-match result; the calculation manager's Init
+    // activates it, so that readers get it and positioning publishes it.
+    constexpr uint32_t kMatchResult = 0x02000007;
+    auto* positioning = new cvnBCComponent;
+    ASSERT_EQ(cvnCManager::RegisterComponent(0x02000000, positioning), 0);
+    cvnCDataItem<cvnMMResult_t> published(kMatchResult, true);
+    ASSERT_EQ(positioning->DeclareData(kMatchResult), 0);
+    positioning->SetDataObject(kMatchResult, &published);
+    cvnCDataItem<cvnMMResult_t> read(kMatchResult, true);
+    EXPECT_NE(cvnCManager::GetData(&read), 0);
+    cvnCRouteCalculationManager calc;
+    calc.Init();
+    EXPECT_EQ(cvnCManager::GetData(&read), 0);
+    positioning->SetDataObject(kMatchResult, nullptr);
+}
 
 TEST_F(CalculationManagerTest, RequestCodesFollowTheMethodTheRouteAndTheService)
 {
