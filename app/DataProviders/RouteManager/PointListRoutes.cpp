@@ -214,7 +214,8 @@ bool CP2PRouteImpl::SendLegCommand(uint32_t command, int32_t leg)
 
 bool CP2PRouteImpl::PreviousPoint()
 {
-    if (m_currentIndex <= 0)
+    // Before the first leg item (-1) the component knows the leg.
+    if (m_currentIndex == 0)
         return false;
     cvnCDataItem<cvnP2PRouteParams_t> item(kPreviousLeg, true);
     const bool sent = cvnCManager::SendDataTo(kPreviousLeg, &item) == 0;
@@ -445,14 +446,10 @@ bool CTrackRoute::RestoreState(int section)
     if (!ReadRouteKeys(section, track, index))
         return false;
     m_trackId = track;
-    // Route 24 may hold another track's points by now: it is built again from the track.
     m_backtrack = track == static_cast<int32_t>(kActiveTrack) && IsBacktrackMode();
-    UgdsApi* store = StoreApi();
-    int32_t count = 0;
-    if (store == nullptr || track < 0 ||
-        store->RTE_CreateRoute(static_cast<uint32_t>(track), kMaxTrackRoutePoints, nullptr, &count,
-                               m_backtrack ? 1 : 0) == 0 ||
-        !ReadRouteHeader(kTemporaryRoute))
+    // Route 24 as it was started: built again from the track it would lose a reversal and, for
+    // the growing active track, move the saved index to another point.
+    if (!ReadRouteHeader(kTemporaryRoute))
         return false;
     m_stored = true;
     m_currentIndex = index >= 0 && index < m_pointCount ? index : 0;

@@ -9,6 +9,7 @@
 #include "SettingsItems.h"
 #include "SettingsSchema.h"
 #include "bvErrorLog.h"
+#include "cvnCManager.h"
 #include "cvnCSettingValue.h"
 #include "cvnSavedSettingsComponent.h"
 
@@ -22,6 +23,7 @@ namespace {
 constexpr uint32_t kRoutingMethodId = SettingsSchema::CurrentSettingId(SettingsSchema::Key::ROUTING_METHOD);
 constexpr uint32_t kVehicleRoutingId = SettingsSchema::CurrentSettingId(SettingsSchema::Key::VEHICLE_ROUTING);
 constexpr int32_t kNoShortDistance = cvnCRouteCalculationManager::kNoShortDistance;
+constexpr uint32_t kMapMatchResultId = 0x02000007;
 
 int32_t Microdegrees(double degrees)
 {
@@ -239,6 +241,8 @@ int cvnCRouteCalculationManager::Init()
             &cvnCRouteCalculationManager::OnActiveTripCompleted, Qt::UniqueConnection);
     connect(this, &cvnCRouteCalculationManager::sigShortDistance, this, &cvnCRouteCalculationManager::OnShortDistance,
             Qt::UniqueConnection);
+    // Positioning publishes its map-match result only once it is active.
+    cvnCManager::ActivateData(kMapMatchResultId);
     if (!m_settings) {
         m_settings = std::make_unique<CvnDataConsumer>(MakeSettingItems({kVehicleRoutingId, kRoutingMethodId}));
         // Queued: the store publishes from its worker.
@@ -651,7 +655,8 @@ void cvnCRouteCalculationManager::DeliverActiveTrip(const RouteCalculation::Outc
     m_activeTable.reset();
     if (!m_activeManeuvers.IsEmpty()) {
         m_activeTable = std::make_shared<ManeuverTable>(m_activeManeuvers);
-        SetTripFlags(m_tripFlags | 4u);
+        // Bit 16 only with a complete list: the map view pauses its redraws until then.
+        SetTripFlags(status == 2 ? m_tripFlags | 4u | 16u : (m_tripFlags | 4u) & ~16u);
     }
     // No bus component carries the active route to the map: it is handed over in process.
     PublishActiveRoadRoute(m_activeRoute, m_activeManeuvers, m_activePaths);

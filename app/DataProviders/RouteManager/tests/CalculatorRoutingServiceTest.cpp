@@ -181,8 +181,8 @@ TEST_F(RoutingServiceTest, APreviewedThenStartedGoToIsCalculatedAsCalculateAlone
     EXPECT_EQ(calc.OnRunActiveTrip(route), cvnCRouteCalculationManager::kSent);
     ASSERT_TRUE(settingstest::ProcessUntil([&] { return active.count() > 0; }));
     EXPECT_TRUE(active.at(0).at(0).toBool());
-    // Started, calculated, maneuvers available.
-    EXPECT_EQ(calc.TripFlags(), 7);
+    // Started, calculated, the whole maneuver list available.
+    EXPECT_EQ(calc.TripFlags(), 23);
     const auto* paths = dynamic_cast<const RouteCalculation::PathLists*>(calc.ActivePathLists().Get());
     ASSERT_NE(paths, nullptr);
     EXPECT_DOUBLE_EQ(paths->Length(), reference.length * 1000.0);
@@ -194,7 +194,7 @@ TEST_F(RoutingServiceTest, APreviewedThenStartedGoToIsCalculatedAsCalculateAlone
     EXPECT_EQ(calc.OnRunActiveTrip(route), cvnCRouteCalculationManager::kSent);
     EXPECT_EQ(calc.TripFlags(), 1);
     ASSERT_TRUE(settingstest::ProcessUntil([&] { return active.count() > 0; }));
-    EXPECT_EQ(calc.TripFlags(), 7);
+    EXPECT_EQ(calc.TripFlags(), 23);
 
     // The map reload ends the worker, which gives the map back; a request while the maps reload
     // waits for them, then takes a map again.
@@ -237,7 +237,7 @@ TEST_F(RoutingServiceTest, TheDestinationOnTheRoadDecidesArrivalOrTransition)
         boxes.requests.clear();
         calc.SetRestoring(false);
         ASSERT_EQ(calc.OnRunActiveTrip(GoTo(c.destination)), cvnCRouteCalculationManager::kSent);
-        ASSERT_TRUE(settingstest::ProcessUntil([&] { return calc.TripFlags() == 7; }));
+        ASSERT_TRUE(settingstest::ProcessUntil([&] { return calc.TripFlags() == 23; }));
         EXPECT_EQ(calc.DestinationOnRoad(), c.onRoad);
         calc.OnTripState(7);
         ASSERT_EQ(boxes.requests.size(), 1u);
@@ -335,7 +335,7 @@ TEST_F(RoutingServiceTest, ACalculatedTripHasItsManeuversAndItsLineOnTheMap)
     ActiveRoadRouteUserData before{RouteLayerContext{}};
     calc.SetRestoring(false);
     ASSERT_EQ(calc.OnRunActiveTrip(GoTo(At(8500, 4000))), cvnCRouteCalculationManager::kSent);
-    ASSERT_TRUE(settingstest::ProcessUntil([&] { return calc.TripFlags() == 7; }));
+    ASSERT_TRUE(settingstest::ProcessUntil([&] { return calc.TripFlags() == 23; }));
 
     const cvnCDataSmartPtr<cvnRCManeuverListData_t> list = calc.GetActiveManeuverList();
     const auto* maneuvers = dynamic_cast<const RouteCalculation::ManeuverList*>(list.Get());
@@ -408,7 +408,7 @@ TEST_F(RoutingServiceTest, ACalculatedTripHasItsManeuversAndItsLineOnTheMap)
     // A new trip has a list of its own; the end of the trip takes list and line away.
     calc.SetRestoring(false);
     ASSERT_EQ(calc.OnRunActiveTrip(GoTo(At(2500, 6000))), cvnCRouteCalculationManager::kSent);
-    ASSERT_TRUE(settingstest::ProcessUntil([&] { return calc.TripFlags() == 7; }));
+    ASSERT_TRUE(settingstest::ProcessUntil([&] { return calc.TripFlags() == 23; }));
     EXPECT_FALSE(calc.GetActiveManeuverList().IsEmpty());
     EXPECT_NE(calc.GetActiveManeuverList().Get(), list.Get());
     calc.OnStopActiveTrip();

@@ -1,6 +1,6 @@
 // The routes over points on a real store: a saved route's points, bounds, length and leg
 // following; track routes (their size limit, the temporary route 24 that only a started route
-// writes and that a restore builds again) and the track preview with its conversion.
+// writes and that a restore reads as it was left) and the track preview with its conversion.
 #include "BusSettings.h"
 #include "CRouteManager.h"
 #include "PointListRoutes.h"
@@ -162,7 +162,7 @@ TEST_F(PointListRoutesTest, SavedRoutePointsBoundsAcross180AndLegFollowing)
     EXPECT_TRUE(route->GetGuidance()->Stop());
 }
 
-TEST_F(PointListRoutesTest, DeclinedTrackRouteLeavesRoute24AndARestoreBuildsItAgain)
+TEST_F(PointListRoutesTest, DeclinedTrackRouteLeavesRoute24ForTheRestore)
 {
     const Manager::UgdsID_t north = NewTrack(QStringLiteral("North"), 48.0, 600);
     const Manager::UgdsID_t south = NewTrack(QStringLiteral("South"), 40.0, 5);
@@ -194,11 +194,7 @@ TEST_F(PointListRoutesTest, DeclinedTrackRouteLeavesRoute24AndARestoreBuildsItAg
     ASSERT_TRUE(guided->GetPoint(0, point));
     EXPECT_NEAR(point.latitude, 48.0, 1e-5);
 
-    // Route 24 rewritten behind the route's back (the other track's 5 points); the restore
-    // sees the changed route and builds it from the guided track again.
-    int32_t count = 0;
-    ASSERT_NE(Store().RTE_CreateRoute(south, 500, nullptr, &count, 0), 0);
-    ASSERT_EQ(Route24Count(), 5);
+    // The restore reads the route 24 the guided route left.
     CTrackRoute restored;
     ASSERT_TRUE(restored.RestoreState(kRouteSection));
     EXPECT_EQ(restored.GetTrack(), north);
@@ -208,6 +204,49 @@ TEST_F(PointListRoutesTest, DeclinedTrackRouteLeavesRoute24AndARestoreBuildsItAg
     ASSERT_TRUE(restored.GetPoint(0, point));
     EXPECT_EQ(point.name, QStringLiteral("North"));
     EXPECT_TRUE(manager.StopActiveRoute());
+}
+
+TEST_F(PointListRoutesTest, ARestoredTrackRouteReadsRoute24AsItWasStarted)
+{
+    // Reversed: a rebuild from the track would come back forward, its index naming another point.
+    const Manager::UgdsID_t track = NewTrack(QStringLiteral("Valley"), 44.0, 8);
+    ASSERT_NE(track, 0u);
+    {
+        CRouteManager manager;
+        const RouteManager::IRoutePtr guided(RouteObjects::CreateP2PRoute(track, true));
+        ASSERT_FALSE(guided.isNull());
+        ASSERT_TRUE(manager.StartRoute(guided, false));
+        ASSERT_TRUE(guided->SaveState(kRouteSection));
+        guided->GetGuidance()->Stop();
+    }
+    const int count = Route24Count();
+    ASSERT_GT(count, 2);
+
+    CTrackRoute restored;
+    ASSERT_TRUE(restored.RestoreState(kRouteSection));
+    EXPECT_EQ(restored.GetTrack(), track);
+    EXPECT_EQ(restored.GetPointCount(), count);
+    PointInfo point;
+    ASSERT_TRUE(restored.GetPoint(0, point));
+    EXPECT_NEAR(point.latitude, 44.007, 1e-5);
+    EXPECT_EQ(point.name, QStringLiteral("Valley"));
+    EXPECT_NEAR(Route24FirstLatitude(), 44.007, 1e-5);
+}
+
+TEST_F(PointListRoutesTest, ATrackRouteBeforeItsFirstLegStepsBackToo)
+{
+    // Started at index -1: the component picks the leg; only index 0 has no previous one.
+    const Manager::UgdsID_t track = NewTrack(QStringLiteral("Ridge"), 46.0, 6);
+    const RouteManager::IRoutePtr route(RouteObjects::CreateP2PRoute(track, false));
+    ASSERT_FALSE(route.isNull());
+    ASSERT_TRUE(route->GetGuidance()->Start());
+    ASSERT_EQ(route->GetCurrentPointIndex(), -1);
+    recorder->Taken();
+    EXPECT_TRUE(route->AsPointListRoute()->PreviousPoint());
+    const std::vector<P2PRecorder::Command> commands = recorder->Taken();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].id, RouteObjects::kPreviousLeg);
+    EXPECT_TRUE(route->GetGuidance()->Stop());
 }
 
 TEST_F(PointListRoutesTest, ActiveTrackBacktrackAndThePreviewConversion)

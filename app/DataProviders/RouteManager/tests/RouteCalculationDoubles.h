@@ -53,10 +53,15 @@ public:
             outcome.route.Assign(
                 new RouteCalculation::RouteData(outcome.handle, outcome.routeType, lists, 754.0, length));
         }
+        if (maneuvers && status != 0 && status != 3)
+            outcome.maneuvers.Assign(new RouteCalculation::ManeuverList(
+                {RouteCalculation::PathManeuver{}}, outcome.handle, outcome.routeType));
         last.deliver(outcome);
     }
 
     bool routing = true;
+    // Results carry a maneuver list (of one maneuver).
+    bool maneuvers = false;
     int answer = 0;
     uint32_t lastHandle = 0;
     std::vector<Sent> sent;

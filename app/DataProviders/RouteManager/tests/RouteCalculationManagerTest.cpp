@@ -8,6 +8,9 @@
 #include "RouteManagerFixture.h"
 #include "RouteManagerServices.h"
 #include "cvnCRouteCalculationManager.h"
+#include "cvnCDataItem.h"
+#include "cvnCManager.h"
+#include "cvnMMResult.h"
 
 #include <QSignalSpy>
 
@@ -91,6 +94,24 @@ protected:
     MessageBoxRecorder boxes;
     std::unique_ptr<cvnCRouteCalculationManager> calc;
 };
+
+TEST_F(RouteManagerTest, InitActivatesThePositioningMatchResult)
+{
+    // The positioning component declares its map-match result; the calculation manager's Init
+    // activates it, so that readers get it and positioning publishes it.
+    constexpr uint32_t kMatchResult = 0x02000007;
+    auto* positioning = new cvnBCComponent;
+    ASSERT_EQ(cvnCManager::RegisterComponent(0x02000000, positioning), 0);
+    cvnCDataItem<cvnMMResult_t> published(kMatchResult, true);
+    ASSERT_EQ(positioning->DeclareData(kMatchResult), 0);
+    positioning->SetDataObject(kMatchResult, &published);
+    cvnCDataItem<cvnMMResult_t> read(kMatchResult, true);
+    EXPECT_NE(cvnCManager::GetData(&read), 0);
+    cvnCRouteCalculationManager calc;
+    calc.Init();
+    EXPECT_EQ(cvnCManager::GetData(&read), 0);
+    positioning->SetDataObject(kMatchResult, nullptr);
+}
 
 TEST_F(CalculationManagerTest, RequestCodesFollowTheMethodTheRouteAndTheService)
 {
@@ -272,6 +293,31 @@ TEST_F(CalculationManagerTest, TripFlagsBecomeThreeWhenTheActiveRouteArrives)
     // The stopped trip's result comes too late.
     service.Answer(Outcome::kActiveTrip, 2);
     EXPECT_EQ(active.count(), 1);
+}
+
+TEST_F(CalculationManagerTest, TheManeuverListSetsBitTwoAndOnlyAWholeOneBitFour)
+{
+    // Bit 16 ends the map view's pause before each redraw.
+    const struct Case {
+        int32_t status;
+        std::vector<int> flags;
+    } cases[] = {
+        {2, {1, 3, 3 | 4 | 16}},
+        {1, {1, 1 | 4}},
+    };
+    service.maneuvers = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        calc->OnRoutingMethodChanged(0);
+        OnRoad();
+        QSignalSpy trip(calc.get(), &cvnCRouteCalculationManager::ActiveTripStatus);
+        Run(GotoRoute(47.5, 8.75));
+        service.Answer(Outcome::kActiveTrip, c.status);
+        EXPECT_EQ(Ints(trip), c.flags);
+        EXPECT_EQ(calc->TripFlags(), c.flags.back());
+        EXPECT_FALSE(calc->GetActiveManeuverList().IsEmpty());
+        calc->OnStopActiveTrip();
+    }
 }
 
 TEST_F(CalculationManagerTest, TheShortDistanceQuestionComesOncePerTripInTheUserUnits)
