@@ -5,6 +5,7 @@
 #include "MapRouteLinks.h"
 #include "MapServiceLinks.h"
 #include "RouteManagerHelpers.h"
+#include "RouteViewProviders.h"
 #include "SettingsAccessors.h"
 #include "TrackInterfaces.h"
 #include "UgdsManager.h"
@@ -198,16 +199,40 @@ RouteManager::IRoutePtr ProgramMapMenuLink::ActiveRoute() { return ManagerActive
 
 void ProgramMapMenuLink::GotoPrevPoint()
 {
-    const RouteManager::IRoutePtr route = ManagerActiveRoute();
-    if (RouteManager::IPointListRoute* points = route ? route->AsPointListRoute() : nullptr)
-        points->PreviousPoint();
+    if (const RouteManager::IRoutePtr route = ManagerActiveRoute()) {
+        CRouteViewProviderBase view;
+        view.SetRoute(route);
+        view.PreviousPoint();
+    }
 }
 
 void ProgramMapMenuLink::GotoNextPoint()
 {
+    if (const RouteManager::IRoutePtr route = ManagerActiveRoute()) {
+        CRouteViewProviderBase view;
+        view.SetRoute(route);
+        view.NextPoint();
+    }
+}
+
+bool ProgramMapMenuLink::HasPrevPoint()
+{
     const RouteManager::IRoutePtr route = ManagerActiveRoute();
-    if (RouteManager::IPointListRoute* points = route ? route->AsPointListRoute() : nullptr)
-        points->NextPoint();
+    if (!route)
+        return false;
+    CRouteViewProviderBase view;
+    view.SetRoute(route);
+    return view.HasPreviousPoint();
+}
+
+bool ProgramMapMenuLink::HasNextPoint()
+{
+    const RouteManager::IRoutePtr route = ManagerActiveRoute();
+    if (!route)
+        return false;
+    CRouteViewProviderBase view;
+    view.SetRoute(route);
+    return view.HasNextPoint();
 }
 
 bool ProgramMapMenuLink::ActiveRouteBounds(double box[4])

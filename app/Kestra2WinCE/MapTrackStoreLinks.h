@@ -56,8 +56,11 @@ private:
 class ProgramMapMenuLink final : public IMapMenuLink {
 public:
     RouteManager::IRoutePtr ActiveRoute() override;
+    // The point actions follow the route view's rules: a track route steps no points.
     void GotoPrevPoint() override;
     void GotoNextPoint() override;
+    bool HasPrevPoint() override;
+    bool HasNextPoint() override;
     bool ActiveRouteBounds(double box[4]) override;
     // 0 without an active route; 1 with one (the turns' state stays with the vehicle side).
     int RouteState() override;

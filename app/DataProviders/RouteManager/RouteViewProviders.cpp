@@ -200,7 +200,7 @@ QString CRouteViewProviderBase::GetElevationText()
         return destination ? destination->GetAltitudeDifferenceText() : QString();
     }
     IUnitFormatter* formatter = GetUnitFormatter();
-    return formatter != nullptr ? formatter->FormatElevation(m_info->GetElevationChange(), true) : QString();
+    return formatter != nullptr ? formatter->FormatElevation(m_info->GetElevationChange(), false) : QString();
 }
 
 bool CRouteViewProviderBase::GetBounds(RouteManager::RouteCorner& northWest, RouteManager::RouteCorner& southEast) const

@@ -2,8 +2,10 @@
 // saved from the map as a new stored track and found again, a track read through the map that
 // outlives the provider it came from, a stored track's details opened from the map, the quick
 // waypoint, nothing through a closed store, the
-// menu's questions without a route, and the installations that take back only their own links.
+// menu's questions without a route, the menu's route points by the route's kind, and the
+// installations that take back only their own links.
 #include "MapObjectStoreLinks.h"
+#include "MapServiceLinks.h"
 #include "MapTrackStoreLinks.h"
 #include "ProductConfig.h"
 #include "TrackDetailPages.h"
@@ -329,6 +331,89 @@ TEST_F(MapTrackStoreLinksTest, TheMenuSeesAStoredWaypointUntilItIsDeleted)
     EXPECT_FALSE(menu.ObjectExists(0));
     ASSERT_EQ(waypoint->Delete(), 0);
     EXPECT_FALSE(menu.ObjectExists(id));
+}
+
+// A route of three points of a given kind, standing at one of them.
+class ThreePointRoute : public RouteManager::IPointListRoute {
+public:
+    ThreePointRoute(int type, int index) : m_type(type), m_index(index) {}
+    int GetPointCount() const override { return 3; }
+    int GetRouteType() const override { return m_type; }
+    bool SaveState(int) const override { return true; }
+    bool RestoreState(int) override { return true; }
+    bool GetPoint(int index, PointInfo& point) const override
+    {
+        if (index < 0 || index >= 3)
+            return false;
+        point.latitude = 46.5 + 0.01 * index;
+        point.longitude = 7.25;
+        return true;
+    }
+    const RouteManager::IPointListRoute* AsPointListRoute() const override { return this; }
+    RouteManager::IPointListRoute* AsPointListRoute() override { return this; }
+    int GetCurrentPointIndex() const override { return m_index; }
+    UgdsManager::UgdsID_t GetRouteId() const override { return 7; }
+    bool PreviousPoint() override { return SetCurrentPoint(m_index - 1); }
+    bool NextPoint() override { return SetCurrentPoint(m_index + 1); }
+    bool SetCurrentPoint(int index) override
+    {
+        if (index < 0 || index >= 3)
+            return false;
+        m_index = index;
+        return true;
+    }
+    bool NeedsConversion() const override { return false; }
+    RouteManager::IRoutePtr Convert() override { return {}; }
+
+private:
+    int m_type;
+    int m_index;
+};
+
+// The route manager's side: only its active route.
+class ActiveRouteManagerLink : public IRouteManagerLink {
+public:
+    int StopActiveRoute() override { return 0; }
+    bool HasActiveRoute() override { return !route.isNull(); }
+    RouteManager::IRoutePtrConst GetActiveRoute() override { return route; }
+    RouteManager::IRoutePtr route;
+};
+
+// The menu offers and steps the points the route view offers: none along a track route.
+TEST_F(MapTrackStoreLinksTest, TheMenuStepsTheActiveRoutesPointsByItsKind)
+{
+    ActiveRouteManagerLink manager;
+    SetRouteManagerLink(&manager);
+    ProgramMapMenuLink menu;
+    const struct Case {
+        const char* name;
+        int type;
+        int index;
+        bool previous;
+        bool next;
+        int afterNext;
+    } cases[] = {
+        {"saved, first", RouteManager::kSavedRoute, 0, false, true, 1},
+        {"saved, middle", RouteManager::kSavedRoute, 1, true, true, 2},
+        {"saved, last", RouteManager::kSavedRoute, 2, true, false, 2},
+        {"track, first", RouteManager::kTrackRoute, 0, false, false, 0},
+        {"track, middle", RouteManager::kTrackRoute, 1, false, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* route = new ThreePointRoute(c.type, c.index);
+        manager.route = RouteManager::IRoutePtr(route);
+        EXPECT_EQ(menu.HasPrevPoint(), c.previous);
+        EXPECT_EQ(menu.HasNextPoint(), c.next);
+        menu.GotoNextPoint();
+        EXPECT_EQ(route->GetCurrentPointIndex(), c.afterNext);
+        menu.GotoPrevPoint();
+        EXPECT_EQ(route->GetCurrentPointIndex(), c.type == RouteManager::kTrackRoute ? c.index : c.afterNext - 1);
+    }
+    manager.route.reset();
+    EXPECT_FALSE(menu.HasPrevPoint());
+    EXPECT_FALSE(menu.HasNextPoint());
+    SetRouteManagerLink(nullptr);
 }
 
 TEST_F(MapTrackStoreLinksTest, TheInstallationsTakeBackOnlyTheirOwnLinks)

@@ -107,8 +107,8 @@ RouteTarget ReadRouteTarget()
     const int current = route->GetCurrentPointIndex();
     if (current < 0)
         return target;
-    target.hasPrev = current > 0;
-    target.hasNext = current + 1 < route->GetPointCount();
+    target.hasPrev = link->HasPrevPoint();
+    target.hasNext = link->HasNextPoint();
     PointInfo point;
     if (route->GetPoint(current, point) && (point.objectType == kWaypointPoint || point.objectType == kGeocachePoint) &&
         link->ObjectExists(point.objectId)) {

@@ -21,6 +21,10 @@ public:
     // The active route's previous (next) point made the current one.
     virtual void GotoPrevPoint() = 0;
     virtual void GotoNextPoint() = 0;
+    // Whether the active route view offers a point before (after) the current one; a link that
+    // leaves them out offers none.
+    virtual bool HasPrevPoint() { return false; }
+    virtual bool HasNextPoint() { return false; }
     // West, north, east, south in degrees; false when there is no active route.
     virtual bool ActiveRouteBounds(double box[4]) = 0;
     // The vehicle side's route state: 0 none, 1, 2 (guided with its turns known).

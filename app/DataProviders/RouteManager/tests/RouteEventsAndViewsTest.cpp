@@ -173,7 +173,8 @@ TEST_F(RouteViewsTest, PreviewTextsOfASavedAndAGoToRoute)
 
     preview.SetRoute(Listed(RouteManager::kSavedRoute, 3, 0));
     EXPECT_EQ(preview.DistanceText(), QStringLiteral("12345 m"));
-    EXPECT_EQ(preview.AddInfoText(), QStringLiteral("120 mw"));
+    // The elevation change as a value with its decimals, not rounded to whole units.
+    EXPECT_EQ(preview.AddInfoText(), QStringLiteral("120 me"));
     EXPECT_EQ(preview.NameText(), QStringLiteral("Summit"));
     EXPECT_EQ(preview.DescriptionText(), QStringLiteral("the top"));
     EXPECT_EQ(distance.texts.last(), QStringLiteral("12345 m"));
@@ -208,7 +209,7 @@ TEST_F(RouteViewsTest, AFinalPreviewResultShowsTravelTimeAndDistance)
     preview.SetRoute(Listed(RouteManager::kSavedRoute, 3, 0));
     ASSERT_TRUE(preview.ConnectAddInfo(&info, SLOT(Take(QString))));
     ASSERT_TRUE(preview.ConnectDistance(&distance, SLOT(Take(QString))));
-    EXPECT_EQ(preview.AddInfoText(), QStringLiteral("120 mw"));
+    EXPECT_EQ(preview.AddInfoText(), QStringLiteral("120 me"));
     service.Answer(RouteCalculation::Outcome::kPreview, 2, 0, 2500.0);
     EXPECT_EQ(preview.AddInfoText(), QStringLiteral("754s"));
     EXPECT_EQ(preview.DistanceText(), QStringLiteral("2500 m"));

@@ -277,6 +277,13 @@ public:
     RouteManager::IRoutePtr ActiveRoute() override { return activeRoute; }
     void GotoPrevPoint() override { g_log.push_back("prev point"); }
     void GotoNextPoint() override { g_log.push_back("next point"); }
+    // The route's points either side of its current one.
+    bool HasPrevPoint() override { return activeRoute != nullptr && activeRoute->GetCurrentPointIndex() > 0; }
+    bool HasNextPoint() override
+    {
+        return activeRoute != nullptr && activeRoute->GetCurrentPointIndex() >= 0 &&
+               activeRoute->GetCurrentPointIndex() + 1 < activeRoute->GetPointCount();
+    }
     bool ActiveRouteBounds(double box[4]) override
     {
         if (!activeBox)

@@ -120,6 +120,13 @@ public:
     RouteManager::IRoutePtr ActiveRoute() override { return route; }
     void GotoPrevPoint() override { log.push_back("prev point"); }
     void GotoNextPoint() override { log.push_back("next point"); }
+    // The route's points either side of its current one.
+    bool HasPrevPoint() override { return route != nullptr && route->GetCurrentPointIndex() > 0; }
+    bool HasNextPoint() override
+    {
+        return route != nullptr && route->GetCurrentPointIndex() >= 0 &&
+               route->GetCurrentPointIndex() + 1 < route->GetPointCount();
+    }
     bool ActiveRouteBounds(double box[4]) override
     {
         box[0] = box[1] = box[2] = box[3] = 0.0;
