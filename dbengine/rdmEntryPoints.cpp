@@ -32,6 +32,19 @@ private:
     int32_t m_status;
 };
 
+// A call on the task alone (no database number).
+template <typename Work>
+int32_t RunTask(rdmTask task, Work&& work)
+{
+    CCall call(task, -3);
+    if (!call.Entered()) {
+        return call.Status();
+    }
+    return call.Leave(work(call.Task()));
+}
+
+// A call on a database. The number -3 passes the task entry without a database, so with
+// nothing open there are no tables to work on.
 template <typename Work>
 int32_t Run(rdmTask task, int dbn, Work&& work)
 {
@@ -39,7 +52,8 @@ int32_t Run(rdmTask task, int dbn, Work&& work)
     if (!call.Entered()) {
         return call.Status();
     }
-    return call.Leave(work(call.Task()));
+    RdmTaskData& t = call.Task();
+    return call.Leave(t.descriptor == nullptr ? rdmTasks::Record(kRdmDbNotOpen, &t) : work(t));
 }
 
 int32_t Fail(RdmTaskData& task, int32_t code)
@@ -74,6 +88,17 @@ int32_t Resolve(rdmTask& task)
     return kRdmOkay;
 }
 
+// The task entry of a call on a database that does not leave the task; -1 with nothing open
+// (also for the number -3).
+int32_t EnterDatabase(rdmTask& task, int dbn)
+{
+    const int32_t status = rdmTasks::Enter(task, dbn);
+    if (status != kRdmOkay) {
+        return status;
+    }
+    return task->descriptor == nullptr ? Fail(*task, kRdmDbNotOpen) : kRdmOkay;
+}
+
 // (file, slot) becomes the current record as d_crset makes it.
 int32_t MakeCurrent(RdmTaskData& task, uint32_t file, uint32_t slot)
 {
@@ -98,7 +123,7 @@ int32_t MakeCurrent(RdmTaskData& task, uint32_t file, uint32_t slot)
 
 int32_t d_setpages(int32_t dbPages, int32_t keyPages, rdmTask task)
 {
-    return Run(task, -3, [&](RdmTaskData& t) {
+    return RunTask(task, [&](RdmTaskData& t) {
         if (dbPages > kMaxPages || keyPages > kMaxPages) {
             return Fail(t, kRdmBadNumber);
         }
@@ -108,7 +133,7 @@ int32_t d_setpages(int32_t dbPages, int32_t keyPages, rdmTask task)
 
 int32_t d_open(const char* names, const char* mode, rdmTask task)
 {
-    return Run(task, -3, [&](RdmTaskData& t) {
+    return RunTask(task, [&](RdmTaskData& t) {
         if (t.dbCount > 0) {
             rdmDictionary::CloseAll(t);
         }
@@ -132,7 +157,7 @@ int32_t d_open(const char* names, const char* mode, rdmTask task)
 
 int32_t d_close(rdmTask task)
 {
-    return Run(task, -3, [](RdmTaskData& t) {
+    return RunTask(task, [](RdmTaskData& t) {
         if (t.dbCount > 0) {
             rdmDictionary::CloseAll(t);
         }
@@ -154,7 +179,7 @@ int32_t d_clone(rdmTask task, rdmTask source)
     if (source == kRdmDefaultTask) {
         source = rdmTasks::DefaultTask();
     }
-    return Run(task, -3, [&](RdmTaskData& t) {
+    return RunTask(task, [&](RdmTaskData& t) {
         if (source == nullptr || source == &t) {
             return Fail(t, kRdmInvalidTask);
         }
@@ -164,7 +189,7 @@ int32_t d_clone(rdmTask task, rdmTask source)
 
 int32_t d_dbnum(const char* name, rdmTask task)
 {
-    return Run(task, -3, [&](RdmTaskData& t) {
+    return RunTask(task, [&](RdmTaskData& t) {
         const int32_t found = rdmDictionary::Find(t, name);
         if (found == kRdmInvalidDb) {
             // Not finding a name is an answer, not an error to report.
@@ -177,7 +202,7 @@ int32_t d_dbnum(const char* name, rdmTask task)
 
 int32_t d_setdb(int dbn, rdmTask task)
 {
-    return Run(task, -3, [&](RdmTaskData& t) {
+    return RunTask(task, [&](RdmTaskData& t) {
         if (dbn < 0 || dbn >= t.dbCount) {
             return Fail(t, kRdmInvalidDb);
         }
@@ -188,7 +213,7 @@ int32_t d_setdb(int dbn, rdmTask task)
 
 int32_t d_dbtmp(const char* directory, rdmTask task)
 {
-    return Run(task, -3, [&](RdmTaskData& t) {
+    return RunTask(task, [&](RdmTaskData& t) {
         if (directory == nullptr) {
             return Fail(t, kRdmInvalidPointer);
         }
@@ -573,7 +598,7 @@ int32_t rdmDecodeDba(rdmDba dba, int16_t* file, uint32_t* slot)
 int32_t rdmBeginRecordAt(int dbn, uint32_t file, uint32_t slot, rdmTask task)
 {
     rdmTasks::CDefaultTaskHold hold(task);
-    const int32_t status = rdmTasks::Enter(task, dbn);
+    const int32_t status = EnterDatabase(task, dbn);
     return status != kRdmOkay ? status : MakeCurrent(*task, file, slot);
 }
 
@@ -642,7 +667,7 @@ int32_t rdmEnd(rdmTask task)
 int32_t rdmReadRecordAt(int32_t field, void* buffer, size_t size, int dbn, uint32_t file, uint32_t slot, rdmTask task)
 {
     rdmTasks::CDefaultTaskHold hold(task);
-    int32_t status = rdmTasks::Enter(task, dbn);
+    int32_t status = EnterDatabase(task, dbn);
     if (status != kRdmOkay) {
         return status;
     }

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 using namespace cvnDbTesting;
@@ -201,6 +202,51 @@ TEST_F(DbTasks, TheDefaultTaskIsMadeOnFirstUseAndClosedByMinusOne)
     EXPECT_EQ(rdmTasks::DefaultTask(), nullptr);
     EXPECT_EQ(d_closetask(kRdmDefaultTask), kRdmInvalidTask);
     EXPECT_EQ(rdmPort::EngineStarts(), 0);
+}
+
+// The number -3 passes the task entry without a database; a call that works on a database
+// then finds none open and says so instead of reading tables that do not exist.
+TEST_F(DbTasks, CallsOnADatabaseWithNothingOpenFailEvenWithoutADatabaseNumber)
+{
+    rdmTask task = OpenTask();
+    rdmDba dba = 1;
+    int32_t value = 0;
+    uint8_t buffer[64] = {};
+    rdmDba* snapshot = nullptr;
+    const struct {
+        const char* call;
+        std::function<int32_t()> run;
+    } cases[] = {
+        {"d_crget", [&] { return d_crget(&dba, task, -3); }},
+        {"d_crset", [&] { return d_crset(&dba, task, -3); }},
+        {"d_crtype", [&] { return d_crtype(&value, task, -3); }},
+        {"d_crread", [&] { return d_crread(kTownName, buffer, sizeof buffer, task, -3); }},
+        {"d_csoget", [&] { return d_csoget(kTownsSet, &dba, task, -3); }},
+        {"d_setoo", [&] { return d_setoo(kTownsSet, kRegionsSet, task, -3); }},
+        {"d_rdcurr", [&] { return d_rdcurr(&snapshot, &value, task, -3); }},
+        {"d_recfrst", [&] { return d_recfrst(kTown, task, -3); }},
+        {"d_recnext", [&] { return d_recnext(task, -3); }},
+        {"d_recread", [&] { return d_recread(buffer, sizeof buffer, task, -3); }},
+        {"d_findfm", [&] { return d_findfm(kTownsSet, task, -3); }},
+        {"d_recnum", [&] { return d_recnum(&value, kTown, task, -3); }},
+        {"d_iclose", [&] { return d_iclose(task, -3); }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.run(), kRdmDbNotOpen) << c.call;
+        const std::vector<Report> reports = TakeReports();
+        ASSERT_EQ(reports.size(), 1u) << c.call;
+        EXPECT_EQ(reports[0].code, kRdmDbNotOpen) << c.call;
+    }
+    // The bulk reads' entry fails the same way; it does not leave the task.
+    EXPECT_EQ(rdmBeginRecordAt(-3, 1, 1, task), kRdmDbNotOpen);
+    EXPECT_EQ(rdmReadRecordAt(kTownName, buffer, sizeof buffer, -3, 1, 1, task), kRdmDbNotOpen);
+    EXPECT_TRUE(TakeReports().empty());
+
+    // With a database open, -3 works on the one whose tables are loaded.
+    rdmTask open = OpenTowns();
+    EXPECT_EQ(d_recfrst(kRegion, open, -3), 0);
+    EXPECT_EQ(d_crread(kRegionName, buffer, sizeof buffer, open, -3), 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(buffer), "Region 0");
 }
 
 TEST_F(DbTasks, TemporaryDirectoryLimits)
