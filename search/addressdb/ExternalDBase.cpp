@@ -463,13 +463,9 @@ void ExternalDBase::LinkLayout(uint16_t d, const CExternalDbLayout& layout, uint
         });
     }
     each(layout.tables[CExternalDbLayout::kExtendedAddress], [&](MainLayRecord& table, uint16_t field) {
-        if (table.ZipTable() == nullptr || table.ZipField() == MainLayRecord::kNoIndex || field == table.ZipField()) {
-            return;
-        }
-        if (table.AddFieldsField() == field) {
+        if (table.SetRangeField(field) && table.AddFieldsField() == field) {
             table.SetAddFieldsLink(table.AddFieldsTable(), MainLayRecord::kNoIndex);
         }
-        table.SetRangeField(field);
     });
 }
 
