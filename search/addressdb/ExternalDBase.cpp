@@ -372,12 +372,14 @@ bool ExternalDBase::CountTables(const std::vector<DatabaseInfo>& infos, const CE
                 z = zip.zipUsesPlaceIndex == 0 ? 2 : zip.placeUsesZipIndex == 0 ? 5 : 6;
             }
         }
-        // A count that would be negative names record types the database does not have.
+        // The rest truncates toward zero: a few record types short of the special groups still
+        // leave the POI and help tables counted. A negative count names tables that cannot be.
         const int32_t rest = infos[d].recordCount - 5 * p - 5 * h - 3 * m - z;
-        if (rest < 0) {
+        const int32_t tables = p + h + rest / 3;
+        if (tables < 0) {
             return false;
         }
-        const uint32_t count = static_cast<uint32_t>(p + h + rest / 3);
+        const auto count = static_cast<uint32_t>(tables);
         total += count;
         if (total > kMaxTables) {
             return false;
@@ -461,13 +463,9 @@ void ExternalDBase::LinkLayout(uint16_t d, const CExternalDbLayout& layout, uint
         });
     }
     each(layout.tables[CExternalDbLayout::kExtendedAddress], [&](MainLayRecord& table, uint16_t field) {
-        if (table.ZipTable() == nullptr || table.ZipField() == MainLayRecord::kNoIndex || field == table.ZipField()) {
-            return;
-        }
-        if (table.AddFieldsField() == field) {
+        if (table.SetRangeField(field) && table.AddFieldsField() == field) {
             table.SetAddFieldsLink(table.AddFieldsTable(), MainLayRecord::kNoIndex);
         }
-        table.SetRangeField(field);
     });
 }
 

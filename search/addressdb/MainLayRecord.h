@@ -320,8 +320,9 @@ public:
     bool SetZipLink(ZipCityTbl* zip, CPlaceIndexTable* places, uint16_t zipField);
     bool SetAddFieldsLink(ILayerAddFields* table, uint16_t field);
     void SetSimpleAddressFields(uint16_t fromField, uint16_t toField);
-    // Creates the house-number range object over the additional-fields table and the zip/city
-    // table.
+    // Sets the range field and, when the reader has a zip/city table and a zip field other than
+    // it, creates the house-number range object over the additional-fields table and the
+    // zip/city table. True with a range object.
     bool SetRangeField(uint16_t field);
     // Sets the name group's address-information flag when there is a range object and field.
     void MarkAddressInfo();

@@ -602,11 +602,13 @@ bool MainLayRecord::SetRangeField(uint16_t field)
     if (!m_fields.empty()) {
         return false;
     }
-    if (m_range == nullptr) {
+    m_rangeField = field;
+    // The numbers' places are zip/city records: a range needs the record's own zip reference,
+    // in a field of its own (a range field on the zip field fails the validity test).
+    if (m_range == nullptr && m_zip != nullptr && m_zipField != kNoIndex && field != m_zipField) {
         m_range = std::make_unique<CAddressRange>(m_addFields, m_zip);
     }
-    m_rangeField = field;
-    return true;
+    return m_range != nullptr;
 }
 
 void MainLayRecord::MarkAddressInfo()

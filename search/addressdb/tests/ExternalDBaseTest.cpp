@@ -423,7 +423,13 @@ TEST_F(HandleTest, TableCountsFollowTheLayoutOfEachDatabase)
          {PoiGroup(), PoiGroup(), LayerGroup({"Ash"}), ZipGroup(), LayerGroup({"Elm"}), LayerGroup({"Oak"})},
          {.poi = 0, .help = 1, .zipGroup = 3, .addFieldsGroup = 5},
          true, 4},
-        {"a POI table the record types cannot hold: negative count", {LayerGroup({"Ash"})}, {.poi = 0}, false, 0},
+        {"a POI table the record types cannot hold", {LayerGroup({"Ash"})}, {.poi = 0}, false, 0},
+        {"a POI index past the tables: the short rest truncates toward zero", {LayerGroup({"Ash"})}, {.poi = 5}, true,
+         1},
+        {"more special groups than record types: a negative count",
+         {LayerGroup({"Ash"})},
+         {.poi = 0, .help = 1, .zipGroup = 0, .addFieldsGroup = 0},
+         false, 0},
         {"a pure zip group running past the record types",
          {LayerGroup({"Ash"}), LayerGroup({"Elm"})},
          {.zipGroup = 0, .places = 3},
@@ -639,12 +645,15 @@ TEST_F(HandleTest, OnlyTheOpeningSetsTheAddressInformationFlag)
     const std::string path = Write("flags", {LayerGroup({"Ash"}), ZipGroup(), LayerGroup({"Birch"})});
     CNameGroupTable& streets = Group(0, 0);
     CNameGroupTable& plain = Group(0, 1);
-    const Layout layout{.zipGroup = 1, .zipPairs = {{0, 0}, {1, 0}}, .rangePairs = {{0, 1}, {1, 0}}};
+    const Layout layout{.zipGroup = 1, .zipPairs = {{0, 0}}, .rangePairs = {{0, 1}, {1, 1}}};
     ExternalDBase& owner = Open({path}, {layout});
     ASSERT_TRUE(owner.IsValidate());
     EXPECT_EQ(streets.addressInfo, 1) << "a range object and field";
-    EXPECT_EQ(plain.addressInfo, 0) << "the range field is the zip field";
     EXPECT_NE(owner.LayerTable(0)->Range(), nullptr);
+    EXPECT_EQ(plain.addressInfo, 0) << "a range field without a zip link";
+    EXPECT_EQ(owner.LayerTable(1)->Range(), nullptr);
+    EXPECT_EQ(owner.LayerTable(1)->RangeField(), 1u) << "the field stays, unexpanded";
+    EXPECT_EQ(owner.LayerTable(1)->GetLogicalFieldCount(), 2u);
 
     // Other threads read the flags while sessions clone: a clone writes none of them.
     streets.addressInfo = 0;
@@ -653,6 +662,17 @@ TEST_F(HandleTest, OnlyTheOpeningSetsTheAddressInformationFlag)
     ASSERT_TRUE(clone->IsValidate());
     EXPECT_NE(clone->LayerTable(0)->Range(), nullptr);
     EXPECT_EQ(streets.addressInfo, 0);
+}
+
+TEST_F(HandleTest, ARangeFieldOnTheZipFieldFailsTheOpening)
+{
+    const std::string path = Write("rangezip", {LayerGroup({"Ash"}), ZipGroup(), LayerGroup({"Birch"})});
+    Group(0, 0);
+    Group(0, 1);
+    ExternalDBase& handle = Open({path}, {Layout{.zipGroup = 1, .zipPairs = {{0, 0}, {1, 0}},
+                                                 .rangePairs = {{0, 1}, {1, 0}}}});
+    EXPECT_FALSE(handle.IsValidate()) << "table 1 fails its validity test";
+    EXPECT_TRUE(g_log.empty());
 }
 
 TEST_F(HandleTest, SimpleAddressFieldsOnlyBelowTheLogicalFieldCount)
@@ -1015,7 +1035,7 @@ TEST_F(HandleTest, AnAddressSearcherOpensOverAMapSessionsAddressTable)
     const std::string path = Write("searched", {LayerGroup({"Ash"}), ZipGroup(), LayerGroup({"Birch", "Cedar"})});
     Group(0, 0);
     Group(0, 1);
-    const Layout layout{.zipGroup = 1, .zipPairs = {{0, 0}, {1, 0}}, .rangePairs = {{0, 0}, {1, 1}}};
+    const Layout layout{.zipGroup = 1, .zipPairs = {{0, 0}, {1, 0}}, .rangePairs = {{1, 1}}};
     ExternalDBase& handle = Open({path}, {layout});
     ASSERT_TRUE(handle.IsValidate());
     SessionOverHandle over(handle);
@@ -1269,7 +1289,7 @@ TEST_F(HandleTest, TheAddressIndexReadsOverAMapSession)
     Group(0, 1);
     Group(1, 0).mapNumber = 7;
     Group(1, 1).mapNumber = 7;
-    const Layout layout{.zipGroup = 1, .zipPairs = {{0, 0}, {1, 0}}, .rangePairs = {{0, 0}, {1, 1}}};
+    const Layout layout{.zipGroup = 1, .zipPairs = {{0, 0}, {1, 0}}, .rangePairs = {{1, 1}}};
     ExternalDBase& handle = Open({north, south}, {layout, layout});
     ASSERT_TRUE(handle.IsValidate());
 
