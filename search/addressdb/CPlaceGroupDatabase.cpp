@@ -42,6 +42,12 @@ std::string Folder(const char* path)
     return folder.c_str() != nullptr ? folder.c_str() : "";
 }
 
+// The holder is one engine word that holds the work area (or null: the task reserves its own).
+void* HeldWorkArea(void* holder)
+{
+    return holder != nullptr ? *static_cast<void**>(holder) : nullptr;
+}
+
 std::string Join(const std::string& folder, const char* name)
 {
     CRefStrStd joined;
@@ -226,7 +232,7 @@ void CPlaceGroupDatabase::FreeCursors()
     m_zipMode = false;
 }
 
-bool CPlaceGroupDatabase::Open(void* workArea)
+bool CPlaceGroupDatabase::Open(void* holder)
 {
     if (m_opened || m_task != nullptr) {
         return m_opened;
@@ -241,7 +247,7 @@ bool CPlaceGroupDatabase::Open(void* workArea)
     if (value[0] == '\0') {
         return false;
     }
-    if (!OpenDatabase(Join(folder, value).c_str(), workArea)) {
+    if (!OpenDatabase(Join(folder, value).c_str(), holder)) {
         return false;
     }
     // Collation, zip rule and sort order of the zip table.
@@ -288,10 +294,10 @@ bool CPlaceGroupDatabase::Open(void* workArea)
     return m_opened;
 }
 
-bool CPlaceGroupDatabase::OpenDatabase(const char* path, void* workArea)
+bool CPlaceGroupDatabase::OpenDatabase(const char* path, void* holder)
 {
     IEngDbCalls& db = EngDbCalls();
-    if (db.OpenTask(&m_task, workArea) != 0) {
+    if (db.OpenTask(&m_task, HeldWorkArea(holder)) != 0) {
         m_task = nullptr;
         return false;
     }
@@ -346,7 +352,7 @@ void CPlaceGroupDatabase::CreateCursors(uint16_t collation)
     }
 }
 
-CPlaceGroupDatabase* CPlaceGroupDatabase::Clone(void* workArea)
+CPlaceGroupDatabase* CPlaceGroupDatabase::Clone(void* holder)
 {
     if (!m_opened) {
         return nullptr;
@@ -357,12 +363,15 @@ CPlaceGroupDatabase* CPlaceGroupDatabase::Clone(void* workArea)
     }
     IEngDbCalls& db = EngDbCalls();
     EngDbTask task = nullptr;
-    (void)workArea;   // the engine's clone reserves the new task's own work area
-    if (db.Clone(&task, m_task) != 0) {
+    if (db.OpenTask(&task, HeldWorkArea(holder)) != 0 || task == nullptr) {
         delete clone;
         return nullptr;
     }
-    clone->m_task = task;
+    clone->m_task = task;   // the clone's destructor closes it
+    if (db.CloneOnto(task, m_task) != 0) {
+        delete clone;
+        return nullptr;
+    }
     clone->m_databaseOpen = true;
     clone->m_clone = true;
     clone->m_database = m_database;

@@ -78,9 +78,11 @@ public:
     CPlaceGroupDatabase(const CPlaceGroupDatabase&) = delete;
     CPlaceGroupDatabase& operator=(const CPlaceGroupDatabase&) = delete;
 
-    bool Open(void* workArea);
-    // Null unless opened, or when the clone cannot be made.
-    CPlaceGroupDatabase* Clone(void* workArea);
+    // holder: a one-word engine block whose word is the decompression work area of the task
+    // (null: the task reserves its own), as the map context makes it.
+    bool Open(void* holder);
+    // On a task of the holder's work area; null unless opened, or when the clone cannot be made.
+    CPlaceGroupDatabase* Clone(void* holder);
     bool IsOpen() const { return m_opened; }
 
     bool UseNameCursor();
@@ -124,7 +126,7 @@ private:
         CPlaceGroupDatabase& m_db;
     };
 
-    bool OpenDatabase(const char* path, void* workArea);
+    bool OpenDatabase(const char* path, void* holder);
     void CreateCursors(uint16_t collation);
     void FreeCursors();
     bool Take(int ok);

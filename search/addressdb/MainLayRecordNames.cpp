@@ -341,26 +341,26 @@ void MainLayRecord::RefineNameMatch(const char* composite, int* matched)
         cursor.GoTo(start);
         return false;
     };
+    // A part that no record has leaves the cursor where its step began; the later parts are
+    // still looked for among the records matched so far.
+    bool typeMissing = false;
     if (type != nullptr && *type != '\0') {
-        if (!step(kType, type)) {
-            if (matched != nullptr) {
-                *matched = 0;
-            }
-            return;
+        typeMatched = step(kType, type);
+        typeMissing = !typeMatched;
+        if (typeMatched) {
+            grown += kTypeMark;
+            grown += type;
         }
-        typeMatched = true;
-        grown += kTypeMark;
-        grown += type;
     }
     if (prefix != nullptr && *prefix != '\0') {
-        if (!step(kPrefix, prefix)) {
-            return;
+        prefixMatched = step(kPrefix, prefix);
+        if (prefixMatched) {
+            grown += kPrefixMark;
+            grown += prefix;
         }
-        prefixMatched = true;
-        grown += kPrefixMark;
-        grown += prefix;
     }
-    if (suffix != nullptr && *suffix != '\0' && !step(kSuffix, suffix) && matched != nullptr) {
+    const bool suffixMissing = suffix != nullptr && *suffix != '\0' && !step(kSuffix, suffix);
+    if ((typeMissing || suffixMissing) && matched != nullptr) {
         *matched = 0;
     }
 }

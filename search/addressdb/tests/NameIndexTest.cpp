@@ -489,6 +489,34 @@ TEST_F(NameSearchTest, TypedNamesAreFoundByTheirPartsAndRefined)
     EXPECT_STREQ(joined, "Main ST NE");
 }
 
+// A part that no record has does not end the refinement: the later parts are still looked for
+// among the records matched so far, and a missing suffix leaves the match unmatched.
+TEST_F(NameSearchTest, AMissingPartLeavesTheLaterPartsToBeMatched)
+{
+    MainLayRecord& reader = Names({"Elm", "Main\tAVE", "Main\tST", "Main\tST\x11NE", "Maple", "Oak"}, true);
+    struct Case {
+        const char* composite;
+        uint32_t slot;
+        int matched;
+    };
+    const Case cases[] = {
+        {"Main\tRD\x11NE", 4, 0},          // no such type: the suffix among every Main
+        {"Main\tST\x10N\x11NE", 4, 1},     // no such prefix: the suffix among the Main STs
+        {"Main\tST\x10N\x11SW", 3, 0},     // nor such a suffix: the street of the type, unmatched
+        {"Main\tAVE\x10SAN\x11NE", 2, 0},  // the one Main AVE has neither
+    };
+    for (const Case& c : cases) {
+        int status = 0;
+        ASSERT_TRUE(reader.FindKey("Main", &status));
+        ASSERT_EQ(Slot(reader), 2u);
+        int matched = -1;
+        reader.RefineNameMatch(c.composite, &matched);
+        EXPECT_EQ(Slot(reader), c.slot) << c.composite;
+        EXPECT_EQ(matched, c.matched) << c.composite;
+        reader.ClearFound();
+    }
+}
+
 TEST_F(NameSearchTest, WithoutNamePartsTextsAreTakenWhole)
 {
     MainLayRecord& reader = Names({"Elm", "Main St"});
