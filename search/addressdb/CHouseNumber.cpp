@@ -313,14 +313,10 @@ void CHouseNumberBounds::Offer(const char* text)
     const size_t n = ::strnlen(text, kDbNameChars);
     std::memcpy(bounded, text, n);
     bounded[n] = '\0';
-    if (!m_any) {
+    // Nothing yet stands for a smallest above every number.
+    if (!m_any || CompareHouseNumberTexts(m_collation, m_smallest, bounded) > 0) {
         std::memcpy(m_smallest, bounded, n + 1);
-        std::memcpy(m_largest, bounded, n + 1);
         m_any = true;
-        return;
-    }
-    if (CompareHouseNumberTexts(m_collation, m_smallest, bounded) > 0) {
-        std::memcpy(m_smallest, bounded, n + 1);
     }
     if (CompareHouseNumberTexts(m_collation, m_largest, bounded) < 0) {
         std::memcpy(m_largest, bounded, n + 1);
@@ -338,5 +334,5 @@ void CHouseNumberBounds::Add(const CSegmentAddress& address)
 void CHouseNumberBounds::Get(char* smallest, char* largest) const
 {
     std::strcpy(smallest, m_any ? m_smallest : "0");
-    std::strcpy(largest, m_any ? m_largest : "0");
+    std::strcpy(largest, m_largest);
 }

@@ -73,7 +73,8 @@ struct CSegmentAddress {
 int CompareHouseNumberTexts(const CDbCollation& collation, const char* a, const char* b);
 
 // The smallest and the largest number text of a street's sides, from- and to-numbers alike;
-// empty texts and "0" do not count. Both are "0" when nothing was added.
+// empty texts and "0" do not count. The largest starts at "0"; the smallest is "0" when
+// nothing was added.
 class CHouseNumberBounds {
 public:
     explicit CHouseNumberBounds(const CDbCollation& collation) : m_collation(collation) {}
@@ -87,7 +88,7 @@ private:
     const CDbCollation& m_collation;
     bool m_any = false;
     char m_smallest[kDbNameBuffer] = {};
-    char m_largest[kDbNameBuffer] = {};
+    char m_largest[kDbNameBuffer] = "0";
 };
 
 // The numbered sides of a street's records and the sides a typed number lies on. The state of

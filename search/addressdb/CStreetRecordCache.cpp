@@ -55,6 +55,11 @@ bool CStreetRecordCache::Load(uint32_t flags)
         }
         // Raw names: the parts lie behind their markup.
         if (!m_table->ReadFieldText(m_values.nameId, m_name, sizeof m_name, 0)) {
+            // The parts depend on the name: a caller that asked for them alone must see them
+            // missing.
+            if ((flags & kName) == 0) {
+                m_flags |= kFailed;
+            }
             return false;
         }
         m_flags |= kName;

@@ -262,6 +262,14 @@ TEST(HouseNumberTextTest, BoundsSpanEveryNumberedEndOfTheStreet)
     bounds.Get(smallest, largest);
     EXPECT_STREQ(smallest, "7");
     EXPECT_STREQ(largest, "121");
+
+    // The largest starts at "0": a text that orders no higher than "0" never replaces it,
+    // though it is still the smallest.
+    CHouseNumberBounds zeros(collation);
+    zeros.Add(Address({"00", "0", "A", 0}, kNone));
+    zeros.Get(smallest, largest);
+    EXPECT_STREQ(smallest, "00");
+    EXPECT_STREQ(largest, "0");
 }
 
 }  // namespace

@@ -156,6 +156,20 @@ TEST_F(StreetIterationTest, SetupsTheStateCannotTakeAreRefused)
     EXPECT_EQ(searcher_->CountRecordRange(-1, true), 0);
 }
 
+// A first record whose name text cannot be read: the parts that mode 1 compares by are
+// missing, so the start fails instead of delivering a record it cannot group.
+TEST_F(StreetIterationTest, AnUnreadableFirstNameFailsTheStartOfModeOne)
+{
+    nameIds_["ZZZ"] = 0x00FFFF00u;   // a name record past the end of the name texts
+    Open({{"ELM", avon_}, {"OAK", avon_}, {"ZZZ", bree_}});
+    const int32_t unreadable = RecordOf("ZZZ");
+    ASSERT_EQ(searcher_->FindStreets("", 0), 1);
+    EXPECT_EQ(searcher_->SetupIteration(1, unreadable, 0, 0, nullptr, -1), kEngFailed);
+    EXPECT_EQ(searcher_->SetupIteration(1, RecordOf("ELM"), 0, 0, nullptr, -1), kEngDone);
+    char name[kDbNameBuffer] = {};
+    EXPECT_EQ(searcher_->ReadStreetRecord(unreadable, name, nullptr), kEngNoMatch);
+}
+
 // 400 records over a few names and cities, grouped by the searcher and by a scan.
 class IterationScanTest : public StreetIterationTest {
 protected:
