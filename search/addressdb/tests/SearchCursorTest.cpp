@@ -243,6 +243,9 @@ TEST_F(SearchCursorTest, PlaceCursorsWithoutTheirSourceGiveEmptyValues)
     EXPECT_EQ(v1, 7u) << "written only on success";
     EXPECT_FALSE(places.HasNames());
     EXPECT_FALSE(places.UseNameCursor());
+    EXPECT_FALSE(places.IsZipMode());
+    EXPECT_FALSE(places.UsesPureZipIndex());
+    EXPECT_FALSE(places.HasCoordinates());
 
     char text[8] = "xxxxxxx";
     int isCity = 0;
