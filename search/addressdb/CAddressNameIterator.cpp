@@ -10,29 +10,6 @@
 
 namespace {
 
-// The name text of an index entry of the place index table against a key, as a prefix.
-class CIndexNameComparator final : public CKeyComparator {
-public:
-    CIndexNameComparator(CDbPlaceTableCursor& places, const CDbCollation& collation)
-        : m_places(places), m_collation(collation)
-    {
-    }
-    bool Compare(uint32_t entry, const char* key, int* out) override
-    {
-        char text[kDbNameBuffer] = {};
-        if (out == nullptr || !m_places.GetIndexName(entry, text, sizeof text)) {
-            return false;
-        }
-        const char* k = key != nullptr ? key : "";
-        *out = m_collation.CompareN(text, k, std::strlen(k), true);
-        return true;
-    }
-
-private:
-    CDbPlaceTableCursor& m_places;
-    CDbCollation m_collation;
-};
-
 bool SameGroup(uint32_t a0, uint32_t a1, uint32_t b0, uint32_t b1)
 {
     return a1 == b1 && ((a0 ^ b0) & 0x80000000u) == 0;
@@ -85,7 +62,7 @@ uint32_t CAddressNameIterator::SelectRange(uint32_t flags, const char* text)
     }
     m_text[n] = '\0';
     if (n != 0 && m_first != kNoEntry && m_last != kNoEntry) {
-        CIndexNameComparator comparator(*places, m_searcher.Table()->GetKeyCollation(-1));
+        CKeyTextComparator comparator(*places, m_searcher.Table()->GetKeyCollation(-1));
         int code = kBoundNothing;
         int32_t lower = -1;
         int32_t upper = -1;

@@ -214,6 +214,21 @@ bool CDbPlaceTableCursor::ChecksCitySettlement() const
     return Table() != nullptr && Table()->CityCheck();
 }
 
+bool CDbPlaceTableCursor::IsZipMode() const
+{
+    return Table() != nullptr && Table()->InZipOrder();
+}
+
+bool CDbPlaceTableCursor::UsesPureZipIndex() const
+{
+    return Table() != nullptr && Table()->UsesPureIndex();
+}
+
+bool CDbPlaceTableCursor::HasCoordinates() const
+{
+    return Table() != nullptr && Table()->HasCoordinates();
+}
+
 bool CDbPlaceTableCursor::ReadPlaceValues(uint32_t* value1, uint32_t* value2, uint32_t row, int flag)
 {
     CPlaceIndexTable* table = Table();
@@ -355,9 +370,24 @@ bool CDbZipCursor::UseZipCursor()
     return true;
 }
 
+bool CDbZipCursor::IsZipMode() const
+{
+    return IsValid() && m_database->InZipOrder();
+}
+
+bool CDbZipCursor::HasPureZipLink() const
+{
+    return IsValid() && m_database->UsesPureZipLink();
+}
+
 bool CDbZipCursor::HasZipIndex() const
 {
     return IsValid() && m_database->HasZipIndex();
+}
+
+bool CDbZipCursor::HasCoordinates() const
+{
+    return IsValid() && m_database->PlacesHaveCoordinates();
 }
 
 bool CDbZipCursor::GetZipText(char* buffer, uint32_t size, const CDbKeyPosition& position)

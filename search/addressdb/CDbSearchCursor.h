@@ -107,6 +107,10 @@ public:
     bool HasNames() const;
     bool HasZipIndex() const;
     bool ChecksCitySettlement() const;
+    // The zip cursor is the table's current cursor.
+    bool IsZipMode() const;
+    bool UsesPureZipIndex() const;
+    bool HasCoordinates() const;
     bool ReadPlaceValues(uint32_t* value1, uint32_t* value2, uint32_t row, int flag);
     bool ReadIndexRecord(uint32_t n, uint32_t* w0, uint32_t* w1);
     bool DecodeIndexEntry(uint32_t n, uint32_t* firstRow, uint32_t* runLength);
@@ -146,7 +150,12 @@ public:
     CPlaceGroupDatabase* Database() const { return m_database; }
     bool UseNameCursor();
     bool UseZipCursor();
+    // The zip cursor is the database's current cursor.
+    bool IsZipMode() const;
+    bool HasPureZipLink() const;
     bool HasZipIndex() const;
+    // The places carry coordinates.
+    bool HasCoordinates() const;
     bool GetZipText(char* buffer, uint32_t size, const CDbKeyPosition& position);
     bool GetPlaceName(char* buffer, uint32_t size, int* isCity, uint32_t* zipRow, int* hasAlternate,
                       const CDbKeyPosition& position);

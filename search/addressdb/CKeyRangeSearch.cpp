@@ -38,6 +38,21 @@ bool PrimaryCity(CDbSearchCursor& cursor, uint32_t zipSlot, CZipCityRecord& zip,
 
 } // namespace
 
+size_t KeyCharCount(const CDbCollation& collation, const char* key)
+{
+    if (key == nullptr) {
+        return 0;
+    }
+    if (!collation.IsUtf8()) {
+        return std::strlen(key);
+    }
+    size_t count = 0;
+    for (const uint8_t* p = reinterpret_cast<const uint8_t*>(key); DbNextKeyChar(p) != 0;) {
+        ++count;
+    }
+    return count;
+}
+
 // ---- Comparators ----
 
 bool CFieldTextComparator::ReadText(uint32_t record, char* text, size_t room)
@@ -55,7 +70,18 @@ bool CFieldTextComparator::Compare(uint32_t record, const char* key, int* out)
     const char* k = key != nullptr ? key : "";
     // A prefix bound weighs base letters only: within a run equal on them the table's
     // secondary order is not the typed text's, and a binary search on it loses the run.
-    *out = m_full ? m_collation.Compare(text, k, false) : m_collation.CompareN(text, k, std::strlen(k), true);
+    *out = m_full ? m_collation.Compare(text, k, false) : m_collation.CompareN(text, k, KeyCharCount(m_collation, k), true);
+    return true;
+}
+
+bool CKeyTextComparator::Compare(uint32_t entry, const char* key, int* out)
+{
+    char text[kNameRoom] = {};
+    if (out == nullptr || !m_places.GetIndexName(entry, text, sizeof text)) {
+        return false;
+    }
+    const char* k = key != nullptr ? key : "";
+    *out = m_collation.CompareN(text, k, KeyCharCount(m_collation, k), true);
     return true;
 }
 
@@ -70,7 +96,8 @@ bool CLinkedNameComparator::Compare(uint32_t record, const char* key, int* out)
         return false;
     }
     const char* k = key != nullptr ? key : "";
-    *out = m_cursor.GetZipCollation().CompareN(city, k, std::strlen(k), true);
+    const CDbCollation places = m_cursor.GetZipCollation();
+    *out = places.CompareN(city, k, KeyCharCount(places, k), true);
     return true;
 }
 
@@ -85,7 +112,8 @@ bool CNamePartComparator::Compare(uint32_t record, const char* key, int* out)
         return true;
     }
     const char* k = key != nullptr ? key : "";
-    *out = m_cursor.GetZipCollation().CompareN(city, k, std::strlen(k), true);
+    const CDbCollation places = m_cursor.GetZipCollation();
+    *out = places.CompareN(city, k, KeyCharCount(places, k), true);
     return true;
 }
 

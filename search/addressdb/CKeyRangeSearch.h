@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class CDbPlaceTableCursor;
 class CDbSearchCursor;
 class CDbTableHandle;
 class CNamePartSet;
@@ -83,6 +84,24 @@ private:
     CDbSearchCursor& m_cursor;
     CZipCityRecord m_zip;
 };
+
+// The name text of an index record of the place index table against a key, as a prefix.
+class CKeyTextComparator final : public CKeyComparator {
+public:
+    CKeyTextComparator(CDbPlaceTableCursor& places, const CDbCollation& collation)
+        : m_places(places), m_collation(collation)
+    {
+    }
+    bool Compare(uint32_t entry, const char* key, int* out) override;
+
+private:
+    CDbPlaceTableCursor& m_places;
+    CDbCollation m_collation;
+};
+
+// The characters of a key text under the collation's code page (a UTF-8 sequence cut short by
+// the terminator ends the text): the count a prefix compare of the key runs over.
+size_t KeyCharCount(const CDbCollation& collation, const char* key);
 
 // The zip/city reference values of records against bounds {low, high}; -1 leaves a side open.
 struct CLinkedValueKey {

@@ -3,6 +3,10 @@
 // of records and the house numbers of a group.
 #include "AddressSearcherFixture.h"
 #include "CAddressListWindow.h"
+#include "CKeyRangeSearch.h"
+#include "CSortOrderFileWriter.h"
+#include "DbSortOrders.h"
+#include "EngFileStream.h"
 #include "EngResultCodes.h"
 
 #include <string>
@@ -304,6 +308,96 @@ TEST_F(NameIteratorTest, HouseNumbersOfAGroupReadItsRunsOnce)
     EXPECT_EQ(count, 1u) << "one name and place";
     EXPECT_EQ(names_->GetNumberBounds({40, 1}, low, high), kEngFailed);
     EXPECT_EQ(names_->HasNumber({40, 1}, "13"), 0);
+}
+
+// Streets in UTF-8 under a sort order of code page 65001, where the two bytes of É make one
+// character: EAU (1), ÉCOLE (2), ÉGLISE (3), ÉTANG (4), all in place 1 (Avon). Their zip/city
+// records, under the same order, are those of Avon, Evry, Épinal and Évian in turn.
+class Utf8NameIteratorTest : public SearcherTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(SearcherTest::SetUp());
+        Utf8SortOrder order;
+        order.flags = 0x8000 | 0x4000;
+        order.codes = {0x0000, 'A', 'C', 'E', 'G', 'I', 'L', 'N', 'O', 'P', 'R', 'S', 'T', 'U', 'V', 'Y', 0x00C9};
+        order.primary = {0, 10, 30, 40, 50, 60, 70, 80, 90, 92, 94, 100, 110, 120, 130, 140, 45};
+        WriteHost("SDMMC/maps/iterator-utf8.srt", order.Pack());
+        EngSetFileHooks(&table_);
+        const uint16_t collation = LoadSortOrder("\\SDMMC\\maps\\iterator-utf8.srt");
+        EngSetFileHooks(nullptr);
+        ASSERT_NE(collation, kDbNoCollation);
+        ASSERT_TRUE(CDbCollation(collation).IsUtf8());
+        group_.sortOrder = collation;
+        withPlaces_ = true;
+        places_.extended = false;
+        const uint32_t avon = places_.names.Add("AVON");
+        const char* const streets[] = {"EAU", "\xC3\x89" "COLE", "\xC3\x89" "GLISE", "\xC3\x89" "TANG"};
+        places_.zips = {{1, avon, 0, 0}};
+        places_.places = {{1, 1, 4, 0, 0}, {0xFFFFFFFFu, 5, 4, 0, 0}};
+        constexpr uint32_t kOwn = 0x80000000u;
+        std::vector<StreetRow> rows;
+        const uint32_t zips[] = {Zip(100, "AVON"), Zip(200, "EVRY"), Zip(300, "\xC3\x89PINAL"),
+                                 Zip(400, "\xC3\x89VIAN")};
+        for (uint32_t twice = 0; twice < 2; ++twice) {
+            for (uint32_t i = 0; i < 4; ++i) {
+                const uint32_t name = places_.names.Add(streets[i]);
+                places_.index.push_back({kOwn | (i + 1), name});
+                if (twice == 0) {
+                    rows.push_back({streets[i], zips[i]});
+                }
+            }
+        }
+        Open(rows);
+        zip_.SetCollationIndex(collation);
+        ASSERT_TRUE(searcher_->Table()->GetZipCollation().IsUtf8());
+        names_ = searcher_->GetNameIterator();
+        ASSERT_NE(names_, nullptr);
+        ASSERT_TRUE(searcher_->Table()->GetKeyCollation(-1).IsUtf8());
+    }
+
+    CAddressNameIterator* names_ = nullptr;
+};
+
+TEST_F(Utf8NameIteratorTest, PrefixesCountCharactersNotBytes)
+{
+    struct Case {
+        const char* text;
+        uint32_t first;
+        uint32_t count;
+    };
+    const Case cases[] = {
+        {"\xC3\x89", 2, 3}, {"\xC3\x89G", 3, 1}, {"\xC3\x89T", 4, 1}, {"E", 1, 1}, {"EAU", 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_EQ(names_->SelectRange(1, c.text), kEngDone);
+        EXPECT_EQ(names_->FirstEntry(), c.first);
+        EXPECT_EQ(names_->GetCount(), c.count);
+    }
+}
+
+// The city prefixes of the range cursor: type 4 over the streets by their linked city, type 5
+// over the zip/city records themselves.
+TEST_F(Utf8NameIteratorTest, CityPrefixesCountCharactersNotBytes)
+{
+    struct Case {
+        const char* text;
+        int32_t first;
+        int32_t last;
+    };
+    const Case cases[] = {
+        {"\xC3\x89", 3, 4}, {"\xC3\x89V", 4, 4}, {"\xC3\x89P", 3, 3}, {"E", 2, 2}, {"AV", 1, 1},
+    };
+    for (const int type : {4, 5}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "type " << type << " " << c.text);
+            CKeyRangeCursor range(*searcher_->Table());
+            ASSERT_TRUE(range.SetRange(1, 4, type, c.text));
+            EXPECT_EQ(range.First(), c.first);
+            EXPECT_EQ(range.Last(), c.last);
+        }
+    }
 }
 
 }  // namespace

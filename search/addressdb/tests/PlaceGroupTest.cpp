@@ -283,6 +283,28 @@ TEST_F(PlaceGroupWindowTest, TheZipOrderGivesZipTextsAndLeadsBackToTheNameOrder)
     EXPECT_STREQ(window.GetEntryName(2), "Boston") << "a name-order id switches back";
 }
 
+// The zip cursor answers the database's flags: which cursor is current, the pure zip link and
+// the places' coordinates; without a database every flag is false.
+TEST_F(PlaceGroupWindowTest, TheZipCursorTellsItsModeLinkAndCoordinates)
+{
+    for (const bool pure : {false, true}) {
+        SCOPED_TRACE(pure ? "pure zip link" : "zip index");
+        CDbZipCursor* zips = Open(pure ? "flags-pure" : "flags-plain", pure);
+        EXPECT_EQ(zips->HasPureZipLink(), pure);
+        EXPECT_TRUE(zips->HasZipIndex());
+        EXPECT_TRUE(zips->HasCoordinates());
+        EXPECT_FALSE(zips->IsZipMode());
+        ASSERT_TRUE(zips->UseZipCursor());
+        EXPECT_TRUE(zips->IsZipMode());
+        ASSERT_TRUE(zips->UseNameCursor());
+        EXPECT_FALSE(zips->IsZipMode());
+    }
+    CDbZipCursor none(nullptr);
+    EXPECT_FALSE(none.IsZipMode());
+    EXPECT_FALSE(none.HasPureZipLink());
+    EXPECT_FALSE(none.HasCoordinates());
+}
+
 TEST_F(PlaceGroupWindowTest, APureZipLinkMarksItsIdsAndAMissingDatabaseFindsNothing)
 {
     CPlaceGroupWindow window(Open("pure", true));

@@ -9,9 +9,12 @@
 #include "CNameGroupTable.h"
 #include "CPoiTableWriter.h"
 #include "CSearchCursorAttrTable.h"
+#include "CSortOrderFileWriter.h"
 #include "CStringPool.h"
+#include "DbSortOrders.h"
 #include "DbTestFixture.h"
 #include "EngAllocators.h"
+#include "EngFileStream.h"
 #include "EngHooks.h"
 #include "EngMemory.h"
 #include "MainLayRecord.h"
@@ -240,6 +243,9 @@ TEST_F(SearchCursorTest, PlaceCursorsWithoutTheirSourceGiveEmptyValues)
     EXPECT_EQ(v1, 7u) << "written only on success";
     EXPECT_FALSE(places.HasNames());
     EXPECT_FALSE(places.UseNameCursor());
+    EXPECT_FALSE(places.IsZipMode());
+    EXPECT_FALSE(places.UsesPureZipIndex());
+    EXPECT_FALSE(places.HasCoordinates());
 
     char text[8] = "xxxxxxx";
     int isCity = 0;
@@ -706,6 +712,89 @@ TEST_F(KeyRangeTest, NameIdsOrderByTheirLowBitsFirst)
     }
     range.Reset();
     EXPECT_FALSE(range.IsInRange(0x01000005u)) << "no range";
+}
+
+} // namespace
+
+namespace {
+
+// Names in UTF-8 under a sort order of code page 65001, where É is two bytes but one
+// character: Bac, Eau, Église, Égout, Étang, Ouest.
+class Utf8KeyRangeTest : public SearchCursorTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(SearchCursorTest::SetUp());
+        Utf8SortOrder order;
+        order.flags = 0x8000 | 0x4000;
+        order.codes = {0x0000, 'B', 'E', 'O', 'a', 'c', 'e', 'g', 'i', 'l', 'n', 'o', 's', 't', 'u', 0x00C9};
+        order.primary = {0, 20, 40, 90, 10, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 45};
+        WriteHost("SDMMC/maps/keyrange-utf8.srt", order.Pack());
+        EngSetFileHooks(&table_);
+        collation_ = LoadSortOrder("\\SDMMC\\maps\\keyrange-utf8.srt");
+        EngSetFileHooks(nullptr);
+        ASSERT_NE(collation_, kDbNoCollation);
+        ASSERT_TRUE(CDbCollation(collation_).IsUtf8());
+        group_.sortOrder = collation_;
+        reader_->SetNameGroup(&group_);
+    }
+    std::vector<std::string> Names() const override
+    {
+        return {"Bac", "Eau", "\xC3\x89glise", "\xC3\x89gout", "\xC3\x89tang", "Ouest"};
+    }
+
+    uint16_t collation_ = 0;
+};
+
+TEST_F(Utf8KeyRangeTest, PrefixKeysCountCharactersNotBytes)
+{
+    const CDbCollation utf8(collation_);
+    const CDbCollation plain(kCollationCompositeKey);
+    struct Count {
+        const CDbCollation& collation;
+        const char* key;
+        size_t chars;
+    };
+    const Count counts[] = {
+        {utf8, "\xC3\x89", 1},   {utf8, "\xC3\x89gl", 3},  {utf8, "Eau", 3},
+        {utf8, "\xE2\x82\xAC", 1},  // three bytes
+        {utf8, "E\xC3", 1},       // a sequence cut short ends the key
+        {utf8, "", 0},             {plain, "\xC9gl", 3},    {plain, "\xC3\x89", 2},
+    };
+    for (const Count& c : counts) {
+        EXPECT_EQ(KeyCharCount(c.collation, c.key), c.chars) << c.key;
+    }
+    EXPECT_EQ(KeyCharCount(utf8, nullptr), 0u);
+
+    CDbSearchCursor cursor;
+    cursor.Attach(reader_.get());
+    ASSERT_TRUE(cursor.GetKeyCollation(-1).IsUtf8());
+    CFieldPrefixComparator prefix(cursor, cursor.GetKeyCollation(-1));
+    struct Case {
+        const char* key;
+        int32_t first;
+        int32_t last;
+    };
+    const Case cases[] = {
+        {"\xC3\x89", 3, 5}, {"\xC3\x89g", 3, 4}, {"\xC3\x89go", 4, 4}, {"\xC3\x89t", 5, 5},
+        {"E", 2, 2},        {"Eau", 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        int code = -1;
+        int32_t out = 0;
+        ASSERT_TRUE(LowerBound(c.key, 1, 6, prefix, &code, &out));
+        EXPECT_EQ(out, c.first);
+        EXPECT_EQ(code, kBoundExact);
+        ASSERT_TRUE(UpperBound(c.key, 1, 6, prefix, &code, &out));
+        EXPECT_EQ(out, c.last);
+        for (const int type : {1, 2}) {
+            CKeyRangeCursor range(cursor);
+            ASSERT_TRUE(range.SetRange(1, -1, type, c.key)) << "type " << type;
+            EXPECT_EQ(range.First(), c.first) << "type " << type;
+            EXPECT_EQ(range.Last(), c.last) << "type " << type;
+        }
+    }
 }
 
 } // namespace
