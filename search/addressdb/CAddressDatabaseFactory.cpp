@@ -84,6 +84,18 @@ void CAddressDatabaseFactory::FillAttributeTable(CMapData& data, IMapSearchGroup
         }
     }
     content.SetGroups(tables.data(), static_cast<uint32_t>(tables.size()));
+
+    // The maps' semantic types are read by now: each group's value items take theirs, by the
+    // kind of the item's member layer in the group's own map.
+    std::vector<CNameGroupLayer> kinds(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        kinds[i].kind = data.layerRecords[i].recordKind;
+    }
+    for (CNameGroupTable* group : tables) {
+        if (group != nullptr) {
+            group->ResolveItemTypes(m_featureTypes.Set(group->mapNumber), kinds.data(), count);
+        }
+    }
 }
 
 int CAddressDatabaseFactory::CollectLayerTypes(CMapData& data, uint32_t layer, CUShortArray& types)

@@ -22,7 +22,7 @@ public:
     uint32_t GetCapacity() override { return static_cast<uint32_t>(m_end - m_begin); }
     // Moves the end out to begin + limit when that is further; the caller owns the memory up
     // to there.
-    CEngArena* Extend(uint32_t limit);
+    CEngArena* Extend(uint32_t limit) override;
 
 private:
     uint8_t* m_begin;

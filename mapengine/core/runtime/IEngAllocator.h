@@ -14,6 +14,7 @@ public:
     virtual int Free(void* block) = 0;   // 1
     virtual uint32_t GetUsed() = 0;
     virtual uint32_t GetCapacity() = 0;
-    // Kept for the callers that expect it; every allocator answers itself.
-    virtual IEngAllocator* Self() { return this; }
+    // Raises the limit of an allocator whose limit can move (the arena); the others have
+    // nothing to raise. Every allocator answers itself.
+    virtual IEngAllocator* Extend(uint32_t /*limit*/) { return this; }
 };

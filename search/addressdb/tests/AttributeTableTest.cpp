@@ -11,6 +11,7 @@
 #include "CFeatureText.h"
 #include "CMapSet.h"
 #include "CUShortArray.h"
+#include "DbSemanticTypes.h"
 #include "EnginePoolTest.h"
 #include "MapLayersFixture.h"
 
@@ -243,6 +244,37 @@ TEST_F(AttributeTable, FilledFromTheLayerRecordsAndTheMadeGroups)
     EXPECT_EQ(info.tableIndex, 1);
     table_.GetLayerInfo(4, info);
     EXPECT_EQ(info.kind, CAttributeLayerInfo::kNoKind);
+}
+
+// Filling the table resolves the groups' value items to the semantic types the maps' feature
+// types were read into, by the kind of each item's member layer.
+TEST_F(AttributeTable, FillingResolvesTheGroupItemsSemanticTypes)
+{
+    CNameGroupLayer layers[4];
+    for (uint32_t i = 0; i < 4; ++i) {
+        table_.layerRecords[i].recordKind = static_cast<uint8_t>(11 + i);
+        layers[i].kind = table_.layerRecords[i].recordKind;
+        layers[i].tableIndex = 0;
+    }
+    CNameGroupSet set(8, nullptr);
+    uint8_t used[4] = {};
+    ASSERT_TRUE(set.Group(0)->ParseDefinition("ROADS 2 0 ( 5 7 ) 1 ( 5 )", used, layers, 4, 0, 0, false));
+    CAddressDatabaseFactory factory;
+    CSemTypeSets& types = factory.FeatureTypes();
+    types.Init(1);
+    ASSERT_TRUE(types.CreateSet(0, 2));
+    ASSERT_TRUE(types.SetType(0, "!Main roads! 1 11 5", 0));
+    ASSERT_TRUE(types.SetType(0, "!Tracks! 1 12 5", 1));
+    types.Finish(false);
+
+    factory.FillAttributeTable(table_, set, 1);
+    const std::vector<CNameGroupItem>& items = set.Group(0)->Items();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].semType, 0);
+    EXPECT_STREQ(items[0].semTypeName, "Main roads");
+    EXPECT_EQ(items[1].semType, CNameGroupTable::kNone);   // kind 11, value 7: no type
+    EXPECT_EQ(items[2].semType, 1);                        // layer 1 is of kind 12
+    EXPECT_STREQ(items[2].semTypeName, "Tracks");
 }
 
 TEST_F(AttributeTable, ClearingFreesTheContent)

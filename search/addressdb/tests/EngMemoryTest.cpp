@@ -20,12 +20,14 @@ TEST(EngArenaTest, AllocationsStopAtTheEndUntilItIsExtended)
     EXPECT_EQ(arena.GetUsed(), 20u);   // a refused allocation keeps the top
     EXPECT_EQ(arena.Alloc(12), area + 20);
     EXPECT_EQ(arena.Alloc(1), nullptr);
-    EXPECT_EQ(arena.Extend(16), &arena);   // smaller: no change
+    // Extended through the memory interface, as a consumer that does not know the arena does.
+    IEngAllocator& memory = arena;
+    EXPECT_EQ(memory.Extend(16), &arena);   // smaller: no change
     EXPECT_EQ(arena.GetCapacity(), 32u);
-    arena.Extend(64);
-    EXPECT_EQ(arena.Alloc(8), area + 32);
+    EXPECT_EQ(memory.Extend(64), &arena);
+    EXPECT_EQ(arena.GetCapacity(), 64u);
+    EXPECT_EQ(memory.Alloc(8), area + 32);
     EXPECT_EQ(arena.GetUsed(), 40u);
-    EXPECT_EQ(arena.Self(), &arena);
 }
 
 TEST(EngArenaTest, FreeReleasesNothing)
