@@ -196,9 +196,16 @@ bool cvnRCWorkSet::ReserveLog()
         EnsureTree();
         return false;
     }
+    // Grown by doubling: reserving only the two more each change asks would copy the whole log
+    // at every change.
+    const auto grow = [](auto& log, size_t more) {
+        if (log.capacity() < log.size() + more) {
+            log.reserve(std::max<size_t>({2 * log.capacity(), log.size() + more, 64}));
+        }
+    };
     try {
-        m_log.reserve(m_log.size() + 2);
-        m_written.reserve(m_written.size() + 1);
+        grow(m_log, 2);
+        grow(m_written, 1);
     } catch (const std::bad_alloc&) {
         EnsureTree();
         return false;
