@@ -125,7 +125,9 @@ private:
     }
 
     void Reset();
-    bool ReadPoint(uint32_t index, cvnMicroDegPoint& point, uint16_t* type = nullptr) const;
+    // degrees, when given, gets the point's longitude and latitude as stored.
+    bool ReadPoint(uint32_t index, cvnMicroDegPoint& point, uint16_t* type = nullptr,
+                   double* degrees = nullptr) const;
     cvnMicroDegPoint StartPoint() const;
     cvnMicroDegPoint PositionPoint() const;
     void SetPrevious();

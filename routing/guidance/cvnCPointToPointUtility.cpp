@@ -153,7 +153,8 @@ int cvnCPointToPointUtility::ReadPoints(int32_t first, int32_t count, RoutePoint
     return m_store->RTE_ReadRoutePoints(m_routeId, first, 0, count, buffer, 0);
 }
 
-bool cvnCPointToPointUtility::ReadPoint(uint32_t index, cvnMicroDegPoint& point, uint16_t* type) const
+bool cvnCPointToPointUtility::ReadPoint(uint32_t index, cvnMicroDegPoint& point, uint16_t* type,
+                                        double* degrees) const
 {
     if (index > static_cast<uint32_t>(INT32_MAX))
         return false;
@@ -165,6 +166,10 @@ bool cvnCPointToPointUtility::ReadPoint(uint32_t index, cvnMicroDegPoint& point,
     point = MicroPoint(longitude, latitude);
     if (type != nullptr)
         *type = record.type;
+    if (degrees != nullptr) {
+        degrees[0] = longitude;
+        degrees[1] = latitude;
+    }
     return true;
 }
 
@@ -307,14 +312,12 @@ int cvnCPointToPointUtility::StartRouteGuidance(double latitude, double longitud
     } else {
         m_nextIndex = static_cast<uint32_t>(firstLeg);
     }
-    // A start point that cannot be read starts nothing: the utility stays free for the next start.
-    cvnMicroDegPoint start{0, 0};
-    if (!ReadPoint(m_nextIndex, start)) {
-        m_nearestPending = 0;
-        m_data.valid = 0;
-        return -1;
-    }
     m_active = 1;
+    // A start point that cannot be read fails the start with guidance already active (and not
+    // valid): the caller stops it before it starts again.
+    cvnMicroDegPoint start{0, 0};
+    if (!ReadPoint(m_nextIndex, start))
+        return -1;
     m_remainingAfterNext = RouteLength(m_nextIndex, m_lastIndex);
     SetPrevious();
     m_data.valid = 1;
@@ -499,8 +502,9 @@ int32_t cvnCPointToPointUtility::Relocate(const cvnMicroDegPoint& at) const
         int32_t nearest = INT32_MAX;
         for (uint32_t k = 0; k < count; ++k) {
             cvnMicroDegPoint point{0, 0};
+            // A failed read ends the scan: the candidates measured so far decide.
             if (!ReadPoint(static_cast<uint32_t>(list[k].index), point))
-                continue;
+                break;
             const int32_t now = TruncateSigned(Inverse(at, point));
             if (static_cast<int64_t>(list[k].distance) - now >= kRelocationGain && now < nearest) {
                 nearest = now;
@@ -543,7 +547,8 @@ int cvnCPointToPointUtility::Step()
             m_offCourseCount = 0;
             uint16_t type = 0;
             cvnMicroDegPoint target{0, 0};
-            if (!ReadPoint(m_nextIndex, target, &type)) {
+            double degrees[2] = {0.0, 0.0};
+            if (!ReadPoint(m_nextIndex, target, &type, degrees)) {
                 m_data.valid = 0;
                 return -1;
             }
@@ -554,8 +559,9 @@ int cvnCPointToPointUtility::Step()
                 m_data.targetKind = kind == 8 ? 0 : kind == 9 ? 1 : 2;
             }
             m_next = target;
-            m_data.targetLongitude = target.x * kCvnDegreesPerMicroDegree;
-            m_data.targetLatitude = target.y * kCvnDegreesPerMicroDegree;
+            // The record carries the point as stored, not its micro-degree rounding.
+            m_data.targetLongitude = degrees[0];
+            m_data.targetLatitude = degrees[1];
             m_data.targetIndex = static_cast<int32_t>(m_nextIndex);
             m_data.distanceToTarget = kUnknown;
             if (m_nextIndex >= m_lastIndex || !ReadPoint(m_nextIndex + 1, m_afterNext)) {

@@ -407,6 +407,50 @@ TEST_F(PointToPointUtility, OffCourseOnRoute24RelocatesOnTheRoute)
     }
 }
 
+// A failed read while the candidates are measured again ends that scan: only those measured
+// before it may win. Here the two before it came no nearer, so nothing relocates.
+TEST_F(PointToPointUtility, RelocationStopsAtAFailedRead)
+{
+    const double metresPerLonDegree = 111120.0 * std::cos(47.0 * kPi / 180.0);
+    std::vector<Place> line;
+    for (int i = 0; i < 6; ++i)
+        line.push_back({47.0 + i * 100.0 / 111120.0, 8.0});
+    const auto beside = [&](double pointsNorth, double eastMetres) {
+        return Place{47.0 + pointsNorth * 100.0 / 111120.0, 8.0 + eastMetres / metresPerLonDegree};
+    };
+    const uint32_t id = StoreRoute(line, {}, UgdsRouteFormat::kFixedRouteId);
+    FailingReader reader(api_);
+    reader.armed = false;
+    reader.failIndex = 3;
+    utility->SetPointReader(&reader);
+    ASSERT_EQ(utility->StartRouteGuidance(line[0].lat, line[0].lon, static_cast<uint16_t>(id), 1), 0);
+    ASSERT_EQ(Feed(Fix(beside(0.0, 0.5), 10.0f, 0.0f)), 0);
+    ASSERT_EQ(Feed(Fix(beside(3.0, 50.0), 10.0f, 0.0f)), 0);
+    ASSERT_EQ(utility->ForwardCount(), 5u);
+    reader.armed = true;
+    ASSERT_EQ(Feed(Fix(beside(3.5, 50.0), 10.0f, 0.0f)), 0);
+    ASSERT_EQ(Feed(Fix(beside(4.0, 45.0), 10.0f, 0.0f)), 0);
+    ASSERT_EQ(Feed(Fix(beside(4.1, 45.0), 10.0f, 0.0f)), 0);
+    EXPECT_EQ(record.targetIndex, 1) << "points 4 and 5 came nearer, but lie after the failed read";
+    utility->SetPointReader(nullptr);
+}
+
+// The record carries the target as the store keeps it, not rounded to micro-degrees.
+TEST_F(PointToPointUtility, TargetInTheStoredDegrees)
+{
+    const uint32_t id = StoreRoute(kRoute, kRouteTypes);
+    RoutePoint stored;
+    ASSERT_EQ(api_.RTE_ReadRoutePoints(id, 1, 0, 1, &stored, 0), 1);
+    const double latitude = 90.0 - stored.lat * 8.381903172319932e-08;
+    const double longitude = stored.lon * 1.6763806344639864e-07 - 180.0;
+    ASSERT_NE(std::round(latitude * 1e6) / 1e6, latitude) << "a point the rounding would move";
+    ASSERT_EQ(utility->StartRouteGuidance(R0.lat, R0.lon, static_cast<uint16_t>(id), 1), 0);
+    ASSERT_EQ(Feed(Fix({kF1Lat, kF1Lon}, 1.0f, 0.0f)), 0);
+    ASSERT_EQ(record.targetIndex, 1);
+    EXPECT_EQ(record.targetLatitude, latitude);
+    EXPECT_EQ(record.targetLongitude, longitude);
+}
+
 TEST_F(PointToPointUtility, TimesFromTheClosingSpeed)
 {
     const Place G0{kG0Lat, kG0Lon}, GD{kGDLat, kGDLon}, G1{kG1Lat, kG1Lon};
@@ -430,18 +474,23 @@ TEST_F(PointToPointUtility, TimesFromTheClosingSpeed)
     EXPECT_EQ(record.timeToTarget, kUnknown);
 }
 
-TEST_F(PointToPointUtility, FailedStartLeavesTheUtilityFree)
+TEST_F(PointToPointUtility, FailedReadsFailTheStartAndTheStep)
 {
     const uint32_t id = StoreRoute(kRoute, kRouteTypes);
     FailingReader reader(api_);
     utility->SetPointReader(&reader);
+    // The start point is read once guidance is active: the start fails, active and not valid.
     EXPECT_EQ(utility->StartRouteGuidance(R0.lat, R0.lon, static_cast<uint16_t>(id), 1), -1);
-    EXPECT_EQ(utility->IsActive(), 0);
+    EXPECT_EQ(utility->IsActive(), 1);
     ASSERT_EQ(utility->GetGuidanceData(record, 0), 2);
     EXPECT_EQ(record.valid, 0);
     EXPECT_EQ(utility->GetGuidanceData(record, 1), -1);
+    EXPECT_EQ(utility->StartRouteGuidance(R0.lat, R0.lon, static_cast<uint16_t>(id), 0), -1) << "already active";
+    ASSERT_EQ(utility->Stop(), 0);
+    // Refused before guidance starts.
     EXPECT_EQ(utility->StartRouteGuidance(R0.lat, R0.lon, static_cast<uint16_t>(id), 4), -1) << "beyond the last point";
     EXPECT_EQ(utility->StartRouteGuidance(R0.lat, R0.lon, static_cast<uint16_t>(id + 1), 1), -1) << "no such route";
+    EXPECT_EQ(utility->IsActive(), 0);
     reader.armed = false;
     ASSERT_EQ(utility->StartRouteGuidance(R0.lat, R0.lon, static_cast<uint16_t>(id), 1), 0);
     EXPECT_EQ(utility->IsActive(), 1);
