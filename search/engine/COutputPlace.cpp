@@ -194,7 +194,8 @@ int COutputPlace::GetLocation(MapPoint* out, int placeIndex)
     } else {
         if (!Refresh(0) || !m_owner->Extent(&box))
             return kPlaceNoFurtherEntry;
-        const int n = m_owner->PositionCount();
+        // The count a derived place answers decides the parts, as for the distance.
+        const int n = GetPositionCount();
         for (int i = 1; i < n; ++i) {
             PlaceBox part;
             if (!Refresh(i) || !m_owner->Extent(&part))

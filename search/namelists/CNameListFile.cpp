@@ -274,7 +274,8 @@ int CNameListSpeller::Seek(const char* prefix)
     const uint32_t e = m_walkedLength;
     uint32_t depth = 0;
     int status = kOk;
-    if (b > 0 && e > 0 && m_nodeValid && EngTextCompareN(m_prefix, m_walked, std::min(e, b), m_codePage) == 0) {
+    // A held node at depth 0 is the root: no need to read it again.
+    if (b > 0 && m_nodeValid && (e == 0 || EngTextCompareN(m_prefix, m_walked, std::min(e, b), m_codePage) == 0)) {
         depth = e;
     } else {
         status = ReadRoot();

@@ -206,6 +206,23 @@ TEST(OutputPlace, LocationIsTheBoxUnionOverPositions)
     EXPECT_EQ(place.GetLocation(&out, 0), kPlaceNoFurtherEntry);
 }
 
+// A derived place that answers one position: the location takes that part's box only.
+TEST(OutputPlace, LocationTakesThePartsTheDerivedCountAnswers)
+{
+    struct OnePosition : COutputPlace {
+        using COutputPlace::COutputPlace;
+        uint16_t GetPositionCount() override { return 1; }
+    };
+    FakeOwner owner;
+    FillThreeAndArea(owner);
+    OnePosition place(&owner);
+    place.SetReference(FakeOwner::Record(0));
+    MapPoint out{-1, -1};
+    ASSERT_EQ(place.GetLocation(&out, -1), kPlaceOk);
+    EXPECT_DOUBLE_EQ(out.x, 10.1);
+    EXPECT_DOUBLE_EQ(out.y, 50.1);
+}
+
 TEST(OutputPlace, PositionsBoundedByCapacity)
 {
     FakeOwner owner;

@@ -174,7 +174,7 @@ TEST(NameListReaderTest, WalkReadsOneNodePerCharacter)
         int matches;
     } steps[] = {
         {"", 1, "PS", 8},
-        {"SA", 3, "ILN", 4},    // the root and two levels
+        {"SA", 2, "ILN", 4},    // down two levels from the root already held
         {"SAN", 1, " T", 2},    // one more character: one node
         {"SA", 1, "ILN", 4},    // one deleted: the parent
         {"SE", 3, "A", 1},      // elsewhere: the root and down again
