@@ -35,14 +35,14 @@ void CachedCodes(TTarget& target, QList<uint32_t>& cached, QList<uint32_t>& out)
     out = cached;
 }
 
-// A text fetched once; an empty answer stays cached, never null once fetched.
+// A text fetched while the cache is null: an empty answer stays, a null one is asked again.
 template <class TFetch>
 const QString& CachedText(QString& cached, TFetch fetch)
 {
     if (cached.isNull()) {
         QString fetched;
         fetch(fetched);
-        cached = fetched.isNull() ? QString(QLatin1String("")) : fetched;
+        cached = fetched;
     }
     return cached;
 }

@@ -180,17 +180,34 @@ TEST(PlaceProxiesTest, MapObjectProxyAsksOnceByItsCachingRules)
     EXPECT_EQ(target->asked["codes"], 3);
     EXPECT_EQ(codes, (QList<uint32_t>{0x00030001u}));
 
-    // An empty description or name is an answer too.
+    // An empty description or name is an answer too; a null one is asked again.
     QString text;
     proxy.GetDescription(text);
     proxy.GetDescription(text);
-    EXPECT_EQ(target->asked["description"], 1);
+    EXPECT_EQ(target->asked["description"], 2);
+    EXPECT_TRUE(text.isNull());
+    target->description = QStringLiteral("");
+    proxy.GetDescription(text);
+    proxy.GetDescription(text);
+    EXPECT_EQ(target->asked["description"], 3);
+    EXPECT_FALSE(text.isNull());
     target->name.clear();
     CMapObjectProxy unnamed(target);
     unnamed.GetName(text);
     unnamed.GetName(text);
+    EXPECT_TRUE(text.isNull());
+    EXPECT_EQ(target->asked["name"], 2);
+    target->name = QStringLiteral("");
+    unnamed.GetName(text);
+    unnamed.GetName(text);
     EXPECT_TRUE(text.isEmpty());
-    EXPECT_EQ(target->asked["name"], 1);
+    EXPECT_FALSE(text.isNull());
+    EXPECT_EQ(target->asked["name"], 3);
+    CSearchObjectProxy plain(target);
+    target->name.clear();
+    plain.GetName(text);
+    plain.GetName(text);
+    EXPECT_EQ(target->asked["name"], 5);
 
     // A null position information is asked again.
     proxy.GetPositionInfo();
