@@ -186,12 +186,16 @@ CSearchContext::CSearchContext(const SearchContext& details)
     }
 }
 
-CSearchContext::CSearchContext(const QString& savedText) : CSearchContext(ParseSavedSearch(savedText)) {}
+CSearchContext::CSearchContext(const QString& savedText, bool regionsOn)
+    : CSearchContext(ParseSavedSearch(savedText), regionsOn)
+{
+}
 
-CSearchContext::CSearchContext(const SSavedSearch& search)
-    : CSearchContext([&search] {
+CSearchContext::CSearchContext(const SSavedSearch& search, bool regionsOn)
+    : CSearchContext([&search, regionsOn] {
           SearchContext details;
           details.firstValue = search.searchKind;
+          details.secondByte = regionsOn ? 1 : 0;
           return details;
       }())
 {

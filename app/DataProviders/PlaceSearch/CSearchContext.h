@@ -38,7 +38,8 @@ public:
     explicit CSearchContext(const SearchContext& details);
     // A complete search for any saved-search text: default details of the text's search kind,
     // the root, the search location, then the levels the text names as far as they are found.
-    explicit CSearchContext(const QString& savedText);
+    // regionsOn sets the details' regions byte before the root is built.
+    explicit CSearchContext(const QString& savedText, bool regionsOn = false);
     // Stops every level, clears the fixed centre and frees the region record.
     ~CSearchContext();
     CSearchContext(const CSearchContext&) = delete;
@@ -88,7 +89,7 @@ public:
     static int RegionTableSize();
 
 private:
-    explicit CSearchContext(const SSavedSearch& search);
+    CSearchContext(const SSavedSearch& search, bool regionsOn);
     // With several regions holding the level: the one its special source names, else the
     // preferred one.
     void ChooseRegion(CListQuery& level);

@@ -284,9 +284,9 @@ void ApplySavedSearch(CSearchContext& context, const SSavedSearch& search)
     DescendSavedSearch(levels, search);
 }
 
-std::unique_ptr<CSearchContext> SearchContextFromText(const QString& text)
+std::unique_ptr<CSearchContext> SearchContextFromText(const QString& text, bool regionsOn)
 {
-    return std::make_unique<CSearchContext>(text);
+    return std::make_unique<CSearchContext>(text, regionsOn);
 }
 
 QString DescribeSearch(CListQuery& level)

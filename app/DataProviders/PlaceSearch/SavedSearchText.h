@@ -66,8 +66,9 @@ QString SavedTextOf(const CSearchContext& context);
 // Steps after the root: the search location (in any case), then the descent along the names.
 void ApplySavedSearch(CSearchContext& context, const SSavedSearch& search);
 // A complete search context for any text: default details of the text's search kind, its root,
-// then ApplySavedSearch. Never null.
-std::unique_ptr<CSearchContext> SearchContextFromText(const QString& text);
+// then ApplySavedSearch. Never null. regionsOn turns the regions feature on in the details,
+// before the root is built (the root fills the region map only then).
+std::unique_ptr<CSearchContext> SearchContextFromText(const QString& text, bool regionsOn = false);
 
 // The list screen's subtitle: the search by the location mode of the level's centre, then the
 // level's own filter, joined by " | ".

@@ -174,7 +174,7 @@ bool StartFlowAndStays(UIFlowMngr* flow)
 CCPOIListFlowBase::CCPOIListFlowBase() : UIFlowMngr(nullptr)
 {
     RegisterPlaceSearchMetaTypes();
-    m_context = SearchContextFromText(QString());
+    m_context = NewSearchContext(QString());
     if (QObject* maps = GetMapManagerObject()) {
         connect(maps, SIGNAL(MapsReloading()), this, SLOT(OnMapsReloading()), Qt::DirectConnection);
         connect(maps, SIGNAL(MapsReloaded()), this, SLOT(OnMapsReloaded()), Qt::DirectConnection);
@@ -201,7 +201,7 @@ bool CCPOIListFlowBase::ShowPOIList(QString text)
     if (!text.isEmpty()) {
         DeleteScreens();
         m_context.reset();
-        m_context = SearchContextFromText(text);
+        m_context = NewSearchContext(text);
     }
     ShowLevel(CurrentLevel());
     return true;
@@ -214,6 +214,12 @@ bool CCPOIListFlowBase::SetSearchLocation(double longitude, double latitude)
     if (CListQuery_Ptr level = CurrentLevel())
         level->Run(CQuery::kPreferredMode, 0);
     return true;
+}
+
+// The regions feature of the context follows the same ini switch as the menus' "Regions".
+std::unique_ptr<CSearchContext> CCPOIListFlowBase::NewSearchContext(const QString& text)
+{
+    return SearchContextFromText(text, RegionsSwitch());
 }
 
 CListQuery_Ptr CCPOIListFlowBase::CurrentLevel() const
@@ -559,7 +565,7 @@ void CCPOIListFlowBase::OnMapsReloaded()
 {
     DeleteScreens();
     m_context.reset();
-    m_context = SearchContextFromText(m_savedSearch);
+    m_context = NewSearchContext(m_savedSearch);
     ShowLevel(CurrentLevel());
 }
 

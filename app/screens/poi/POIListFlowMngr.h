@@ -107,6 +107,7 @@ private:
     bool RunTextInput(QString& text);
     static bool OpensLevels(const ns_PlaceSearch::CListQuery_Ptr& level, int index);
     void DeleteScreens();
+    static std::unique_ptr<ns_PlaceSearch::CSearchContext> NewSearchContext(const QString& text);
     static ns_PlaceSearch::ISearchableMapObject* MapObjectOf(const ns_PlaceSearch::ISearchableObject_Ptr& object);
     static ns_PlaceSearch::IRoute_Ptr RouteOf(const ns_PlaceSearch::ISearchableObject_Ptr& object);
 

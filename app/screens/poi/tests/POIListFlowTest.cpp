@@ -391,6 +391,7 @@ protected:
     CListQuery_Ptr MakeRoot(const SearchContext_Ptr& details)
     {
         ++rootsMade_;
+        rootRegionsByte_ = details ? details->secondByte : -1;
         auto places = [this](const QString& title, std::vector<ISearchableObject_Ptr> rows) {
             return [this, title, rows](const SearchContext_Ptr& d) -> CListQuery_Ptr {
                 auto level = PlaceLevel_Ptr::create(d, title, rows);
@@ -519,6 +520,8 @@ protected:
     std::vector<std::string> opened_;
     bool leaveOnStart_ = false;
     int rootsMade_ = 0;
+    // The regions byte of the details the last root was built over.
+    int rootRegionsByte_ = -1;
     QSharedPointer<CategoryLevel> root_;
     PlaceLevel_Ptr lastPlaces_;
 };
@@ -745,6 +748,44 @@ TEST_F(POIListFlowTest, SortSearchMethodAndAbortActOnTheCurrentList)
 }
 
 // ---- Regions ----
+
+// The regions feature of every search context the flow builds follows the ini switch: at the
+// start, for a saved text and after a map reload, set before the root is built.
+TEST_F(POIListFlowTest, RegionsSwitchTurnsTheContextsRegionsOn)
+{
+    struct Case {
+        const char* value;
+        int expected;
+    };
+    for (const Case& c : {Case{"1", 1}, Case{"0", 0}, Case{nullptr, 0}}) {
+        SCOPED_TRACE(c.value != nullptr ? c.value : "missing");
+        ASSERT_NO_FATAL_FAILURE(UseSwitches(c.value, c.value == nullptr ? nullptr : "0"));
+        const int roots = rootsMade_;
+        CCPOIListFlowBase* flow = Open("POIListFlow", c.value != nullptr ? c.value : "missing");
+        ASSERT_NE(flow, nullptr);
+        ASSERT_NE(flow->SearchContext(), nullptr);
+        EXPECT_EQ(rootsMade_, roots + 1);
+        EXPECT_EQ(rootRegionsByte_, c.expected);
+        EXPECT_EQ(flow->SearchContext()->Details()->secondByte, c.expected);
+
+        TapCategory(flow, "Food & Drink");
+        rootRegionsByte_ = -1;
+        EXPECT_TRUE(flow->ShowPOIList(QStringLiteral("Food`space&`spaceDrink; type=I")));
+        EXPECT_EQ(rootRegionsByte_, c.expected);
+        EXPECT_EQ(flow->SearchContext()->Details()->secondByte, c.expected);
+
+        rootRegionsByte_ = -1;
+        emit maps_.MapsReloading();
+        emit maps_.MapsReloaded();
+        Settle();
+        ASSERT_NE(flow->SearchContext(), nullptr);
+        EXPECT_EQ(rootRegionsByte_, c.expected);
+        EXPECT_EQ(flow->SearchContext()->Details()->secondByte, c.expected);
+        EXPECT_EQ(Title(flow), QStringLiteral("Food & Drink"));
+        delete flow;
+        Settle();
+    }
+}
 
 // The regions screen replaces the list; its Back shows the list again, or without one leaves.
 TEST_F(POIListFlowTest, RegionsScreenReturnsToTheListOrGoesBack)
