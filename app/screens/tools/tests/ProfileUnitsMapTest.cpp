@@ -291,15 +291,19 @@ TEST_F(ProfileUnitsMapTest, EachChoiceWritesItsKeysAndRefillsWhatFollowsFromThem
 // the page lives.
 TEST_F(ProfileUnitsMapTest, ThreeDimensionsRefillTheOrientationAndShowTrackUpAlone)
 {
-    profile_->SetMapOrientation(1);
-    Until([&] { return profile_->GetMapOrientation() == 1; });
     TescaBaseScreen* screen = Open(Page::MapOptions);
     EXPECT_EQ(Rows(screen, "comboOrientation").size(), 3);
     Log fills;
     RecordFills(screen, &fills);
+    // The store tells the open page of the orientation from its own thread: the page has
+    // heard it once it refilled.
+    profile_->SetMapOrientation(1);
+    Until([&] { return profile_->GetMapOrientation() == 1 && !fills.empty(); });
+    EXPECT_EQ(fills, Log{"comboOrientation"});
+    fills.clear();
     profile_->SetMapViewMode(1);
     // Orientation's own change, then the view mode's, which refills the orientation again.
-    Until([&] { return fills.size() == 2; });
+    Until([&] { return fills.size() >= 2; });
     EXPECT_EQ(fills, (Log{"comboOrientation", "comboOrientation"}));
     EXPECT_EQ(Stored(Key::MAP_ORIENTATION), 2);
     // Track Up is the one choice left; its stored value lies outside the one-entry list.
