@@ -24,6 +24,28 @@ size_t TextUnits(const char16_t* text)
     return n;
 }
 
+// The typed text in the list's search form: each character folded by the list's code page,
+// separators too and hyphens kept (the search maps those itself); a character that folds to 0
+// ends the text. No collation, no text.
+std::u16string PrepareSearchText(const char16_t* text, size_t units, const CDbCollation* collation)
+{
+    std::u16string out;
+    if (collation == nullptr) {
+        return out;
+    }
+    for (size_t i = 0; i < units && text[i] != 0; ++i) {
+        const char16_t unit = text[i];
+        // Units of a pair stay: the encoding makes one character of them.
+        const char16_t folded =
+            unit >= 0xD800 && unit <= 0xDFFF ? unit : static_cast<char16_t>(collation->ConvertChar(unit, true, false));
+        if (folded == 0) {
+            break;
+        }
+        out.push_back(folded);
+    }
+    return out;
+}
+
 }  // namespace
 
 cvnCNLTFetcher::cvnCNLTFetcher() = default;
@@ -34,7 +56,8 @@ int32_t cvnCNLTFetcher::MatchText(CNameListSearch& search, cvnBCRequest* request
                                   int32_t* count, int32_t* matches)
 {
     const CDbCollation* collation = search.Collation();
-    const std::string text = NameListEncode(request->GetText(), TextUnits(request->GetText()), collation, kFetchTextBytes);
+    const std::u16string prepared = PrepareSearchText(request->GetText(), TextUnits(request->GetText()), collation);
+    const std::string text = NameListEncode(prepared.c_str(), prepared.size(), collation, kFetchTextBytes);
     CLetterList letters(kLetterListBytes);
     if (search.GetNextLetters(text.c_str(), letters) == 0) {
         return kFetchNotRead;

@@ -57,6 +57,22 @@ bool CPathWalkerRouteAhead::RouteAheadPolyline(const RouteAheadQuery& query, std
     return walked && !out.empty();
 }
 
+int32_t CPathWalkerRouteAhead::RoutePositionIndex(const cvnRCPath* path, double x, double yNegated)
+{
+    const auto it = m_routes.find(path);
+    if (m_mapSet == nullptr || path == nullptr || it == m_routes.end() || it->second == nullptr) {
+        return -1;
+    }
+    GeoPoint foot{0.0, 0.0};
+    return it->second->FindNearestSegment(m_mapSet, GeoPoint{x, -yNegated}, &foot);
+}
+
+int32_t CPlaceSearchEngine::RoutePositionIndex(const cvnRCPath* path, double x, double y)
+{
+    IRouteAheadSource* route = IsBound() ? m_search->RouteAhead() : nullptr;
+    return route != nullptr ? route->RoutePositionIndex(path, x, -y) : -1;
+}
+
 int CPlaceSearchEngine::SearchAlongRoute(const CRouteSearchRequest& request)
 {
     m_mode = kModeNone;

@@ -69,6 +69,9 @@ public:
     // segment until the length walked exceeds the query's; false when the route, the segment
     // or the projection is missing.
     virtual bool RouteAheadPolyline(const RouteAheadQuery& query, std::vector<MapPoint>& out) = 0;
+    // The index of the route's segment nearest to the position (degrees, map's sense, latitude
+    // negated); -1 when the route is unknown or no segment can be measured.
+    virtual int32_t RoutePositionIndex(const cvnRCPath* /*path*/, double /*x*/, double /*yNegated*/) { return -1; }
 };
 
 // The route ahead walked over a map set's road network: each known route view stands for the
@@ -79,6 +82,7 @@ public:
     // Neither is owned; both must outlive their use here.
     void AddRoute(const cvnRCPath* view, const CRoutePathHandle* route) { m_routes[view] = route; }
     bool RouteAheadPolyline(const RouteAheadQuery& query, std::vector<MapPoint>& out) override;
+    int32_t RoutePositionIndex(const cvnRCPath* path, double x, double yNegated) override;
 
 private:
     IRoutePathMap* m_mapSet;

@@ -33,6 +33,7 @@ constexpr uint8_t kPlaceKindPlaceRecord = 16;
 struct CRouteSearchRequest;
 struct PlaceCorridorQuery;
 class IRouteAheadSource;
+class cvnRCPath;
 
 // The feature a cell reader stands on, as the near search reads it. Points are longitude and
 // latitude in the map's sense (latitude not negated).
@@ -211,6 +212,9 @@ public:
     // The places near the route ahead of a position, ranked by the request's sort mode and
     // stepped as near results: 0, or 0x80040003 (not bound, no criteria, no route ahead).
     int SearchAlongRoute(const CRouteSearchRequest& request);
+    // The index of the route's segment nearest to a position (degrees, as the request's x and
+    // y), through the map's route ahead; -1 without one.
+    int32_t RoutePositionIndex(const cvnRCPath* path, double x, double y);
 
     // Stepping (0 current, 1 next, 2 previous, 3 first, 4 last) through the near results
     // (mode 2) or the browse (mode 1). It hides the base's: call it on this type (the base's

@@ -203,6 +203,14 @@ int32_t cvnCPlaceDBFetcher::FetchPOIsAlongRoute(cvnBCRequest* request, cvnCDesti
     CRouteSearchRequest search;
     search.path = routeRequest->route;
     search.segment = routeRequest->routePositionIndex;
+    // Index 0 asks for the route's segment nearest to the reference position; where that
+    // cannot be found the search starts at the first.
+    if (search.segment == 0 && engine != nullptr) {
+        const int32_t nearest =
+            engine->RoutePositionIndex(routeRequest->route, routeRequest->reference.x, routeRequest->reference.y);
+        if (nearest > 0)
+            search.segment = static_cast<uint32_t>(nearest);
+    }
     search.x = routeRequest->reference.x;
     search.y = routeRequest->reference.y;
     search.criterionCount = static_cast<int32_t>(criteria.size());

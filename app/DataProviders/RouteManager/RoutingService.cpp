@@ -7,6 +7,8 @@
 #include <QMetaObject>
 #include <QObject>
 
+#include <memory>
+#include <new>
 #include <utility>
 
 namespace RouteCalculation {
@@ -66,6 +68,21 @@ ManeuverList::ManeuverList(std::vector<PathManeuver> maneuvers, uint32_t handle,
     : cvnRCManeuverListData_t(SegmentRanges(maneuvers), handle, static_cast<uint32_t>(routeType), 2),
       m_entries(std::move(maneuvers))
 {
+    for (const PathManeuver& m : m_entries) {
+        std::unique_ptr<cvnRCManeuverRecord> record(new (std::nothrow) cvnRCManeuverRecord);
+        if (record) {
+            record->type = m.type;
+            record->subtype = m.subType;
+            record->distance = m.distance;
+            record->duration = m.time;
+            record->segmentIndex = static_cast<int32_t>(m.segment);
+            // Out of memory leaves the record without its text.
+            record->SetText(reinterpret_cast<const char16_t*>(m.name.utf16()));
+        }
+        // A record memory ran out for stays an empty slot: its read fails, the others keep
+        // their indexes.
+        m_table.Append(std::move(record));
+    }
 }
 
 void InstallRoutingService(IRoutingService* service) { g_service = service; }

@@ -11,6 +11,7 @@
 #include "CRoutePath.h"
 #include "MapRoadRouteLines.h"
 #include "cvnCDataSmartPtr.h"
+#include "cvnRCManeuverRecord.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -100,14 +101,17 @@ struct PathManeuver {
 };
 
 // The maneuver list of a calculated road route, in path order, with what the turn list shows.
+// Its maneuver table holds one record per entry, as the readers of the list take them.
 class ManeuverList final : public cvnRCManeuverListData_t {
 public:
     ManeuverList(std::vector<PathManeuver> maneuvers, uint32_t handle, int32_t routeType);
 
     const std::vector<PathManeuver>& Entries() const { return m_entries; }
+    const cvnRCManeuverTable& Table() const { return m_table; }
 
 private:
     std::vector<PathManeuver> m_entries;
+    cvnRCManeuverTable m_table;
 };
 
 // Path lists of a calculated road route: the drawn path, its length and, for the destination

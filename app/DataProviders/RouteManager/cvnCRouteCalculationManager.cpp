@@ -44,25 +44,31 @@ int32_t FlatDistanceMetres(int32_t lat1, int32_t lon1, int32_t lat2, int32_t lon
 constexpr uint16_t kOptionsWithAddressSearch = 0x2C00;
 constexpr uint16_t kOptionsWithoutAddressSearch = 0x0C00;
 
-// The turn list's view of a calculated maneuver list; holds the list.
+// The turn list's view of a calculated maneuver list: its maneuver table; holds the list.
 class ManeuverTable final : public IRouteManeuverTable {
 public:
     explicit ManeuverTable(const cvnCDataSmartPtr<cvnRCManeuverListData_t>& list)
         : m_list(list), m_entries(dynamic_cast<const RouteCalculation::ManeuverList*>(m_list.Get()))
     {
     }
-    int Count() const override { return m_entries != nullptr ? static_cast<int>(m_entries->Entries().size()) : 0; }
+    int Count() const override
+    {
+        return m_entries != nullptr ? static_cast<int>(m_entries->Table().GetCount()) : 0;
+    }
     bool Read(int index, RouteManeuverRecord& record) const override
     {
-        if (m_entries == nullptr || index < 0 || index >= Count())
+        if (m_entries == nullptr || index < 0)
             return false;
-        const RouteCalculation::PathManeuver& m = m_entries->Entries()[static_cast<size_t>(index)];
-        record.name = m.name;
-        record.distance = m.distance;
-        record.time = m.time;
-        record.type = m.type;
-        record.subType = m.subType;
-        record.flag = 0;
+        cvnRCManeuverRecord m;
+        if (m_entries->Table().GetManeuver(m, static_cast<uint32_t>(index)) != 0)
+            return false;
+        const char16_t* text = m.GetText();
+        record.name = text != nullptr ? QString::fromUtf16(text) : QString();
+        record.distance = m.GetDistance();
+        record.time = m.GetDuration();
+        record.type = m.GetType();
+        record.subType = m.GetSubtype();
+        record.flag = m.GetFlag();
         return true;
     }
 

@@ -171,6 +171,11 @@ TEST_F(NameListFetcherTest, CityLettersAndTheMissingPostalList)
     EXPECT_EQ(par.database, 0);
     EXPECT_EQ(par.count, 2);
     EXPECT_EQ(Cities(1, u"PARX", false).code, static_cast<int32_t>(0x80000000u));
+    // The typed text is put in the list's search form first: a separator character ends it.
+    const Answer cut = Cities(0, u"PAR\u0009X", false);
+    EXPECT_EQ(cut.code, 1);
+    EXPECT_EQ(cut.letters, u"IM");
+    EXPECT_EQ(cut.count, 2);
 
     const Answer postal = Cities(0, u"1", true);
     EXPECT_EQ(postal.code, 0);

@@ -312,6 +312,28 @@ TEST_F(PlaceRouteSearch, ResultsAreSteppedAsNearResults)
     EXPECT_EQ(map.At(), H);
 }
 
+TEST_F(PlaceRouteSearch, ThePositionIndexIsTheRouteSegmentNearestThePosition)
+{
+    cvnRCPath unknown(route.GetPath());
+    struct Case {
+        const char* name;
+        const cvnRCPath* path;
+        int32_t x, y;   // road units
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"beside the east road", view.get(), 15000, 300, 0},
+        {"beside the north road", view.get(), 30400, 50000, 1},
+        {"nearer the north road's start than the east road", view.get(), 31000, 9000, 1},
+        {"a route the routing side does not know", &unknown, 15000, 300, -1},
+        {"no route", nullptr, 15000, 300, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(engine.RoutePositionIndex(c.path, (kOriginX + c.x) * kDeg, (kOriginY + c.y) * kDeg), c.expected)
+            << c.name;
+    }
+}
+
 TEST_F(PlaceRouteSearch, RefusedRequestsLeaveNoResults)
 {
     const std::vector<PlaceRouteCriterion> any = {Criterion(-1)};

@@ -1,11 +1,14 @@
 // The fetch kinds of freeway exits, exit categories and POIs, category groups and the paging of
-// the along-route fetch, through the dispatcher over a written freeway and a place layer.
+// the along-route fetch and the segment it starts at, through the dispatcher over a written
+// freeway and a place layer.
 #include "PlaceFetchFixture.h"
 
 #include "../../engine/tests/CrossStreetGridFixture.h"
 #include "../../engine/tests/FreewayExitFixture.h"
 #include "cvnAddressPlaces.h"
 #include "CCrossStreetSearch.h"
+#include "CPlaceRouteSearch.h"
+#include "cvnRCPath.h"
 #include "cvnFurtherRequests.h"
 #include "PlaceSearchDistance.h"
 #include "cvnNameListPlaces.h"
@@ -152,6 +155,62 @@ TEST(FurtherFetch, PagingDeliversAtMostTheMaximumAndEverythingForMinusOne)
         if (!modes.empty()) {
             EXPECT_EQ(modes.front(), 3) << "the first hit again";
             EXPECT_EQ(modes.back(), modes.size() > 1 ? 1 : 3);
+        }
+    }
+}
+
+// Index 0 in the request asks for the route segment nearest to the reference position; another
+// index is taken as given, and an index that cannot be found leaves the first segment.
+TEST(FurtherFetch, AlongRouteStartsAtTheSegmentNearestTheReferenceForIndexZero)
+{
+    struct RecordingRoute final : IRouteAheadSource {
+        bool RouteAheadPolyline(const RouteAheadQuery& query, std::vector<MapPoint>& out) override
+        {
+            segments.push_back(query.segment);
+            out = {MapPoint{8.0, 47.0}, MapPoint{8.1, 47.0}};
+            return true;
+        }
+        int32_t RoutePositionIndex(const cvnRCPath* path, double x, double yNegated) override
+        {
+            asked.push_back({x, yNegated});
+            return path == route ? nearest : -1;
+        }
+        const cvnRCPath* route = nullptr;
+        int32_t nearest = -1;
+        std::vector<uint32_t> segments;
+        std::vector<std::pair<double, double>> asked;
+    };
+    struct Case {
+        uint32_t index;
+        int32_t nearest;
+        uint32_t expected;
+        size_t asked;
+    };
+    const Case cases[] = {{0, 4, 4, 1}, {2, 4, 2, 0}, {0, -1, 0, 1}};
+    for (const Case& c : cases) {
+        cvnPlaceTesting::PlaceMap placeMap;
+        FetchSetup setup(placeMap);
+        const cvnRCPath path(nullptr);
+        RecordingRoute route;
+        route.route = &path;
+        route.nearest = c.nearest;
+        setup.map.routeAhead = &route;
+        cvnCRoutePOIRequest request(kFetchNew, -1);
+        request.route = &path;
+        request.routePositionIndex = c.index;
+        request.reference = MapPoint{8.25, 47.5};
+        request.maximumHits = 10;
+        request.values[0] = 5.0f;
+        request.values[1] = 1.0f;
+        cvnCDestinationOutput output(false, true);
+        int32_t count = -1;
+        EXPECT_EQ(setup.Fetcher().Fetch(&request, &output, &count), 0) << c.index;
+        ASSERT_EQ(route.segments.size(), 1u) << c.index;
+        EXPECT_EQ(route.segments[0], c.expected) << c.index;
+        ASSERT_EQ(route.asked.size(), c.asked) << c.index;
+        if (c.asked != 0) {
+            EXPECT_DOUBLE_EQ(route.asked[0].first, 8.25);
+            EXPECT_DOUBLE_EQ(route.asked[0].second, -47.5) << "the search's negated latitude";
         }
     }
 }

@@ -125,9 +125,11 @@ public:
     std::map<int32_t, std::vector<MapPoint>> entryPoints;                            // by record
     const CImageList* images = nullptr;
     uint32_t imageRow = 0;
+    IRouteAheadSource* routeAhead = nullptr;
 
     // IPlaceSearchMap
     IPlaceCategorySource& Categories() override { return m_categories; }
+    IRouteAheadSource* RouteAhead() override { return routeAhead; }
     bool ExternalNames() override { return m_inner.ExternalNames(); }
     std::unique_ptr<IPlaceCellReader> OpenItem(uint16_t item, PlaceCellGrid* grid, bool* hasGrid) override
     {

@@ -1,7 +1,7 @@
 // The routing service over the real route calculator on a written map set with routing (fixture
 // roads over a map's default session): a previewed and started go-to route, the
 // destination-on-road flag at and off a road with the questions of a trip's end, and the
-// cancel of a running calculation on a 10^5-junction grid.
+// cancel of a running calculation on a 10^5-junction grid; the records of a maneuver list.
 #include "CFixtureRoutingMap.h"
 #include "CFixtureSegmentGeometry.h"
 #include "CMapContext.h"
@@ -393,6 +393,8 @@ TEST_F(RoutingServiceTest, ACalculatedTripHasItsManeuversAndItsLineOnTheMap)
     ASSERT_TRUE(table->Read(1, record));
     EXPECT_EQ(record.type, RouteCalculation::kManeuverRight);
     EXPECT_EQ(record.distance, entries[1].distance);
+    EXPECT_EQ(record.time, entries[1].time);
+    EXPECT_EQ(record.name, entries[1].name);
     EXPECT_FALSE(table->Read(table->Count(), record));
 
     // The map draws the trip from the start's road to the destination's.
@@ -501,3 +503,37 @@ TEST_F(LargeGridServiceTest, ANewPreviewDuringALongCalculationDeliversOnlyTheNew
 }
 
 }  // namespace
+
+// The maneuver list carries its maneuvers as records of its maneuver table, the form its
+// readers take them in: values, the road's name, and no text for a maneuver without a name.
+TEST(ManeuverListTable, EachManeuverIsARecordOfTheTable)
+{
+    std::vector<RouteCalculation::PathManeuver> entries(3);
+    entries[0] = {1, 1, RouteCalculation::kManeuverLeft, RouteCalculation::kTurnSharp, -95.0, "North St", 200, 14};
+    entries[1] = {2, 3, RouteCalculation::kManeuverRight, RouteCalculation::kTurnNormal, 90.0, "", 350, 25};
+    entries[2] = {3, 3, RouteCalculation::kManeuverArrival, RouteCalculation::kTurnNormal, 0.0, "Home", 80, 6};
+    cvnCDataSmartPtr<cvnRCManeuverListData_t> held(
+        new RouteCalculation::ManeuverList(entries, 1, RouteCalculation::kFastest));
+    const auto* list = dynamic_cast<const RouteCalculation::ManeuverList*>(held.Get());
+    ASSERT_NE(list, nullptr);
+    const cvnRCManeuverTable& table = list->Table();
+    ASSERT_EQ(table.GetCount(), 3u);
+    for (uint32_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        cvnRCManeuverRecord record;
+        ASSERT_EQ(table.GetManeuver(record, i), 0);
+        EXPECT_EQ(record.GetType(), entries[i].type);
+        EXPECT_EQ(record.GetSubtype(), entries[i].subType);
+        EXPECT_EQ(record.GetDistance(), entries[i].distance);
+        EXPECT_EQ(record.GetDuration(), entries[i].time);
+        EXPECT_EQ(record.GetSegmentIndex(), static_cast<int32_t>(entries[i].segment));
+        if (entries[i].name.isEmpty())
+            EXPECT_EQ(record.GetText(), nullptr);
+        else
+            EXPECT_EQ(QString::fromUtf16(record.GetText()), entries[i].name);
+    }
+    cvnRCManeuverRecord untouched;
+    untouched.distance = 7;
+    EXPECT_EQ(table.GetManeuver(untouched, 3), -1);
+    EXPECT_EQ(untouched.GetDistance(), 7);
+}
