@@ -705,6 +705,11 @@ const Step kSteps[] = {
     // FUEL, the third row: its four places nearest first (painted rows); the nearest one's details.
     {"poi-fuel", "MENU; T 121 260; T 120 211", "POIListScreen", "FUEL", 0},
     {"poi-fuel-place", "MENU; T 121 260; T 120 211; ROWS; T 120 105", "POIDetailScreen", nullptr, 0},
+    // Its distance page (its title block holds the place's distance, checked below) and its
+    // location page.
+    {"poi-fuel-place-dde", "MENU; T 121 260; T 120 211; ROWS; T 120 105; T 113 92", "POIDDEScreen", "Distance:", 0},
+    {"poi-fuel-place-location", "MENU; T 121 260; T 120 211; ROWS; T 120 105; T 113 186", "POILocationScreen",
+     "Lat/Lon", 0},
     // The categories' Search by Name: "nor" typed on the keyboard lists North Pumps, below the
     // chart's station groups, which open their stations (checked below).
     {"poi-search-name", "MENU; T 121 260; F1; OPEN 131 207; OK; KEYS nor; KEY okKey", "POIListScreen", "Points of interest", 0},
@@ -1857,6 +1862,9 @@ void Walk()
                 EXPECT_FALSE(text.contains(QLatin1String("not available"), Qt::CaseInsensitive)) << text.toStdString();
             if (step.rows > 0) {
                 EXPECT_GE(ListRows(screen), step.rows) << "too few rows";
+            }
+            if (std::string_view(step.name) == "poi-fuel-place-dde") {
+                EXPECT_FALSE(texts.contains(QStringLiteral("10 Km"))) << "the layout's placeholder in the title block";
             }
             // The pages' and the options' captions and values, each whole and apart.
             if (const std::string_view name = step.name; name.starts_with("waypoint") || name == "route" ||

@@ -53,7 +53,13 @@ void POIDDEScreen::OnItemUpdated()
     info->GetAscentDescentTexts(ascent, descent);
     SetText(this, "txtTotalAscent", ascent);
     SetText(this, "txtTotalDescent", descent);
+    const QString elevation = info->GetAltitudeText();
     SetText(this, "txtTitleDistance", distance);
-    SetText(this, "txtTitleElevation", info->GetAltitudeText());
-    ShowDirection(this, info, {"iconDirection", "iconDirectionBig"}, "txtTitleDirection");
+    SetText(this, "txtTitleElevation", elevation);
+    // This page's layout names its title boxes and arrows after the tool bar; left unfilled
+    // they would keep the designer's "10 Km" and a north arrow.
+    SetText(this, "txtDistanceToolBar", distance);
+    SetText(this, "txtElevation", elevation);
+    ShowDirection(this, info, {"iconDirection", "iconDirectionBig", "statDirectionToolBar", "statDirection"},
+                  "txtTitleDirection");
 }

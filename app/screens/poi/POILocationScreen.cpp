@@ -78,7 +78,9 @@ void POILocationScreen::DrawSystem(UserDataObjects::CPositionInfo& info, bool pr
     const int accuracy = primary ? m_settings->GetPrimaryAccuracy() : m_settings->GetSecondaryAccuracy();
     const int system = primary ? m_settings->GetPrimaryCoordinateSystem() : m_settings->GetSecondaryCoordinateSystem();
     const QString zoneSetting = primary ? m_settings->GetPrimaryZone() : m_settings->GetSecondaryZone();
-    const int format = m_coordinates.GetFormatIndex(system, zoneSetting);
+    // The form the formatter wrote the field texts in: Lat/Lon without a zone is degrees,
+    // minutes and seconds, not whole degrees.
+    const int format = m_coordinates.GetShownFormatIndex(system, zoneSetting);
     m_coordinates.SetDatumIndex(primary ? m_settings->GetPrimaryMapDatum() : m_settings->GetSecondaryMapDatum());
     entry->setCoordType(static_cast<cvnCoordEntryWidget::CoordType>(format));
     entry->setCoords(m_coordinates.GetEntryFields(first, second, zone, format, system, accuracy));

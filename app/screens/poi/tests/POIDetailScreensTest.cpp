@@ -34,6 +34,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollBar>
 
 #include <functional>
@@ -520,24 +521,29 @@ TEST_F(DetailPagesTest, DetailShowsTheObjectWithTheDescriptionOnOneLine)
 }
 
 // The direction: an arrow of the relative sector while moving, else the compass text, on the
-// detail page and on the DDE page (whose layout has no title direction: skipped).
+// detail page and on the DDE page (whose layout has no title direction text: skipped; its
+// arrows are the tool bar's and the bearing row's).
 TEST_F(DetailPagesTest, DirectionIsAnArrowWhileMovingElseTheCompassText)
 {
-    for (const std::string page : {"detail", "dde"}) {
+    const std::map<std::string, std::vector<const char*>> arrows = {
+        {"detail", {"iconDirection"}}, {"dde", {"statDirectionToolBar", "statDirection"}}};
+    for (const auto& [page, names] : arrows) {
         for (const bool moving : {true, false}) {
             SCOPED_TRACE(page + (moving ? " moving" : " standing"));
             place_->texts.moving = moving;
             place_->texts.relativeSector = 5;
             TescaBaseScreen* screen = OpenPage(page);
-            auto* arrow = Find<CvnStatusIndicator>(screen, "iconDirection");
-            if (page == "detail") {
+            for (const char* name : names) {
+                SCOPED_TRACE(name);
+                auto* arrow = Find<CvnStatusIndicator>(screen, name);
                 ASSERT_NE(arrow, nullptr);
                 EXPECT_EQ(arrow->isVisibleTo(screen), moving);
                 if (moving) {
                     EXPECT_EQ(arrow->status(), 6);
                 }
-            } else {
-                EXPECT_EQ(arrow, nullptr);
+            }
+            if (page == "dde") {
+                EXPECT_EQ(Find<CvnStatusIndicator>(screen, "iconDirection"), nullptr);
             }
             delete screen;
         }
@@ -624,6 +630,9 @@ TEST_F(DetailPagesTest, DDEPageShowsDistanceBearingAndElevations)
     EXPECT_EQ(Text(screen, "txtBearing"), QStringLiteral("S 183\u00B0"));
     EXPECT_EQ(Text(screen, "txtTotalAscent"), QStringLiteral("20 m"));
     EXPECT_EQ(Text(screen, "txtTotalDescent"), QStringLiteral("-8 m"));
+    // The title block: no designer text is left there.
+    EXPECT_EQ(Text(screen, "txtDistanceToolBar"), QStringLiteral("1.20 km"));
+    EXPECT_EQ(Text(screen, "txtElevation"), QStringLiteral("340 m"));
     SaveScreen(*screen, QStringLiteral("POIDDEScreen"));
     delete screen;
 }
@@ -651,6 +660,26 @@ TEST_F(DetailPagesTest, LocationShowsBothCoordinateSystems)
     UseSystems(1, 0);
     screen = OpenPage("location");
     EXPECT_NE(Fields(screen, "SecondaryCoordEW"), Fields(screen, "PrimaryCoordEW"));
+    delete screen;
+}
+
+// Lat/Lon with no zone set: the formatter writes degrees, minutes and seconds, and both entry
+// widgets split the position in that form, every figure of it in a field.
+TEST_F(DetailPagesTest, LocationLatLonEntryHoldsEveryFigure)
+{
+    UseSystems(0, 0);
+    TescaBaseScreen* screen = OpenPage("location");
+    ScriptedPositionInfo info(place_->texts, place_->latitude, place_->longitude, &formatter_);
+    QString line, system, datum, first, second, zone;
+    int zoneIndex = -1;
+    info.FormatForEntry(line, system, datum, first, second, zone, zoneIndex, true);
+    const auto figures = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("[^0-9]"))); };
+    ASSERT_FALSE(figures(first + second).isEmpty()) << line.toStdString();
+    for (const char* name : {"PrimaryCoordEW", "SecondaryCoordEW"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(figures(Fields(screen, name).join(QString())), figures(zone + first + second)) << line.toStdString();
+    }
+    SaveScreen(*screen, QStringLiteral("POILocationScreen_latlon"));
     delete screen;
 }
 
