@@ -107,6 +107,7 @@ public:
     void SetPlaceSource(IPlaceEngineMap* map, IPlaceCategorySource* categories);
     // The map database set of the search by roads (null: none).
     void SetAddressMaps(IPlaceAddressMaps* maps) { m_maps = maps; }
+    IPlaceAddressMaps* AddressMaps() const { return m_maps; }
 
     bool Enabled() const { return m_enabled; }
     int CurrentList() const { return m_list; }
