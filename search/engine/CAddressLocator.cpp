@@ -156,6 +156,29 @@ int32_t* CAddressLocator::GetNoIndex(int32_t* out)
     return out;
 }
 
+int CAddressLocator::GetPositions(PlacePosition* out, int capacity, int* countOut)
+{
+    if (countOut != nullptr) {
+        *countOut = 0;
+    }
+    if (capacity <= 0 || out == nullptr) {
+        return kPlaceOutputTooSmall;
+    }
+    int32_t words[3] = {0, 0, 0};
+    if (IPlaceFeature* feature = CurrentFeature()) {
+        feature->Position(words);
+    }
+    const auto first = static_cast<uint32_t>(words[0]);
+    out[0].firstLow = static_cast<uint16_t>(first & 0xFFFFu);
+    out[0].firstHigh = static_cast<uint16_t>(first >> 16);
+    out[0].second = static_cast<uint32_t>(words[1]);
+    out[0].third = static_cast<uint32_t>(words[2]) & 0xFFFFu;
+    if (countOut != nullptr) {
+        *countOut = 1;
+    }
+    return kPlaceOk;
+}
+
 int CAddressLocator::GetAddressFields(char fields[kFieldCount][kTextBytes], uint32_t flags)
 {
     const int rc = Locate(flags);

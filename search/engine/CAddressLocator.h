@@ -96,12 +96,18 @@ public:
     int GetCentre(MapPoint* out) override;
     int32_t* GetNoIndex(int32_t* out) override;
 
+    // The place is read as one position: that of the feature the cursor stands on.
+    uint16_t GetPositionCount() override { return 1; }
+    // 0x80040008 (none written) when capacity is 0; else the feature's position, count 1.
+    int GetPositions(PlacePosition* out, int capacity, int* countOut) override;
+
     // Where the place's decoded feature and its categories are read: the owner engine's map
     // (its current feature follows the owner's cursor) and the map's categories; either null:
     // nothing decodes.
     void SetPlaceSource(IPlaceEngineMap* map, IPlaceCategorySource* categories);
     // The map database set of the search by roads (null: none).
     void SetAddressMaps(IPlaceAddressMaps* maps) { m_maps = maps; }
+    IPlaceAddressMaps* AddressMaps() const { return m_maps; }
 
     bool Enabled() const { return m_enabled; }
     int CurrentList() const { return m_list; }

@@ -10,6 +10,8 @@
 #include "CSessionAddressIndex.h"
 #include "CSessionAddressMap.h"
 #include "CSessionPlaceMap.h"
+#include "CSessionRoadMap.h"
+#include "CAddressLocator.h"
 #include "ExternalDBase.h"
 
 #include <new>
@@ -30,7 +32,77 @@ struct CrossStreetViews {
     std::unique_ptr<CMapCrossStreets> view;
 };
 
+// A map's roads: the view reads the searcher, which reads the map's address view.
+struct RoadViews {
+    ~RoadViews()
+    {
+        view.reset();
+        CAddressSearcher::Destroy(&searcher);
+    }
+    CAddressSearcher* searcher = nullptr;
+    std::unique_ptr<CSessionRoadMap> view;
+};
+
 }  // namespace
+
+class CSessionPlaceDBMaps::HandleAddressMaps final : public IPlaceAddressMaps {
+public:
+    HandleAddressMaps(CSessionPlaceDBMaps& owner, CMapHandle* handle) : m_owner(owner), m_handle(handle) {}
+
+    int ListCount() override { return m_owner.m_list != nullptr ? m_owner.m_list->GetCount() : 0; }
+    int ListType(int list) override
+    {
+        CMapEntry* set = SetAt(list);
+        return set != nullptr ? set->GetMapType() : 0;
+    }
+    int MapCount(int list) override
+    {
+        CMapEntry* set = SetAt(list);
+        return set != nullptr ? set->GetMapCount() : 0;
+    }
+    bool MapCovers(int list, int map, const MapPoint& lonLat) override
+    {
+        CMapInfoEntry* entry = MapAt(list, map);
+        if (entry == nullptr) {
+            return false;
+        }
+        double box[4] = {};   // west, east, south, north
+        entry->GetBounds(box);
+        return lonLat.x >= box[0] && lonLat.x <= box[1] && lonLat.y >= box[2] && lonLat.y <= box[3];
+    }
+    IPlaceEngineMap* EngineMap(int list, int map) override
+    {
+        CMapInfoEntry* entry = MapAt(list, map);
+        return entry != nullptr ? m_owner.RoadMapOf(m_handle, entry) : nullptr;
+    }
+    CAddressSearcher* CreateAddressSearcher(int list, int map) override
+    {
+        CMapInfoEntry* entry = MapAt(list, map);
+        IAddressSearchMap* view = entry != nullptr ? m_owner.AddressSearchMap(m_handle, entry) : nullptr;
+        CAddressSearcher* searcher = nullptr;
+        if (view != nullptr) {
+            CAddressSearcher::Create(&searcher, *view);
+        }
+        return searcher;
+    }
+
+private:
+    CMapEntry* SetAt(int list) const
+    {
+        CMapList* maps = m_owner.m_list;
+        return maps != nullptr && list >= 0 && list < maps->GetCount() ? maps->GetAt(static_cast<uint16_t>(list))
+                                                                        : nullptr;
+    }
+    CMapInfoEntry* MapAt(int list, int map) const
+    {
+        CMapEntry* set = SetAt(list);
+        return set != nullptr && map >= 0 && map < set->GetMapCount() ? set->GetMapAt(static_cast<uint16_t>(map))
+                                                                       : nullptr;
+    }
+
+    CSessionPlaceDBMaps& m_owner;
+    CMapHandle* m_handle;
+};
 
 struct CSessionPlaceDBMaps::HandleViews {
     CMapHandle* handle = nullptr;
@@ -43,9 +115,14 @@ struct CSessionPlaceDBMaps::HandleViews {
     std::vector<std::pair<CMapInfoEntry*, std::unique_ptr<CSessionPlaceMap>>> places;
     // Null for a map without streets or roads: not looked for again. They read the maps' views.
     std::vector<std::pair<CMapInfoEntry*, std::unique_ptr<CrossStreetViews>>> crossings;
+    // Null for a map without streets or roads: not looked for again. They read the maps' views.
+    std::vector<std::pair<CMapInfoEntry*, std::unique_ptr<RoadViews>>> roads;
+    std::unique_ptr<HandleAddressMaps> addressMaps;
 
     ~HandleViews()
     {
+        addressMaps.reset();
+        roads.clear();
         crossings.clear();
         places.clear();
         indexes.clear();
@@ -247,6 +324,51 @@ ICrossStreetMap* CSessionPlaceDBMaps::CrossStreetMap(CMapHandle* handle, CMapInf
     }
     const auto& kept = views->crossings.back().second;
     return kept != nullptr ? kept->view.get() : nullptr;
+}
+
+IPlaceEngineMap* CSessionPlaceDBMaps::RoadMapOf(CMapHandle* handle, CMapInfoEntry* map)
+{
+    CMapSession* session = ListHolds(map) ? SessionOf(handle) : nullptr;
+    IAddressSearchMap* address = session != nullptr ? AddressSearchMap(handle, map) : nullptr;
+    if (address == nullptr) {
+        return nullptr;
+    }
+    HandleViews* views = ViewsOf(handle);
+    for (const auto& [known, road] : views->roads) {
+        if (known == map) {
+            return road != nullptr ? road->view.get() : nullptr;
+        }
+    }
+    std::unique_ptr<RoadViews> made(new (std::nothrow) RoadViews);
+    if (made != nullptr) {
+        CAddressSearcher::Create(&made->searcher, *address);
+        if (made->searcher != nullptr && made->searcher->IsOpen()) {
+            const uint16_t first = map->GetFirstLayer() != 0xFFFF ? map->GetFirstLayer() : 0;
+            made->view = CSessionRoadMap::Open(*session, map->GetNumber(), first, *made->searcher);
+        }
+        if (made->view == nullptr) {
+            made.reset();
+        }
+    }
+    try {
+        views->roads.emplace_back(map, std::move(made));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    const auto& kept = views->roads.back().second;
+    return kept != nullptr ? kept->view.get() : nullptr;
+}
+
+IPlaceAddressMaps* CSessionPlaceDBMaps::AddressMaps(CMapHandle* handle)
+{
+    HandleViews* views = ViewsOf(handle);
+    if (views == nullptr) {
+        return nullptr;
+    }
+    if (views->addressMaps == nullptr) {
+        views->addressMaps.reset(new (std::nothrow) HandleAddressMaps(*this, handle));
+    }
+    return views->addressMaps.get();
 }
 
 void CSessionPlaceDBMaps::DropHandle(CMapHandle* handle)

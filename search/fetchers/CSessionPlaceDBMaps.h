@@ -7,7 +7,8 @@
 // them or outside the list; the map set's place list is not given (null), so the searchers
 // over every map of the set answer 0x800F0008. A map's cross-street view reads its address
 // view's streets (through an address searcher of its own) over the road network of the
-// handle's lent map (its default session); null without either.
+// handle's lent map (its default session); null without either. The address maps of a handle
+// are the list's map sets, each a map list of its type, with its maps' road views.
 //
 // Each handle's session and views belong to the handle's thread; the table of handles is
 // shared and locked. Views live until the handle's session is dropped (DropHandle) or the
@@ -41,6 +42,9 @@ public:
     IAddressIndexSession* AddressIndexSession(CMapHandle* handle, CMapEntry* mapSet) override;
     IPlaceMapList* PlaceMapList(CMapHandle*, CMapEntry*) override { return nullptr; }
     ICrossStreetMap* CrossStreetMap(CMapHandle* handle, CMapInfoEntry* map) override;
+    // The map sets of the list, each a map list of its type; a map's roads are its road view
+    // (CSessionRoadMap) over its address view, null without streets or roads.
+    IPlaceAddressMaps* AddressMaps(CMapHandle* handle) override;
 
     // The handle's session, opened when there is none; null when the handle lends no map the
     // service can open a session on.
@@ -50,6 +54,8 @@ public:
 
 private:
     struct HandleViews;
+    class HandleAddressMaps;
+    IPlaceEngineMap* RoadMapOf(CMapHandle* handle, CMapInfoEntry* map);
     HandleViews* ViewsOf(CMapHandle* handle);
     CSessionPlaceMap* PlaceMapOf(CMapHandle* handle, CMapInfoEntry* map);
     bool ListHolds(const CMapInfoEntry* map) const;

@@ -12,6 +12,7 @@ class CMapInfoEntry;
 class IAddressIndexSession;
 class IAddressSearchMap;
 class ICrossStreetMap;
+class IPlaceAddressMaps;
 class IPlaceEngineMap;
 class IPlaceMapList;
 class IPlaceSearchMap;
@@ -32,6 +33,11 @@ public:
     // The cross-street view of one map: its streets over the road network the handle lends.
     // None by default: the fetcher's own road views (SetRoadViews) are then the only ones.
     virtual ICrossStreetMap* CrossStreetMap(CMapHandle* /*handle*/, CMapInfoEntry* /*map*/) { return nullptr; }
+
+    // The map lists as the address of a place reads them (their detailed maps' roads and
+    // address views), for the place engines made over the handle. None by default: a place's
+    // address then comes from its own text parts alone.
+    virtual IPlaceAddressMaps* AddressMaps(CMapHandle* /*handle*/) { return nullptr; }
 };
 
 // The views new destination selections start with (null: none, every searcher fails). The

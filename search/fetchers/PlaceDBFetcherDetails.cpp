@@ -444,7 +444,9 @@ int32_t cvnCPlaceDBFetcher::RefineNearestEntry(cvnBCRequest* request, cvnBCPlace
         return kFetchFailed;
     }
     const cvnPOIRequestParams& params = groupRequest->GetParams();
-    const uint16_t points = out->GetPositionCount();
+    // The record's own entry points: the search engine's output place reads a place as one
+    // position, but a member is measured at each of them.
+    const uint16_t points = out->COutputPlace::GetPositionCount();
     if (points <= kMeasuredEntryPoints || params.forceNearest != 0) {
         float best = kPlaceNoDistanceKm;
         MapPoint bestPoint{};

@@ -202,7 +202,20 @@ std::unique_ptr<CPlaceSearcher> cvnCPlaceDBFetcher::MakePlaceSearcher(CMapInfoEn
     if (engineMap == nullptr || searchMap == nullptr) {
         return nullptr;
     }
-    return CPlaceSearcher::Create(engineMap, searchMap);
+    std::unique_ptr<CPlaceSearcher> searcher = CPlaceSearcher::Create(engineMap, searchMap);
+    if (searcher != nullptr) {
+        GiveAddressMaps(*searcher);
+    }
+    return searcher;
+}
+
+void cvnCPlaceDBFetcher::GiveAddressMaps(CPlaceSearcher& searcher) const
+{
+    // A place's address reads the roads of the maps the handle lends.
+    IPlaceDBMaps* maps = m_owner->GetMapData();
+    if (maps != nullptr && searcher.Engine() != nullptr) {
+        searcher.Engine()->AddressLocator().SetAddressMaps(maps->AddressMaps(m_owner->GetDbHandle()));
+    }
 }
 
 std::unique_ptr<CGroupSearcher> cvnCPlaceDBFetcher::MakeGroupSearcher(CMapInfoEntry* map) const
@@ -307,6 +320,11 @@ int32_t cvnCPlaceDBFetcher::EnsurePlaceSearcherSet()
         }
         m_placeSearcher.reset();
         m_placeSearcherSet = CPlaceSearcherSet::Create(list);
+        for (int i = 0; m_placeSearcherSet != nullptr && i < m_placeSearcherSet->Count(); ++i) {
+            if (CPlaceSearcher* searcher = m_placeSearcherSet->At(i)) {
+                GiveAddressMaps(*searcher);
+            }
+        }
     }
     return m_placeSearcherSet != nullptr ? 0 : kFetchNoSearcher;
 }

@@ -280,6 +280,8 @@ private:
     // New objects over the owner's current map data; null when it has none.
     std::shared_ptr<CAddressSearcher> MakeAddressSearcher(CMapInfoEntry* map) const;
     std::unique_ptr<CPlaceSearcher> MakePlaceSearcher(CMapInfoEntry* map) const;
+    // The place searcher's engine reads addresses through the map data's address maps.
+    void GiveAddressMaps(CPlaceSearcher& searcher) const;
     std::unique_ptr<CGroupSearcher> MakeGroupSearcher(CMapInfoEntry* map) const;
     // The searcher in slot for map (null: the current map); needOwnerMap skips building without one.
     template <typename Slot, typename Make>

@@ -1,7 +1,9 @@
 // The destination search's session views over the demo device's maps with the program's own
 // start-up: there once the maps are open, out while a reload closes them, back over the list
 // the reload opened, and gone at the end.
+#include "CAddressLocator.h"
 #include "CAddressSearcher.h"
+#include "CPlaceSearcher.h"
 #include "CRecordRangePlacer.h"
 #include "CMapList.h"
 #include "CMapSessions.h"
@@ -123,6 +125,24 @@ size_t CityOfZipRow(uint32_t row)
 }
 
 using SessionSearchStartup = DemoDeviceTest;
+
+// The address maps with every map list read as a list of detailed maps.
+class DetailedMaps final : public IPlaceAddressMaps {
+public:
+    explicit DetailedMaps(IPlaceAddressMaps& maps) : m_maps(maps) {}
+    int ListCount() override { return m_maps.ListCount(); }
+    int ListType(int) override { return kDetailedMapList; }
+    int MapCount(int list) override { return m_maps.MapCount(list); }
+    bool MapCovers(int list, int map, const MapPoint& lonLat) override { return m_maps.MapCovers(list, map, lonLat); }
+    IPlaceEngineMap* EngineMap(int list, int map) override { return m_maps.EngineMap(list, map); }
+    CAddressSearcher* CreateAddressSearcher(int list, int map) override
+    {
+        return m_maps.CreateAddressSearcher(list, map);
+    }
+
+private:
+    IPlaceAddressMaps& m_maps;
+};
 
 TEST_F(SessionSearchStartup, TheViewsFollowTheOpenMapsFromStartThroughAReloadToTheEnd)
 {
@@ -716,6 +736,100 @@ TEST_F(SessionSearchStartup, EachStreetWalksTheSegmentsOfItsDrawnRoad)
     }
     cvnDropSessionSearchHandle(handle);
     cvnZephraManager::ReleaseDbHandle(handle);
+    installation.reset();
+    system.reset();
+}
+
+// With the program's start-up a destination selection's place searcher reads a town place's
+// address from the roads around it: the street is the nearest of the town's streets (within
+// 300 m) and the city that street's, read from the town's address database.
+TEST_F(SessionSearchStartup, APlacesAddressIsThatOfTheNearestStreet)
+{
+    auto system = std::make_unique<SystemManager>();
+    auto installation = std::make_unique<SessionSearchInstallation>(*system);
+    ASSERT_NO_FATAL_FAILURE(StartSystem(*system));
+    ASSERT_NE(Installed(), nullptr);
+
+    // The written streets as lines in degrees, with their names and cities in the map's code page.
+    const town::Scene scene = town::MakeScene(cvnDemoRoot::kTownSeed);
+    struct Street {
+        std::string name, city;
+        std::vector<GeoPoint> line;
+    };
+    std::vector<Street> streets;
+    for (const demo::TownStreet& s : demo::TownStreetList(scene)) {
+        Street street{demo::ToMapCodePage(s.name), demo::ToMapCodePage(demo::TownCities()[s.city].name), {}};
+        for (const town::Point& p : scene.stages[town::kRoads].at(s.road).points) {
+            const cvnMapTesting::MapPoint m = town::ToMap(p);
+            street.line.push_back(GeoPoint{town::kWest + m.x * town::kDegreesPerUnit,
+                                           town::kSouth + m.y * town::kDegreesPerUnit});
+        }
+        streets.push_back(std::move(street));
+    }
+    ASSERT_FALSE(streets.empty());
+    CAddressSearchEngine engine(CStateManager::kSelectionValue);
+    ASSERT_TRUE(engine.OpenCountry(-1));
+    cvnCDestinationSelection* selection = engine.GetDestinationSelection();
+    ASSERT_NE(selection, nullptr);
+    ASSERT_EQ(selection->PlaceDBFetcher().EnsurePlaceSearcher(), 0);
+    CPlaceSearcher* searcher = selection->PlaceDBFetcher().GetPlaceSearcher();
+    ASSERT_NE(searcher, nullptr);
+    CAddressLocator& locator = searcher->Engine()->AddressLocator();
+    IPlaceAddressMaps* installed = Installed()->AddressMaps(selection->GetDbHandle());
+    ASSERT_NE(installed, nullptr);
+    EXPECT_EQ(locator.AddressMaps(), installed) << "the fetcher gives its engines the handle's address maps";
+    ASSERT_EQ(installed->ListCount(), 1);
+    EXPECT_EQ(installed->ListType(0), 1) << "the town's set is a base map";
+    // Only detailed maps are searched for roads: the town's set is read as one.
+    DetailedMaps detailed(*installed);
+    locator.SetAddressMaps(&detailed);
+    const double latitude = town::kSouth + town::kHeight * town::kUnitsPerPixel * town::kDegreesPerUnit / 2;
+    const double longitude = town::kWest + town::kWidth * town::kUnitsPerPixel * town::kDegreesPerUnit / 2;
+    int checked = 0;
+    int withStreet = 0;
+    for (int16_t c = 0; c < 6; ++c) {
+        ASSERT_EQ(searcher->SearchNearWithCallback(MapPoint{longitude, latitude}, c, -1, -1, 50, 15.0, 0, nullptr, nullptr, nullptr), 0);
+        COutputPlace* out = nullptr;
+        for (int how = kPlaceStepFirst; searcher->Step(how, &out) == kPlaceOk; how = kPlaceStepNext) {
+            auto* address = dynamic_cast<IPlaceAddress*>(out);
+            ASSERT_NE(address, nullptr);
+            MapPoint at{};
+            ASSERT_EQ(out->GetLocation(&at, -1), 0);
+            // The nearest street and the runner-up, in metres (flat at the town's latitude).
+            const GeoPoint p{at.x, at.y};
+            const double metresPerDegree = 111120.0;
+            const double squeeze = std::cos(p.y * M_PI / 180.0);
+            std::vector<std::pair<double, const Street*>> byDistance;
+            for (const Street& s : streets) {
+                std::vector<GeoPoint> squeezed;
+                for (const GeoPoint& q : s.line)
+                    squeezed.push_back(GeoPoint{q.x * squeeze, q.y});
+                byDistance.push_back(
+                    {DistanceToLine(GeoPoint{p.x * squeeze, p.y}, squeezed) * metresPerDegree, &s});
+            }
+            std::sort(byDistance.begin(), byDistance.end(),
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
+            const auto& [metres, nearest] = byDistance.front();
+            // Places about as near two streets, or about 300 m from the nearest, tell nothing.
+            if ((byDistance.size() > 1 && byDistance[1].first - metres < 10.0 &&
+                 byDistance[1].second->name != nearest->name) ||
+                std::abs(metres - 300.0) < 30.0 || metres > 450.0)
+                continue;
+            SCOPED_TRACE(nearest->name + " at " + std::to_string(metres) + " m");
+            char fields[CAddressLocator::kFieldCount][CAddressLocator::kTextBytes];
+            ASSERT_EQ(address->GetAddressFields(fields, kAddressSkipTextParts), 0);
+            EXPECT_STREQ(fields[CAddressLocator::kHouseNumber], "");
+            EXPECT_EQ(std::string(fields[CAddressLocator::kStreet]), metres < 300.0 ? nearest->name : "");
+            EXPECT_EQ(std::string(fields[CAddressLocator::kCity]), nearest->city);
+            char line[CAddressLocator::kLineBytes];
+            ASSERT_EQ(address->GetAddressLine(line, kAddressSkipTextParts), 0);
+            EXPECT_EQ(std::string(line), metres < 300.0 ? nearest->name + ", " + nearest->city : nearest->city);
+            ++checked;
+            withStreet += metres < 300.0 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(withStreet, 10) << "most places lie on a street";
+    EXPECT_GE(checked, withStreet);
     installation.reset();
     system.reset();
 }

@@ -28,7 +28,13 @@ public:
     uint8_t Subcategory() override { return m_subcategory; }
     uint32_t UniqueNumber() override { return m_unique; }
     int16_t Group() override { return m_group; }
-    void Position(int32_t out[3]) override { out[0] = out[1] = out[2] = 0; }
+    // Words that tell the feature from the record's own positions: a last word beyond 16 bits.
+    void Position(int32_t out[3]) override
+    {
+        out[0] = static_cast<int32_t>(m_unique << 16 | 3u);
+        out[1] = static_cast<int32_t>(100 + m_unique);
+        out[2] = static_cast<int32_t>(0x50000u + m_unique);
+    }
     bool BoxCorner(double*, double*) override { return false; }
     const char* Name() override { return ""; }
     uint32_t TextCount() override { return 0; }
@@ -219,3 +225,25 @@ TEST_F(AddressLocatorPlaceTest, TheEngineHandsOutItsLocator)
 }
 
 }  // namespace
+
+// The locator reads a place as one position, that of the feature the cursor stands on (its last
+// word's low half), not the record's own positions; no room is no position.
+TEST_F(AddressLocatorPlaceTest, TheLocatorGivesTheFeaturesOnePosition)
+{
+    features_.byRecord.emplace(3, GivenFeature(true, 1, 1, 0, 9));
+    CAddressLocator locator(&owner_, nullptr);
+    locator.SetPlaceSource(&features_, &owner_.Categories());
+    locator.SetReference(PlaceRecordReference(3));
+    EXPECT_EQ(locator.GetPositionCount(), 1);
+    PlacePosition positions[3];
+    int count = -1;
+    EXPECT_EQ(locator.GetPositions(positions, 0, &count), kPlaceOutputTooSmall);
+    EXPECT_EQ(count, 0);
+    count = -1;
+    ASSERT_EQ(locator.GetPositions(positions, 3, &count), kPlaceOk);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(positions[0].firstLow, 3);
+    EXPECT_EQ(positions[0].firstHigh, 9);
+    EXPECT_EQ(positions[0].second, 109u);
+    EXPECT_EQ(positions[0].third, 9u) << "the last word's 16 bits";
+}

@@ -217,7 +217,12 @@ private:
 // The member's entry points: n points, the nearest to the centre the one at index nearest.
 TEST_F(DetailsFetchTest, TheNearestEntryPointIsMeasuredUpToTwentyPointsOrWhenForced)
 {
-    setup_->maps.withSearchMap = false;   // the group searcher over the engine base reads every point
+    // The group searcher over the engine base, and over the search engine (a map with its search
+    // view), whose output place reads a place as one position: both measure every point.
+    for (const bool withSearchMap : {false, true}) {
+    SCOPED_TRACE(withSearchMap ? "search engine" : "engine base");
+    setup_ = std::make_unique<FetchSetup>(places_);
+    setup_->maps.withSearchMap = withSearchMap;
     const MapPoint centre = cvnNearTesting::ToDegrees(50000, 50000);
     const auto pointsOf = [](int n, int nearest) {
         std::vector<MapPoint> points;
@@ -265,6 +270,7 @@ TEST_F(DetailsFetchTest, TheNearestEntryPointIsMeasuredUpToTwentyPointsOrWhenFor
             EXPECT_EQ(member.GetDistance(), -1.0f) << c.what;
             EXPECT_EQ(member.GetPosition(), (cvnPlacePoint{0.0, 0.0})) << c.what;
         }
+    }
     }
 
     // Only a group member is refined, and only over the map's own group searcher.
