@@ -155,6 +155,15 @@ IItemList_Ptr CDecoratedLevel::GetItemView(bool refresh)
     return BuildItems(refresh);
 }
 
+void CDecoratedLevel::GetItems(IItemList_Ptr& out, bool refresh)
+{
+    // A change of the innermost level counts as a change of this one.
+    CListQuery* primary = GetPrimary(this);
+    if (primary != nullptr && primary != this && primary->IsListDirty())
+        SetListDirty();
+    CListQuery::GetItems(out, refresh);
+}
+
 CDecoratedLevel* AsDecorated(CListQuery* level)
 {
     return dynamic_cast<CDecoratedLevel*>(level);

@@ -97,6 +97,8 @@ public:
     IItemList_Ptr BuildItems(bool rebuild) override;
     // The row list itself.
     IItemList_Ptr GetItemView(bool refresh) override;
+    // The rows are the innermost level's: its change makes this view stale too.
+    void GetItems(IItemList_Ptr& out, bool refresh) override;
 
 private:
     CListQuery_Ptr m_inner;

@@ -131,6 +131,26 @@ bool CRefreshableListView::IsRowLoaded(int index)
     return loaded;
 }
 
+CPlainRowView::CPlainRowView(const IItemList_Ptr& accessor, int capacity) : m_accessor(accessor), m_cache(capacity) {}
+
+int CPlainRowView::GetCount()
+{
+    return m_accessor ? m_accessor->GetCount() : 0;
+}
+
+void CPlainRowView::GetItem(ISearchableObject_Ptr& out, int index)
+{
+    out.reset();
+    if (index < 0 || index >= GetCount())
+        return;
+    out = m_cache.Find(index);
+    if (out)
+        return;
+    m_accessor->GetItem(out, index);
+    if (out)
+        m_cache.Insert(index, out);
+}
+
 IItemList_Ptr CreatePlainView(const IItemList_Ptr& accessor)
 {
     return QSharedPointer<CMapObjectListView>::create(accessor, kViewRowCacheCapacity);

@@ -70,6 +70,22 @@ private:
 };
 using CRefreshableListView_Ptr = QSharedPointer<CRefreshableListView>;
 
+// Rows built once and kept while cached. The row is the accessor's item itself, so a caller that
+// looks at a row's own class (a category row) still finds it.
+class CPlainRowView : public IItemList {
+public:
+    explicit CPlainRowView(const IItemList_Ptr& accessor, int capacity = kViewRowCacheCapacity);
+
+    int GetCount() override;
+    // Null outside the view; a null item is not cached.
+    void GetItem(ISearchableObject_Ptr& out, int index) override;
+    int CachedRowCount() const { return m_cache.Size(); }
+
+private:
+    IItemList_Ptr m_accessor;
+    CProxyCache<ISearchableObject> m_cache;
+};
+
 // The plain view (rows built once and kept while cached) and the refreshable one, both over an
 // item accessor with a row cache of 16.
 IItemList_Ptr CreatePlainView(const IItemList_Ptr& accessor);

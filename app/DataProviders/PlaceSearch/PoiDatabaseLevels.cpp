@@ -188,6 +188,11 @@ IItemList_Ptr CPoiIndexLevel::BuildItems(bool rebuild)
         });
 }
 
+IItemList_Ptr CPoiIndexLevel::GetItemView(bool refresh)
+{
+    return QSharedPointer<CPlainRowView>::create(BuildItems(refresh), kViewRowCacheCapacity);
+}
+
 const cvnBCPlace* CPoiIndexLevel::PlaceAt(int index) const
 {
     if (!m_shown || index < 0 || index >= m_shown->GetCount())

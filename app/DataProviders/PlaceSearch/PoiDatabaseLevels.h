@@ -75,7 +75,8 @@ public:
     void ClearAbortRequest() override { m_abort.store(0); }
     int HasSearchMethod() override { return 0; }
     ISearchMethod* GetSearchMethodInterface() override { return nullptr; }
-    IItemList_Ptr GetItemView(bool refresh) override { return BuildItems(refresh); }
+    // The accessor under a plain view of 16 cached rows.
+    IItemList_Ptr GetItemView(bool refresh) override;
     // With rebuild the pending places are merged first; row i is a row over place i.
     IItemList_Ptr BuildItems(bool rebuild) override;
     // The main list as the last accessor read it.

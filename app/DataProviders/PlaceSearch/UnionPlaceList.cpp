@@ -251,6 +251,16 @@ IItemList_Ptr CUnionPlaceList::GetItemView(bool /*refresh*/)
     return cache;
 }
 
+void CUnionPlaceList::OnCurrentPositionChanged()
+{
+    CRefreshableListView_Ptr cache;
+    {
+        QMutexLocker locker(&m_lock);
+        cache = m_rowCache;
+    }
+    RefreshViewItems(cache, *this);
+}
+
 void CUnionPlaceList::RebuildMergedView()
 {
     const int sortMode = m_sortMode.load();

@@ -60,6 +60,9 @@ public:
     IItemList_Ptr GetItemView(bool refresh) override;
     // A child's change is kept for the radius loop, which announces it after the step.
     void NotifyListChanged(double value) override;
+    // The distances shown are stale: the cached rows load their items again, announced when the
+    // view has rows.
+    void OnCurrentPositionChanged() override;
 
     // ---- The search centre ----
     int HasSearchMethod() override { return 1; }

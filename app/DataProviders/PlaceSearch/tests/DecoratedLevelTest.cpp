@@ -125,6 +125,29 @@ TEST_F(DecoratedLevelTest, GetPrimaryUnwrapsEveryDecoration)
     EXPECT_EQ(GetPrimary(static_cast<CListQuery*>(nullptr)), nullptr);
 }
 
+// The rows are the wrapped level's: a new text empties it and its next search finds others, and
+// the screen that asks for the changed rows gets them, not the rows it read before.
+TEST_F(DecoratedLevelTest, AChangeOfTheWrappedLevelRebuildsTheView)
+{
+    DecorateLevel(slot, ISearchableObject_Ptr(new CSearchByNameRow(inner, 0)));
+    IItemList_Ptr view;
+    slot->GetItems(view, true);
+    ASSERT_EQ(RowNames(*view), (QStringList{"Search by Name", "Bay", "Elm", "Oak"}));
+
+    slot->SetFilterText(QStringLiteral("Ma"));
+    inner->script = {2};
+    ASSERT_EQ(slot->Run(CQuery::kCallerThread, 0), 1);
+    slot->GetItems(view, true);
+    EXPECT_EQ(RowNames(*view), (QStringList{"Search by Name", "root 0", "root 1"}));
+
+    // Asked without rebuilding, a view that exists is kept.
+    inner->script = {1};
+    inner->DoSearch();
+    inner->SetListDirty();
+    slot->GetItems(view, false);
+    EXPECT_EQ(view->GetCount(), 3);
+}
+
 TEST_F(DecoratedLevelTest, TheLevelsOperationsReachTheWrappedLevel)
 {
     DecorateLevel(slot, ISearchableObject_Ptr(new CSearchByNameRow(inner, 0)));

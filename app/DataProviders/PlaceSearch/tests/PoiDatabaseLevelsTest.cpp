@@ -163,6 +163,36 @@ TEST_F(PoiDatabaseLevelsTest, EachIndexLevelMakesItsRequestAndShowsItsRows)
     EXPECT_EQ(row->GetType(), CGroupRow::kType);
 }
 
+// What a screen reads: the rows stay built while among the last 16 read, each still the level's
+// own row (a category row, which the category browser looks for), and older ones are made again.
+TEST_F(PoiDatabaseLevelsTest, AnIndexLevelsViewKeepsSixteenBuiltRows)
+{
+    FakeCatalogue& catalogue = engine.catalogues[&east];
+    for (int i = 0; i < 17; ++i)
+        catalogue.categories.append({QStringLiteral("Category %1").arg(i), {}});
+    CCategoryRootList categories(ParamsFor(east));
+    ASSERT_EQ(categories.DoSearch(), 1);
+    const IItemList_Ptr view = categories.GetItemView(true);
+    ASSERT_EQ(view->GetCount(), 17);
+
+    ISearchableObject_Ptr first;
+    ISearchableObject_Ptr again;
+    view->GetItem(first, 0);
+    view->GetItem(again, 0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first.data(), again.data()) << "a cached row is not built again";
+    EXPECT_NE(dynamic_cast<CCategoryRow*>(first.data()), nullptr);
+
+    for (int i = 1; i < 17; ++i)
+        view->GetItem(again, i);
+    view->GetItem(again, 16);
+    view->GetItem(again, 0);
+    ASSERT_TRUE(again);
+    EXPECT_NE(first.data(), again.data()) << "row 0 was the seventeenth read, no longer cached";
+    view->GetItem(again, 17);
+    EXPECT_FALSE(again);
+}
+
 TEST_F(PoiDatabaseLevelsTest, AStepFailsOnTheFailureBitsOrWithoutAnEngine)
 {
     engine.catalogues[&east] = {{{"Fuel", {}}}, {}};

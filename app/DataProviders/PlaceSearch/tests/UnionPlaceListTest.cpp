@@ -439,4 +439,36 @@ TEST_F(UnionPlaceListTest, TheCentresModeAndMovesReachEveryChild)
     EXPECT_EQ(subtitle.count(), 2);
 }
 
+// The slot the position provider drives: the screen's cached rows load their items again (their
+// distances changed), announced only when the view has rows.
+TEST_F(UnionPlaceListTest, APositionChangeReloadsTheShownRows)
+{
+    auto a = RadiusChild_Ptr::create(CreateQueryParams(context), std::vector<Place>{{"Oak", 1.0}, {"Ash", 3.0}});
+    auto list = MakeUnion({a});
+    QSignalSpy updated(list->GetEventsManager(), &CQuery_EventsMngrImpl::ListItemsUpdated);
+    list->GetEventsManager()->OnCurrentPositionChanged();
+    EXPECT_EQ(updated.count(), 0) << "no view yet";
+
+    IItemList_Ptr view;
+    list->GetItems(view, true);
+    list->GetEventsManager()->OnCurrentPositionChanged();
+    EXPECT_EQ(updated.count(), 0) << "a view without rows";
+
+    ASSERT_EQ(list->DoSearch(), 1);
+    list->GetItems(view, true);
+    auto rows = view.dynamicCast<CRefreshableListView>();
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->GetCount(), 2);
+    ISearchableObject_Ptr row;
+    rows->GetItem(row, 1);
+    ASSERT_TRUE(rows->IsRowLoaded(1));
+    list->GetEventsManager()->OnCurrentPositionChanged();
+    EXPECT_EQ(updated.count(), 1);
+    EXPECT_FALSE(rows->IsRowLoaded(1)) << "the row loads its item again when read";
+    rows->GetItem(row, 1);
+    ASSERT_TRUE(row);
+    QString name;
+    EXPECT_EQ(row->GetName(name), QStringLiteral("Ash"));
+}
+
 }  // namespace
