@@ -221,6 +221,8 @@ TEST_F(DetailsFetchTest, TheNearestEntryPointIsMeasuredUpToTwentyPointsOrWhenFor
     // view), whose output place reads a place as one position: both measure every point.
     for (const bool withSearchMap : {false, true}) {
     SCOPED_TRACE(withSearchMap ? "search engine" : "engine base");
+    // The old setup goes first: each one puts back, as it goes, the code page it found.
+    setup_.reset();
     setup_ = std::make_unique<FetchSetup>(places_);
     setup_->maps.withSearchMap = withSearchMap;
     const MapPoint centre = cvnNearTesting::ToDegrees(50000, 50000);
