@@ -3,8 +3,11 @@
 // libraries below the place search see the same one.
 #pragma once
 
+#include <QPixmap>
 #include <QSharedPointer>
 #include <QString>
+
+#include <utility>
 
 namespace ns_PlaceSearch {
 
@@ -18,13 +21,30 @@ struct GeoPosition3D {
 
 // The address data of a selected result. Made by the maker the address-data owner installs;
 // without one there is none.
+// The receiving flows read the address and contact lines and the icon through it as well; a
+// record that carries none answers them empty.
 class IPOIAddressData {
 public:
     virtual ~IPOIAddressData() = default;
     virtual QString GetName() const = 0;
+    virtual QString GetAddress() const { return {}; }
+    virtual QString GetCity() const { return {}; }
+    virtual QString GetSettlement() const { return {}; }
+    virtual QString GetState() const { return {}; }
+    virtual QString GetCountry() const { return {}; }
+    virtual QString GetZipCode() const { return {}; }
+    virtual QString GetPhone() const { return {}; }
     virtual GeoPosition3D GetPosition() const = 0;
+    // Longitude, latitude.
+    virtual std::pair<double, double> GetPosition2D() const
+    {
+        const GeoPosition3D position = GetPosition();
+        return {position.longitude, position.latitude};
+    }
+    // The icon set, the category within it and the POI-specific icon (0xFFFF: none).
     virtual int GetSymbolKind() const = 0;
     virtual int GetTypeCode() const = 0;
+    virtual QPixmap GetIcon() const { return {}; }
     virtual int GetSpecificCode() const = 0;
     virtual void AddAttribute(const QString& name, const QString& value) = 0;
 };

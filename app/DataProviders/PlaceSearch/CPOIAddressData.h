@@ -27,19 +27,19 @@ public:
     CPOIAddressData(const QString& name, const GeoPosition3D& position, int iconKind, int iconCategory, int iconId);
 
     QString GetName() const override { return m_name; }
-    QString GetAddress() const { return m_address; }
-    QString GetCity() const { return m_city; }
-    QString GetSettlement() const { return m_settlement; }
-    QString GetState() const { return m_state; }
-    QString GetCountry() const { return m_country; }
-    QString GetZipCode() const { return m_zipCode; }
-    QString GetPhone() const { return m_phone; }
+    QString GetAddress() const override { return m_address; }
+    QString GetCity() const override { return m_city; }
+    QString GetSettlement() const override { return m_settlement; }
+    QString GetState() const override { return m_state; }
+    QString GetCountry() const override { return m_country; }
+    QString GetZipCode() const override { return m_zipCode; }
+    QString GetPhone() const override { return m_phone; }
     GeoPosition3D GetPosition() const override { return m_position; }
     // Longitude, latitude.
-    std::pair<double, double> GetPosition2D() const { return {m_position.longitude, m_position.latitude}; }
+    std::pair<double, double> GetPosition2D() const override { return {m_position.longitude, m_position.latitude}; }
     int GetIconKind() const { return m_iconKind; }
     uint16_t GetIconCategory() const { return m_iconCategory; }
-    QPixmap GetIcon() const { return m_icon; }
+    QPixmap GetIcon() const override { return m_icon; }
     uint16_t GetIconId() const { return m_iconId; }
 
     // The icon numbers under the names the stored routes read.

@@ -3,10 +3,12 @@
 #include "CategoryNames.h"
 #include "ObjectIcons.h"
 #include "PlaceDatabases.h"
+#include "PlaceDetails.h"
 
 #include "cvnBCPlace.h"
 #include "cvnCGenericOutput.h"
 #include "cvnMapObjectPlaces.h"
+#include "cvnPlaceSection.h"
 
 namespace ns_PlaceSearch {
 
@@ -208,6 +210,25 @@ double CPOIDetailItem::GetLongitude()
 {
     const cvnPlaceKind11* poi = AsPointOfInterest(m_place.data());
     return poi != nullptr ? poi->GetPosition().x : 0.0;
+}
+
+void CPOIDetailItem::GetAddressData(IPOIAddressData_Ptr& out)
+{
+    QString name;
+    GetName(name);
+    GeoPosition3D position;
+    GetPosition(position);
+    const cvnPlaceKind11* poi = AsPointOfInterest(m_place.data());
+    const int category = m_place ? GetPlaceTypeCode(*m_place) : kNoTypeCode;
+    out = MakePOIAddressData(name, position, kSymbolSet, category,
+                             poi != nullptr ? poi->GetLastValue() : kNoSpecificCode);
+    if (!out)
+        return;
+    const cvnPlaceSectionList* sections = PlaceAttributeEntries(m_place.data());
+    for (int i = 0; sections != nullptr && i < sections->GetCount(); ++i) {
+        const cvnPlaceSection* section = sections->GetAt(i);
+        out->AddAttribute(QString::fromUtf16(section->GetTitle()), QString::fromUtf16(section->GetText()));
+    }
 }
 
 }  // namespace ns_PlaceSearch

@@ -178,6 +178,9 @@ public:
     double GetDistance() override;
     double GetLatitude() override;
     double GetLongitude() override;
+    // Name, position and the icon numbers of GetIcon, then the place's attributes in order,
+    // so that a route point or destination made from it keeps its symbol and address.
+    void GetAddressData(IPOIAddressData_Ptr& out) override;
 
     const Place_Ptr& Place() const { return m_place; }
 

@@ -3,6 +3,7 @@
 // place that has one, and the POI detail item with its "[ %1 ]" name and its own distance.
 #include "ListRows.h"
 
+#include "CPOIAddressData.h"
 #include "CategoryNames.h"
 #include "CategoryTestSupport.h"
 #include "MapServiceLinks.h"
@@ -13,6 +14,7 @@
 #include "cvnDrawResourceWriter.h"
 #include "cvnMapObjectPlaces.h"
 #include "cvnNameListPlaces.h"
+#include "cvnPlaceSection.h"
 #include "testing/cvnHostTestRoot.h"
 
 #include <QColor>
@@ -320,6 +322,47 @@ TEST_F(ListRowsTest, RowIconsAskForTheSymbolsTheirPlacesName)
 
     SetIconResourcesLink(nullptr);
     QPixmapCache::clear();
+}
+
+// The item is what a POI list hands to the flows: a destination or route point made from it
+// keeps the symbol it shows and the address lines of its attributes.
+TEST_F(ListRowsTest, APoiDetailItemMakesItsAddressDataFromItsPlace)
+{
+    InstallPOIAddressDataMaker();
+    struct Case {
+        const char* what;
+        uint16_t iconId;
+        std::vector<std::pair<const char16_t*, const char16_t*>> attributes;
+        int expectedIconId;
+        QString city;
+        QString phone;
+    };
+    const Case cases[] = {
+        {"with attributes and an own icon", 900, {{u"City", u"Bergen"}, {u"Phone", u"55 12"}, {u"Seats", u"40"}}, 900,
+         QStringLiteral("Bergen"), QStringLiteral("55 12")},
+        {"without attributes and icon", 0xFFFF, {}, 65535, QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QSharedPointer<cvnPlaceKind12> place = Poi(u"Rosa's", kRestaurant, 2.5f);
+        place->SetLastValue(c.iconId);
+        for (const auto& [title, text] : c.attributes)
+            place->AddSection(new cvnPlaceSection(title, text));
+        CPOIDetailItem item(place, params_);
+        IPOIAddressData_Ptr out;
+        item.GetAddressData(out);
+        const auto* data = dynamic_cast<const CPOIAddressData*>(out.data());
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->GetName(), QStringLiteral("Rosa's"));
+        EXPECT_EQ(data->GetPosition2D(), std::make_pair(11.25, 47.5));
+        EXPECT_EQ(data->GetIconKind(), 5);
+        EXPECT_EQ(data->GetIconCategory(), kRestaurant);
+        EXPECT_EQ(data->GetIconId(), c.expectedIconId);
+        EXPECT_EQ(data->GetCity(), c.city);
+        EXPECT_EQ(data->GetPhone(), c.phone);
+        EXPECT_TRUE(data->GetAddress().isEmpty());
+    }
+    SetPOIAddressDataMaker({});
 }
 
 // The item shares its place: the list may drop the place while a flow still holds the item.

@@ -25,7 +25,8 @@ struct Lines {
     bool operator==(const Lines&) const = default;
 };
 
-Lines LinesOf(const CPOIAddressData& data)
+// Through the interface, as the receiving flows read the record.
+Lines LinesOf(const IPOIAddressData& data)
 {
     return {data.GetAddress(), data.GetCity(),    data.GetSettlement(), data.GetState(),
             data.GetCountry(), data.GetZipCode(), data.GetPhone()};
@@ -199,6 +200,10 @@ TEST_F(POIAddressDataIconTest, TheInstalledMakerMakesTheRecord)
     EXPECT_EQ(ColourOf(data->GetIcon()), QColor(Qt::blue));
     made->AddAttribute(QStringLiteral("Country"), QStringLiteral("Norway"));
     EXPECT_EQ(data->GetCountry(), "Norway");
+    // What a receiving flow reads through the shared record.
+    EXPECT_EQ(made->GetCountry(), "Norway");
+    EXPECT_EQ(made->GetPosition2D(), std::make_pair(10.0, 59.9));
+    EXPECT_EQ(ColourOf(made->GetIcon()), QColor(Qt::blue));
 }
 
 }  // namespace
