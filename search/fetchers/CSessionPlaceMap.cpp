@@ -80,12 +80,10 @@ CSessionPlaceMap::CSessionPlaceMap(CMapSession& session, CDbSearchCursor& table,
                                    std::vector<uint16_t> items,
                                    std::unique_ptr<CFeatureCursor> readCursor,
                                    std::unique_ptr<CFeatureCursor> outCursor)
-    : m_session(session), m_table(table), m_readCursor(std::move(readCursor)), m_outCursor(std::move(outCursor))
+    : CSessionLayerMap(session, "All places", std::move(items), std::move(readCursor), std::move(outCursor)),
+      m_table(table)
 {
-    m_out.reset(new (std::nothrow) CFeatureCursorPlace(*m_outCursor, this));
     m_categories.reset(new (std::nothrow) CPlaceTableCategories(table, nameGroup));
-    m_groups.recordIndex = {0};
-    m_records.push_back(PlaceMapRecord{0, "All places", false, std::move(items)});
 }
 
 CSessionPlaceMap::~CSessionPlaceMap() = default;
@@ -205,7 +203,7 @@ const CFeaturePos* CSessionPlaceMap::PlaceOfRow(int32_t row)
     return place.mapIndex != 0xFFFF ? &place : nullptr;
 }
 
-bool CSessionPlaceMap::Read(int32_t recordNumber, CFeaturePlaceRecord* out)
+bool CSessionPlaceMap::ReadPositions(int32_t recordNumber, CFeaturePlaceRecord* out)
 {
     const CFeaturePos* place = PlaceOfRow(recordNumber);
     if (out == nullptr || place == nullptr)
@@ -238,19 +236,4 @@ bool CSessionPlaceMap::LoadBrowseRecord(int16_t key, int32_t record, uint8_t* ca
     *subcategory = info.subField;
     *group = static_cast<int16_t>(info.value2 == 0xFFFF ? 0 : info.value2);
     return true;
-}
-
-const CDbCollation& CSessionPlaceMap::KeyCollation(int16_t)
-{
-    return DbNoCaseCollation();
-}
-
-const CDbCollation& CSessionPlaceMap::DefaultCollation()
-{
-    return DbNoCaseCollation();
-}
-
-std::unique_ptr<CLayerItemRef> CSessionPlaceMap::CreateLayerItemRef()
-{
-    return std::unique_ptr<CLayerItemRef>(m_session.CreateLayerItemRef());
 }

@@ -5,9 +5,7 @@
 // its row there, so that a category also browses by name without a centre.
 #pragma once
 
-#include "CFeatureCursorPlace.h"
-#include "CPlaceEngineBase.h"
-#include "CPlaceSearchEngine.h"
+#include "CSessionLayerMap.h"
 #include "CRecordDecoder.h"
 
 #include <memory>
@@ -19,7 +17,7 @@ class CMapSession;
 class CNameGroupTable;
 class CPlaceTableCategories;
 
-class CSessionPlaceMap final : public IPlaceSearchMap, public IPlaceEngineMap, private IPlaceRecordPositions {
+class CSessionPlaceMap final : public CSessionLayerMap {
 public:
     // Null when the session has no POI table for the map (of that number in the map list) or no
     // place layer, or when its cursors cannot be made. The session must outlive the view.
@@ -39,23 +37,11 @@ public:
     bool KeyBounds(int16_t key, int32_t* first, int32_t* last) override;
     bool KeyText(int16_t key, int32_t record, char* buffer, size_t size) override;
     int32_t PlaceIdOfRecord(int32_t record) override;
-    const CDbCollation& KeyCollation(int16_t) override;
-    const CDbCollation& DefaultCollation() override;
     bool ReadPlaceName(int32_t placeId, char* buffer, size_t size) override;
     // Stands the output place on the place of the row (of key's category), found once in a
     // scan of the place layers.
     bool LoadBrowseRecord(int16_t key, int32_t record, uint8_t* category, uint8_t* subcategory,
                           int16_t* group) override;
-
-    // IPlaceEngineMap
-    bool HasPlaceTable() override { return true; }
-    const PlaceGroupTable* GroupTable() override { return &m_groups; }
-    const std::vector<PlaceMapRecord>& MapRecords() override { return m_records; }
-    int CursorCount() override { return 0; }
-    IPlaceTableCursor* Cursor(int) override { return nullptr; }
-    IOutputPlaceOwner* FeatureOwner() override { return m_out.get(); }
-    IPlaceFeature* CurrentFeature() override { return m_out.get(); }
-    std::unique_ptr<CLayerItemRef> CreateLayerItemRef() override;
 
 private:
     CSessionPlaceMap(CMapSession& session, CDbSearchCursor& table, const CNameGroupTable* nameGroup,
@@ -67,18 +53,11 @@ private:
     // The place of a row in the layers; null when no place record names the row.
     const CFeaturePos* PlaceOfRow(int32_t row);
 
-    // IPlaceRecordPositions: a row's place, for the output place.
-    int Table() override { return 0; }
-    bool Read(int32_t recordNumber, CFeaturePlaceRecord* out) override;
+    // The output place's record positions: a row's place.
+    bool ReadPositions(int32_t recordNumber, CFeaturePlaceRecord* out) override;
 
-    CMapSession& m_session;
     CDbSearchCursor& m_table;
-    std::unique_ptr<CFeatureCursor> m_readCursor;
-    std::unique_ptr<CFeatureCursor> m_outCursor;
-    std::unique_ptr<CFeatureCursorPlace> m_out;
     std::unique_ptr<CPlaceTableCategories> m_categories;
-    PlaceGroupTable m_groups;
-    std::vector<PlaceMapRecord> m_records;
     // By row (from 1, at row - 1): the place record naming it; an unknown map index where none.
     std::vector<CFeaturePos> m_rowPlaces;
     bool m_rowsScanned = false;

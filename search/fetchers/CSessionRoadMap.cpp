@@ -184,12 +184,9 @@ std::unique_ptr<CSessionRoadMap> CSessionRoadMap::Open(CMapSession& session, uin
 
 CSessionRoadMap::CSessionRoadMap(CMapSession& session, CAddressSearcher& streets, std::vector<uint16_t> items,
                                  std::unique_ptr<CFeatureCursor> readCursor, std::unique_ptr<CFeatureCursor> outCursor)
-    : m_session(session), m_streets(streets), m_readCursor(std::move(readCursor)), m_outCursor(std::move(outCursor))
+    : CSessionLayerMap(session, "Roads", items, std::move(readCursor), std::move(outCursor)), m_streets(streets)
 {
-    m_out.reset(new (std::nothrow) CFeatureCursorPlace(*m_outCursor, this));
-    m_categories.reset(new (std::nothrow) Roads(items));
-    m_groups.recordIndex = {0};
-    m_records.push_back(PlaceMapRecord{0, "Roads", false, std::move(items)});
+    m_categories.reset(new (std::nothrow) Roads(std::move(items)));
 }
 
 CSessionRoadMap::~CSessionRoadMap() = default;
@@ -250,7 +247,7 @@ bool CSessionRoadMap::ReadPlaceName(int32_t placeId, char* buffer, size_t size)
     return true;
 }
 
-bool CSessionRoadMap::Read(int32_t recordNumber, CFeaturePlaceRecord* out)
+bool CSessionRoadMap::ReadPositions(int32_t recordNumber, CFeaturePlaceRecord* out)
 {
     if (out == nullptr || recordNumber < 1 || static_cast<size_t>(recordNumber) > m_firstRoad.size())
         return false;
@@ -262,19 +259,4 @@ bool CSessionRoadMap::Read(int32_t recordNumber, CFeaturePlaceRecord* out)
     out->positions = &road;
     out->positionCount = 1;
     return true;
-}
-
-const CDbCollation& CSessionRoadMap::KeyCollation(int16_t)
-{
-    return DbNoCaseCollation();
-}
-
-const CDbCollation& CSessionRoadMap::DefaultCollation()
-{
-    return DbNoCaseCollation();
-}
-
-std::unique_ptr<CLayerItemRef> CSessionRoadMap::CreateLayerItemRef()
-{
-    return std::unique_ptr<CLayerItemRef>(m_session.CreateLayerItemRef());
 }

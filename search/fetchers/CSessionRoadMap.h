@@ -5,9 +5,7 @@
 // street's stored name. One group ("Roads") of every layer of the map that is not a place layer.
 #pragma once
 
-#include "CFeatureCursorPlace.h"
-#include "CPlaceEngineBase.h"
-#include "CPlaceSearchEngine.h"
+#include "CSessionLayerMap.h"
 #include "CRecordDecoder.h"
 
 #include <map>
@@ -19,7 +17,7 @@ class CAddressSearcher;
 class CFeatureCursor;
 class CMapSession;
 
-class CSessionRoadMap final : public IPlaceSearchMap, public IPlaceEngineMap, private IPlaceRecordPositions {
+class CSessionRoadMap final : public CSessionLayerMap {
 public:
     // Null when the map has no road layer or no street names one of its roads, or when the
     // cursors cannot be made. The session and the searcher (over the map's address view) must
@@ -41,20 +39,8 @@ public:
     bool KeyBounds(int16_t, int32_t*, int32_t*) override { return false; }
     bool KeyText(int16_t, int32_t, char*, size_t) override { return false; }
     int32_t PlaceIdOfRecord(int32_t record) override;
-    const CDbCollation& KeyCollation(int16_t) override;
-    const CDbCollation& DefaultCollation() override;
     bool ReadPlaceName(int32_t placeId, char* buffer, size_t size) override;
     bool LoadBrowseRecord(int16_t, int32_t, uint8_t*, uint8_t*, int16_t*) override { return false; }
-
-    // IPlaceEngineMap
-    bool HasPlaceTable() override { return true; }
-    const PlaceGroupTable* GroupTable() override { return &m_groups; }
-    const std::vector<PlaceMapRecord>& MapRecords() override { return m_records; }
-    int CursorCount() override { return 0; }
-    IPlaceTableCursor* Cursor(int) override { return nullptr; }
-    IOutputPlaceOwner* FeatureOwner() override { return m_out.get(); }
-    IPlaceFeature* CurrentFeature() override { return m_out.get(); }
-    std::unique_ptr<CLayerItemRef> CreateLayerItemRef() override;
 
 private:
     class Roads;
@@ -67,18 +53,11 @@ private:
     // A road of the street was delivered at these words: the record's position from now on.
     void Delivered(int32_t street, const int32_t position[3]);
 
-    // IPlaceRecordPositions: a street record's first road.
-    int Table() override { return 0; }
-    bool Read(int32_t recordNumber, CFeaturePlaceRecord* out) override;
+    // The output place's record positions: a street record's first road.
+    bool ReadPositions(int32_t recordNumber, CFeaturePlaceRecord* out) override;
 
-    CMapSession& m_session;
     CAddressSearcher& m_streets;
-    std::unique_ptr<CFeatureCursor> m_readCursor;
-    std::unique_ptr<CFeatureCursor> m_outCursor;
-    std::unique_ptr<CFeatureCursorPlace> m_out;
     std::unique_ptr<Roads> m_categories;
-    PlaceGroupTable m_groups;
-    std::vector<PlaceMapRecord> m_records;
     std::map<Key, int32_t> m_streetOfRoad;
     // By record (from 1, at record - 1): its first road, or the road last delivered for it.
     std::vector<CFeaturePos> m_firstRoad;
