@@ -217,8 +217,9 @@ GcFlowMngr::SOnStatusChangedParams GcFlowMngr::UnpackStatusParams(const QVariant
     const QMetaType own = QMetaType::fromType<SOnStatusChangedParams>();
     if (value.metaType() == own)
         return value.value<SOnStatusChangedParams>();
-    // A built-in type converts through Qt when it can; anything else gives an empty record.
-    if (value.isValid() && value.metaType().id() < QMetaType::User && value.canConvert(own))
+    // Only a core type (id below 256) converts through Qt; anything else gives an empty record.
+    constexpr int kLastCoreTypeId = 255;
+    if (value.isValid() && value.metaType().id() <= kLastCoreTypeId && value.canConvert(own))
         return value.value<SOnStatusChangedParams>();
     return {};
 }
