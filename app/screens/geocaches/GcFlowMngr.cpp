@@ -5,6 +5,7 @@
 #include "GeoCacheListScreen.h"
 #include "GeocacheDDEScreen.h"
 #include "GeocacheDetailsScreen.h"
+#include "GeocacheFieldNoteInputScreen.h"
 #include "GeocacheLocationScreen.h"
 #include "GeocacheLogScreen.h"
 #include "GeocacheOptionsScreen.h"
@@ -54,6 +55,10 @@ GcFlowServices Completed(GcFlowServices s)
         };
     if (!s.showMap)
         s.showMap = [](QWidget* caller) { MainMapFlowShow(caller); };
+    if (!s.createFieldNoteScreen)
+        s.createFieldNoteScreen = [](GcFlowMngr* flow) -> TescaBaseScreen* {
+            return new GeocacheFieldNoteInputScreen(flow, flow);
+        };
     return s;
 }
 
