@@ -11,6 +11,29 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMetaMethod>
+
+namespace {
+
+// The row's value and the row itself, as far as the slot declares parameters. A slot that takes a
+// pointer in the value's place (OnTakePicture(QWidget*)) gets null: an int read as a pointer
+// would carry stack bytes into its upper half.
+void InvokeRow(ContextMenuItem* item)
+{
+    QObject* receiver = item->Receiver();
+    const char* slot = item->Slot();
+    const int index = slot[0] != '\0' ? receiver->metaObject()->indexOfMethod(slot + 1) : -1;
+    const QMetaMethod method = index >= 0 ? receiver->metaObject()->method(index) : QMetaMethod();
+    const QByteArray first = method.parameterCount() > 0 ? method.parameterTypeName(0) : QByteArray();
+    if (first.endsWith('*')) {
+        void* none = nullptr;
+        InvokeBySignature(receiver, slot, QGenericArgument(first.constData(), &none), Q_ARG(ContextMenuItem*, item));
+        return;
+    }
+    InvokeBySignature(receiver, slot, Q_ARG(int, item->Id()), Q_ARG(ContextMenuItem*, item));
+}
+
+}  // namespace
 
 TescaContextMenu::TescaContextMenu(QWidget* parent) : CvnPopupHandler(parent)
 {
@@ -130,7 +153,7 @@ void TescaContextMenu::OnItemClicked(ContextMenuItem* item)
     // The receiver may close the screen under the menu, and with it the menu and its rows.
     QPointer<TescaContextMenu> self(this);
     if (item->Receiver() != nullptr && item->Slot() != nullptr)
-        InvokeBySignature(item->Receiver(), item->Slot(), Q_ARG(int, item->Id()), Q_ARG(ContextMenuItem*, item));
+        InvokeRow(item);
     if (!keepOpen && self != nullptr)
         CloseMenu();
 }
@@ -147,7 +170,7 @@ void TescaContextMenu::OnItemClicked(QListWidgetItem* listItem)
     QPointer<TescaContextMenu> self(this);
     if (item->Receiver() != nullptr && item->Slot() != nullptr) {
         m_invoking = true;
-        InvokeBySignature(item->Receiver(), item->Slot(), Q_ARG(int, item->Id()), Q_ARG(ContextMenuItem*, item));
+        InvokeRow(item);
         if (self == nullptr)
             return;
         m_invoking = false;

@@ -41,6 +41,7 @@ public slots:
             focusTo->setFocus();
     }
     void OnNothing() { Record("OnNothing"); }
+    void OnTarget(QWidget* target) { Record(std::string("OnTarget ") + (target != nullptr ? "set" : "null")); }
 
 private:
     void Record(const std::string& call)
@@ -182,6 +183,8 @@ TEST_F(ContextMenuTest, ARowCallsItsReceiverWithIdAndRow)
         {"a row of two parameters", "1OnOption(int,ContextMenuItem*)", false, {"OnOption 7 7 hidden"}, false},
         {"a slot declared with the id only", "1OnAttachto(int)", false, {"OnAttachto 7 hidden"}, false},
         {"a slot without parameters", "1OnNothing()", false, {"OnNothing hidden"}, false},
+        {"a slot that takes a widget in the value's place", "1OnTarget(QWidget*)", false, {"OnTarget null hidden"},
+         false},
         {"a keep-open row", "1OnAttachto(int)", true, {"OnAttachto 7 shown"}, true},
         {"a row without a slot", nullptr, false, {}, false},
     };

@@ -278,12 +278,14 @@ void GcFlowMngr::OnFindNextGCConfirm(int answer)
 
 // ---- Field notes -------------------------------------------------------------------------------
 
-TescaBaseScreen* GcFlowMngr::MakeNoteInputScreen()
+TescaBaseScreen* GcFlowMngr::MakeNoteInputScreen(bool fieldNote)
 {
-    const TextInputScreenMaker& maker = GetTextInputScreenMaker();
-    if (!maker)
-        return nullptr;
-    TescaBaseScreen* screen = maker(this);
+    TescaBaseScreen* screen = nullptr;
+    if (fieldNote) {
+        screen = m_services.createFieldNoteScreen(this);
+    } else if (const TextInputScreenMaker& maker = GetTextInputScreenMaker()) {
+        screen = maker(this);
+    }
     if (screen == nullptr)
         return nullptr;
     if (dynamic_cast<ITextInputScreen*>(screen) == nullptr) {
@@ -306,7 +308,7 @@ void GcFlowMngr::OnEditNotes(Geocaches::IGeocacheInfoPtr& geocache)
     QPointer<QWidget> hidden = m_subScreen.data();
     if (hidden != nullptr)
         hidden->hide();
-    QPointer<TescaBaseScreen> input = MakeNoteInputScreen();
+    QPointer<TescaBaseScreen> input = MakeNoteInputScreen(ProductConfig::GetModelKind() == 3);
     if (input == nullptr) {
         if (hidden != nullptr)
             hidden->show();
@@ -340,8 +342,8 @@ void GcFlowMngr::onAddEmotionSymbolsListNewItem()
     auto* first = findChild<TescaBaseScreen*>(QStringLiteral("editFieldNoteScreen"), Qt::FindDirectChildrenOnly);
     if (first == nullptr || first->metaObject()->indexOfMethod("LoadEmotionSymbols()") < 0)
         return;
-    const TextInputScreenMaker& maker = GetTextInputScreenMaker();
-    QPointer<TescaBaseScreen> second = maker ? maker(this) : nullptr;
+    // The new phrase is typed on a field-note screen of its own.
+    QPointer<TescaBaseScreen> second = m_services.createFieldNoteScreen(this);
     auto* edit = dynamic_cast<ITextInputScreen*>(second.data());
     if (edit == nullptr) {
         if (second != nullptr)
@@ -406,7 +408,7 @@ void GcFlowMngr::OnEditLastLog()
         ShowNoLogMessage();
         return;
     }
-    QPointer<TescaBaseScreen> input = MakeNoteInputScreen();
+    QPointer<TescaBaseScreen> input = MakeNoteInputScreen(ProductConfig::GetModelKind() == 3);
     if (input == nullptr)
         return;
     const QString old = log->GetText();

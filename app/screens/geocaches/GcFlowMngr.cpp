@@ -5,6 +5,7 @@
 #include "GeoCacheListScreen.h"
 #include "GeocacheDDEScreen.h"
 #include "GeocacheDetailsScreen.h"
+#include "GeocacheFieldNoteInputScreen.h"
 #include "GeocacheLocationScreen.h"
 #include "GeocacheLogScreen.h"
 #include "GeocacheOptionsScreen.h"
@@ -54,6 +55,10 @@ GcFlowServices Completed(GcFlowServices s)
         };
     if (!s.showMap)
         s.showMap = [](QWidget* caller) { MainMapFlowShow(caller); };
+    if (!s.createFieldNoteScreen)
+        s.createFieldNoteScreen = [](GcFlowMngr* flow) -> TescaBaseScreen* {
+            return new GeocacheFieldNoteInputScreen(flow, flow);
+        };
     return s;
 }
 
@@ -217,8 +222,9 @@ GcFlowMngr::SOnStatusChangedParams GcFlowMngr::UnpackStatusParams(const QVariant
     const QMetaType own = QMetaType::fromType<SOnStatusChangedParams>();
     if (value.metaType() == own)
         return value.value<SOnStatusChangedParams>();
-    // A built-in type converts through Qt when it can; anything else gives an empty record.
-    if (value.isValid() && value.metaType().id() < QMetaType::User && value.canConvert(own))
+    // Only a core type (id below 256) converts through Qt; anything else gives an empty record.
+    constexpr int kLastCoreTypeId = 255;
+    if (value.isValid() && value.metaType().id() <= kLastCoreTypeId && value.canConvert(own))
         return value.value<SOnStatusChangedParams>();
     return {};
 }

@@ -49,6 +49,8 @@ struct GcFlowServices {
     std::function<void(const QString&)> writePhrases;
     // The creation screen over the flow (its owner and parent); the program's when empty.
     std::function<QWidget*(GcFlowMngr* flow)> createCreateScreen;
+    // The field-note input screen over the flow (its owner and parent); the program's when empty.
+    std::function<TescaBaseScreen*(GcFlowMngr* flow)> createFieldNoteScreen;
 };
 
 class GcFlowMngr : public UIFlowMngr {
@@ -251,7 +253,9 @@ private:
     // returned holds the logs that are not the record's own.
     Geocaches::CGeocacheLogListPtr LatestLog(Geocaches::CGeocacheLogPtr& log) const;
     // The field-note screen (model kind 3) or the plain text input, named "editFieldNoteScreen".
-    TescaBaseScreen* MakeNoteInputScreen();
+    // The field-note screen (with its phrases) or the plain text input, named for the phrase
+    // handler.
+    TescaBaseScreen* MakeNoteInputScreen(bool fieldNote);
     void UpdateStatusScreens();
     // Creation (GcFlowCreation.cpp): the file onto the current geocache's latest log, saved.
     bool AttachMediaToLastLog(const QString& path, int kind);

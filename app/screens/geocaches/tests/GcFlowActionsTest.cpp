@@ -255,6 +255,12 @@ protected:
         };
         s.readPhrases = [this] { return phrases_; };
         s.writePhrases = [this](const QString& text) { phrases_ = text; };
+        // The field-note screen answers as the scripted input does; the test counts it.
+        s.createFieldNoteScreen = [this](GcFlowMngr* flow) -> TescaBaseScreen* {
+            ++fieldNoteScreens_;
+            const TextInputScreenMaker& maker = GetTextInputScreenMaker();
+            return maker ? maker(flow) : nullptr;
+        };
         return s;
     }
     GcFlowMngr* Make(GcFlowServices services)
@@ -333,6 +339,7 @@ protected:
     int awards_ = 0;
     int readResult_ = 0;
     int fixStatus_ = 1;
+    int fieldNoteScreens_ = 0;
     QString phrases_;
 };
 
@@ -497,6 +504,58 @@ TEST_F(GcFlowActionsTest, AFieldNoteIsAWriteNoteAndTheLogsFollow)
         delete flow_.data();
         Deliver();
     }
+}
+
+// Model kind 3 types field notes, log edits and new phrases on the field-note screen; the
+// others on the plain text input.
+TEST_F(GcFlowActionsTest, TheFieldNoteScreenTakesTheTextOnModelKindThree)
+{
+    struct Case {
+        const char* what;
+        int kind;
+        const char* slot;
+        int fieldNoteScreens;
+    };
+    const Case cases[] = {
+        {"kind 1, field note", 1, "1OnEditNotes()", 0},
+        {"kind 3, field note", 3, "1OnEditNotes()", 1},
+        {"kind 1, last log", 1, "1OnEditLastLog()", 0},
+        {"kind 3, last log", 3, "1OnEditLastLog()", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseModel(c.kind, false);
+        fieldNoteScreens_ = 0;
+        Cache(3)->logs.clear();
+        Cache(3)->PutLog(Geocaches::kLogFound, QStringLiteral("Original"));
+        cvnScreensTesting::TextInputScript script;
+        script.text = QStringLiteral("Up the hill");
+        cvnScreensTesting::ScriptedTextInputGuard guard(&script);
+        GcFlowMngr* flow = MakeOnDetails(3);
+        ASSERT_TRUE(InvokeBySignature(flow, c.slot));
+        Deliver();
+        EXPECT_EQ(script.runs, 1);
+        EXPECT_EQ(fieldNoteScreens_, c.fieldNoteScreens);
+        EXPECT_EQ(Cache(3)->LogText(0), script.text);
+        delete flow_.data();
+        Deliver();
+    }
+    // The new phrase of a field-note screen is typed on a second field-note screen.
+    UseModel(3, false);
+    fieldNoteScreens_ = 0;
+    GcFlowMngr* flow = MakeOnDetails(0);
+    auto* notes = new NoteScreenDouble(flow);
+    notes->show();
+    cvnScreensTesting::TextInputScript script;
+    script.text = QStringLiteral("Summit");
+    cvnScreensTesting::ScriptedTextInputGuard guard(&script);
+    ASSERT_TRUE(InvokeBySignature(flow, "1onAddEmotionSymbolsListNewItem()"));
+    Deliver();
+    EXPECT_EQ(fieldNoteScreens_, 1);
+    EXPECT_EQ(phrases_, QStringLiteral("Summit;"));
+    delete flow_.data();
+    Deliver();
+    UseModel(1, false);
 }
 
 // Only an accepted, different text changes the latest log; a cancel once wiped it.

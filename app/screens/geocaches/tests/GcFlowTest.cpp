@@ -18,6 +18,8 @@
 #include "GotoRoutePtListFlowMngr.h"
 #include "UiHelpers.h"
 
+#include <QColor>
+#include <QPoint>
 #include <QPointer>
 #include <QSignalSpy>
 
@@ -552,6 +554,30 @@ TEST(GcFlowParamsTest, ThePendingStatusTravelsThroughAVariantUnderItsOwnName)
         EXPECT_EQ(none.status, 0);
         EXPECT_FALSE(none.wasDestination);
     }
+}
+
+// A core type converts through Qt; a type beyond the core ones does not, even with a converter.
+TEST(GcFlowParamsTest, OnlyACoreTypeConvertsIntoThePendingStatus)
+{
+    using Params = GcFlowMngr::SOnStatusChangedParams;
+    static const bool registered = [] {
+        QMetaType::registerConverter<QPoint, Params>([](const QPoint& p) {
+            Params out;
+            out.status = p.x();
+            return out;
+        });
+        QMetaType::registerConverter<QColor, Params>([](const QColor&) {
+            Params out;
+            out.status = Geocaches::Found;
+            return out;
+        });
+        return true;
+    }();
+    ASSERT_TRUE(registered);
+    ASSERT_LT(QMetaType::fromType<QPoint>().id(), 256);
+    ASSERT_GE(QMetaType::fromType<QColor>().id(), 256);
+    EXPECT_EQ(GcFlowMngr::UnpackStatusParams(QVariant(QPoint(Geocaches::NotFound, 0))).status, Geocaches::NotFound);
+    EXPECT_EQ(GcFlowMngr::UnpackStatusParams(QVariant(QColor(Qt::red))).status, 0);
 }
 
 // Every literal signature other areas and the screens call the flow by.
