@@ -532,6 +532,21 @@ TEST_F(GeocacheCreateScreenTest, ReportsReachTheGeocacheOnlyWhileThePopupIsOpen)
     EXPECT_DOUBLE_EQ(geocache->fields.latitude, 46.5);
 }
 
+TEST_F(GeocacheCreateScreenTest, APopupStillOpenIsReusedAndGetsTheReports)
+{
+    auto* open = new CalcPosScreen(flow_);
+    open->show();
+    RunEvents();
+    GeocacheCreateScreen* screen = Open();
+    EXPECT_EQ(flow_->findChildren<CalcPosScreen*>().size(), 1);
+    EXPECT_EQ(Popup(), open);
+    EXPECT_EQ(manager_->starts, 1);
+    const auto geocache = screen->Geocache().dynamicCast<GeocacheTesting::FakeGeocache>();
+    ASSERT_NE(geocache, nullptr);
+    emit manager_->Averaged(46.5, 7.25, 812.0, 4.0f, 1);
+    EXPECT_DOUBLE_EQ(geocache->fields.latitude, 46.5);
+}
+
 TEST_F(GeocacheCreateScreenTest, WithoutADataManagerTheScreenClosesAndStartsNothing)
 {
     flow_->manager.reset();
