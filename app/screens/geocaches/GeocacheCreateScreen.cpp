@@ -125,7 +125,25 @@ void GeocacheCreateScreen::OnLayoutLoaded()
     }
     ConnectWidgets(true);
     UpdateFields();
-    OnRecalculatePosition();
+    // A pop-up still open among the flow's children is reused, not doubled.
+    CalcPosScreen* popup = Owner() != nullptr ? Owner()->findChild<CalcPosScreen*>() : nullptr;
+    const bool created = popup == nullptr;
+    if (created)
+        popup = NewPositionPopup();
+    connect(popup, SIGNAL(destroyed()), this, SLOT(setFocus()), Qt::UniqueConnection);
+    if (created)
+        popup->show();
+    if (m_dataManager != nullptr && m_dataManager->ConnectPositionAveraged(this, kPositionSlot))
+        UpdateFields();
+}
+
+CalcPosScreen* GeocacheCreateScreen::NewPositionPopup()
+{
+    auto* ownerWidget = qobject_cast<QWidget*>(Owner());
+    auto* popup = new CalcPosScreen(ownerWidget);
+    if (Owner() != nullptr && ownerWidget == nullptr)
+        popup->setParent(nullptr);
+    return popup;
 }
 
 void GeocacheCreateScreen::OnLayoutUnloading()
@@ -275,10 +293,7 @@ void GeocacheCreateScreen::OnPositionReady(double latitude, double longitude, do
 
 void GeocacheCreateScreen::OnRecalculatePosition()
 {
-    auto* ownerWidget = qobject_cast<QWidget*>(Owner());
-    auto* popup = new CalcPosScreen(ownerWidget);
-    if (Owner() != nullptr && ownerWidget == nullptr)
-        popup->setParent(nullptr);
+    CalcPosScreen* popup = NewPositionPopup();
     if (m_dataManager != nullptr) {
         m_dataManager->DisconnectPositionAveraged(this, kPositionSlot);
         if (m_dataManager->ConnectPositionAveraged(this, kPositionSlot))

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+class CalcPosScreen;
 class CvnStatusIndicator;
 
 class GeocacheCreateScreen : public TescaBaseScreen {
@@ -55,6 +56,7 @@ private:
     void UpdateFields();
     void ConnectWidgets(bool on);
     void ShowBlankNameWarning();
+    CalcPosScreen* NewPositionPopup();
     CvnStatusIndicator* Indicator(const char* name) const;
 
     Geocaches::IGeocachesDataManagerPtr m_dataManager;

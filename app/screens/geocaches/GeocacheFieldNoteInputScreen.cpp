@@ -426,10 +426,10 @@ void GeocacheFieldNoteInputScreen::ShowEmotionKey(bool show)
     auto* key = findChild<cvnKeyButton*>(QStringLiteral("emotionSymbols"));
     if (keyboard == nullptr || key == nullptr)
         return;
-    if (key->parentWidget() != keyboard) {
+    if (key->parentWidget() != keyboard)
         key->setParent(keyboard);
-        key->move(key->x(), keyboard->height() - key->height());
-    }
+    // On the keyboard's bottom edge, also after the keyboard changed its height.
+    key->move(key->x(), keyboard->height() - key->height());
     auto* symbolKey = keyboard->findChild<cvnKeyButton*>(QStringLiteral("symbolKey"));
     if (symbolKey == nullptr)
         return;
@@ -481,8 +481,15 @@ bool GeocacheFieldNoteInputScreen::eventFilter(QObject* watched, QEvent* event)
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Plus || key == Qt::Key_Minus || key == Qt::Key_Return)
             return true;
-        if ((key == Qt::Key_Up || key == Qt::Key_Down) && listShown && watched != list) {
-            QCoreApplication::sendEvent(list, event);
+        // Up and Down never reach the field: they walk the list or the keys, not the lines.
+        if ((key == Qt::Key_Up || key == Qt::Key_Down) && watched != list) {
+            if (listShown) {
+                QCoreApplication::sendEvent(list, event);
+                if (QTextEdit* field = RichField())
+                    field->setFocus();
+            } else {
+                TextInputScreen::eventFilter(watched, event);
+            }
             return true;
         }
     } else if (event->type() == QEvent::KeyRelease && watched != list) {

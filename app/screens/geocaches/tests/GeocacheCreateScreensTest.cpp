@@ -6,12 +6,17 @@
 #include "GeocacheCreateScreen.h"
 #include "GeocacheFieldNoteInputScreen.h"
 #include "GeocacheScreenFixture.h"
+#include "KeyboardCatalog.h"
 
 #include "CalcPosScreen.h"
 #include "CvnStatusIndicator.h"
 #include "CvnVirtualList.h"
 #include "ITextInputScreen.h"
 #include "cvnActiveHostTest.h"
+#include "cvnKBContainer.h"
+#include "cvnKeyExtWidget.h"
+#include "cvnKeyButton.h"
+#include "cvnMultiPageKeyboard.h"
 #include "cvnFakeMessageBoxFlow.h"
 #include "cvnMainFrameRoot.h"
 #include "SettingsSchema.h"
@@ -21,6 +26,7 @@
 #include "testing/cvnHostTestRoot.h"
 
 #include <QDir>
+#include <filesystem>
 #include <QPointer>
 #include <QTimer>
 
@@ -172,6 +178,93 @@ TEST_F(FieldNoteScreenTest, CursorWalksFacesAsOneCharacterAndStopsAtTheEnd)
     EXPECT_EQ(screen->GetText(), QStringLiteral("[:)]b"));
     screen->addText(QStringLiteral("x"));
     EXPECT_EQ(screen->GetText(), QStringLiteral("x[:)]b"));
+}
+
+TEST_F(FieldNoteScreenTest, UpAndDownNeverMoveTheTextCursor)
+{
+    GeocacheFieldNoteInputScreen* screen = Open();
+    screen->SetEditedField(QString(), QStringLiteral("first line\nsecond"), 0);
+    QTextEdit* field = Field(screen);
+    const int end = field->textCursor().position();
+    for (int key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Up}) {
+        QTest::keyPress(field, Qt::Key(key));
+        EXPECT_EQ(field->textCursor().position(), end) << key;
+    }
+}
+
+// Over the text keyboard, whose keys the screen walks and whose bottom edge holds the face key.
+class FieldNoteKeyboardTest : public FieldNoteScreenTest {
+protected:
+    void SetUp() override
+    {
+        FieldNoteScreenTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        std::filesystem::create_directories(Host("HDD/App/Keyboards"));
+        std::filesystem::copy_file(KESTRA2_KEYBOARD, Host("HDD/App/Keyboards/Kestra2Keyboard_EN.dll"));
+        WriteHost("HDD/App/Keyboards/Kestra2Keyboard_EN.xml",
+                  "<KEYBOARDS_CONFIGURATION><KEYBOARD name=\"English\" type=\"Text\" langID=\"EN\" "
+                  "layout=\"Kestra2Keyboard_EN.dll\" translation=\"\"/></KEYBOARDS_CONFIGURATION>");
+        ReloadKeyboardCatalogForTest();
+    }
+    void TearDown() override
+    {
+        screens_.clear();
+        ReloadKeyboardCatalogForTest();
+        FieldNoteScreenTest::TearDown();
+    }
+    static cvnMultiPageKeyboard* Keyboard(QWidget* screen)
+    {
+        auto* container = screen->findChild<cvnKBContainer*>();
+        return container != nullptr ? container->keyboard() : nullptr;
+    }
+};
+
+TEST_F(FieldNoteKeyboardTest, LeftAndRightWalkTheKeyRowFromTheSymbolKeyAndWrap)
+{
+    GeocacheFieldNoteInputScreen* screen = Open();
+    ASSERT_NE(Keyboard(screen), nullptr);
+    QTextEdit* field = Field(screen);
+    auto key = [screen](const char* name) { return screen->findChild<cvnKeyButton*>(QLatin1String(name)); };
+    const char* const row[] = {"btnBackspace", "moveRight", "moveLeft", "symbolKey", "okKey"};
+    for (const char* name : row)
+        ASSERT_NE(key(name), nullptr) << name;
+    auto marked = [&] {
+        QString out;
+        for (const char* name : row) {
+            if (key(name)->isHasFocus())
+                out += QLatin1String(name) + QLatin1Char(' ');
+        }
+        return out.trimmed();
+    };
+    screen->translateControlKeys(Qt::Key_Context1);
+    Settle();
+    EXPECT_EQ(marked(), QStringLiteral("symbolKey"));
+    struct Step {
+        Qt::Key key;
+        const char* marked;
+    };
+    const Step steps[] = {{Qt::Key_Right, "okKey"}, {Qt::Key_Right, "btnBackspace"}, {Qt::Key_Left, "okKey"},
+                          {Qt::Key_Left, "symbolKey"}, {Qt::Key_Left, "moveLeft"}};
+    for (const Step& step : steps) {
+        QTest::keyRelease(field, step.key);
+        EXPECT_EQ(marked(), QLatin1String(step.marked)) << step.key;
+    }
+}
+
+TEST_F(FieldNoteKeyboardTest, TheFaceKeyStaysOnTheKeyboardsBottomEdge)
+{
+    GeocacheFieldNoteInputScreen* screen = Open();
+    cvnMultiPageKeyboard* keyboard = Keyboard(screen);
+    ASSERT_NE(keyboard, nullptr);
+    auto* face = screen->findChild<cvnKeyButton*>(QStringLiteral("emotionSymbols"));
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->parentWidget(), keyboard);
+    keyboard->resize(keyboard->width(), keyboard->height() + 17);
+    screen->onChangePage(1);
+    screen->onChangePage(0);
+    EXPECT_EQ(face->y(), keyboard->height() - face->height());
+    EXPECT_TRUE(face->isVisibleTo(keyboard));
 }
 
 TEST_F(FieldNoteScreenTest, ScreenshotWithFaces)
@@ -529,6 +622,21 @@ TEST_F(GeocacheCreateScreenTest, ReportsReachTheGeocacheOnlyWhileThePopupIsOpen)
     RunEvents();
     ASSERT_EQ(Popup(), nullptr);
     emit manager_->Averaged(40.0, 1.0, 10.0, 4.0f, 0);
+    EXPECT_DOUBLE_EQ(geocache->fields.latitude, 46.5);
+}
+
+TEST_F(GeocacheCreateScreenTest, APopupStillOpenIsReusedAndGetsTheReports)
+{
+    auto* open = new CalcPosScreen(flow_);
+    open->show();
+    RunEvents();
+    GeocacheCreateScreen* screen = Open();
+    EXPECT_EQ(flow_->findChildren<CalcPosScreen*>().size(), 1);
+    EXPECT_EQ(Popup(), open);
+    EXPECT_EQ(manager_->starts, 1);
+    const auto geocache = screen->Geocache().dynamicCast<GeocacheTesting::FakeGeocache>();
+    ASSERT_NE(geocache, nullptr);
+    emit manager_->Averaged(46.5, 7.25, 812.0, 4.0f, 1);
     EXPECT_DOUBLE_EQ(geocache->fields.latitude, 46.5);
 }
 
