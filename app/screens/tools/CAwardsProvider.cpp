@@ -256,9 +256,9 @@ void CAwardsUpdater::UpdateRouteAwards(const QString& title, const QString& icon
         }
     }
 
-    // No line yet means no best time: the first timed find sets one.
-    const int stored = m_provider->GetValue(CAwardsProvider::kTimeToFindKey, 0);
-    const int best = stored > 0 ? stored : std::numeric_limits<int>::max();
+    // Only a file that carries a best time keeps one: without its line the best reads 0, and no
+    // time is below it.
+    const int best = m_provider->GetValue(CAwardsProvider::kTimeToFindKey, 0);
     const int64_t minutes64 = route && seconds > 0 ? seconds / 60 : 0;
     const int minutes = minutes64 > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
                                                                     : static_cast<int>(minutes64);

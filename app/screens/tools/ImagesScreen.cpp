@@ -5,11 +5,10 @@
 #include "FileUtils.h"
 #include "Screenshots.h"
 
-#include <QFile>
-#include <QPainter>
+#include "cvnHost.h"
+#include "cvnHostFile.h"
 
-#include <cerrno>
-#include <cstdio>
+#include <QPainter>
 
 namespace {
 
@@ -118,9 +117,9 @@ void ImagesScreen::OnImageDeleteClicked()
     auto* parent = qobject_cast<QWidget*>(Owner());
     if (!ShowMessage(parent, tr("Are you sure?"), kYesNo, kQuestionTimeoutMs))
         return;
-    const QByteArray host = QFile::encodeName(HostPathOf(m_files[m_index]));
-    if (host.isEmpty() || std::remove(host.constData()) != 0) {
-        const int code = host.isEmpty() ? ENOENT : errno;
+    // Through the device's file system, which refuses a file another part still holds open.
+    if (!cvnHost::DeleteFile(m_files[m_index].toStdU16String())) {
+        const uint32_t code = cvnHost::LastError();
         ExecMessageBoxFlow(tr("Sorry, cannot delete file. Error:\"%1\".").arg(code), tr("Failed"), 4096, QString(), 0);
         return;
     }

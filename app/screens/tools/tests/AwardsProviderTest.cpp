@@ -189,7 +189,8 @@ TEST_F(AwardsTest, TheLargestCountInTheFileStaysWhereItIs)
 
 TEST_F(AwardsTest, RouteDestinationAddsDistanceAndBestTime)
 {
-    Start();
+    // The file starts with a best time to beat.
+    Start("Time to Find: 60\r\n");
     Enable(1);
     services.hasRoute = true;
     services.routeMetres = 12400.0;
@@ -197,14 +198,14 @@ TEST_F(AwardsTest, RouteDestinationAddsDistanceAndBestTime)
 
     // Not the destination: neither distance nor time.
     EXPECT_EQ(Find(0x2).size(), 1);
-    EXPECT_EQ(File(), "Traditional Cache: 1\r\n");
+    EXPECT_EQ(File(), "Time to Find: 60\r\nTraditional Cache: 1\r\n");
 
-    // The first timed find sets the best time; the distance reports the smallest limit crossed.
+    // A timed find below the best sets it; the distance reports the smallest limit crossed.
     QList<AwardMessage> messages = Find(0x2, true);
     ASSERT_EQ(messages.size(), 3);
     EXPECT_EQ(messages[1].text, QStringLiteral("Traveled 12 km") + Tag("i_Timer-timeFromStartGoTo.png"));
     EXPECT_EQ(messages[2].text, QStringLiteral("Time to find - 7 Minutes") + Tag("i_Timer-timeFromStartGoTo.png"));
-    EXPECT_EQ(File(), "Traditional Cache: 2\r\nDistance Traveled: 12\r\nTime to Find: 7\r\n");
+    EXPECT_EQ(File(), "Time to Find: 7\r\nTraditional Cache: 2\r\nDistance Traveled: 12\r\n");
 
     // Slower than the best: no time; 12 + 14 km crosses 25 only. In miles the limits are
     // 8, 16, 40 km...: 26 + 15.5 crosses 40, and the message gives miles.
@@ -220,7 +221,7 @@ TEST_F(AwardsTest, RouteDestinationAddsDistanceAndBestTime)
     ASSERT_EQ(messages.size(), 3);
     EXPECT_EQ(messages[1].text, QStringLiteral("Traveled 25.625 mi") + Tag("i_Timer-timeFromStartGoTo.png"));
     EXPECT_EQ(messages[2].text, QStringLiteral("Time to find - 3 Minutes") + Tag("i_Timer-timeFromStartGoTo.png"));
-    EXPECT_EQ(File(), "Traditional Cache: 4\r\nDistance Traveled: 41\r\nTime to Find: 3\r\n");
+    EXPECT_EQ(File(), "Time to Find: 3\r\nTraditional Cache: 4\r\nDistance Traveled: 41\r\n");
     // A short route adds without a milestone.
     services.routeMetres = 900.0;
     EXPECT_EQ(Find(0x2, true).size(), 1);
@@ -228,7 +229,22 @@ TEST_F(AwardsTest, RouteDestinationAddsDistanceAndBestTime)
     // Without an active route nothing but the count changes.
     services.hasRoute = false;
     EXPECT_EQ(Find(0x2, true).size(), 1);
-    EXPECT_EQ(File(), "Traditional Cache: 6\r\nDistance Traveled: 41\r\nTime to Find: 3\r\n");
+    EXPECT_EQ(File(), "Time to Find: 3\r\nTraditional Cache: 6\r\nDistance Traveled: 41\r\n");
+}
+
+// Without a "Time to Find" line the best reads 0: no time is below it, so none is ever kept,
+// while the distance still adds up.
+TEST_F(AwardsTest, WithoutAStoredBestNoTimeToFindIsRecorded)
+{
+    Start();
+    Enable(1);
+    services.hasRoute = true;
+    services.routeMetres = 12400.0;
+    services.routeSeconds = 7 * 60;
+    const QList<AwardMessage> messages = Find(0x2, true);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[1].text.startsWith(QStringLiteral("Traveled 12 km")));
+    EXPECT_EQ(File(), "Traditional Cache: 1\r\nDistance Traveled: 12\r\n");
 }
 
 TEST_F(AwardsTest, TripMilestonesAreShownAtOnce)

@@ -10,6 +10,8 @@
 #include "CvnIcon.h"
 #include "CvnTextArea.h"
 #include "FileUtils.h"
+#include "cvnFakeMessageBoxFlow.h"
+#include "cvnHostFile.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -246,6 +248,38 @@ TEST_F(ImagesScreenTest, DeletingTheLastShowsTheNewLastAndTheOnlyOneShowsTheBack
     EXPECT_FALSE(NotHidden(screen, "btnDelete"));
     EXPECT_TRUE(NotHidden(screen, "backing"));
     SaveScreen(*screen, QStringLiteral("ImagesScreen_empty"));
+}
+
+// A capture that another part of the device still holds open stays: the failure box names the
+// device's error, and the list and the shown capture stay as they were.
+TEST_F(ImagesScreenTest, ACaptureHeldOpenIsKeptAndItsErrorReported)
+{
+    QPointer<cvnUICoreTesting::FakeMessageBoxFlow> messages;
+    RegisterFlowFactory(QStringLiteral("MessageBoxFlow"), [&messages] {
+        messages = new cvnUICoreTesting::FakeMessageBoxFlow;
+        return messages.data();
+    });
+    WriteCapture("shot00000.png", Qt::red);
+    WriteCapture("shot00001.png", Qt::green);
+    ImagesScreen* screen = Open();
+    ASSERT_EQ(screen->Files().size(), 2);
+    const QString shown = Shown(screen);
+    {
+        cvnHost::Ref<cvnHost::File> held = cvnHost::OpenFile(screen->Files()[0].toStdU16String(), cvnHost::kAccessRead,
+                                                             cvnHost::Disposition::OpenExisting, cvnHost::Sharing::None);
+        ASSERT_TRUE(held);
+        AnswerNextBox("btnYes");
+        TapVisibleChild(screen, "btnDelete");
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder_ + "/" + shown.toStdString()));
+    EXPECT_EQ(screen->Files().size(), 2);
+    EXPECT_EQ(screen->Index(), 0);
+    ASSERT_NE(messages, nullptr);
+    ASSERT_EQ(messages->received.size(), 1);
+    EXPECT_EQ(messages->received[0].text, QStringLiteral("Sorry, cannot delete file. Error:\"32\"."));
+    EXPECT_EQ(messages->received[0].title, QStringLiteral("Failed"));
+    EXPECT_EQ(messages->received[0].buttons, 4096);
+    delete messages.data();
 }
 
 TEST_F(ImagesScreenTest, CapturesRemovedBetweenShowingsDoNotLeaveTheIndexPastTheList)
