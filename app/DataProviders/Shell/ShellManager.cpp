@@ -525,7 +525,7 @@ bool ShellManager::RestartApplication(int value)
 void ShellManager::OnPowerButton(bool longPress, bool fromButton)
 {
     const unsigned now = Tick();
-    if (m_buttonSeen && now - m_lastButton < kButtonWindowMs)
+    if (m_buttonSeen && now - m_lastButton <= kButtonWindowMs)
         return;
     m_buttonSeen = true;
     m_lastButton = now;

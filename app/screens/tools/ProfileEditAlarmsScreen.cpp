@@ -76,6 +76,8 @@ void ProfileEditAlarmsScreen::OnLayoutLoaded()
         ConnectWidget(this, QStringLiteral("comboWaypointProximity"), SIGNAL(activated(int)), this,
                       SLOT(OnSelectedWaypointProximity(int)));
     SetWidgetVisible(this, QStringLiteral("iconProfile"), false);
+    // Up and Down walk the page's column, not out of it into the bar below.
+    SetUpDownInScrollAreaOnly(true);
     GetSettingsRef();
     SetProfileSettings(GetProfileSettings());
     ReleaseSettingsRef();

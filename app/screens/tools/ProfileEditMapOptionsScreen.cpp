@@ -75,6 +75,8 @@ void ProfileEditMapOptionsScreen::OnLayoutLoaded()
     if (findChild<QComboBox*>(QStringLiteral("comboPOI")) != nullptr)
         ConnectWidget(this, QStringLiteral("comboPOI"), SIGNAL(activated(int)), Owner(), SLOT(OnSelectedPOI(int)));
     ConnectMenuAndShow();
+    // Up and Down walk the page's column, not out of it into the bar below.
+    SetUpDownInScrollAreaOnly(true);
 }
 
 bool ProfileEditMapOptionsScreen::UpdateAll()

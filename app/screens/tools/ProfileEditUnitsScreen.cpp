@@ -71,6 +71,9 @@ void ProfileEditUnitsScreen::OnLayoutLoaded()
 
     GetSettingsRef();
     SetProfileSettings(GetProfileSettings());
+    // Up and Down walk the page's column, not out of it into the bar below.
+    if (CorvanaControls::IsKeypadNavigation())
+        SetUpDownInScrollAreaOnly(true);
     ReleaseSettingsRef();
 }
 

@@ -546,7 +546,10 @@ TEST_F(ShellRulesTest, PowerButtonActsOncePerWindowAndByTheRules)
     manager->OnPowerButton(false, true);
     tick += 300;
     manager->OnPowerButton(false, true);  // within the window
-    tick += 300;
+    tick += 200;
+    manager->OnPowerButton(false, true);  // 500 ms after: still within
+    EXPECT_EQ(services.calls, QStringList({QStringLiteral("open")}));
+    tick += 100;
     manager->OnPowerButton(false, true);  // 600 ms after the accepted one
     EXPECT_EQ(services.calls, QStringList({QStringLiteral("open"), QStringLiteral("close")}));
 

@@ -3,12 +3,14 @@
 // (and nothing else), what the page refills after the store tells of the change, the marine-chart
 // button, the currency value through the coordinate editor flow, "Apply to All Profiles", the
 // menus and a settings object that goes while the page lives.
+#include "ProfileEditAlarmsScreen.h"
 #include "ProfileEditMapOptionsNavionicsScreen.h"
 #include "ProfileEditMapOptionsScreen.h"
 #include "ProfileEditUnitsScreen.h"
 #include "SettingsScreensFixture.h"
 
 #include "CProfileSettingsImp.h"
+#include "CorvanaControls.h"
 #include "CvnComboBox.h"
 #include "ProductConfig.h"
 #include "SettingsServices.h"
@@ -18,8 +20,12 @@
 #include "cvnComboChoiceFixture.h"
 #include "cvnContextMenuRows.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QtTest/QTest>
 
 #include <functional>
 #include <map>
@@ -77,6 +83,7 @@ public:
 
 public slots:
     void OnProfileEditUnitsBackClicked() { log.push_back("units back"); }
+    void OnProfileEditAlarmsBackClicked() { log.push_back("alarms back"); }
     void OnProfileEditMapOptionsBackClicked() { log.push_back("map options back"); }
     void OnProfileEditMapOptionsNavionicsClicked() { log.push_back("marine charts"); }
     void OnProfileEditMapOptionsNavionicsBackClicked() { log.push_back("marine charts back"); }
@@ -586,6 +593,53 @@ TEST_F(ProfileUnitsMapTest, BackGoesToTheOwnersSlotOfEachPage)
         screen->close();
         RunEvents();
     }
+}
+
+// With the keypad, Down on the last control of a page's scroll area keeps the focus in the area
+// rather than leaving for the status bar below it.
+TEST_F(ProfileUnitsMapTest, KeypadUpAndDownStayWithinThePagesScrollArea)
+{
+    CorvanaControls::SetKeypadNavigation(true);
+    const std::pair<const char*, std::function<TescaBaseScreen*()>> cases[] = {
+        {"units", [this] { return Open(Page::Units); }},
+        {"map_options", [this] { return Open(Page::MapOptions); }},
+        {"alarms",
+         [this] {
+             TescaBaseScreen* screen = ShowFullSize(Own(new ProfileEditAlarmsScreen(owner_, owner_)));
+             RunEvents();
+             return screen;
+         }},
+    };
+    for (const auto& [name, open] : cases) {
+        SCOPED_TRACE(name);
+        TescaBaseScreen* screen = open();
+        auto* area = screen->findChild<QScrollArea*>(QStringLiteral("scrollArea"));
+        ASSERT_NE(area, nullptr);
+        // The lowest control of the area's column.
+        QWidget* last = nullptr;
+        for (QWidget* control : area->findChildren<QWidget*>()) {
+            if ((qobject_cast<QComboBox*>(control) != nullptr || qobject_cast<QAbstractButton*>(control) != nullptr) &&
+                control->isVisibleTo(area) &&
+                (last == nullptr ||
+                 control->mapTo(area->widget(), QPoint()).y() > last->mapTo(area->widget(), QPoint()).y()))
+                last = control;
+        }
+        ASSERT_NE(last, nullptr);
+        area->ensureWidgetVisible(last);
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        screen->SetFocusedWidget(last);
+        screen->activateWindow();
+        QTest::keyClick(screen, Qt::Key_Down);
+        RunEvents();
+        QWidget* focused = screen->FocusedWidget();
+        ASSERT_NE(focused, nullptr);
+        // At the area's end the focus stays where it was.
+        EXPECT_EQ(focused, last) << focused->objectName().toStdString();
+        Picture(screen, ("ProfileKeypadEnd-" + std::string(name)).c_str());
+        screen->close();
+        RunEvents();
+    }
+    CorvanaControls::SetKeypadNavigation(false);
 }
 
 // The tools flow makes its three pages through the makers this area installs.
