@@ -32,5 +32,5 @@ void CMessageBoxImpl::OnResult(int result, const QVariant& question)
     m_questions.erase(it);
     if (asker.receiver != nullptr && !asker.slot.isEmpty())
         InvokeBySignature(asker.receiver, asker.slot.constData(),
-                          Q_ARG(int, result == MessageBoxFlags::kResultYes ? 1 : 0));
+                          Q_ARG(bool, result == MessageBoxFlags::kResultYes));
 }

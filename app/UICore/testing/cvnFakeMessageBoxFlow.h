@@ -73,6 +73,7 @@ public:
     QList<QVariantList> answers;
 public slots:
     void OnAnswer(int answer) { answers.append(QVariantList {answer}); }
+    void OnYesNo(bool yes) { answers.append(QVariantList {yes}); }
     void OnResult(int result, QVariant userData) { answers.append(QVariantList {result, userData}); }
 };
 

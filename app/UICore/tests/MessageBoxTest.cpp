@@ -218,15 +218,15 @@ TEST_F(MessageBoxTest, QuestionBoxScreenshot)
               8);
 }
 
-TEST_F(MessageBoxTest, TheServiceAnswersEachAskerWithOneForYes)
+TEST_F(MessageBoxTest, TheServiceAnswersEachAskerWithTrueForYes)
 {
     CMessageBoxImpl service;
     Asker first;
     Asker second;
     auto gone = std::make_unique<Asker>();
-    service.Ask("Delete?", "Q1", 0, 0, &first, "1OnAnswer(int)");
-    service.Ask("Format?", "Q2", 0, 0, &second, "1OnAnswer(int)");
-    service.Ask("Quit?", "Q3", 0, 0, gone.get(), "1OnAnswer(int)");
+    service.Ask("Delete?", "Q1", 0, 0, &first, "1OnYesNo(bool)");
+    service.Ask("Format?", "Q2", 0, 0, &second, "1OnYesNo(bool)");
+    service.Ask("Quit?", "Q3", 0, 0, gone.get(), "1OnYesNo(bool)");
     ASSERT_NE(flow_, nullptr);
     ASSERT_EQ(flow_->received.size(), 3);
     EXPECT_EQ(flow_->received[0].buttons, 0x000C);
@@ -241,8 +241,8 @@ TEST_F(MessageBoxTest, TheServiceAnswersEachAskerWithOneForYes)
     Tap(flow_->box, "btnYes");                              // to an asker gone: nobody
     Tap(flow_->box, "btnNo");                               // the second question
     Tap(flow_->box, "btnYes");                              // the first
-    EXPECT_EQ(first.answers, (QList<QVariantList> {{1}}));
-    EXPECT_EQ(second.answers, (QList<QVariantList> {{0}}));
+    EXPECT_EQ(first.answers, (QList<QVariantList> {{true}}));
+    EXPECT_EQ(second.answers, (QList<QVariantList> {{false}}));
     EXPECT_EQ(service.PendingQuestions(), 0);
 
     service.Show("Low memory", "Warning");
