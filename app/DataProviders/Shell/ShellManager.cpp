@@ -429,6 +429,13 @@ bool ShellManager::EnableSerial(bool on)
     return sent;
 }
 
+bool ShellManager::SetNmeaOutput(int option)
+{
+    const bool sent = SendInt(CVN_SHELL_MSG_ENABLE_SERIAL, option);
+    emit SigOpenNmeaRetranslator(option != 0);
+    return sent;
+}
+
 bool ShellManager::SetSerialParameters(int mode, int baudCode)
 {
     if (mode != 2 && mode != 3)

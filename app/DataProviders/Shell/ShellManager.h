@@ -74,6 +74,8 @@ public:
     bool SetBatteryType(int code);
     bool SetUsbMode(int mode);
     bool EnableSerial(bool on);
+    // The NMEA output option itself (0 off); the relay opens for any other.
+    bool SetNmeaOutput(int option);
     // Modes 2 (USB serial) and 3 (serial port) only.
     bool SetSerialParameters(int mode, int baudCode);
     // At most 1024 bytes, up to the first NUL; the length sent never passes what was copied.

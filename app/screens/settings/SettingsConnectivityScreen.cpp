@@ -88,12 +88,12 @@ void SettingsConnectivityScreen::OnSelectedConnectionMode(int mode)
     } else {
         Shell().SetUsbMode(mode);
         if (ProductConfig::GetModelKind() == kFixedNmeaModel) {
-            Shell().EnableSerial(true);
+            Shell().SetNmeaOutput(kFixedNmeaOption);
             settings->SetNmeaOption(kFixedNmeaOption);
             nmeaOption = kFixedNmeaOption;
             OnSelectedBaudRate(0);
         } else {
-            Shell().EnableSerial(nmeaOption != 0);
+            Shell().SetNmeaOutput(nmeaOption);
         }
     }
     UpdateSerialControls(mode);
@@ -105,7 +105,7 @@ void SettingsConnectivityScreen::OnSelectedNmeaOption(int option)
 {
     if (settings == nullptr)
         return;
-    Shell().EnableSerial(option != 0);
+    Shell().SetNmeaOutput(option);
     settings->SetNmeaOption(option);
     nmeaOption = option;
 }

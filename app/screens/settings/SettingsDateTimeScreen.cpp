@@ -69,6 +69,8 @@ void SettingsDateTimeScreen::OnLayoutLoaded()
     ConnectWidget(this, QStringLiteral("comboTimeFormat"), SIGNAL(activated(int)), this,
                   SLOT(OnSelectedTimeFormat(int)));
     ConnectWidget(this, QStringLiteral("comboTimeZone"), SIGNAL(activated(int)), this, SLOT(OnSelectedTimeZone(int)));
+    // Up and Down stay among the choices and do not fall out onto the bottom bar.
+    SetUpDownInScrollAreaOnly(true);
     // The lists are filled again for every new set of widgets.
     Init(settings != nullptr ? settings : ScreenDateTimeSettings(this));
 }

@@ -66,6 +66,8 @@ void SettingsUserDatumScreen::OnLayoutLoaded()
         if (keypad)
             UserParamsEditing::ForwardClick(this, field.button, field.entry, "numEntry");
     }
+    // Up and Down walk the nine fields and do not fall out of them onto the bottom bar.
+    SetUpDownInScrollAreaOnly(true);
     GetSettingsRef();
     Init(m_settings);
     ReleaseSettingsRef();

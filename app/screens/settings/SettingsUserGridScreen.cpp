@@ -142,6 +142,8 @@ void SettingsUserGridScreen::OnLayoutLoaded()
                 field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         }
     }
+    // Up and Down walk the long form and do not fall out of it onto the bottom bar.
+    SetUpDownInScrollAreaOnly(true);
     GetSettingsRef();
     Init(m_settings);
     ReleaseSettingsRef();

@@ -233,6 +233,7 @@ TEST_F(ShellManagerTest, RequestsCarryTheirExactPayloads)
         {"battery unknown", [&] { return manager->SetBatteryType(9); }, 11, Words({1000})},
         {"usb mode", [&] { return manager->SetUsbMode(3); }, 17, Words({3})},
         {"serial on", [&] { return manager->EnableSerial(true); }, 41, Words({1})},
+        {"nmea option V21 GSA", [&] { return manager->SetNmeaOutput(3); }, 41, Words({3})},
         {"serial port", [&] { return manager->SetSerialParameters(3, 4); }, 18, Counted(16, "115200,8,N,NO,1", 132)},
         {"usb serial", [&] { return manager->SetSerialParameters(2, 0); }, 19, Counted(14, "4800,8,N,NO,1", 132)},
         {"usb serial, unknown rate", [&] { return manager->SetSerialParameters(2, 9); }, 19, Counted(1, "", 132)},

@@ -76,6 +76,8 @@ TEST_F(GpsMemoryScreensTest, ConnectivityChoicesAreStoredAndSentAsTheyAreMade)
         // The stored speed's port configuration goes at once, over the USB serial link.
         {"NMEA mode", [&] { mode->setNewItem(2); }, {"17 2", "41 1", "19 9600,8,N,NO,1"}, 2, true},
         {"faster", [&] { baud->setNewItem(3); }, {"19 57600,8,N,NO,1"}, 2, true},
+        // The shell hears the option itself, not only that there is one.
+        {"V15 XTE", [&] { option->setNewItem(2); }, {"41 2"}, 2, true},
         {"NMEA off", [&] { option->setNewItem(0); }, {"41 0"}, 2, true},
         // No cable: only stored, and the serial controls stay as they were.
         {"Connect to PC without a cable", [&] { mode->setNewItem(0); }, {}, 0, true},

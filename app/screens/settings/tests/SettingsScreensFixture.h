@@ -24,6 +24,8 @@
 #include <QList>
 #include <QPointer>
 #include <QPixmap>
+#include <QPoint>
+#include <QScrollArea>
 #include <QString>
 #include <QWidget>
 #include <QtTest/QTest>
@@ -33,6 +35,7 @@
 #include <cstring>
 #include <functional>
 #include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -140,6 +143,45 @@ protected:
     {
         for (int key : keys)
             Base::Click(target, key);
+    }
+
+    // With the keypad on, Down from the named control again and again past the end of the
+    // screen's scroll area, then Up past its top: the focus stays inside the area and stops at
+    // its last and its first control, it neither wraps round nor leaves for the bars around it.
+    template <typename Screen>
+    static ::testing::AssertionResult UpDownStayInScrollArea(Screen* screen, const char* from)
+    {
+        auto* area = screen->template findChild<QScrollArea*>(QStringLiteral("scrollArea"));
+        auto* start = screen->template findChild<QWidget*>(QLatin1String(from));
+        if (area == nullptr || start == nullptr)
+            return ::testing::AssertionFailure() << "no scroll area or no " << from;
+        screen->SetFocusedWidget(start);
+        Base::RunEvents();
+        for (const int key : {Qt::Key_Down, Qt::Key_Up}) {
+            const char* name = key == Qt::Key_Down ? "Down " : "Up ";
+            QWidget* before = screen->FocusedWidget();
+            int stops = 0;
+            for (int step = 0; step < 40 && stops < 3; ++step) {
+                Keys(screen, {key});
+                Base::RunEvents();
+                QWidget* focused = screen->FocusedWidget();
+                if (focused == nullptr || !area->isAncestorOf(focused))
+                    return ::testing::AssertionFailure()
+                           << name << step + 1 << " left the scroll area for "
+                           << (focused != nullptr ? focused->objectName().toStdString() : std::string("nothing"));
+                const int was = before->mapTo(screen, QPoint()).y();
+                const int now = focused->mapTo(screen, QPoint()).y();
+                if (key == Qt::Key_Down ? now < was : now > was)
+                    return ::testing::AssertionFailure() << name << step + 1 << " wrapped round from "
+                                                         << before->objectName().toStdString() << " to "
+                                                         << focused->objectName().toStdString();
+                stops = focused == before ? stops + 1 : 0;
+                before = focused;
+            }
+            if (stops < 3)
+                return ::testing::AssertionFailure() << name << "never came to rest";
+        }
+        return ::testing::AssertionSuccess();
     }
 
     // Until the condition holds, as between two moves of a person: the store tells its readers

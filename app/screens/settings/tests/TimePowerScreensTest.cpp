@@ -344,6 +344,17 @@ TEST_F(SettingsDateTimeScreenTest, TheManualZoneOffersItsButtonAndTheLabelsRefre
     SaveScreen(*screen, QStringLiteral("SettingsDateTimeScreen_Manual"));
 }
 
+TEST_F(SettingsDateTimeScreenTest, WithTheKeypadUpAndDownStayAmongTheChoices)
+{
+    CorvanaControls::SetKeypadNavigation(true);
+    struct TouchAgain {
+        ~TouchAgain() { CorvanaControls::SetKeypadNavigation(false); }
+    } touchAgain;
+    SettingsDateTimeScreen* screen = Open(1);
+    EXPECT_TRUE(UpDownStayInScrollArea(screen, "comboDateFormat"));
+    SaveScreen(*screen, QStringLiteral("SettingsDateTimeScreen_keypad"));
+}
+
 // ---- Language
 
 // Rows in the order of the file names.

@@ -308,6 +308,23 @@ TEST_F(UserGridScreenTest, WithTheKeypadTheTwinsSplitTheOriginAndButtonsOpenThei
     SaveScreen(*screen, QStringLiteral("SettingsUserGridScreen_keypad"));
 }
 
+// Both long forms keep Up and Down among their fields.
+TEST_F(UserGridScreenTest, WithTheKeypadUpAndDownStayInBothForms)
+{
+    CorvanaControls::SetKeypadNavigation(true);
+    ASSERT_NO_FATAL_FAILURE(StoreGrid(2, 1));
+    {
+        SettingsUserGridScreen* grid = OpenGrid();
+        EXPECT_TRUE(UpDownStayInScrollArea(grid, "comboUserGrid"));
+        SaveScreen(*grid, QStringLiteral("SettingsUserGridScreen_keypadDown"));
+    }
+    auto* datum = new SettingsUserDatumScreen(&flow_, frame_);
+    datum->Init(GetPrimaryUserDatumSettings());
+    Open(datum);
+    EXPECT_TRUE(UpDownStayInScrollArea(datum, "btnUserDatumDeltaA"));
+    SaveScreen(*datum, QStringLiteral("SettingsUserDatumScreen_keypad"));
+}
+
 // A field asks the editor flow to edit it, and only that field takes the answer, also when the
 // flow outlives the edit and the next field asks the same flow.
 TEST_F(UserGridScreenTest, AnEditedTextGoesBackIntoTheFieldThatAskedOnly)
