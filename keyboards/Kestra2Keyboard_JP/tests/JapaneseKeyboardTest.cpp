@@ -50,6 +50,7 @@ std::vector<Record> Dictionary()
         {u"かんじ", u"漢字 幹事 監事 感じ"},
         {u"かく", u"各 角"},
         {u"かk", u"書 欠"},
+        {u"いl", u"居 射"},
         {u"か", u"下 化 課"},
         {u"き", u"木 気"},
         {u"にほん", u"日本 二本"},
@@ -377,6 +378,29 @@ TEST_F(JapaneseKeyboard, OkuriganaCandidatesFollowThePlainOnes)
     EXPECT_EQ(Selected(s), QStringLiteral("かく"));
     EXPECT_EQ(BarTexts(s), QStringList({QStringLiteral("各"), QStringLiteral("角"), QStringLiteral("書く"),
                                         QStringLiteral("欠く")}));
+}
+
+// The okurigana is the reading's last kana; a small ya, yu or yo there is stepped over to the kana
+// before it, and a reading too short for that gets no okurigana candidates.
+TEST_F(JapaneseKeyboard, OkuriganaStepsOverASmallYaYuYo)
+{
+    const struct {
+        const char* keys;
+        const char16_t* reading;
+        QStringList bar;
+    } cases[] = {
+        {"kakya", u"かきゃ", {QStringLiteral("書き"), QStringLiteral("欠き")}},
+        {"ilya", u"いゃ", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        TestScreen& s = MakeScreen();
+        HiraganaMode(s);
+        Type(s, c.keys);
+        EXPECT_EQ(Selected(s), QStringView(c.reading).toString());
+        EXPECT_EQ(BarTexts(s), c.bar);
+        m_screens.clear();
+    }
 }
 
 TEST_F(JapaneseKeyboard, BarTakesCandidatesWhileTheyFitIntoFourUnits)
