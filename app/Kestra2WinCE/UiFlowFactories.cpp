@@ -14,16 +14,15 @@
 #include "TextInputFlowMngr.h"
 #include "ToolsFlowMngr.h"
 
-// The factories of flows whose headers bring the user-data objects' own pointer types, which
-// the map flow's headers here name by their small views: declared, not included.
+// The factories and registrations of flows whose headers bring the user-data objects' own
+// pointer types, which the map flow's headers here name by their small views: declared, not
+// included.
 UIFlowMngr* CreateAlarmFlow();
 UIFlowMngr* CreateAreaPointsFlow();
 UIFlowMngr* CreateCurrTblFlow();
 UIFlowMngr* CreateExportFlow();
 UIFlowMngr* CreateFishHuntFlow();
-UIFlowMngr* CreateGcFlow();
 UIFlowMngr* CreateGotoRoutePtListFlow();
-UIFlowMngr* CreateHTMLViewerFlow();
 UIFlowMngr* CreateImportFlow();
 UIFlowMngr* CreatePOIDetailsFlow();
 UIFlowMngr* CreatePOIListFlow();
@@ -32,8 +31,6 @@ UIFlowMngr* CreatePOISetupFilterFlow();
 UIFlowMngr* CreateRouteDetailsFlow();
 UIFlowMngr* CreateSearchNearbyFlow();
 UIFlowMngr* CreateRouteListFlow();
-UIFlowMngr* CreateSettingsFlow();
-UIFlowMngr* CreateSettingsProductInfoFlow();
 UIFlowMngr* CreateSunMoonFlow();
 UIFlowMngr* CreateTideCurrentFlow();
 UIFlowMngr* CreateTideTblFlow();
@@ -44,20 +41,25 @@ UIFlowMngr* CreateWptCreationFlow();
 UIFlowMngr* CreateWptDetailsFlow();
 UIFlowMngr* CreateWptFlow();
 FlowFactory MediaFlowFactory();
+void RegisterGcFlow();
+void RegisterHTMLViewerFlow();
+void RegisterSettingsFlow();
+void RegisterSettingsProductInfoFlow();
 
-// Each screen subsystem puts its flow's factory into its row when the flow comes.
+// Each screen subsystem puts its flow's factory, or the registration its flow has of its own,
+// into its row when the flow comes.
 const std::vector<UiFlowType>& UiFlowTypes()
 {
     static const std::vector<UiFlowType> types = {
         {"AlarmFlow", "AlarmFlowMngr", CreateAlarmFlow},
-        {"StartupFlow", "StartupFlowMngr", CreateStartupFlow},
+        {"StartupFlow", "StartupFlowMngr", {}, false, RegisterStartupFlow},
         {"MapFlow", "MapFlowMngr", CreateMapFlow},
         {"WptFlow", "WptFlowMngr", CreateWptFlow},
         {"ToolsFlow", "ToolsFlowMngr", CreateToolsFlow},
-        {"SettingsFlow", "SettingsFlowMngr", CreateSettingsFlow},
-        {"MainMenuFlow", "MainMenuFlowMngr", CreateMainMenuFlow},
+        {"SettingsFlow", "SettingsFlowMngr", {}, false, RegisterSettingsFlow},
+        {"MainMenuFlow", "MainMenuFlowMngr", {}, false, RegisterMainMenuFlow},
         {"WptCreationFlow", "CreateWptFlowMngr", CreateWptCreationFlow},
-        {"GcFlow", "GcFlowMngr", CreateGcFlow},
+        {"GcFlow", "GcFlowMngr", {}, false, RegisterGcFlow},
         {"MapSelectionFlow", "MapSelectionFlowMngr", CreateMapSelectionFlow},
         {"DashboardFlow", "DashboardFlowMngr", CreateDashboardFlow},
         {"VerticalProfileFlow", "VerticalProfileFlowMngr", CreateVerticalProfileFlow},
@@ -66,12 +68,12 @@ const std::vector<UiFlowType>& UiFlowTypes()
         {"WptDetailsFlow", "WptDetailsFlowMngr", CreateWptDetailsFlow},
         {"FishHuntFlow", "FishHuntFlowMngr", CreateFishHuntFlow},
         {"HiddenMenuFlow", "HiddenMenuFlowMngr", CreateHiddenMenuFlow},
-        {"HTMLViewerFlow", "HTMLViewerFlowMngr", CreateHTMLViewerFlow},
+        {"HTMLViewerFlow", "HTMLViewerFlowMngr", {}, false, RegisterHTMLViewerFlow},
         {"SunMoonFlow", "SunMoonFlowMngr", CreateSunMoonFlow},
-        {"SettingsProductInfoFlow", "SettingsProductInfoFlowMngr", CreateSettingsProductInfoFlow},
-        {"MessageBoxFlow", "MessageBoxFlow", CreateMessageBoxFlow},
-        {"CoordSettingsFlow", "CoordSettingsFlowMngr", CreateCoordSettingsFlow},
-        {"CoordEditorFlow", "CoordEditorFlowMngr", CreateCoordEditorFlow},
+        {"SettingsProductInfoFlow", "SettingsProductInfoFlowMngr", {}, false, RegisterSettingsProductInfoFlow},
+        {"MessageBoxFlow", "MessageBoxFlow", {}, false, RegisterMessageBoxFlow},
+        {"CoordSettingsFlow", "CoordSettingsFlowMngr", {}, false, RegisterCoordSettingsFlow},
+        {"CoordEditorFlow", "CoordEditorFlowMngr", {}, false, RegisterCoordEditorFlow},
         {"RouteListFlow", "RouteListFlowMngr", CreateRouteListFlow},
         {"RouteDetailsFlow", "RouteDetailsFlowMngr", CreateRouteDetailsFlow},
         {"ImportFlow", "ImportFlowMngr", CreateImportFlow},
@@ -79,7 +81,7 @@ const std::vector<UiFlowType>& UiFlowTypes()
         {"SearchNearbyFlow", "SearchNearbyFlowMngr", CreateSearchNearbyFlow},
         {"GotoRoutePtListFlow", "GotoRoutePtListFlowMngr", CreateGotoRoutePtListFlow},
         {"AreaPointsFlow", "AreaPointsFlowMngr", CreateAreaPointsFlow},
-        {"InputTextFlow", "TextInputFlowMngr", CreateTextInputFlow},
+        {"InputTextFlow", "TextInputFlowMngr", {}, false, RegisterTextInputFlow},
         {"TideCurrentFlow", "TideCurrentFlowMngr", CreateTideCurrentFlow},
         {"TideTblFlow", "TideTblFlowMngr", CreateTideTblFlow},
         {"CurrTblFlow", "CurrTblFlowMngr", CreateCurrTblFlow},
@@ -98,6 +100,9 @@ void RegisterUiFlowFactories()
     for (const UiFlowType& row : UiFlowTypes()) {
         if (row.mediaOnly && !ProductConfig::HasMedia())
             continue;
-        RegisterFlowFactory(QString::fromLatin1(row.type), row.factory);
+        if (row.registration != nullptr)
+            row.registration();
+        else
+            RegisterFlowFactory(QString::fromLatin1(row.type), row.factory);
     }
 }

@@ -34,10 +34,24 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
+
+// The flows that register themselves, each under its own type.
+void RegisterCoordEditorFlow();
+void RegisterCoordSettingsFlow();
+void RegisterGcFlow();
+void RegisterHTMLViewerFlow();
+void RegisterMainMenuFlow();
+void RegisterMessageBoxFlow();
+void RegisterSettingsFlow();
+void RegisterSettingsProductInfoFlow();
+void RegisterStartupFlow();
+void RegisterTextInputFlow();
 
 namespace {
 
@@ -316,6 +330,46 @@ TEST(FlowTypesTest, ThirtyNineTypesWithoutMediaAndTheBuiltFlowsHaveFactories)
                                  QStringLiteral("WptDetailsFlow"), QStringLiteral("WptFlow")}));
     EXPECT_EQ(GetOrCreateFlow(QStringLiteral("MediaFlow"), QStringLiteral("MediaFlow"), true), nullptr);
     SetRootFrame(nullptr);
+    delete AppLayout::Instance();
+}
+
+TEST(FlowTypesTest, FlowsWithARegistrationOfTheirOwnAreRegisteredOnlyThroughIt)
+{
+    const std::vector<std::pair<const char*, void (*)()>> own = {
+        {"StartupFlow", RegisterStartupFlow},
+        {"SettingsFlow", RegisterSettingsFlow},
+        {"MainMenuFlow", RegisterMainMenuFlow},
+        {"GcFlow", RegisterGcFlow},
+        {"HTMLViewerFlow", RegisterHTMLViewerFlow},
+        {"SettingsProductInfoFlow", RegisterSettingsProductInfoFlow},
+        {"MessageBoxFlow", RegisterMessageBoxFlow},
+        {"CoordSettingsFlow", RegisterCoordSettingsFlow},
+        {"CoordEditorFlow", RegisterCoordEditorFlow},
+        {"InputTextFlow", RegisterTextInputFlow},
+    };
+    int rows = 0;
+    for (const UiFlowType& row : UiFlowTypes()) {
+        SCOPED_TRACE(row.type);
+        const auto found = std::find_if(own.begin(), own.end(),
+                                        [&row](const auto& entry) { return std::strcmp(entry.first, row.type) == 0; });
+        if (found == own.end()) {
+            EXPECT_EQ(row.registration, nullptr);
+            continue;
+        }
+        ++rows;
+        EXPECT_EQ(row.registration, found->second);
+        EXPECT_FALSE(row.factory) << "one way of registering, not two";
+
+        // Alone over an empty frame, the registration puts a factory under the row's type and no other.
+        auto* frame = new AppFrame;
+        SetRootFrame(frame);
+        row.registration();
+        EXPECT_EQ(frame->RegisteredTypes(), QStringList{QLatin1String(row.type)});
+        EXPECT_TRUE(frame->FactoryOf(QLatin1String(row.type)));
+        SetRootFrame(nullptr);
+        delete frame;
+    }
+    EXPECT_EQ(rows, static_cast<int>(own.size()));
     delete AppLayout::Instance();
 }
 

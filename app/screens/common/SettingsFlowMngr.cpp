@@ -60,6 +60,11 @@ UIFlowMngr* CreateSettingsFlow()
     return new SettingsFlowMngr();
 }
 
+void RegisterSettingsFlow()
+{
+    RegisterFlowFactory(QStringLiteral("SettingsFlow"), CreateSettingsFlow);
+}
+
 SettingsFlowMngr::SettingsFlowMngr(QWidget* parent, SettingsFlowServices services)
     : UIFlowMngr(parent), m_services(std::move(services))
 {

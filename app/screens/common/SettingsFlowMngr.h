@@ -291,5 +291,6 @@ void SettingsFlowMngr::Drop(QPointer<T>& page)
     page = nullptr;
 }
 
-// A new settings flow under the root frame.
+// A new settings flow under the root frame, and the registration of its factory.
 UIFlowMngr* CreateSettingsFlow();
+void RegisterSettingsFlow();

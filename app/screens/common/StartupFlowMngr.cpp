@@ -312,3 +312,5 @@ void StartupFlowMngr::HideSplash()
 }
 
 UIFlowMngr* CreateStartupFlow() { return new StartupFlowMngr; }
+
+void RegisterStartupFlow() { RegisterFlowFactory(QStringLiteral("StartupFlow"), CreateStartupFlow); }

@@ -94,5 +94,6 @@ private:
     bool m_languageSettingsMissing = false;
 };
 
-// The factory of the flow type "StartupFlow".
+// The factory of the flow type "StartupFlow", and its registration with the root frame.
 UIFlowMngr* CreateStartupFlow();
+void RegisterStartupFlow();
