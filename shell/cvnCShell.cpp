@@ -742,13 +742,13 @@ void cvnCShell::OnIpcRequest(cvn_ipc_addr_t sender, int requestedCode)
 
 void cvnCShell::OnPowerSourceChanged(bool onBattery)
 {
-    if (!m_backlightTimer)
-        return;
+    // Without the timer (released by the shutdown) only the timer's part is left out.
     if (!onBattery) {
-        m_backlightTimer->Stop();
+        if (m_backlightTimer)
+            m_backlightTimer->Stop();
         if (m_backlightOn && !cvnHW_IsBacklightOn())
             cvnHW_BacklightOn();
-    } else {
+    } else if (m_backlightTimer) {
         m_backlightTimer->Start();
     }
 }

@@ -394,6 +394,46 @@ TEST_F(ShellPowerTest, VolumeAbove100IsStoredAndAnsweredButNotApplied)
     EXPECT_EQ(cvnHost::HardwareRequests().back().value, 60u * 65535u / 100u);
 }
 
+// The report of a power source reaches the controller from the power monitor's thread; here it
+// is made directly, on a controller that was never started.
+TEST_F(ShellPowerTest, ExternalPowerSwitchesTheLightBackOnUnlessTheApplicationSwitchedItOff)
+{
+    const struct {
+        const char* name;
+        bool shutDown;         // the timers released first
+        bool applicationOff;   // message 3 switched the light off
+        bool onBattery;
+        bool lightAfter;
+    } cases[] = {
+        {"external power", false, false, false, true},
+        {"external power after the shutdown", true, false, false, true},
+        {"switched off by the application", false, true, false, false},
+        // The backlight timer starts again, and its reset brings the light.
+        {"battery", false, false, true, true},
+        {"battery after the shutdown", true, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cvnHW_ResetBacklightState();
+        m_shell = cvnCShell::instance();
+        if (c.shutDown)
+            m_shell->Shutdown();
+        if (c.applicationOff) {
+            cvnBacklightSetting_t off;
+            off.level = 20;
+            m_shell->SetBacklight(&off);
+        } else {
+            cvnHW_BacklightOff();  // as the backlight timer leaves it
+        }
+        ASSERT_FALSE(cvnHW_IsBacklightOn());
+        m_shell->OnPowerSourceChanged(c.onBattery);
+        EXPECT_EQ(cvnHW_IsBacklightOn() != 0, c.lightAfter);
+        cvnCShell::Destroy();
+        cvnCShell::AllowNewInstanceForTest();
+        m_shell = nullptr;
+    }
+}
+
 // ---- Resume ----------------------------------------------------------------------------------------
 
 TEST_F(ShellPowerTest, ResumeAnnouncesTheWakeFlagAndTheUsbLink)

@@ -208,6 +208,24 @@ protected:
     std::vector<std::unique_ptr<cvnHost::NamedEvent>> m_squatterEvents;
 };
 
+TEST_F(ShellUsbTest, AHostLinkedAtTheEndOfTheStartOffersTheChoiceBeforeAnyApplicationStarts)
+{
+    Cable(true);
+    m_shell = cvnCShell::instance();
+    m_shell->start();
+    ASSERT_TRUE(Until([&] { return !m_shell->HasInitTask(); }));
+    ASSERT_NE(m_shell->ConnectionPopup(), nullptr);
+    EXPECT_TRUE(m_shell->UsbConnected());
+    EXPECT_FALSE(m_shell->HasStartTask());
+    EXPECT_FALSE(AppRunning());
+
+    // Power only: the applications start now.
+    QTest::mouseClick(m_shell->ConnectionPopup()->Ui().btnPowerOnly, Qt::LeftButton);
+    ASSERT_TRUE(Until([&] { return !m_shell->HasStartTask() && AppRunning(); })) << SwitchState();
+    EXPECT_EQ(m_shell->ConnectionPopup(), nullptr);
+    EXPECT_EQ(m_shell->UsbMode(), 1);
+}
+
 TEST_F(ShellUsbTest, BackDuringTheUnloadStartsTheApplicationsAgainInMode1)
 {
     StartRunning();
