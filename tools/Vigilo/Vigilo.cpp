@@ -86,6 +86,8 @@ struct State {
     std::mutex synchroMutex;
     std::condition_variable synchroWake;
     bool synchroStop = false;
+    std::condition_variable synchroStarted;
+    uint32_t synchroId = 0;
 };
 
 State* g_state = nullptr;
@@ -237,6 +239,13 @@ void StopInternalWatchDog()
 void SynchroThread()
 {
     State& s = S();
+    {
+        // Its priority is set before its first cycle, as a thread created suspended would have it.
+        std::lock_guard<std::mutex> lock(s.synchroMutex);
+        s.synchroId = cvnHost::CurrentThreadId();
+        cvnHost::SetThreadPriority(s.synchroId, cvnHost::kThreadPriorityTimeCritical);
+    }
+    s.synchroStarted.notify_all();
     uint32_t cycle = 0;
     for (;;) {
         RefreshInternalWatchDog();
@@ -489,7 +498,10 @@ int Init(const VigiloOptions& options)
     if (!OpenVigiloLog())
         return -999;
     LogPrintf("Vigilo started.\r\n");
-    cvnHost::SetThreadPriority(cvnHost::CurrentProcessId(), cvnHost::kThreadPriorityTimeCritical);
+    const uint32_t mainThread = cvnHost::CurrentThreadId();
+    cvnHost::SetThreadPriority(mainThread, cvnHost::kThreadPriorityTimeCritical);
+    if (cvnHost::GetThreadPriority(mainThread) != cvnHost::kThreadPriorityTimeCritical)
+        LogPrintf("Can't set ThreadPriority to THREAD_PRIORITY_TIME_CRITICAL.\r\n");
 
     s.moduleFolder = options.moduleFolder;
     if (s.moduleFolder.empty()) {
@@ -552,6 +564,10 @@ int Init(const VigiloOptions& options)
         return -16;
     LogPrintf("Create Synchro-thread...\r\n");
     s.synchro = std::thread(SynchroThread);
+    {
+        std::unique_lock<std::mutex> lock(s.synchroMutex);
+        s.synchroStarted.wait(lock, [&] { return s.synchroId != 0; });
+    }
     LogPrintf("Init done.\r\n");
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "cvnHost.h"
 #include "cvnHostHardware.h"
 #include "cvnHostInputHooks.h"
+#include "cvnHostProcesses.h"
 #include "cvnHostWatchDogs.h"
 #include "cvnScreenService.h"
 #include "cvnWatchDog.h"
@@ -349,6 +350,27 @@ TEST_P(Calibration, CountsOfTenMillisecondsGiveTheReload)
 INSTANTIATE_TEST_SUITE_P(Counts, Calibration,
                          ::testing::Values(CalibrationCase {1500, 15000}, CalibrationCase {7000, 0xFFFF},
                                            CalibrationCase {100, 1000}));
+
+// Both threads of the monitor run at the highest level: the main thread and the synchro thread.
+TEST_F(VigiloServer, MainAndSynchroThreadRunTimeCritical)
+{
+    WriteIni("");
+    cvnHost::ClearThreadPriorities();
+    ASSERT_EQ(Init({kFolder}), 0);
+    const uint32_t self = cvnHost::CurrentProcessId();
+    const uint32_t main = cvnHost::CurrentThreadId();
+    EXPECT_EQ(cvnHost::GetThreadPriority(main), cvnHost::kThreadPriorityTimeCritical);
+    std::vector<uint32_t> critical;
+    for (const cvnHost::ProcessEntry& process : cvnHost::ListProcesses())
+        if (process.processId == self)
+            for (const uint32_t thread : process.threads)
+                if (thread != main && cvnHost::GetThreadPriority(thread) == cvnHost::kThreadPriorityTimeCritical)
+                    critical.push_back(thread);
+    EXPECT_EQ(critical.size(), 1u) << "the synchro thread alone besides the main one";
+    UnInit(0);
+    cvnHost::ClearThreadPriorities();
+    EXPECT_EQ(Log().find("Can't set ThreadPriority"), std::string::npos);
+}
 
 TEST_F(VigiloServer, StartUpFailures)
 {
