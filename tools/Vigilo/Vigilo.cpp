@@ -488,6 +488,15 @@ std::u16string StartErrorText(int code)
     }
 }
 
+void ReportStartError(int code, const VigiloConfig& config)
+{
+    const std::u16string text = StartErrorText(code);
+    LogPrintf("%s", Narrow(text).c_str());
+    // A box that cannot be shown is passed over.
+    if (!config.suppressErrorMessageBoxes && cvnScreenService::Open())
+        cvnScreenService::ShowMessageBox(u"Vigilo Error", text);
+}
+
 int Init(const VigiloOptions& options)
 {
     delete g_state;
@@ -670,9 +679,7 @@ int VigiloMain(const VigiloOptions& options)
     if (code != 0) {
         UnInit(uint32_t(code));
         if (S().config.fltOnVigiloErrors) {
-            // The error's text (a message box only when boxes are not suppressed; this device
-            // has none to show, so the text goes to the log alone), the failure sound, the fault.
-            LogPrintf("%s", Narrow(StartErrorText(code)).c_str());
+            ReportStartError(code, S().config);
             PlayFailSound(S().config);
             GenerateFault();
         }

@@ -1,6 +1,7 @@
 // The health monitor's window served on the test's main thread (where the screen lives), its
 // clients on a second thread, as the navigation application's cvnWatchDog is.
 #include "Vigilo.h"
+#include "VigiloLog.h"
 #include "VigiloResetLog.h"
 
 #include "cvnHost.h"
@@ -12,7 +13,12 @@
 #include "cvnWatchDog.h"
 #include "testing/cvnHostWindowTesting.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -370,6 +376,39 @@ TEST_F(VigiloServer, MainAndSynchroThreadRunTimeCritical)
     UnInit(0);
     cvnHost::ClearThreadPriorities();
     EXPECT_EQ(Log().find("Can't set ThreadPriority"), std::string::npos);
+}
+
+// Reported with boxes allowed, a start-up error waits in its box "Vigilo Error" until OK is
+// tapped; suppressed, it only goes to the log.
+TEST_F(VigiloServer, StartErrorBoxWaitsForItsOk)
+{
+    ASSERT_TRUE(OpenVigiloLog());
+    ASSERT_TRUE(cvnScreenService::Open());
+    std::vector<QString> boxes;
+    QTimer person;
+    person.setInterval(10);
+    QObject::connect(&person, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (!box || !box->isVisible())
+                continue;
+            boxes.push_back(box->windowTitle() + "|" + box->text());
+            box->grab().save(QStringLiteral(SCREENSHOT_DIR "/vigilo_start_error.png"));
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        }
+    });
+    person.start();
+    VigiloConfig config;
+    config.suppressErrorMessageBoxes = false;
+    ReportStartError(-7, config);
+    config.suppressErrorMessageBoxes = true;
+    ReportStartError(-15, config);
+    person.stop();
+    CloseVigiloLog();
+    EXPECT_EQ(boxes, (std::vector<QString> {"Vigilo Error|Can't open ini-file.\r\n"}));
+    const std::string log = Log();
+    EXPECT_NE(log.find("): Can't open ini-file.\r\n"), std::string::npos);
+    EXPECT_NE(log.find("): Error during arranging CrashDumps.\r\n"), std::string::npos);
 }
 
 TEST_F(VigiloServer, StartUpFailures)
