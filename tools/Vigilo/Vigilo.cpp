@@ -36,6 +36,7 @@ constexpr uint32_t kCloseCommand = 40002;
 constexpr uint32_t kKlo = 0x80002EBC;  // the board's watchdog control code
 constexpr uint32_t kKloStart = 2, kKloRefresh = 3, kKloStop = 4;
 constexpr uint32_t kPowerDriverCode = 0x800621B8;
+constexpr char16_t kPowerDriver[] = u"PWR1:";
 constexpr uint32_t kInfiniteWait = 0x7FFFFFFF;
 // A stepped tick count is seen only by polling: the loop looks at the watchdogs this often.
 constexpr uint32_t kLoopPollMs = 50;
@@ -139,6 +140,10 @@ int StartInternalWatchDog()
             LogPrintf("Can't create PWR_KLO_EVENT_SYSWD. LastError = %i\r\n", int(cvnHost::LastError()));
             return -8;
         }
+        if (!cvnHost::DriverPresent(kPowerDriver)) {
+            LogPrintf("Can't create handle PWRDRVNAME, LastError = %i\r\n", int(cvnHost::LastError()));
+            return -8;
+        }
         // The power driver arms the device's watchdog in whole seconds.
         cvnHost::KernelControl(kPowerDriverCode, uint32_t(s.internalTimeout) / 1000);
         cvnHost::ArmDeviceWatchDog(uint32_t(s.internalTimeout) / 1000 * 1000);
@@ -223,8 +228,12 @@ void StopInternalWatchDog()
         }
         break;
     case InternalWatchDogKind::PwrKlo:
-        cvnHost::KernelControl(kPowerDriverCode, 0);
-        cvnHost::DisarmDeviceWatchDog();
+        if (cvnHost::DriverPresent(kPowerDriver)) {
+            cvnHost::KernelControl(kPowerDriverCode, 0);
+            cvnHost::DisarmDeviceWatchDog();
+        } else {
+            LogPrintf("Can't create handle PWRDRVNAME, LastError = %i\r\n", int(cvnHost::LastError()));
+        }
         LogPrintf("VGWD_PWR_KLO stopped.\r\n");
         break;
     case InternalWatchDogKind::Sc3244x:

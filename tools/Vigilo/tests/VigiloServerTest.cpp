@@ -329,6 +329,27 @@ TEST_F(VigiloServer, PowerDriverIsArmedInWholeSeconds)
     EXPECT_EQ(KernelValues(0x800621B8), (std::vector<uint32_t> {2, 0}));
 }
 
+// Without the power driver the start fails with -8, and a stop sends the driver nothing.
+TEST_F(VigiloServer, PowerDriverThatCannotBeOpened)
+{
+    WriteIni("InternalWathDogType=PWR_KLO\r\nInternalWathDogTimeOut=2500\r\n");
+    cvnHost::ClearHardwareRequests();
+    cvnHost::SetDriverPresent(u"PWR1:", false);
+    EXPECT_EQ(Init({kFolder}), -8);
+    UnInit(uint32_t(-8));
+    EXPECT_NE(Log().find("Can't create handle PWRDRVNAME, LastError = 2\r\n"), std::string::npos);
+    EXPECT_TRUE(KernelValues(0x800621B8).empty());
+
+    cvnHost::SetDriverPresent(u"PWR1:", true);
+    ASSERT_EQ(Init({kFolder}), 0);
+    cvnHost::SetDriverPresent(u"PWR1:", false);
+    UnInit(0);
+    cvnHost::SetDriverPresent(u"PWR1:", true);
+    EXPECT_NE(Log().find("Can't create handle PWRDRVNAME, LastError = 2\r\n"), std::string::npos);
+    EXPECT_NE(Log().find("VGWD_PWR_KLO stopped.\r\n"), std::string::npos);
+    EXPECT_EQ(KernelValues(0x800621B8), (std::vector<uint32_t> {2}));
+}
+
 struct CalibrationCase {
     uint32_t countsPerSecond;  // 10 ms of the calibration see a hundredth of them
     int32_t reload;
