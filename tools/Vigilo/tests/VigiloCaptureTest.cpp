@@ -1,9 +1,12 @@
 #include "VigiloCapture.h"
 #include "VigiloLog.h"
 #include "VigiloMemoryLog.h"
+#include "VigiloSounds.h"
+#include "VigiloConfig.h"
 
 #include "cvnHost.h"
 #include "cvnHostFile.h"
+#include "cvnHostHardware.h"
 #include "cvnHostRegistry.h"
 #include "cvnHostShared.h"
 #include "testing/cvnHostPeerProcess.h"
@@ -264,6 +267,48 @@ TEST_F(DumpSettings, DumpWaitsForTheDumpFilesMutex)
     ASSERT_NE(ok, std::string::npos);
     EXPECT_LT(ok, call);
     EXPECT_LT(call, log.find("Error.\r\n"));
+}
+
+class Sounds : public cvnHostTesting::DeviceRootTest {
+protected:
+    // (frequency, duration) of each tone started on the beeper.
+    static std::vector<std::pair<uint32_t, uint32_t>> Tones()
+    {
+        std::vector<cvnHost::HardwareRequest> beeper;
+        for (const cvnHost::HardwareRequest& request : cvnHost::HardwareRequests())
+            if (request.kind == cvnHost::HardwareRequest::Kind::Beeper)
+                beeper.push_back(request);
+        std::vector<std::pair<uint32_t, uint32_t>> tones;
+        for (std::size_t i = 2; i < beeper.size(); ++i)
+            if (beeper[i].code == 0x430DC && beeper[i - 2].code == 0x430D4 && beeper[i - 1].code == 0x430D8)
+                tones.emplace_back(beeper[i - 2].value, beeper[i - 1].value);
+        return tones;
+    }
+};
+
+TEST_F(Sounds, TonePatternsOnTheBeeperOpenedOnce)
+{
+    VigiloConfig config;
+    config.useDorvelSoundPatch = true;
+    cvnHost::ClearHardwareRequests();
+    // A run whose first tone finds no beeper stays silent, also once the beeper is there.
+    SetSoundFolder("\\");
+    cvnHost::SetDriverPresent(u"Bep1:", false);
+    PlayTone(1000, 1);
+    cvnHost::SetDriverPresent(u"Bep1:", true);
+    PlayTone(1000, 1);
+    EXPECT_TRUE(Tones().empty());
+
+    // The next run opens it: three short, three long and three short tones; then seven falling.
+    SetSoundFolder("\\");
+    PlaySuccessSound(config);
+    PlayFailSound(config);
+    std::vector<std::pair<uint32_t, uint32_t>> expected;
+    for (const uint32_t ms : {100, 100, 100, 300, 300, 300, 100, 100, 100})
+        expected.emplace_back(1050, ms);
+    for (uint32_t hz = 1350; hz >= 750; hz -= 100)
+        expected.emplace_back(hz, 200);
+    EXPECT_EQ(Tones(), expected);
 }
 
 class MemoryLog : public cvnHostTesting::WindowTest {};
