@@ -152,6 +152,11 @@ void SetThreadPriority(uint32_t threadId, int priority)
     Priorities()[threadId] = priority;
 }
 
+uint32_t CurrentThreadId()
+{
+    return static_cast<uint32_t>(::gettid());
+}
+
 void ClearThreadPriorities()
 {
     std::lock_guard<std::mutex> lock(g_prioritiesMutex);

@@ -33,6 +33,8 @@ constexpr int kThreadPriorityNormal = 3;
 constexpr int kThreadPriorityIdle = 7;
 int GetThreadPriority(uint32_t threadId);
 void SetThreadPriority(uint32_t threadId, int priority);
+// The calling thread's id, as ListProcesses gives it (the main thread's is the process id).
+uint32_t CurrentThreadId();
 // Tests: every recorded priority back to normal.
 void ClearThreadPriorities();
 

@@ -32,26 +32,26 @@ int cvnPerformanceGauge::LitSegments(int percent)
 
 void cvnPerformanceGauge::SetPeriod(int ms)
 {
-    m_timer.setInterval(ms);
-    if (m_prepared)
-        m_timer.start();
+    m_timer.start(ms);
 }
 
 bool cvnPerformanceGauge::event(QEvent* event)
 {
-    // Whatever comes first prepares it, at the latest its first showing.
-    if (!m_prepared && event->type() != QEvent::Destroy && event->type() != QEvent::DeferredDelete)
+    // A hidden gauge hears nothing else: its first showing prepares it, unless a tick came first.
+    if (!m_prepared && event->type() == QEvent::Show)
         Prepare();
     return QWidget::event(event);
 }
 
 void cvnPerformanceGauge::Prepare()
 {
+    if (m_prepared)
+        return;
     m_prepared = true;
     m_picture = QPixmap(size());
     TakeFigures(true);
     Draw();
-    m_timer.start(m_timer.interval());
+    m_timer.start(kStartPeriodMs);
 }
 
 void cvnPerformanceGauge::TakeFigures(bool first)
@@ -83,7 +83,9 @@ void cvnPerformanceGauge::TakeFigures(bool first)
 
 void cvnPerformanceGauge::Tick()
 {
-    if (!m_prepared || !m_pageShown || !m_pageShown())
+    // A tick of a timer that a speed change started is the first thing the gauge hears.
+    Prepare();
+    if (!m_pageShown || !m_pageShown())
         return;
     TakeFigures(false);
     Draw();

@@ -24,8 +24,11 @@ public:
     // Lit segments of a percentage: tens, one more when the rest is above 5.
     static int LitSegments(int percent);
 
-    // Restarts the timer with the period (a gauge not prepared yet keeps the start period).
+    // Restarts the timer with the period, prepared or not; a gauge that prepares itself later
+    // (its first tick, at the latest its first showing) starts again at the start period.
     void SetPeriod(int ms);
+    // Takes the first figures, draws and starts the timer at the start period; once only.
+    void Prepare();
     int Period() const { return m_timer.interval(); }
     bool Prepared() const { return m_prepared; }
     const QPixmap& Picture() const { return m_picture; }
@@ -37,7 +40,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void Prepare();
     void TakeFigures(bool first);
     void Draw();
 

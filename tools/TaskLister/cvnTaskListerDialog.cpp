@@ -116,6 +116,8 @@ cvnTaskListerDialog::cvnTaskListerDialog(cvnITaskSource& source, QWidget* parent
         m_gauges[i]->setGeometry(gauges[i].place);
         m_gauges[i]->hide();
     }
+    // Only the memory gauge prepares at once; the others when they are first shown.
+    m_gauges[0]->Prepare();
     connect(m_tabs, &QTabBar::currentChanged, this, [this] { OnTabChanged(); });
 
     RefreshPage(false);

@@ -36,6 +36,7 @@ constexpr uint32_t kCloseCommand = 40002;
 constexpr uint32_t kKlo = 0x80002EBC;  // the board's watchdog control code
 constexpr uint32_t kKloStart = 2, kKloRefresh = 3, kKloStop = 4;
 constexpr uint32_t kPowerDriverCode = 0x800621B8;
+constexpr char16_t kPowerDriver[] = u"PWR1:";
 constexpr uint32_t kInfiniteWait = 0x7FFFFFFF;
 // A stepped tick count is seen only by polling: the loop looks at the watchdogs this often.
 constexpr uint32_t kLoopPollMs = 50;
@@ -86,6 +87,8 @@ struct State {
     std::mutex synchroMutex;
     std::condition_variable synchroWake;
     bool synchroStop = false;
+    std::condition_variable synchroStarted;
+    uint32_t synchroId = 0;
 };
 
 State* g_state = nullptr;
@@ -135,6 +138,10 @@ int StartInternalWatchDog()
         s.pwrEvent = cvnHost::CreateEvent(u"PWR_KLO_EVENT_SYSWD", false, false);
         if (!s.pwrEvent) {
             LogPrintf("Can't create PWR_KLO_EVENT_SYSWD. LastError = %i\r\n", int(cvnHost::LastError()));
+            return -8;
+        }
+        if (!cvnHost::DriverPresent(kPowerDriver)) {
+            LogPrintf("Can't create handle PWRDRVNAME, LastError = %i\r\n", int(cvnHost::LastError()));
             return -8;
         }
         // The power driver arms the device's watchdog in whole seconds.
@@ -221,8 +228,12 @@ void StopInternalWatchDog()
         }
         break;
     case InternalWatchDogKind::PwrKlo:
-        cvnHost::KernelControl(kPowerDriverCode, 0);
-        cvnHost::DisarmDeviceWatchDog();
+        if (cvnHost::DriverPresent(kPowerDriver)) {
+            cvnHost::KernelControl(kPowerDriverCode, 0);
+            cvnHost::DisarmDeviceWatchDog();
+        } else {
+            LogPrintf("Can't create handle PWRDRVNAME, LastError = %i\r\n", int(cvnHost::LastError()));
+        }
         LogPrintf("VGWD_PWR_KLO stopped.\r\n");
         break;
     case InternalWatchDogKind::Sc3244x:
@@ -237,6 +248,13 @@ void StopInternalWatchDog()
 void SynchroThread()
 {
     State& s = S();
+    {
+        // Its priority is set before its first cycle, as a thread created suspended would have it.
+        std::lock_guard<std::mutex> lock(s.synchroMutex);
+        s.synchroId = cvnHost::CurrentThreadId();
+        cvnHost::SetThreadPriority(s.synchroId, cvnHost::kThreadPriorityTimeCritical);
+    }
+    s.synchroStarted.notify_all();
     uint32_t cycle = 0;
     for (;;) {
         RefreshInternalWatchDog();
@@ -479,6 +497,15 @@ std::u16string StartErrorText(int code)
     }
 }
 
+void ReportStartError(int code, const VigiloConfig& config)
+{
+    const std::u16string text = StartErrorText(code);
+    LogPrintf("%s", Narrow(text).c_str());
+    // A box that cannot be shown is passed over.
+    if (!config.suppressErrorMessageBoxes && cvnScreenService::Open())
+        cvnScreenService::ShowMessageBox(u"Vigilo Error", text);
+}
+
 int Init(const VigiloOptions& options)
 {
     delete g_state;
@@ -489,7 +516,10 @@ int Init(const VigiloOptions& options)
     if (!OpenVigiloLog())
         return -999;
     LogPrintf("Vigilo started.\r\n");
-    cvnHost::SetThreadPriority(cvnHost::CurrentProcessId(), cvnHost::kThreadPriorityTimeCritical);
+    const uint32_t mainThread = cvnHost::CurrentThreadId();
+    cvnHost::SetThreadPriority(mainThread, cvnHost::kThreadPriorityTimeCritical);
+    if (cvnHost::GetThreadPriority(mainThread) != cvnHost::kThreadPriorityTimeCritical)
+        LogPrintf("Can't set ThreadPriority to THREAD_PRIORITY_TIME_CRITICAL.\r\n");
 
     s.moduleFolder = options.moduleFolder;
     if (s.moduleFolder.empty()) {
@@ -552,6 +582,10 @@ int Init(const VigiloOptions& options)
         return -16;
     LogPrintf("Create Synchro-thread...\r\n");
     s.synchro = std::thread(SynchroThread);
+    {
+        std::unique_lock<std::mutex> lock(s.synchroMutex);
+        s.synchroStarted.wait(lock, [&] { return s.synchroId != 0; });
+    }
     LogPrintf("Init done.\r\n");
     return 0;
 }
@@ -654,9 +688,7 @@ int VigiloMain(const VigiloOptions& options)
     if (code != 0) {
         UnInit(uint32_t(code));
         if (S().config.fltOnVigiloErrors) {
-            // The error's text (a message box only when boxes are not suppressed; this device
-            // has none to show, so the text goes to the log alone), the failure sound, the fault.
-            LogPrintf("%s", Narrow(StartErrorText(code)).c_str());
+            ReportStartError(code, S().config);
             PlayFailSound(S().config);
             GenerateFault();
         }

@@ -38,6 +38,9 @@ uint32_t RunMessageLoop();
 void UnInit(uint32_t code);
 // The text of a start-up code.
 std::u16string StartErrorText(int code);
+// Logs the code's text and, unless the settings suppress message boxes, shows it in a top-most
+// box "Vigilo Error" until the box is closed.
+void ReportStartError(int code, const VigiloConfig& config);
 
 // The settings as Init completed them (tests).
 const VigiloConfig& VigiloSettings();

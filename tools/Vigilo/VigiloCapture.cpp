@@ -10,9 +10,12 @@
 #include "cvnHostProgram.h"
 #include "cvnHostPrograms.h"
 #include "cvnHostRegistry.h"
+#include "cvnHostShared.h"
 #include "cvnScreenService.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <cwctype>
 #include <vector>
@@ -21,6 +24,9 @@ namespace {
 
 constexpr std::size_t kMaxExcluded = 25;
 constexpr std::size_t kMaxPriorities = 1024;
+constexpr uint32_t kDumpFilesWaitMs = 300000;
+constexpr uint32_t kDumpSettleMs = 3000;
+constexpr std::size_t kMaxDumpDirectoryUnits = 260;
 
 struct PriorityPair {
     uint32_t thread;
@@ -189,7 +195,31 @@ void ResumeAllThreads()
 bool CreateFullDump()
 {
     LogPrintf("CreateFullDump begin.\r\n");
-    LogPrintf("CaptureDumpFileOnDevice (PID=%08X, TID=%08X) = %i\r\n", g_dumpProcess, g_dumpThread, 0);
+    std::unique_ptr<cvnHost::NamedMutex> mutex = cvnHost::NamedMutex::OpenOrCreate(kDumpFilesMutex);
+    if (!mutex) {
+        LogPrintf("Error create WATSON_MUTEX_DUMP_FILES: %i.", int(cvnHost::LastError()));
+        return false;
+    }
+    // This device has no dump writer: the capture call fails (0) even with the mutex held.
+    int captured = 0;
+    const cvnHost::LockResult wait = mutex->Lock(kDumpFilesWaitMs);
+    if (wait == cvnHost::LockResult::Acquired) {
+        LogPrintf("Waiting for dump file mutex OK. CaptureDump...\r\n");
+        mutex->Unlock();
+        LogPrintf("CaptureDumpFileOnDevice (PID=%08X, TID=%08X) = %i\r\n", g_dumpProcess, g_dumpThread, captured);
+    } else {
+        // An abandoned mutex is ours now: released again, and the dump counts as failed.
+        if (wait == cvnHost::LockResult::Abandoned)
+            mutex->Unlock();
+        LogPrintf("Error WATSON_TIMEOUT_MUTEX_DUMP_FILES: (WAIT_TIMEOUT == dwWait) = %i\r\n",
+                  int(wait == cvnHost::LockResult::Timeout));
+    }
+    mutex.reset();
+    std::this_thread::sleep_for(std::chrono::milliseconds(kDumpSettleMs));
+    if (captured == 1) {
+        LogPrintf("Done.\r\n");
+        return true;
+    }
     LogPrintf("Error.\r\n");
     return false;
 }
@@ -215,27 +245,58 @@ void GenerateFault()
 
 void EnsureDumpType()
 {
-    const std::optional<uint32_t> type =
-        cvnHost::RegistryGetDword(cvnHost::RegistryRoot::LocalMachine, kDumpSettingsKey, u"DumpType");
+    const std::optional<cvnHost::RegistryData> type = RegReadValue(RegistryType::Dword, u"DumpType");
     if (!type)
         return;
-    LogPrintf("DrWatson DumpType = %i", int(*type));
-    if (*type != 2)
-        cvnHost::RegistrySetDword(cvnHost::RegistryRoot::LocalMachine, kDumpSettingsKey, u"DumpType", 2);
+    const uint32_t value = std::get<uint32_t>(*type);
+    LogPrintf("DrWatson DumpType = %i", int(value));
+    if (value != 2)
+        RegWriteValue(u"DumpType", 2);
 }
 
 std::string DumpFolderFromSettings()
 {
-    const std::optional<uint32_t> enabled =
-        cvnHost::RegistryGetDword(cvnHost::RegistryRoot::LocalMachine, kDumpSettingsKey, u"DumpEnabled");
-    std::optional<std::u16string> directory;
+    const std::optional<cvnHost::RegistryData> enabled = RegReadValue(RegistryType::Dword, u"DumpEnabled");
+    std::optional<cvnHost::RegistryData> directory;
     if (enabled)
-        directory = cvnHost::RegistryGetString(cvnHost::RegistryRoot::LocalMachine, kDumpSettingsKey, u"DumpDirectory");
-    if (!enabled || *enabled == 0 || !directory) {
+        directory = RegReadValue(RegistryType::String, u"DumpDirectory");
+    // Without a folder the dumps are off: the root must never stand for the dump folder, whose
+    // whole contents every start moves away.
+    if (!enabled || std::get<uint32_t>(*enabled) == 0 || !directory) {
         LogPrintf("OS doesn't support CrashDumps!!\r\n");
         return "\\NULL\\";
     }
-    return Narrow(directory->substr(0, 260)) + "\\";
+    return Narrow(std::get<std::u16string>(*directory)) + "\\";
+}
+
+std::optional<cvnHost::RegistryData> RegReadValue(RegistryType type, std::u16string_view name)
+{
+    std::optional<cvnHost::RegistryData> value =
+        cvnHost::RegistryGetValue(cvnHost::RegistryRoot::LocalMachine, kDumpSettingsKey, name);
+    if (!value)
+        return std::nullopt;
+    if (std::holds_alternative<uint32_t>(*value) != (type == RegistryType::Dword)) {
+        cvnHost::DebugOutput(u"Registry value exist, but have invalid type: " + std::u16string(name) + u"\r\n");
+        return std::nullopt;
+    }
+    // A text fills at most the reader's 260 units, its terminator included.
+    if (const auto* text = std::get_if<std::u16string>(&*value); text && text->size() >= kMaxDumpDirectoryUnits)
+        return std::nullopt;
+    cvnHost::DebugOutput(u"Registry value read: " + std::u16string(name) + u"\r\n");
+    return value;
+}
+
+bool RegWriteValue(std::u16string_view name, uint32_t data)
+{
+    const std::optional<cvnHost::RegistryData> value =
+        cvnHost::RegistryGetValue(cvnHost::RegistryRoot::LocalMachine, kDumpSettingsKey, name);
+    if (!value)
+        return false;  // never created here
+    if (!std::holds_alternative<uint32_t>(*value)) {
+        cvnHost::DebugOutput(u"Registry value exist, but have invalid type: " + std::u16string(name) + u"\r\n");
+        return false;
+    }
+    return cvnHost::RegistrySetDword(cvnHost::RegistryRoot::LocalMachine, kDumpSettingsKey, name, data);
 }
 
 int32_t MoveFolderContents(const std::u16string& destination, const std::u16string& source)

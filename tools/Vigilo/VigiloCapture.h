@@ -3,8 +3,12 @@
 // round-robin folder of earlier captures, and the hand-over to the fault watch.
 #pragma once
 
+#include "cvnHostRegistry.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 struct VigiloConfig;
 
@@ -12,7 +16,9 @@ struct VigiloConfig;
 bool CreateSystemReport(const VigiloConfig& config, bool quiet);
 void SuspendAllThreads();
 void ResumeAllThreads();
-// This device has no crash dump: logged, and false.
+// Under the platform's dump-file mutex (waited for up to 5 minutes); this device writes no
+// crash dump, so the capture is logged as failed and the result is false.
+constexpr char16_t kDumpFilesMutex[] = u"WatsonMutexDumpFiles";
 bool CreateFullDump();
 // Starts the fault watch with "-Reset" or "-FullDump"; true when it started.
 bool StartFaultWatch(const VigiloConfig& config, bool reset);
@@ -24,6 +30,12 @@ void EnsureDumpType();
 // The dump folder as Init uses it: "DumpDirectory" with a backslash, or "\NULL\" when dumps are
 // off or the settings cannot be read.
 std::string DumpFolderFromSettings();
+// The registry routines over the dump settings key; their lines go to the kernel debug output.
+// A value of the other type is refused with a line, a missing one silently; a text must fit
+// 260 units with its terminator. The writer changes only a value that exists with its type.
+enum class RegistryType { Dword, String };
+std::optional<cvnHost::RegistryData> RegReadValue(RegistryType type, std::u16string_view name);
+bool RegWriteValue(std::u16string_view name, uint32_t data);
 
 // Moves what the dump folder holds into a new numbered entry of the round-robin folder and
 // trims the oldest entries to the size limit; false only when a folder cannot be created.

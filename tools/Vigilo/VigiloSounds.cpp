@@ -15,6 +15,9 @@ constexpr uint32_t kToneDuration = 0x430D8;
 constexpr uint32_t kToneStart = 0x430DC;
 
 std::string g_folder;
+// The beeper "Bep1:" is opened on the run's first tone and kept; a failed open is not tried again.
+enum class Beeper { Unopened, Open, Failed };
+Beeper g_beeper = Beeper::Unopened;
 
 void Pause(uint32_t ms)
 {
@@ -32,14 +35,20 @@ void PlayFile(const char* name)
 void SetSoundFolder(const std::string& moduleFolder)
 {
     g_folder = moduleFolder;
+    g_beeper = Beeper::Unopened;
 }
 
 void PlayTone(uint32_t frequencyHz, uint32_t durationMs)
 {
-    // The input is {frequency, duration}; the recorder keeps one word, so each call gives its own.
-    cvnHost::BeeperControl(kToneFrequency, frequencyHz);
-    cvnHost::BeeperControl(kToneDuration, durationMs);
-    cvnHost::BeeperControl(kToneStart, std::nullopt);
+    if (g_beeper == Beeper::Unopened)
+        g_beeper = cvnHost::DriverPresent(u"Bep1:") ? Beeper::Open : Beeper::Failed;
+    if (g_beeper == Beeper::Open) {
+        // The input is {frequency, duration}; the recorder keeps one word, so each call gives its own.
+        cvnHost::BeeperControl(kToneFrequency, frequencyHz);
+        cvnHost::BeeperControl(kToneDuration, durationMs);
+        cvnHost::BeeperControl(kToneStart, std::nullopt);
+    }
+    // A silent beeper keeps the pattern's timing.
     Pause(durationMs);
 }
 

@@ -8,7 +8,8 @@
 
 struct VigiloConfig;
 
-// The program's folder, where the sound files lie (set by Init).
+// The program's folder, where the sound files lie; Init sets it at the start of a run, whose
+// first tone opens the beeper.
 void SetSoundFolder(const std::string& moduleFolder);
 void PlayTone(uint32_t frequencyHz, uint32_t durationMs);
 void PlaySuccessSound(const VigiloConfig& config);

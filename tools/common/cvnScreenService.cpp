@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
 
@@ -120,6 +121,18 @@ WindowId ShowPicture(int x, int y, const cvnShotPixels& pixels)
     label->setPixmap(QPixmap::fromImage(image));
     label->setGeometry(x, y, pixels.width, pixels.height);
     return Keep(std::move(label));
+}
+
+bool ShowMessageBox(std::u16string_view title, std::u16string_view text)
+{
+    if (!Screen())
+        return false;
+    QMessageBox box(QMessageBox::Information, QString::fromUtf16(title.data(), static_cast<qsizetype>(title.size())),
+                    QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("messageBox"));
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.exec();
+    return true;
 }
 
 void Close(WindowId window)

@@ -31,6 +31,9 @@ WindowId ShowText(int left, int top, int right, int bottom, std::u16string_view 
 // A top-most window without frame at (x, y) showing the pixels; 0 when it cannot be shown.
 WindowId ShowPicture(int x, int y, const cvnShotPixels& pixels);
 void Close(WindowId window);
+// A top-most message box with the title, the text and an OK button, as a program without a
+// window of its own shows one; returns once the box is closed, false when it cannot be shown.
+bool ShowMessageBox(std::u16string_view title, std::u16string_view text);
 // Closes every window and ends the application the service made; a program calls it before
 // it returns from main (an application left to the exit handlers may crash them).
 void Shutdown();

@@ -298,6 +298,50 @@ TEST_F(TaskListerTest, PagesOverPeersAndTerminateEndsOnlyTheCheckedOne)
     QApplication::processEvents();
 }
 
+TEST_F(TaskListerTest, GaugesPrepareWhenFirstShownAndStartAtTheStartPeriod)
+{
+    ScriptedSource source;
+    source.tasks = {{10, u"a", 1}};
+    source.tick = 1000;
+    source.memory = {1000, 500};
+    source.storage = {1000, 500};
+    cvnTaskListerDialog dialog(source);
+    dialog.show();
+    QApplication::processEvents();
+    // Only the memory gauge prepares with the dialog; the others wait for their page.
+    EXPECT_TRUE(dialog.Gauge(0)->Prepared());
+    EXPECT_FALSE(dialog.Gauge(1)->Prepared());
+    EXPECT_FALSE(dialog.Gauge(2)->Prepared());
+
+    // A speed change restarts every timer, yet a gauge that prepares afterwards starts at 1000 ms.
+    dialog.Action(cvnTaskListerDialog::kSpeedLow)->trigger();
+    EXPECT_EQ(dialog.Gauge(0)->Period(), 3000);
+    // Idle all the time before the page shows, never after: the first load covers only the latter.
+    source.tick = 5000;
+    source.idle = 4000;
+    dialog.Tabs()->setCurrentIndex(3);
+    ASSERT_TRUE(dialog.Gauge(1)->Prepared());
+    ASSERT_TRUE(dialog.Gauge(2)->Prepared());
+    EXPECT_EQ(dialog.Gauge(0)->Period(), 3000);
+    EXPECT_EQ(dialog.Gauge(1)->Period(), 1000);
+    EXPECT_EQ(dialog.Gauge(2)->Period(), 1000);
+    source.tick = 6000;
+    dialog.Gauge(2)->Tick();
+    EXPECT_EQ(dialog.Sampler().SystemFigures().cpuLoad, 100);
+    Shot(&dialog, "performance_scripted");
+    dialog.Action(cvnTaskListerDialog::kSpeedHigh)->trigger();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(dialog.Gauge(i)->Period(), 500) << i;
+
+    // Never shown: the first tick of the restarted timer prepares the gauge, at 1000 ms again.
+    cvnTaskListerDialog other(source);
+    other.show();
+    other.Action(cvnTaskListerDialog::kSpeedHigh)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other.Gauge(2)->Prepared(); }, 20000));
+    EXPECT_EQ(other.Gauge(2)->Period(), 1000);
+    EXPECT_FALSE(other.Gauge(2)->isVisible());
+}
+
 }  // namespace
 
 int main(int argc, char** argv)

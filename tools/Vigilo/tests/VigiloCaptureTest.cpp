@@ -1,17 +1,28 @@
 #include "VigiloCapture.h"
+#include "VigiloLog.h"
 #include "VigiloMemoryLog.h"
+#include "VigiloSounds.h"
+#include "VigiloConfig.h"
 
 #include "cvnHost.h"
 #include "cvnHostFile.h"
+#include "cvnHostHardware.h"
+#include "cvnHostRegistry.h"
+#include "cvnHostShared.h"
 #include "testing/cvnHostPeerProcess.h"
 #include "testing/cvnHostTestRoot.h"
 #include "testing/cvnHostWindowTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -114,6 +125,190 @@ TEST_F(RoundRobin, FolderRoutines)
     EXPECT_TRUE(DeleteFolderTree(u"\\t\\a\\"));
     EXPECT_FALSE(ExistsHost("t/a"));
     EXPECT_EQ(GetFolderSize(u"\\t\\"), 0);
+}
+
+// The dump settings as the platform's error reporting keeps them, and the routines' lines on the
+// kernel debug output.
+class DumpSettings : public cvnHostTesting::DeviceRootTest {
+protected:
+    void SetUp() override
+    {
+        DeviceRootTest::SetUp();
+        cvnHost::SetDebugSink([this](std::u16string_view line) {
+            if (line.rfind(u"Registry value", 0) == 0) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                lines_.emplace_back(line);
+            }
+        });
+    }
+    void TearDown() override
+    {
+        cvnHost::SetDebugSink(nullptr);
+        DeviceRootTest::TearDown();
+    }
+    std::vector<std::u16string> TakeLines()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return std::exchange(lines_, {});
+    }
+    static void Set(const std::u16string& name, const cvnHost::RegistryData& data)
+    {
+        if (const auto* number = std::get_if<uint32_t>(&data))
+            ASSERT_TRUE(cvnHost::RegistrySetDword(cvnHost::RegistryRoot::LocalMachine, kDumpSettingsKey, name, *number));
+        else
+            ASSERT_TRUE(cvnHost::RegistrySetString(cvnHost::RegistryRoot::LocalMachine, kDumpSettingsKey, name,
+                                                   std::get<std::u16string>(data)));
+    }
+    std::mutex mutex_;
+    std::vector<std::u16string> lines_;
+};
+
+TEST_F(DumpSettings, DumpTypeIsMadeTwoOnlyWhereItIsANumber)
+{
+    const std::u16string read = u"Registry value read: DumpType\r\n";
+    const std::u16string wrong = u"Registry value exist, but have invalid type: DumpType\r\n";
+    const struct {
+        std::optional<cvnHost::RegistryData> before;
+        std::optional<cvnHost::RegistryData> after;
+        std::vector<std::u16string> lines;
+    } table[] = {
+        {uint32_t(5), uint32_t(2), {read}},
+        {uint32_t(2), uint32_t(2), {read}},
+        {std::u16string(u"5"), std::u16string(u"5"), {wrong}},
+        {std::nullopt, std::nullopt, {}},  // never created
+    };
+    for (std::size_t i = 0; i < std::size(table); ++i) {
+        std::filesystem::remove_all(Host("Registry"));
+        ASSERT_TRUE(cvnHost::RegistrySetDword(cvnHost::RegistryRoot::LocalMachine, kDumpSettingsKey, u"Other", 0));
+        if (table[i].before)
+            Set(u"DumpType", *table[i].before);
+        TakeLines();
+        EnsureDumpType();
+        EXPECT_EQ(cvnHost::RegistryGetValue(cvnHost::RegistryRoot::LocalMachine, kDumpSettingsKey, u"DumpType"),
+                  table[i].after)
+            << i;
+        EXPECT_EQ(TakeLines(), table[i].lines) << i;
+    }
+}
+
+TEST_F(DumpSettings, DumpFolderOnlyFromAnEnabledNumberAndAFittingText)
+{
+    const struct {
+        std::optional<cvnHost::RegistryData> enabled;
+        std::optional<std::u16string> directory;
+        std::string folder;
+        std::vector<std::u16string> lines;
+    } table[] = {
+        {uint32_t(1), u"\\HDD\\Dumps", "\\HDD\\Dumps\\",
+         {u"Registry value read: DumpEnabled\r\n", u"Registry value read: DumpDirectory\r\n"}},
+        {uint32_t(0), u"\\HDD\\Dumps", "\\NULL\\",
+         {u"Registry value read: DumpEnabled\r\n", u"Registry value read: DumpDirectory\r\n"}},
+        {std::u16string(u"1"), u"\\HDD\\Dumps", "\\NULL\\",
+         {u"Registry value exist, but have invalid type: DumpEnabled\r\n"}},
+        // No folder must never leave the root as the dump folder.
+        {uint32_t(1), std::nullopt, "\\NULL\\", {u"Registry value read: DumpEnabled\r\n"}},
+        {uint32_t(1), u"\\" + std::u16string(258, u'd'), "\\" + std::string(258, 'd') + "\\",
+         {u"Registry value read: DumpEnabled\r\n", u"Registry value read: DumpDirectory\r\n"}},
+        {uint32_t(1), u"\\" + std::u16string(259, u'd'), "\\NULL\\", {u"Registry value read: DumpEnabled\r\n"}},
+    };
+    for (std::size_t i = 0; i < std::size(table); ++i) {
+        std::filesystem::remove_all(Host("Registry"));
+        if (table[i].enabled)
+            Set(u"DumpEnabled", *table[i].enabled);
+        if (table[i].directory)
+            Set(u"DumpDirectory", *table[i].directory);
+        TakeLines();
+        EXPECT_EQ(DumpFolderFromSettings(), table[i].folder) << i;
+        EXPECT_EQ(TakeLines(), table[i].lines) << i;
+    }
+}
+
+// The dump step waits while the platform's dump writing holds its mutex, and captures once it
+// is free; with no dump writer here the capture fails.
+TEST_F(DumpSettings, DumpWaitsForTheDumpFilesMutex)
+{
+    ::setenv("CVN_DEVICE_SCOPE", ("vgdump" + std::to_string(::getpid())).c_str(), 1);
+    ASSERT_TRUE(OpenVigiloLog("\\VGLog.txt"));
+    std::mutex gate;
+    std::condition_variable changed;
+    bool held = false, release = false;
+    std::thread platform([&] {
+        std::unique_ptr<cvnHost::NamedMutex> mutex = cvnHost::NamedMutex::OpenOrCreate(kDumpFilesMutex);
+        const bool locked = mutex && mutex->Lock() == cvnHost::LockResult::Acquired;
+        std::unique_lock<std::mutex> lock(gate);
+        held = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return release; });
+        if (locked)
+            mutex->Unlock();
+    });
+    {
+        std::unique_lock<std::mutex> lock(gate);
+        changed.wait(lock, [&] { return held; });
+    }
+    bool dumped = true;
+    std::thread capture([&] { dumped = CreateFullDump(); });
+    EXPECT_TRUE(cvnHostTesting::Eventually([&] { return ReadHost("VGLog.txt").find("CreateFullDump begin.\r\n") != std::string::npos; }));
+    EXPECT_EQ(ReadHost("VGLog.txt").find("CaptureDump"), std::string::npos) << "captured under the platform's lock";
+    {
+        std::lock_guard<std::mutex> lock(gate);
+        release = true;
+    }
+    changed.notify_all();
+    platform.join();
+    capture.join();
+    CloseVigiloLog();
+    cvnHost::NamedMutex::Unlink(kDumpFilesMutex);
+    ::unsetenv("CVN_DEVICE_SCOPE");
+    EXPECT_FALSE(dumped);
+    const std::string log = ReadHost("VGLog.txt");
+    const std::size_t ok = log.find("Waiting for dump file mutex OK. CaptureDump...\r\n");
+    const std::size_t call = log.find("CaptureDumpFileOnDevice (PID=");
+    ASSERT_NE(ok, std::string::npos);
+    EXPECT_LT(ok, call);
+    EXPECT_LT(call, log.find("Error.\r\n"));
+}
+
+class Sounds : public cvnHostTesting::DeviceRootTest {
+protected:
+    // (frequency, duration) of each tone started on the beeper.
+    static std::vector<std::pair<uint32_t, uint32_t>> Tones()
+    {
+        std::vector<cvnHost::HardwareRequest> beeper;
+        for (const cvnHost::HardwareRequest& request : cvnHost::HardwareRequests())
+            if (request.kind == cvnHost::HardwareRequest::Kind::Beeper)
+                beeper.push_back(request);
+        std::vector<std::pair<uint32_t, uint32_t>> tones;
+        for (std::size_t i = 2; i < beeper.size(); ++i)
+            if (beeper[i].code == 0x430DC && beeper[i - 2].code == 0x430D4 && beeper[i - 1].code == 0x430D8)
+                tones.emplace_back(beeper[i - 2].value, beeper[i - 1].value);
+        return tones;
+    }
+};
+
+TEST_F(Sounds, TonePatternsOnTheBeeperOpenedOnce)
+{
+    VigiloConfig config;
+    config.useDorvelSoundPatch = true;
+    cvnHost::ClearHardwareRequests();
+    // A run whose first tone finds no beeper stays silent, also once the beeper is there.
+    SetSoundFolder("\\");
+    cvnHost::SetDriverPresent(u"Bep1:", false);
+    PlayTone(1000, 1);
+    cvnHost::SetDriverPresent(u"Bep1:", true);
+    PlayTone(1000, 1);
+    EXPECT_TRUE(Tones().empty());
+
+    // The next run opens it: three short, three long and three short tones; then seven falling.
+    SetSoundFolder("\\");
+    PlaySuccessSound(config);
+    PlayFailSound(config);
+    std::vector<std::pair<uint32_t, uint32_t>> expected;
+    for (const uint32_t ms : {100, 100, 100, 300, 300, 300, 100, 100, 100})
+        expected.emplace_back(1050, ms);
+    for (uint32_t hz = 1350; hz >= 750; hz -= 100)
+        expected.emplace_back(hz, 200);
+    EXPECT_EQ(Tones(), expected);
 }
 
 class MemoryLog : public cvnHostTesting::WindowTest {};

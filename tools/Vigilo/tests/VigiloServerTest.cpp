@@ -1,17 +1,24 @@
 // The health monitor's window served on the test's main thread (where the screen lives), its
 // clients on a second thread, as the navigation application's cvnWatchDog is.
 #include "Vigilo.h"
+#include "VigiloLog.h"
 #include "VigiloResetLog.h"
 
 #include "cvnHost.h"
 #include "cvnHostHardware.h"
 #include "cvnHostInputHooks.h"
+#include "cvnHostProcesses.h"
 #include "cvnHostWatchDogs.h"
 #include "cvnScreenService.h"
 #include "cvnWatchDog.h"
 #include "testing/cvnHostWindowTesting.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -322,6 +329,27 @@ TEST_F(VigiloServer, PowerDriverIsArmedInWholeSeconds)
     EXPECT_EQ(KernelValues(0x800621B8), (std::vector<uint32_t> {2, 0}));
 }
 
+// Without the power driver the start fails with -8, and a stop sends the driver nothing.
+TEST_F(VigiloServer, PowerDriverThatCannotBeOpened)
+{
+    WriteIni("InternalWathDogType=PWR_KLO\r\nInternalWathDogTimeOut=2500\r\n");
+    cvnHost::ClearHardwareRequests();
+    cvnHost::SetDriverPresent(u"PWR1:", false);
+    EXPECT_EQ(Init({kFolder}), -8);
+    UnInit(uint32_t(-8));
+    EXPECT_NE(Log().find("Can't create handle PWRDRVNAME, LastError = 2\r\n"), std::string::npos);
+    EXPECT_TRUE(KernelValues(0x800621B8).empty());
+
+    cvnHost::SetDriverPresent(u"PWR1:", true);
+    ASSERT_EQ(Init({kFolder}), 0);
+    cvnHost::SetDriverPresent(u"PWR1:", false);
+    UnInit(0);
+    cvnHost::SetDriverPresent(u"PWR1:", true);
+    EXPECT_NE(Log().find("Can't create handle PWRDRVNAME, LastError = 2\r\n"), std::string::npos);
+    EXPECT_NE(Log().find("VGWD_PWR_KLO stopped.\r\n"), std::string::npos);
+    EXPECT_EQ(KernelValues(0x800621B8), (std::vector<uint32_t> {2}));
+}
+
 struct CalibrationCase {
     uint32_t countsPerSecond;  // 10 ms of the calibration see a hundredth of them
     int32_t reload;
@@ -349,6 +377,60 @@ TEST_P(Calibration, CountsOfTenMillisecondsGiveTheReload)
 INSTANTIATE_TEST_SUITE_P(Counts, Calibration,
                          ::testing::Values(CalibrationCase {1500, 15000}, CalibrationCase {7000, 0xFFFF},
                                            CalibrationCase {100, 1000}));
+
+// Both threads of the monitor run at the highest level: the main thread and the synchro thread.
+TEST_F(VigiloServer, MainAndSynchroThreadRunTimeCritical)
+{
+    WriteIni("");
+    cvnHost::ClearThreadPriorities();
+    ASSERT_EQ(Init({kFolder}), 0);
+    const uint32_t self = cvnHost::CurrentProcessId();
+    const uint32_t main = cvnHost::CurrentThreadId();
+    EXPECT_EQ(cvnHost::GetThreadPriority(main), cvnHost::kThreadPriorityTimeCritical);
+    std::vector<uint32_t> critical;
+    for (const cvnHost::ProcessEntry& process : cvnHost::ListProcesses())
+        if (process.processId == self)
+            for (const uint32_t thread : process.threads)
+                if (thread != main && cvnHost::GetThreadPriority(thread) == cvnHost::kThreadPriorityTimeCritical)
+                    critical.push_back(thread);
+    EXPECT_EQ(critical.size(), 1u) << "the synchro thread alone besides the main one";
+    UnInit(0);
+    cvnHost::ClearThreadPriorities();
+    EXPECT_EQ(Log().find("Can't set ThreadPriority"), std::string::npos);
+}
+
+// Reported with boxes allowed, a start-up error waits in its box "Vigilo Error" until OK is
+// tapped; suppressed, it only goes to the log.
+TEST_F(VigiloServer, StartErrorBoxWaitsForItsOk)
+{
+    ASSERT_TRUE(OpenVigiloLog());
+    ASSERT_TRUE(cvnScreenService::Open());
+    std::vector<QString> boxes;
+    QTimer person;
+    person.setInterval(10);
+    QObject::connect(&person, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (!box || !box->isVisible())
+                continue;
+            boxes.push_back(box->windowTitle() + "|" + box->text());
+            box->grab().save(QStringLiteral(SCREENSHOT_DIR "/vigilo_start_error.png"));
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        }
+    });
+    person.start();
+    VigiloConfig config;
+    config.suppressErrorMessageBoxes = false;
+    ReportStartError(-7, config);
+    config.suppressErrorMessageBoxes = true;
+    ReportStartError(-15, config);
+    person.stop();
+    CloseVigiloLog();
+    EXPECT_EQ(boxes, (std::vector<QString> {"Vigilo Error|Can't open ini-file.\r\n"}));
+    const std::string log = Log();
+    EXPECT_NE(log.find("): Can't open ini-file.\r\n"), std::string::npos);
+    EXPECT_NE(log.find("): Error during arranging CrashDumps.\r\n"), std::string::npos);
+}
 
 TEST_F(VigiloServer, StartUpFailures)
 {
