@@ -94,8 +94,17 @@ std::string Number(const char* name, long long value)
     return std::string("<") + name + ">" + std::to_string(value) + "</" + name + ">";
 }
 
-bool WriteWhole(std::u16string_view path, const std::string& bytes)
+// Written as the device's text mode writes: every line feed as carriage return and line feed,
+// the line ends a PC reading the card expects.
+bool WriteWhole(std::u16string_view path, const std::string& text)
 {
+    std::string bytes;
+    bytes.reserve(text.size() + text.size() / 16);
+    for (const char c : text) {
+        if (c == '\n')
+            bytes += '\r';
+        bytes += c;
+    }
     FILE* stream = cvnHost::OpenStream(path, u"wt");
     if (!stream)
         return false;
@@ -183,7 +192,7 @@ bool cvnWriteUnitXml(const cvnUnitInfo_t& info, std::u16string_view path)
     return WriteWhole(path, cvnUnitXmlText(info));
 }
 
-bool cvnWriteUnitIdFile(const cvnUnitInfo_t& info, std::u16string_view path)
+bool cvnWriteUnitIdFile(const cvnUnitInfo_t& info, std::u16string_view path, const char16_t* shellProgramFile)
 {
     if (path.empty())
         return false;
@@ -193,7 +202,7 @@ bool cvnWriteUnitIdFile(const cvnUnitInfo_t& info, std::u16string_view path)
     const bool kernelRead = cvnHW_GetKernelVersion(kernel, sizeof kernel) != 0;
     cvnFileVersion_t shell;
     cvnFileVersion_t navigator;
-    cvnGetFileVersion(kCvnShellProgramFile, &shell);
+    cvnGetFileVersion(shellProgramFile, &shell);
     cvnGetFileVersion(kCvnNavigatorProgramFile, &navigator);
     return WriteWhole(path, cvnUnitIdText(info, kernelRead ? kernel : nullptr, shell, navigator));
 }
@@ -211,6 +220,6 @@ bool cvnWriteDeviceFiles(cvnUnitInfo_t& info)
     cvnWriteUnitXml(info, card + u"\\Unit.xml");
     const std::u16string transfer = card + u"\\USBTrans";
     cvnHost::CreateDirectory(transfer);
-    cvnWriteUnitIdFile(info, transfer + u"\\Unit_ID.dat");
+    cvnWriteUnitIdFile(info, transfer + u"\\Unit_ID.dat", kCvnLightShellShellProgramFile);
     return true;
 }

@@ -23,14 +23,17 @@ std::string cvnUnitXmlText(const cvnUnitInfo_t& info);
 // be created or written whole.
 bool cvnWriteUnitXml(const cvnUnitInfo_t& info, std::u16string_view path);
 
-// Writes "Unit_ID.dat" at the device path with the kernel version and the versions of the
-// shell's and the navigation program's files; a read-only file of an earlier run is made
-// writable first. False when the file cannot be created or written whole.
-bool cvnWriteUnitIdFile(const cvnUnitInfo_t& info, std::u16string_view path);
-
-// The program files whose versions "Unit_ID.dat" carries.
+// The program files whose versions "Unit_ID.dat" carries; the light shell's copy takes the
+// shell's version from the shell's program "cvnShell.exe".
 constexpr char16_t kCvnShellProgramFile[] = u"\\HDD\\App\\KestraShell.exe";
+constexpr char16_t kCvnLightShellShellProgramFile[] = u"\\HDD\\App\\cvnShell.exe";
 constexpr char16_t kCvnNavigatorProgramFile[] = u"\\HDD\\App\\Kestra2WinCE.exe";
+
+// Writes "Unit_ID.dat" at the device path with the kernel version and the versions of the
+// shell's and the navigation program's files, its lines ending in CR LF; a read-only file of
+// an earlier run is made writable first. False when the file cannot be created or written whole.
+bool cvnWriteUnitIdFile(const cvnUnitInfo_t& info, std::u16string_view path,
+                        const char16_t* shellProgramFile = kCvnShellProgramFile);
 
 // The light shell's step before the PC sees the card: finds the card's folder and
 // identification, takes the identification into the unit information when it differs, and

@@ -31,12 +31,16 @@ using cvnShellIpcTesting::Bytes;
 using cvnShellIpcTesting::Recorder;
 using cvnShellIpcTesting::Until;
 
+// The lines of a text, without their line ends (a file's end in CR LF).
 std::vector<std::string> Lines(const std::string& text)
 {
     std::vector<std::string> lines;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         lines.push_back(line);
+    }
     return lines;
 }
 
@@ -283,8 +287,14 @@ TEST_F(ShellSdCardTest, AReadOnlyIdentityFileIsOverwrittenAndAMissingPathRefused
     WriteHost("HDD/Sys/USBTrans/Unit_ID.dat", "old and locked\n");
     ASSERT_EQ(::chmod(Host(kBaseId).c_str(), 0444), 0);
     EXPECT_TRUE(m_shell->AppManager()->WriteUnitId("\\HDD\\Sys\\USBTrans\\Unit_ID.dat"));
-    EXPECT_EQ(Lines(ReadHost(kBaseId)).size(), 18u);
+    const std::string written = ReadHost(kBaseId);
+    EXPECT_EQ(Lines(written).size(), 18u);
     EXPECT_EQ(Line(kBaseId, "Region"), "Region=1");
+    // Each line ends in CR LF, as the device's text mode writes it.
+    std::size_t lineEnds = 0;
+    for (std::size_t at = written.find('\n'); at != std::string::npos; at = written.find('\n', at + 1))
+        lineEnds += at > 0 && written[at - 1] == '\r' ? 1 : 0;
+    EXPECT_EQ(lineEnds, 18u);
     // No longer read-only (a privileged test run could write it anyway).
     struct stat after {};
     ASSERT_EQ(::stat(Host(kBaseId).c_str(), &after), 0);

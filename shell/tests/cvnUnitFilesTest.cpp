@@ -132,7 +132,10 @@ TEST_F(UnitFilesTest, UnitXmlOfBlocks)
 
 TEST_F(UnitFilesTest, DeviceFilesOnTheCard)
 {
-    WriteHost("HDD/App/KestraShell.version", "2.10.0.7\n");
+    // The light shell's copy takes the shell's version from "cvnShell.exe", not the shell's
+    // other name.
+    WriteHost("HDD/App/cvnShell.version", "2.10.0.7\n");
+    WriteHost("HDD/App/KestraShell.version", "9.9.9.9\n");
     WriteHost("HDD/App/Kestra2WinCE.version", "1.08.0.0\n");
     char kernel[CVN_HW_KERNEL_VERSION_BYTES] = {};
     ASSERT_TRUE(cvnHW_GetKernelVersion(kernel, sizeof kernel));
@@ -155,13 +158,14 @@ TEST_F(UnitFilesTest, DeviceFilesOnTheCard)
         ASSERT_TRUE(cvnWriteDeviceFiles(info)) << c.name;
         EXPECT_EQ(cvnUnitText(info.SDSerialNumber), kCardText) << c.name;
         EXPECT_EQ(ReadHost("SDMMC/Unit.xml"), cvnUnitXmlText(info)) << c.name;
-        const std::string expected = std::string("Model name=Ventrix A1\nModel number=010-00001\nID=0151\n") +
-                                     "Serial number=015112345678\nSD Serial Number=" + kCardText + "\n" +
-                                     "Code Flash size(MB)=32\nNand Flash size(MB)=1900\nProgram RAM size(MB)=64\n" +
-                                     "OS version=" + kernel + "\nSH version=02.10.00.0007 \n" +
-                                     "Navigator version=01.00.00.0000 \nMP3 Player version=\n" +
-                                     "Picture Viewer version=\nBVCommander version=\nKeyboard version=\nRegion=1\n" +
-                                     "Firmware version=01.05.03.0042\nHardware version=2\n";
+        // Lines end in CR LF, as the device's text mode writes them.
+        const std::string expected =
+            std::string("Model name=Ventrix A1\r\nModel number=010-00001\r\nID=0151\r\n") +
+            "Serial number=015112345678\r\nSD Serial Number=" + kCardText + "\r\n" +
+            "Code Flash size(MB)=32\r\nNand Flash size(MB)=1900\r\nProgram RAM size(MB)=64\r\n" + "OS version=" +
+            kernel + "\r\nSH version=02.10.00.0007 \r\n" + "Navigator version=01.00.00.0000 \r\nMP3 Player version=\r\n" +
+            "Picture Viewer version=\r\nBVCommander version=\r\nKeyboard version=\r\nRegion=1\r\n" +
+            "Firmware version=01.05.03.0042\r\nHardware version=2\r\n";
         EXPECT_EQ(ReadHost("SDMMC/USBTrans/Unit_ID.dat"), expected) << c.name;
     }
 

@@ -79,6 +79,7 @@ QImage DrawPicture(const FaultImageState& state, const std::vector<uint8_t>& str
         QPainter painter(&words);
         painter.drawImage(0, 0, below);
     }
+    DebugPrint("Bmp-section created.\r\n");
     if (!MixImage(state.kind, uint16_t(w), uint16_t(h), stream, words.bits(), std::size_t(words.bytesPerLine()))) {
         DebugPrint("MixImage error.\r\n");
         return {};

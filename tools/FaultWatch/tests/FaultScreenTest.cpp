@@ -2,8 +2,9 @@
 #include "FaultScreen.h"
 #include "FaultWatch.h"
 
+#include "cvnDebugWindow.h"
 #include "cvnScreenService.h"
-#include "testing/cvnHostTestRoot.h"
+#include "testing/cvnHostWindowTesting.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -13,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -70,11 +74,11 @@ std::string PlainImage(uint16_t w, uint16_t h)
     return Header(kFaultImagePlain, 32, w, h) + stream + red + green + blue;
 }
 
-class FaultScreen : public cvnHostTesting::DeviceRootTest {
+class FaultScreen : public cvnHostTesting::WindowTest {
 protected:
     void SetUp() override
     {
-        DeviceRootTest::SetUp();
+        WindowTest::SetUp();
         SetDebugPrintPause(0);
         ASSERT_TRUE(cvnScreenService::Open());
     }
@@ -83,7 +87,7 @@ protected:
         CloseFaultWindow();
         cvnScreenService::Shutdown();
         SetDebugPrintPause(10);
-        DeviceRootTest::TearDown();
+        WindowTest::TearDown();
     }
     QImage Shown(const char* png)
     {
@@ -202,6 +206,50 @@ TEST_F(FaultScreen, ZeroAlphaShowsTheScreenBelow)
     EXPECT_EQ(image.pixel(0, 0), qRgb(255, 0, 0));  // through the 15-bit words
     EXPECT_EQ(image.pixel(1, 0), qRgb(0, 0, 0));
     cvnScreenService::Close(under);
+}
+
+// The lines the loader and the painting hand to the debugging window, by image file.
+TEST_F(FaultScreen, LoaderAndPaintingLines)
+{
+    std::string wrongStream = PlainImage(40, 30);
+    wrongStream[16] = 13;
+    const struct {
+        std::string file;
+        std::vector<std::u16string> lines;
+    } cases[] = {
+        {PlainImage(40, 30), {u"Bmp-section created.\r\n", u"BSOD shall be shown.\r\n"}},
+        {wrongStream, {u"Bmp-section created.\r\n", u"MixImage error.\r\n", u"BSOD shall be shown.\r\n"}},
+        {Header(0x02, 32, 40, 30).substr(0, 15), {u"LoadBSODImage: Header read error.\r\n", u"BSOD shall be shown.\r\n"}},
+        {Header(0x02, 33, 40, 30) + "\x0c",
+         {u"LoadBSODImage: Wrong header context.\r\n", u"BSOD shall be shown.\r\n"}},
+    };
+    for (const auto& c : cases) {
+        WriteHost("bsod.img", c.file);
+        std::mutex linesMutex;
+        std::vector<std::u16string> lines;
+        std::atomic<bool> listening{false}, done{false};
+        std::thread sinkThread([&] {
+            auto sink = cvnHost::Window::Create(kDebugWindowClass, [&](cvnHost::WindowHandle, uint32_t message,
+                                                                       cvnHost::WParam, cvnHost::LParam lParam) {
+                if (message == cvnHost::kCopyDataMessage) {
+                    const auto* copy = reinterpret_cast<const cvnHost::CopyData*>(lParam);
+                    std::lock_guard<std::mutex> lock(linesMutex);
+                    lines.emplace_back(static_cast<const char16_t*>(copy->data));
+                }
+                return cvnHost::LResult(1);
+            });
+            ASSERT_TRUE(sink);
+            listening = true;
+            PumpUntil(*sink, [&] { return done.load(); });
+        });
+        ASSERT_TRUE(cvnHostTesting::Eventually([&] { return listening.load(); }));
+        ASSERT_TRUE(CreateFaultWindow(u"\\bsod.img"));
+        done = true;
+        sinkThread.join();
+        CloseFaultWindow();
+        std::lock_guard<std::mutex> lock(linesMutex);
+        EXPECT_EQ(lines, c.lines) << c.file.size();
+    }
 }
 
 TEST_F(FaultScreen, ShotOfTheScreen)
