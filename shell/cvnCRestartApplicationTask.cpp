@@ -7,21 +7,15 @@
 #include "cvnThreadHandOver.h"
 
 #include "cvnHost.h"
+#include "cvnHostFile.h"
 #include "cvnHostObject.h"
-#include "cvnHostPaths.h"
 #include "cvnHostProgram.h"
 #include "cvnHostPrograms.h"
+#include "cvnHostProcesses.h"
 #include "cvnHostWait.h"
 
 #include <QDebug>
-#include <QFile>
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -37,27 +31,13 @@ constexpr int kMaxDepth = 64;
 // A killed process ends at once; this only bounds the wait for it.
 constexpr uint32_t kKillWaitMs = 5000;
 
-// The parent's id of a process from /proc; 0 when it cannot be read.
-uint32_t ParentOf(uint32_t processId)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(processId));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray line = stat.read(1024);
-    const qsizetype close = line.lastIndexOf(')');
-    if (close < 0)
-        return 0;
-    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
-    return fields.size() > 1 ? fields[1].toUInt() : 0;
-}
-
 // Only programs the shell started (its descendants) are the shell's to end on a desktop.
 bool IsDescendantOfThisProcess(uint32_t processId)
 {
     const uint32_t self = cvnHost::CurrentProcessId();
     uint32_t at = processId;
     for (int level = 0; level < 16 && at > 1; ++level) {
-        at = ParentOf(at);
+        at = cvnHost::ParentProcessId(at);
         if (at == self)
             return true;
     }
@@ -75,50 +55,39 @@ std::unique_ptr<cvnHost::ProgramHandle> OpenProcess(uint32_t processId)
     return cvnHost::ProgramHandle::Open(processId);
 }
 
-bool IsRealDirectory(const QByteArray& path)
+std::u16string Wide(const QString& devicePath)
 {
-    struct stat info {};
-    return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+    return devicePath.toStdU16String();
 }
 
-std::optional<std::string> HostFolder(const QString& devicePath)
+// A folder entered only as itself, never through a link.
+bool IsRealFolder(const QString& devicePath)
 {
-    const std::u16string wide = devicePath.toStdU16String();
-    const std::optional<cvnHost::ResolvedPath> resolved = cvnHost::ResolveDevicePath(wide);
-    if (!resolved || resolved->hostPath.empty() || !cvnHost::StaysInsideRoot(resolved->hostPath))
-        return std::nullopt;
-    return resolved->hostPath;
+    const std::optional<cvnHost::FindEntry> entry = cvnHost::EntryAt(Wide(devicePath));
+    return entry && !entry->link && entry->stat.directory;
 }
 
-// The entries of a folder that is not a link: the names of regular files and links (files)
-// and of real subfolders (folders). Hidden names (leading '.') and other entries are skipped.
+// The entries of a device folder: the names of files and links (files) and of real subfolders
+// (folders). Hidden names (leading '.'), system entries and names the device could not hold
+// (a backslash would read as a separator) are skipped.
 void ReadFolder(const QString& folder, QStringList* files, QStringList* folders)
 {
-    const QByteArray path = QFile::encodeName(folder);
-    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    cvnHost::FindEntry entry;
+    const cvnHost::Ref<cvnHost::Search> search =
+        cvnHost::FindFirst(Wide(folder + QLatin1String("/*")), entry, cvnHost::FindDetail::Kinds);
+    if (!search)
         return;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return;
-    }
-    while (const dirent* entry = ::readdir(dir)) {
-        if (entry->d_name[0] == '.')
-            continue;  // ".", ".." and hidden entries
-        struct stat info {};
-        if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+    do {
+        const QString name = QString::fromStdU16String(entry.name);
+        if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || name.contains(QLatin1Char('\\')) || entry.special)
             continue;
-        const QString name = QFile::decodeName(entry->d_name);
-        if (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) {
+        if (entry.link || !entry.stat.directory) {
             if (files)
                 files->append(folder + QLatin1Char('/') + name);
-        } else if (S_ISDIR(info.st_mode)) {
-            if (folders)
-                folders->append(name);
+        } else if (folders) {
+            folders->append(name);
         }
-    }
-    ::closedir(dir);
+    } while (search->Next(entry));
 }
 
 QStringList ListFilesBelow(const QString& folder, bool recursive, int depth)
@@ -140,7 +109,7 @@ void RemoveSubfoldersBelow(const QString& folder, int depth)
     for (const QString& name : folders) {
         const QString path = folder + QLatin1Char('/') + name;
         RemoveSubfoldersBelow(path, depth + 1);
-        ::rmdir(QFile::encodeName(path).constData());
+        cvnHost::RemoveDirectory(Wide(path));
     }
 }
 
@@ -258,10 +227,9 @@ void cvnCRestartApplicationTask::RestoreFactoryDefaults()
     const QString base = cvnCShell::BasePathOf(QString::fromStdU16String(cvnHost::ModuleDevicePath()));
     QStringList files;
     for (const char* name : {"\\APP\\Setting.XML", "\\APP\\Setting.XML.bak"}) {
-        const std::u16string path = (base + QLatin1String(name)).toStdU16String();
-        const std::optional<cvnHost::ResolvedPath> resolved = cvnHost::ResolveDevicePath(path);
-        if (resolved && resolved->exists && cvnHost::StaysInsideRoot(resolved->parentPath))
-            files.append(QFile::decodeName(resolved->hostPath.c_str()));
+        const QString path = base + QLatin1String(name);
+        if (cvnHost::EntryAt(Wide(path)))
+            files.append(path);
     }
     DeleteFiles(files);
     if (m_languageReset)
@@ -283,25 +251,25 @@ void cvnCRestartApplicationTask::ClearCardMemory()
 
 void cvnCRestartApplicationTask::ClearUserFolders(const QString& deviceRoot)
 {
-    const std::optional<std::string> root = HostFolder(deviceRoot);
-    if (!root || !IsRealDirectory(QByteArray::fromStdString(*root)))
+    if (deviceRoot.isEmpty() || !IsRealFolder(deviceRoot))
         return;
-    const QString rootPath = QFile::decodeName(root->c_str());
     QStringList files;
     for (const char* folder : kUserFolders)
-        files += ListFiles(rootPath + QLatin1Char('/') + QLatin1String(folder), true);
+        files += ListFiles(deviceRoot + QLatin1Char('/') + QLatin1String(folder), true);
     DeleteFiles(files);
     for (const char* folder : kUserFolders) {
-        const QString path = rootPath + QLatin1Char('/') + QLatin1String(folder);
-        if (!IsRealDirectory(QFile::encodeName(path)))
+        const QString path = deviceRoot + QLatin1Char('/') + QLatin1String(folder);
+        if (!IsRealFolder(path))
             continue;
         RemoveSubfolders(path);
-        ::rmdir(QFile::encodeName(path).constData());
+        cvnHost::RemoveDirectory(Wide(path));
     }
 }
 
 QStringList cvnCRestartApplicationTask::ListFiles(const QString& folder, bool recursive)
 {
+    if (!IsRealFolder(folder))
+        return {};
     return ListFilesBelow(folder, recursive, 0);
 }
 
@@ -310,19 +278,20 @@ void cvnCRestartApplicationTask::DeleteFiles(const QStringList& paths)
     for (const QString& path : paths) {
         if (path.isEmpty())
             continue;
-        const QByteArray name = QFile::encodeName(path);
-        struct stat info {};
-        if (::lstat(name.constData(), &info) != 0)
+        const std::u16string wide = Wide(path);
+        const std::optional<cvnHost::FindEntry> entry = cvnHost::EntryAt(wide);
+        if (!entry)
             continue;
-        // Only the owner's write bit, and never through a link.
-        if (S_ISREG(info.st_mode) && !(info.st_mode & S_IWUSR))
-            ::chmod(name.constData(), (info.st_mode & 07777) | S_IWUSR);
-        if (::unlink(name.constData()) != 0)
+        // A read-only file is made writable first, as the device needs; never through a link.
+        if (!entry->link && !entry->special && !entry->stat.directory && entry->stat.readOnly)
+            cvnHost::SetFileReadOnly(wide, false);
+        if (!cvnHost::DeleteEntry(wide))
             qDebug() << "cvnShell: could not delete" << path;
     }
 }
 
 void cvnCRestartApplicationTask::RemoveSubfolders(const QString& folder)
 {
-    RemoveSubfoldersBelow(folder, 0);
+    if (IsRealFolder(folder))
+        RemoveSubfoldersBelow(folder, 0);
 }

@@ -4,8 +4,9 @@
 // started again by its record or its ID. Reports Completed(), or Failed(int) when it cannot
 // begin (-4 no manager or no IPC client, -2 requester address 0).
 //
-// The clean-up works on host paths below the device root and never follows a link: a link is
-// removed itself, never its target, and no folder is entered through one.
+// The clean-up works on device paths through the host layer, so it stays below the device root
+// and keeps the device's rules (names matched regardless of case, a file in use stays). It never
+// follows a link: a link is removed itself, never its target, and no folder is entered through one.
 #pragma once
 
 #include <QString>
@@ -55,10 +56,10 @@ public:
     void RestoreFactoryDefaults();
     void ClearDeviceMemory();
     void ClearCardMemory();
-    // Host paths of the folder's regular files and links (hidden and other entries left out),
-    // then, when recursive, those of its real subfolders.
+    // Device paths ("folder/name") of the folder's files and links (hidden and system entries
+    // left out), then, when recursive, those of its real subfolders.
     QStringList ListFiles(const QString& folder, bool recursive);
-    // Adds the owner's write bit to a regular file, then removes the entry.
+    // Makes a read-only file writable, then removes the entry (a link itself).
     virtual void DeleteFiles(const QStringList& paths);
     // Removes the real subfolders of the folder, depth first; those still holding entries stay.
     void RemoveSubfolders(const QString& folder);
@@ -71,7 +72,7 @@ protected:
     void run() override;
 
 private:
-    // The seven user folders below the device path's host folder.
+    // Clears the seven user folders below the device folder (the base path or the card).
     void ClearUserFolders(const QString& deviceRoot);
     // Waits on the clock until ended() holds or kCloseWaitMs passed; true when it ended.
     bool AwaitEnd(const std::function<bool()>& ended);

@@ -113,6 +113,8 @@ struct FindEntry {
     std::u16string name;
     // The entry is a symbolic link; stat describes its target when that lies inside the root.
     bool link = false;
+    // Neither a file, a folder nor a link: a pipe, a socket, a device (a system entry).
+    bool special = false;
 };
 
 // What a search reads of each entry. Kinds: only whether it is a folder, as the folder's
@@ -145,6 +147,14 @@ private:
     size_t next_ = 0;
     FindDetail detail_ = FindDetail::Full;
 };
+
+// The entry a path names, a link as its last component not followed: for a walk that must
+// never pass through a link. A link's stat is the link's own (never a folder); only the folders
+// above must resolve. Nullopt and the last error (kErrorFileNotFound, kErrorPathNotFound).
+std::optional<FindEntry> EntryAt(std::u16string_view path);
+// Removes a file or a link itself, never what a link leads to (which may lie out of the root,
+// or nowhere). Refused as DeleteFile refuses: a folder, a file a handle holds.
+bool DeleteEntry(std::u16string_view path);
 
 // Pattern: a folder and a last component with "*" and "?", matched case-insensitively.
 // The first entry and the search; null (kErrorFileNotFound) when nothing matches.

@@ -536,6 +536,45 @@ bool DeleteFile(std::u16string_view path)
     return true;
 }
 
+std::optional<FindEntry> EntryAt(std::u16string_view path)
+{
+    const std::optional<ResolvedPath> resolved = ResolveDevicePath(path, LeafLink::Keep);
+    if (!resolved)
+        return std::nullopt;
+    struct stat st {};
+    if (!resolved->exists || ::lstat(resolved->hostPath.c_str(), &st) != 0) {
+        FailPath(resolved->exists ? errno : ENOENT, *resolved);
+        return std::nullopt;
+    }
+    FindEntry entry;
+    entry.link = S_ISLNK(st.st_mode);
+    entry.special = !entry.link && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+    entry.stat = FileStatFrom(st);
+    entry.name = ToUtf16(resolved->Leaf());
+    return entry;
+}
+
+bool DeleteEntry(std::u16string_view path)
+{
+    const std::optional<ResolvedPath> resolved = ResolveDevicePath(path, LeafLink::Keep);
+    if (!resolved)
+        return false;
+    struct stat st {};
+    if (::lstat(resolved->hostPath.c_str(), &st) != 0)
+        return FailPath(errno, *resolved);
+    if (S_ISDIR(st.st_mode)) {
+        SetLastError(kErrorAccessDenied);
+        return false;
+    }
+    if (!S_ISLNK(st.st_mode) && Shares().Held(st.st_dev, st.st_ino)) {
+        SetLastError(kErrorSharingViolation);
+        return false;
+    }
+    if (::unlink(resolved->hostPath.c_str()) != 0)
+        return FailPath(errno, *resolved);
+    return true;
+}
+
 FILE* OpenStream(std::u16string_view path, std::u16string_view mode)
 {
     const std::string given = ToUtf8(mode);

@@ -33,6 +33,7 @@ bool Search::Next(FindEntry& entry)
             entry.stat = FileStat{};
             entry.stat.directory = listed.type == DT_DIR;
             entry.link = false;
+            entry.special = false;
             entry.name = ToUtf16(name);
             return true;
         }
@@ -43,6 +44,7 @@ bool Search::Next(FindEntry& entry)
         if (looked != 0)
             continue;
         entry.link = S_ISLNK(st.st_mode);
+        entry.special = !entry.link && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
         // A link shows its target only when the target lies inside the root.
         if (entry.link && StaysInsideRoot(path)) {
             struct stat target {};

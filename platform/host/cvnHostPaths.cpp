@@ -289,7 +289,7 @@ bool StaysInsideRoot(const std::string& hostPath)
     return root && ::realpath(hostPath.c_str(), buffer) && Inside(buffer, *root);
 }
 
-std::optional<ResolvedPath> ResolveDevicePath(std::u16string_view devicePath)
+std::optional<ResolvedPath> ResolveDevicePath(std::u16string_view devicePath, LeafLink leafLink)
 {
     if (devicePath.empty() || !WellFormed(devicePath)) {
         SetLastError(devicePath.empty() ? kErrorPathNotFound : kErrorInvalidName);
@@ -332,6 +332,7 @@ std::optional<ResolvedPath> ResolveDevicePath(std::u16string_view devicePath)
     result.exists = true;
     result.parentExists = true;
     bool existing = true;  // every component so far exists as a folder
+    bool leafIsKeptLink = false;  // never kept for the resolutions that follow links
     // Inside a scan scope: start below the longest folder prefix already resolved.
     const bool scanning = scan.depth > 0;
     // The key of the first i + 1 components: a prefix of one folded path.
@@ -386,7 +387,10 @@ std::optional<ResolvedPath> ResolveDevicePath(std::u16string_view devicePath)
         next.reserve(result.hostPath.size() + 1 + name.size());
         next.append(result.hostPath).append(1, '/').append(name);
         bool folder = found && S_ISDIR(st.st_mode);
-        if (found && S_ISLNK(st.st_mode)) {
+        const bool keptLink = last && found && S_ISLNK(st.st_mode) && leafLink == LeafLink::Keep;
+        if (keptLink)
+            leafIsKeptLink = true;
+        if (found && S_ISLNK(st.st_mode) && !keptLink) {
             char buffer[PATH_MAX];
             if (!::realpath(next.c_str(), buffer) || !Inside(buffer, *root)) {
                 SetLastError(kErrorAccessDenied);
@@ -414,7 +418,7 @@ std::optional<ResolvedPath> ResolveDevicePath(std::u16string_view devicePath)
             folderEntry = &it->second;
         }
     }
-    if (scanning && !ends.empty() && result.exists && result.parentExists) {
+    if (scanning && !ends.empty() && result.exists && result.parentExists && !leafIsKeptLink) {
         ResolvedPath kept = result;
         kept.leafStat.reset();
         scan.existing.emplace(std::u32string(keys(ends.size() - 1)), std::move(kept));

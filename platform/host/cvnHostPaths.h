@@ -29,8 +29,12 @@ struct ResolvedPath {
     }
 };
 
+// What a link as the last component stands for: what it leads to (refused when that lies out
+// of the root or nowhere), or the link itself, for the calls that act on the entry alone.
+enum class LeafLink { Follow, Keep };
+
 // As ResolvePath, with the detail; nullopt and the last error when refused.
-std::optional<ResolvedPath> ResolveDevicePath(std::u16string_view devicePath);
+std::optional<ResolvedPath> ResolveDevicePath(std::u16string_view devicePath, LeafLink leafLink = LeafLink::Follow);
 // True when a host path below the root stays inside it once its links are followed.
 bool StaysInsideRoot(const std::string& hostPath);
 

@@ -139,6 +139,27 @@ std::vector<ProcessEntry> ListProcesses(std::size_t maxProcesses)
     return processes;
 }
 
+uint32_t ParentProcessId(uint32_t processId)
+{
+    if (processId == 0)
+        return 0;
+    // "pid (name) state ppid ...": the name may hold blanks and parentheses, so count from the last ')'.
+    const std::string line = ReadBounded("/proc/" + std::to_string(processId) + "/stat", 1024);
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos || close + 2 >= line.size())
+        return 0;
+    const std::size_t state = line.find(' ', close + 2);
+    if (state == std::string::npos)
+        return 0;
+    uint32_t parent = 0;
+    for (std::size_t i = state + 1; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i) {
+        if (parent > 0x3FFFFFFF)
+            return 0;
+        parent = parent * 10 + uint32_t(line[i] - '0');
+    }
+    return parent;
+}
+
 int GetThreadPriority(uint32_t threadId)
 {
     std::lock_guard<std::mutex> lock(g_prioritiesMutex);

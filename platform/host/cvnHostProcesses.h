@@ -26,6 +26,10 @@ struct ProcessEntry {
 constexpr std::size_t kMaxThreadsPerProcess = 256;
 std::vector<ProcessEntry> ListProcesses(std::size_t maxProcesses = 64);
 
+// The process that started the given one (its parent); 0 when there is no such process or it
+// cannot be looked at.
+uint32_t ParentProcessId(uint32_t processId);
+
 // Thread priorities on the device's scale (0 time-critical .. 7 idle; 3 normal). The calling
 // process's own threads are recorded the same way: the device's levels have no desktop meaning.
 constexpr int kThreadPriorityTimeCritical = 0;

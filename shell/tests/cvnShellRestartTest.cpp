@@ -8,6 +8,7 @@
 #include "cvnCShellApplication.h"
 #include "cvnHost.h"
 #include "cvnHostDevice.h"
+#include "cvnHostFile.h"
 #include "cvnHostHardware.h"
 #include "cvnHostProgram.h"
 #include "cvnHostShared.h"
@@ -352,23 +353,26 @@ TEST_F(RestartTaskTest, StopsTheProcessByLinkWindowOrForceCleansAndStartsAgain)
 
 // ---- The clean-up ------------------------------------------------------------------------------
 
-// Records each list given to DeleteFiles, relative to the root, and the language reset.
+// Records each list given to DeleteFiles, as device paths written "HDD/APP/x", and the
+// language reset.
 class RecordingTask : public cvnCRestartApplicationTask {
 public:
-    RecordingTask(unsigned long flags, std::string root) : cvnCRestartApplicationTask(0, 0, 1, flags, nullptr), m_root(std::move(root))
+    explicit RecordingTask(unsigned long flags) : cvnCRestartApplicationTask(0, 0, 1, flags, nullptr)
     {
         SetLanguageReset([this] { m_calls.push_back("language"); });
     }
     void DeleteFiles(const QStringList& paths) override
     {
         std::string call;
-        for (const QString& path : paths)
-            call += (call.empty() ? "" : " ") + path.toStdString().substr(m_root.size() + 1);
+        for (const QString& path : paths) {
+            // Device paths only: a host path would name the test's root folder.
+            EXPECT_TRUE(path.startsWith(QLatin1Char('\\'))) << path.toStdString();
+            call += (call.empty() ? "" : " ") + path.mid(1).replace(QLatin1Char('\\'), QLatin1Char('/')).toStdString();
+        }
         m_calls.push_back(call);
         cvnCRestartApplicationTask::DeleteFiles(paths);
     }
     std::vector<std::string> m_calls;
-    std::string m_root;
 };
 
 class CleanupTest : public cvnHostTesting::DeviceRootTest {
@@ -385,7 +389,7 @@ protected:
     }
     std::vector<std::string> Clean(unsigned long flags)
     {
-        RecordingTask task(flags, root_);
+        RecordingTask task(flags);
         task.RunCleanup();
         return task.m_calls;
     }
@@ -459,6 +463,43 @@ TEST_F(CleanupTest, ClearingEmptiesTheSevenFoldersOnlyAndNeverFollowsALink)
                              "outside/secret.txt", "outside/dir/inner.txt", "HDD/USR"})
         EXPECT_TRUE(ExistsHost(kept)) << kept;
     EXPECT_EQ(ReadHost("outside/secret.txt"), "s");
+}
+
+// The clean-up reaches the disk through the device's own rules: user folders are found whatever
+// the case of their names, a file that a handle holds stays (and so do the folders above it),
+// system entries stay, and a link is only ever removed itself, even one that stays inside the
+// root: nothing beside the seven folders changes.
+TEST_F(CleanupTest, ClearingKeepsTheDevicesRulesAndStaysInsideTheSevenFolders)
+{
+    WriteHost("HDD/TRACKS/t.gpx", "t");
+    WriteHost("HDD/media/Sub/m.jpg", "m");
+    WriteHost("HDD/Routes/open.gpx", "o");
+    WriteHost("HDD/Routes/done.gpx", "d");
+    WriteHost("HDD/Geocaches/Sub/c.gpx", "c");
+    ASSERT_EQ(::mkfifo(Host("HDD/Geocaches/Sub/pipe").c_str(), 0600), 0);
+    // Links that stay inside the root: a user folder onto the settings' folder, and a file onto
+    // a read-only file beside the user folders.
+    WriteHost("HDD/APP/Setting.XML", "s");
+    fs::create_directory_symlink(Host("HDD/APP"), Host("HDD/Corvana"));
+    WriteHost("HDD/keep.txt", "k");
+    fs::permissions(Host("HDD/keep.txt"), fs::perms::owner_read);
+    fs::create_directories(Host("HDD/Waypoints"));
+    fs::create_symlink(Host("HDD/keep.txt"), Host("HDD/Waypoints/alias.txt"));
+    Card();
+    WriteHost("Storage Card/ROUTES/r.gpx", "r");
+
+    const cvnHost::Ref<cvnHost::File> held = cvnHost::OpenFile(
+        u"\\HDD\\Routes\\open.gpx", cvnHost::kAccessRead, cvnHost::Disposition::OpenExisting, cvnHost::Sharing::ReadWrite);
+    ASSERT_TRUE(held);
+    Clean(0x6);
+    for (const char* gone : {"HDD/TRACKS", "HDD/media", "HDD/Routes/done.gpx", "HDD/Geocaches/Sub/c.gpx",
+                             "HDD/Waypoints", "Storage Card/ROUTES"})
+        EXPECT_FALSE(ExistsHost(gone)) << gone;
+    for (const char* kept : {"HDD/Routes/open.gpx", "HDD/Geocaches/Sub/pipe", "HDD/APP/Setting.XML", "HDD/Corvana",
+                             "HDD/keep.txt"})
+        EXPECT_TRUE(ExistsHost(kept)) << kept;
+    EXPECT_EQ(fs::status(Host("HDD/keep.txt")).permissions() & fs::perms::owner_write, fs::perms::none)
+        << "a link's target is never made writable";
 }
 
 // ---- The controller's sequences ------------------------------------------------------------------

@@ -5,9 +5,13 @@
 #include "testing/cvnHostTestRoot.h"
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -157,6 +161,95 @@ TEST_F(HostPaths, SearchMarksLinksSoThatWalksNeedNotFollowThem)
     cvnHost::FindEntry entry;
     ASSERT_TRUE(cvnHost::FindFirst(u"\\Data\\FILE.BIN", entry, cvnHost::FindDetail::Full));
     EXPECT_EQ(entry.stat.size, 5u);
+    std::filesystem::remove_all(outside);
+}
+
+// A walk that removes entries acts on a link itself: it is looked at and removed wherever it
+// leads (out of the root, nowhere, to a folder), and what it leads to stays as it was.
+TEST_F(HostPaths, EntryAtAndDeleteEntryNeverFollowALinkAsTheLastComponent)
+{
+    const std::filesystem::path outside = root_ + ".outside";
+    std::filesystem::create_directories(outside);
+    {
+        std::ofstream(outside / "secret.txt") << "s";
+    }
+    WriteHost("Data/file.bin", "12345");
+    std::filesystem::permissions(Host("Data/file.bin"), std::filesystem::perms::owner_read);
+    std::filesystem::create_directories(Host("Data/Sub"));
+    std::filesystem::create_symlink(outside / "secret.txt", Host("Data/Out"));
+    std::filesystem::create_symlink(outside / "not-yet", Host("Data/Dangling"));
+    std::filesystem::create_symlink(Host("Data/file.bin"), Host("Data/Alias"));
+    std::filesystem::create_directory_symlink(Host("Data/Sub"), Host("Data/SubLink"));
+
+    struct Case {
+        std::u16string device;
+        std::string onDisk;
+        bool link;
+        bool directory;
+    };
+    const Case cases[] = {
+        {u"\\data\\OUT", "Out", true, false},
+        {u"\\Data\\dangling", "Dangling", true, false},
+        {u"\\Data\\alias", "Alias", true, false},
+        {u"\\Data\\SUBLINK", "SubLink", true, false},
+        {u"\\DATA\\File.Bin", "file.bin", false, false},
+        {u"\\Data\\sub", "Sub", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.onDisk);
+        const std::optional<cvnHost::FindEntry> entry = cvnHost::EntryAt(c.device);
+        ASSERT_TRUE(entry.has_value());
+        EXPECT_EQ(cvnHost::ToUtf8(entry->name), c.onDisk);
+        EXPECT_EQ(entry->link, c.link);
+        EXPECT_EQ(entry->stat.directory, c.directory);
+        EXPECT_FALSE(entry->special);
+    }
+    EXPECT_TRUE(cvnHost::EntryAt(u"\\Data\\file.bin")->stat.readOnly);
+    // A pipe is a system entry, for the look and for the search alike.
+    ASSERT_EQ(::mkfifo(Host("Data/Pipe").c_str(), 0600), 0);
+    EXPECT_TRUE(cvnHost::EntryAt(u"\\Data\\pipe")->special);
+    for (const cvnHost::FindDetail detail : {cvnHost::FindDetail::Full, cvnHost::FindDetail::Kinds}) {
+        cvnHost::FindEntry found;
+        ASSERT_TRUE(cvnHost::FindFirst(u"\\Data\\Pipe", found, detail));
+        EXPECT_TRUE(found.special);
+        ASSERT_TRUE(cvnHost::FindFirst(u"\\Data\\Sub", found, detail));
+        EXPECT_FALSE(found.special);
+    }
+    std::filesystem::remove(Host("Data/Pipe"));
+    cvnHost::SetLastError(0);
+    EXPECT_FALSE(cvnHost::EntryAt(u"\\Data\\missing").has_value());
+    EXPECT_EQ(cvnHost::LastError(), cvnHost::kErrorFileNotFound);
+    EXPECT_FALSE(cvnHost::EntryAt(u"\\Nowhere\\missing").has_value());
+    EXPECT_EQ(cvnHost::LastError(), cvnHost::kErrorPathNotFound);
+    // Through a link out of the root nothing is reached, not even for a look.
+    std::filesystem::create_directory_symlink(outside, Host("OutDir"));
+    EXPECT_FALSE(cvnHost::EntryAt(u"\\OutDir\\secret.txt").has_value());
+    EXPECT_FALSE(cvnHost::DeleteEntry(u"\\OutDir\\secret.txt"));
+
+    // The ordinary delete refuses the link out of the root; the entry delete removes it alone.
+    EXPECT_FALSE(cvnHost::DeleteFile(u"\\Data\\Out"));
+    for (const char16_t* link : {u"\\Data\\Out", u"\\Data\\Dangling", u"\\Data\\Alias", u"\\Data\\SubLink"})
+        EXPECT_TRUE(cvnHost::DeleteEntry(link)) << cvnHost::ToUtf8(link);
+    EXPECT_FALSE(ExistsHost("Data/Out") || ExistsHost("Data/Dangling") || ExistsHost("Data/Alias") ||
+                 ExistsHost("Data/SubLink"));
+    EXPECT_TRUE(std::filesystem::exists(outside / "secret.txt"));
+    EXPECT_EQ(ReadHost("Data/file.bin"), "12345");
+    EXPECT_TRUE(std::filesystem::is_directory(Host("Data/Sub")));
+
+    // A folder is no entry to delete, and a file a handle holds stays, as with DeleteFile.
+    cvnHost::SetLastError(0);
+    EXPECT_FALSE(cvnHost::DeleteEntry(u"\\Data\\Sub"));
+    EXPECT_EQ(cvnHost::LastError(), cvnHost::kErrorAccessDenied);
+    {
+        const cvnHost::Ref<cvnHost::File> held =
+            cvnHost::OpenFile(u"\\Data\\file.bin", cvnHost::kAccessRead, cvnHost::Disposition::OpenExisting,
+                              cvnHost::Sharing::ReadWrite);
+        ASSERT_TRUE(held);
+        EXPECT_FALSE(cvnHost::DeleteEntry(u"\\Data\\file.bin"));
+        EXPECT_EQ(cvnHost::LastError(), cvnHost::kErrorSharingViolation);
+    }
+    EXPECT_TRUE(cvnHost::DeleteEntry(u"\\data\\FILE.bin"));
+    EXPECT_FALSE(ExistsHost("Data/file.bin"));
     std::filesystem::remove_all(outside);
 }
 
