@@ -405,12 +405,38 @@ bool WriteDemoBackgrounds(const std::filesystem::path& root, std::string& error)
         for (int ring = 1; ring <= 6; ++ring)
             p.drawEllipse(QPointF(170, 230), ring * 34.0, ring * 24.0);
     }
-    const std::filesystem::path path = folder / kDefaultBackgroundName;
-    if (!picture.save(QString::fromStdString(path.string()), "PNG")) {
-        error = "cannot write " + path.string();
+    const auto save = [&folder, &error](const QImage& image, const char* name) {
+        const std::filesystem::path path = folder / name;
+        if (!image.save(QString::fromStdString(path.string()), "PNG")) {
+            error = "cannot write " + path.string();
+            return false;
+        }
+        return true;
+    };
+    if (!save(picture, kDefaultBackgroundName))
         return false;
-    }
-    return true;
+    // The others a device offers to choose from: the two parchment maps, which on models with
+    // awards stay back until they are unlocked.
+    const auto map = [](QColor ground, QColor ink, bool trail) {
+        QImage image(240, 320, QImage::Format_RGB32);
+        image.fill(ground);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(ink, 1.4));
+        for (int ring = 1; ring <= 8; ++ring)
+            p.drawEllipse(QPointF(80, 110), ring * 22.0, ring * 16.0);
+        if (trail) {
+            p.setPen(QPen(ink, 3, Qt::DashLine));
+            p.drawLine(QPointF(30, 290), QPointF(110, 200));
+            p.drawLine(QPointF(110, 200), QPointF(190, 240));
+            p.setPen(QPen(QColor(170, 30, 20), 5));
+            p.drawLine(QPointF(180, 230), QPointF(200, 250));
+            p.drawLine(QPointF(200, 230), QPointF(180, 250));
+        }
+        return image;
+    };
+    return save(map(QColor(206, 184, 140), QColor(120, 90, 52), false), "bkgd_AntiqueMap.png") &&
+           save(map(QColor(214, 190, 132), QColor(110, 76, 40), true), "bkgd_TreasureMap.png");
 }
 
 bool WriteDemoHelpPages(const std::filesystem::path& root, std::string& error)

@@ -74,8 +74,9 @@ bool WriteDemoSkin(const std::filesystem::path& root, std::string& error);
 // program does. With playDriveLog the start-up plays the drive log (DemoDrive.h) in a loop.
 bool WriteDemoSettings(const std::filesystem::path& root, std::string& error, bool playDriveLog = true);
 
-// The screens' background for the 240 x 320 screen, the one the program falls back to when no
-// other is chosen: kDefaultBackgroundName in kBackgroundsFolder.
+// The screens' backgrounds for the 240 x 320 screen in kBackgroundsFolder: kDefaultBackgroundName,
+// the one the program falls back to when no other is chosen, and the two reward pictures
+// "bkgd_AntiqueMap.png" and "bkgd_TreasureMap.png".
 constexpr const char* kBackgroundsFolder = "HDD/App/Backgrounds/240x320";
 constexpr const char* kDefaultBackgroundName = "Default.png";
 bool WriteDemoBackgrounds(const std::filesystem::path& root, std::string& error);

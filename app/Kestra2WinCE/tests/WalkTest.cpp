@@ -648,6 +648,8 @@ public:
                 Key(Qt::Key_F1);
             else if (word == "RET")
                 Key(Qt::Key_Return);
+            else if (word == "RIGHT")
+                Key(Qt::Key_Right);
             else if (word == "OK")
                 DismissAlerts();
             else if (word == "ROWS")
@@ -663,7 +665,7 @@ public:
 // A step of the walk: from the map, what a person does, the screen it brings, a text that
 // screen must show (null: any text) and the rows its list must have at least (0: no list).
 // The words: MENU (the map's menu key, a short Escape), HOLD (Escape held), ESC, F1 (the
-// options key), RET, "T x y" (a tap), "TT x y" (three quick taps), "S x y x2 y2" (a swipe), "PICK text" (the list drawn up
+// options key), RET, RIGHT (the right arrow key), "T x y" (a tap), "TT x y" (three quick taps), "S x y x2 y2" (a swipe), "PICK text" (the list drawn up
 // until the entry reading so shows, then a tap on it), "PICK? text" (the same where the entry is listed), "KEY name" (a tap on the visible widget of
 // that object name), "TICK name" (the same for a check box, only when it is not ticked; UNTICK
 // only when it is),
@@ -762,6 +764,9 @@ const Step kSteps[] = {
     {"settings-joystick", SETTINGS "PICK JoyStick", "SettingsJoystickScreen", nullptr, 0},
     {"settings-compass", SETTINGS "PICK Compass", "CompassBkgndScreen", nullptr, 0},
     {"settings-background", SETTINGS "PICK Background", "SettingsBackgroundScreen", nullptr, 0},
+    // The chooser over the demo's backgrounds: the default first, then the two maps of this model.
+    {"settings-background-default", SETTINGS "PICK Background", "SettingsBackgroundScreen", "Default Background", 0},
+    {"settings-background-next", SETTINGS "PICK Background; RIGHT", "SettingsBackgroundScreen", "Map", 0},
     {"settings-satellite", SETTINGS "PICK Satellite", "DashboardSatelliteScreen", nullptr, 0},
     {"settings-gps", SETTINGS "PICK GPS", "SettingsGpsScreen", nullptr, 0},
     {"settings-memory", SETTINGS "PICK Memory", "SettingsMemoryScreen", nullptr, 0},

@@ -5,6 +5,7 @@
 #include "FileUtils.h"
 #include "ISystemSettings.h"
 #include "ProductConfig.h"
+#include "ProviderServices.h"
 #include "UiClock.h"
 #include "UiHelpers.h"
 
@@ -20,6 +21,7 @@ constexpr uint32_t kSelectPauseMs = 200;
 // ".png" of every candidate.
 constexpr int kExtensionLength = 4;
 const QString kDefaultName = QStringLiteral("Default");
+const QString kDefaultFile = QStringLiteral("Default.png");
 
 // Whether the stored value names the file: the path ends with it, and the value is a whole
 // file name there (so "Map.png" does not pick "bkgd_AntiqueMap.png").
@@ -89,6 +91,7 @@ void SettingsBackgroundScreen::LoadList()
 {
     files.clear();
     prefixLength = settings != nullptr ? settings->GetBaseScreenList(files) : -1;
+    PutDefaultFirst();
     count = static_cast<int>(files.size());
     activeIndex = 0;
     for (int i = 0; i < count; ++i) {
@@ -98,6 +101,27 @@ void SettingsBackgroundScreen::LoadList()
         }
     }
     shownIndex = activeIndex;
+}
+
+// The settings' list leaves the backgrounds folder's default picture out; this chooser offers it
+// first, where an empty or "Default.png" setting finds it.
+void SettingsBackgroundScreen::PutDefaultFirst()
+{
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (NamesFile(files[i], kDefaultFile)) {
+            files.move(i, 0);
+            return;
+        }
+    }
+    if (settings == nullptr)
+        return;
+    // The folder the list was made from.
+    const QString folder = GetProviderServices().GetBackgroundsFolder();
+    if (!FileExists(folder + kDefaultFile))
+        return;
+    files.prepend(folder + kDefaultFile);
+    if (prefixLength < 0)
+        prefixLength = static_cast<int>(folder.size());
 }
 
 QString SettingsBackgroundScreen::DisplayName(int index) const

@@ -42,6 +42,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    void PutDefaultFirst();
     void InstallSequence(const QList<int>& keys, const char* ownerSlot);
 
     ISystemSettings* settings = nullptr;

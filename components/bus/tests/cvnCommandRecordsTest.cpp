@@ -231,4 +231,22 @@ TEST_F(BoolData, ARecordWithoutAByteFormYieldsNoBytesAndOneReportPerCall)
     EXPECT_EQ(Reports(bustest::kNoDeSerialize), 1);
 }
 
+// Each default's record names its source and line as the device's log does.
+TEST_F(BoolData, TheDefaultsReportTheirSourceAndLine)
+{
+    struct Bare : cvnSerialObject {};
+    Bare bare;
+    m_log.Take();
+    cvnCSerialBuffer out(16);
+    EXPECT_EQ(bare.Serialize(out), -1);
+    const uint8_t raw[1] = {1};
+    cvnCSerialBuffer in;
+    in.Attach(raw, sizeof raw, 0);
+    EXPECT_EQ(bare.DeSerialize(in), -1);
+    const std::vector<std::string> lines = m_log.Take();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("cvnSerialObjects Ln:170\r\n<<<ERROR>>>-->" + bustest::kNoSerialize, 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("cvnSerialObjects Ln:177\r\n<<<ERROR>>>-->" + bustest::kNoDeSerialize, 0), 0u) << lines[1];
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "CompassBkgndScreen.h"
 #include "CvnIcon.h"
+#include "ProviderServices.h"
 #include "SettingsBackgroundScreen.h"
 
 #include <QDir>
@@ -107,6 +108,36 @@ TEST_F(BackgroundChoosersTest, TheStoredFileNameMakesItsPictureActiveAndShown)
         QPointer<SettingsBackgroundScreen> screen = Open<SettingsBackgroundScreen>();
         EXPECT_EQ(View(screen), c.view);
         EXPECT_EQ(Pixel(screen, QPoint(120, 240)), ColourOf(c.colour)) << "the picture covers the screen";
+        delete screen;
+    }
+}
+
+// The device's list of backgrounds leaves the default picture out: the chooser takes it from the
+// backgrounds folder and offers it first, alone when it is the folder's only picture.
+TEST_F(BackgroundChoosersTest, TheFoldersDefaultPictureComesFirstThoughTheListLeavesItOut)
+{
+    const QString folder = GetProviderServices().GetBackgroundsFolder();
+    Picture(folder, "Default.png", 3, {240, 320});
+    const struct {
+        QStringList others;
+        const char* stored;
+        const char* view;
+        int colour;
+    } cases[] = {
+        {{}, "", "1/1 Default Background active", 3},
+        {{Picture(folder, "Forest.png", 1, {240, 320}), Picture(folder, "Sea.png", 2, {240, 320})}, "",
+         "1/3 Default Background active >", 3},
+        {{Picture(folder, "Forest.png", 1, {240, 320})}, "Default.png", "1/2 Default Background active >", 3},
+        {{Picture(folder, "Forest.png", 1, {240, 320})}, "Forest.png", "2/2 Forest active <", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.view);
+        settings_.backgrounds = c.others;
+        settings_.backgroundPrefix = static_cast<int>(folder.size());
+        settings_.basePath = QString::fromLatin1(c.stored);
+        QPointer<SettingsBackgroundScreen> screen = Open<SettingsBackgroundScreen>();
+        EXPECT_EQ(View(screen), c.view);
+        EXPECT_EQ(Pixel(screen, QPoint(120, 240)), ColourOf(c.colour));
         delete screen;
     }
 }
