@@ -35,7 +35,7 @@ public:
         auto* same = dynamic_cast<cvnCDataItem*>(source);
         if (same != nullptr && source->GetSize() == GetSize() && source->GetRecordKind() == GetRecordKind()) {
             if (UsesLock() && (!IsLockReady() || Lock() != 0)) {
-                bvErrorLog_Write("cvnData", __LINE__, "Failed to copy data");
+                bvErrorLog_Write("cvnData", 357, "Failed to copy data");
                 return -1;
             }
             int result = CopyFrom(*same);
