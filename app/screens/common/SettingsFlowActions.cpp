@@ -194,6 +194,7 @@ void SettingsFlowMngr::OnBackgroundClicked()
         QStringList paths;
         if (system == nullptr || system->GetBaseScreenList(paths) < 0)
             return;
+        SettingsBackgroundScreen::PutDefaultFirst(paths);
         const QString stored = system->GetBaseScreenPath();
         int active = 0;
         for (int i = 0; i < paths.size(); ++i) {

@@ -91,7 +91,11 @@ void SettingsBackgroundScreen::LoadList()
 {
     files.clear();
     prefixLength = settings != nullptr ? settings->GetBaseScreenList(files) : -1;
-    PutDefaultFirst();
+    if (settings != nullptr) {
+        const int folderLength = PutDefaultFirst(files);
+        if (prefixLength < 0)
+            prefixLength = folderLength;
+    }
     count = static_cast<int>(files.size());
     activeIndex = 0;
     for (int i = 0; i < count; ++i) {
@@ -103,25 +107,20 @@ void SettingsBackgroundScreen::LoadList()
     shownIndex = activeIndex;
 }
 
-// The settings' list leaves the backgrounds folder's default picture out; this chooser offers it
-// first, where an empty or "Default.png" setting finds it.
-void SettingsBackgroundScreen::PutDefaultFirst()
+int SettingsBackgroundScreen::PutDefaultFirst(QStringList& files)
 {
     for (qsizetype i = 0; i < files.size(); ++i) {
         if (NamesFile(files[i], kDefaultFile)) {
             files.move(i, 0);
-            return;
+            return -1;
         }
     }
-    if (settings == nullptr)
-        return;
     // The folder the list was made from.
     const QString folder = GetProviderServices().GetBackgroundsFolder();
     if (!FileExists(folder + kDefaultFile))
-        return;
+        return -1;
     files.prepend(folder + kDefaultFile);
-    if (prefixLength < 0)
-        prefixLength = static_cast<int>(folder.size());
+    return static_cast<int>(folder.size());
 }
 
 QString SettingsBackgroundScreen::DisplayName(int index) const

@@ -7,6 +7,7 @@
 #include "BackgroundPaging.h"
 
 #include <QString>
+#include <QStringList>
 
 class CKeySequenceHandler;
 class ISystemSettings;
@@ -17,6 +18,10 @@ public:
     // The hidden sequences; the flow is told of each as it is typed.
     static const QList<int>& MapAntiqueKeys();
     static const QList<int>& MapTreasureKeys();
+    // The settings' list leaves the backgrounds folder's default picture out; the choosers offer
+    // it first, where picture 0 stands for the built-in background and an empty or "Default.png"
+    // setting finds it. The folder's length when the picture was added, else -1.
+    static int PutDefaultFirst(QStringList& files);
 
     SettingsBackgroundScreen(QObject* ownerFlow, QWidget* parent);
     ~SettingsBackgroundScreen() override;
@@ -42,7 +47,6 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
-    void PutDefaultFirst();
     void InstallSequence(const QList<int>& keys, const char* ownerSlot);
 
     ISystemSettings* settings = nullptr;

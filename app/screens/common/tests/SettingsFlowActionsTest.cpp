@@ -14,10 +14,12 @@
 #include "IProfileSettings.h"
 #include "ImageFlickingScreen.h"
 #include "OpenPopups.h"
+#include "ProviderServices.h"
 #include "SettingsAccessors.h"
 #include "TescaContextMenu.h"
 #include "cvnSettingsDocument.h"
 
+#include <QDir>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -226,6 +228,42 @@ TEST_F(SettingsFlowPicturesTest, TheBackgroundPickerPreselectsTheStoredFileAndSt
     Call(flow, "1OnBackgroundClicked()");
     EXPECT_EQ(flow->BackgroundPicker(), nullptr);
     EXPECT_TRUE(Showing(flow->List()));
+}
+
+// The device's list leaves the backgrounds folder's "Default.png" out, and picture 0 stands for the
+// built-in background: the picker offers the default first, so that the first listed picture can
+// be chosen too.
+TEST_F(SettingsFlowPicturesTest, TheTouchPickerOffersTheFoldersDefaultFirstSoEveryListedPictureCanBeChosen)
+{
+    const QString folder = GetProviderServices().GetBackgroundsFolder();
+    const QString relative = QString(folder).replace(QLatin1Char('\\'), QLatin1Char('/')).mid(1);
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Host(relative.toStdString()))));
+    QImage image(24, 40, QImage::Format_RGB32);
+    image.fill(Qt::darkRed);
+    ASSERT_TRUE(image.save(QString::fromStdString(Host((relative + QStringLiteral("Default.png")).toStdString())), "PNG"));
+    system_.backgrounds = {Picture("bkgd_AntiqueMap.png"), Picture("bkgd_2.png")};
+    struct Stored {
+        const char* stored;
+        int preselected;
+    };
+    for (const Stored& o : {Stored{"", 0}, Stored{"Default.png", 0}, Stored{"bkgd_AntiqueMap.png", 1}}) {
+        SCOPED_TRACE(o.stored);
+        SettingsFlowMngr* flow = Open(SettingsFlowMngr::kMainInstance);
+        ASSERT_NE(flow, nullptr);
+        system_.background = QLatin1String(o.stored);
+        Call(flow, "1OnBackgroundClicked()");
+        ImageFlickingScreen* picker = flow->BackgroundPicker();
+        ASSERT_TRUE(Showing(picker));
+        EXPECT_EQ(picker->Paths(), (QStringList {folder + QStringLiteral("Default.png"), system_.backgrounds[0],
+                                                 system_.backgrounds[1]}));
+        EXPECT_EQ(picker->ActiveIndex(), o.preselected);
+        emit picker->onSelected(1, picker->Paths()[1]);
+        EXPECT_EQ(system_.background, QStringLiteral("bkgd_AntiqueMap.png"));
+        emit picker->onSelected(0, picker->Paths()[0]);
+        EXPECT_EQ(system_.background, QString());
+        delete flow;
+        RunEvents();
+    }
 }
 
 TEST_F(SettingsFlowPicturesTest, TheCompassPickerPutsTheDefaultDialFirstAndStoresTheWholePath)
