@@ -514,9 +514,13 @@ bool RemoveDirectory(std::u16string_view path)
     return true;
 }
 
-bool DeleteFile(std::u16string_view path)
+namespace {
+
+// A file, or a link itself (never what it leads to), as the leaf link rule says. Refused: a folder,
+// and a file a handle holds (through a followed link, what the link leads to).
+bool DeleteLeaf(std::u16string_view path, LeafLink leafLink)
 {
-    const std::optional<ResolvedPath> resolved = ResolveDevicePath(path);
+    const std::optional<ResolvedPath> resolved = ResolveDevicePath(path, leafLink);
     if (!resolved)
         return false;
     struct stat st {};
@@ -526,14 +530,23 @@ bool DeleteFile(std::u16string_view path)
         SetLastError(kErrorAccessDenied);
         return false;
     }
-    struct stat followed {};
-    if (::stat(resolved->hostPath.c_str(), &followed) == 0 && Shares().Held(followed.st_dev, followed.st_ino)) {
+    struct stat held = st;
+    const bool looked = !S_ISLNK(st.st_mode) ||
+                        (leafLink == LeafLink::Follow && ::stat(resolved->hostPath.c_str(), &held) == 0);
+    if (looked && Shares().Held(held.st_dev, held.st_ino)) {
         SetLastError(kErrorSharingViolation);
         return false;
     }
     if (::unlink(resolved->hostPath.c_str()) != 0)
         return FailPath(errno, *resolved);
     return true;
+}
+
+}  // namespace
+
+bool DeleteFile(std::u16string_view path)
+{
+    return DeleteLeaf(path, LeafLink::Follow);
 }
 
 std::optional<FindEntry> EntryAt(std::u16string_view path)
@@ -556,23 +569,7 @@ std::optional<FindEntry> EntryAt(std::u16string_view path)
 
 bool DeleteEntry(std::u16string_view path)
 {
-    const std::optional<ResolvedPath> resolved = ResolveDevicePath(path, LeafLink::Keep);
-    if (!resolved)
-        return false;
-    struct stat st {};
-    if (::lstat(resolved->hostPath.c_str(), &st) != 0)
-        return FailPath(errno, *resolved);
-    if (S_ISDIR(st.st_mode)) {
-        SetLastError(kErrorAccessDenied);
-        return false;
-    }
-    if (!S_ISLNK(st.st_mode) && Shares().Held(st.st_dev, st.st_ino)) {
-        SetLastError(kErrorSharingViolation);
-        return false;
-    }
-    if (::unlink(resolved->hostPath.c_str()) != 0)
-        return FailPath(errno, *resolved);
-    return true;
+    return DeleteLeaf(path, LeafLink::Keep);
 }
 
 FILE* OpenStream(std::u16string_view path, std::u16string_view mode)

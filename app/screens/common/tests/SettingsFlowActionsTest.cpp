@@ -167,6 +167,19 @@ TEST_F(SettingsFlowTest, BrightnessStepsInFifthsStoreTheAppliedLevelAndMoveTheSl
 
 class SettingsFlowPicturesTest : public SettingsFlowTest {
 protected:
+    // The main flow's touch picker over the stored background, shown in the list's place.
+    ImageFlickingScreen* OpenBackgroundPicker(SettingsFlowMngr*& flow, const char* stored)
+    {
+        flow = Open(SettingsFlowMngr::kMainInstance);
+        if (flow == nullptr)
+            return nullptr;
+        system_.background = QLatin1String(stored);
+        Call(flow, "1OnBackgroundClicked()");
+        ImageFlickingScreen* picker = flow->BackgroundPicker();
+        EXPECT_TRUE(Showing(picker));
+        EXPECT_FALSE(Showing(flow->List()));
+        return picker;
+    }
     // "\Pics\<name>" under the device root, a small picture.
     QString Picture(const char* name)
     {
@@ -188,13 +201,9 @@ TEST_F(SettingsFlowPicturesTest, TheBackgroundPickerPreselectsTheStoredFileAndSt
     };
     for (const Stored& o : {Stored{"bkgd_3.png", 2}, Stored{"bkgd_gone.png", 0}, Stored{"", 0}}) {
         SCOPED_TRACE(o.stored);
-        SettingsFlowMngr* flow = Open(SettingsFlowMngr::kMainInstance);
-        ASSERT_NE(flow, nullptr);
-        system_.background = QLatin1String(o.stored);
-        Call(flow, "1OnBackgroundClicked()");
-        ImageFlickingScreen* picker = flow->BackgroundPicker();
-        ASSERT_TRUE(Showing(picker));
-        EXPECT_FALSE(Showing(flow->List()));
+        SettingsFlowMngr* flow = nullptr;
+        ImageFlickingScreen* picker = OpenBackgroundPicker(flow, o.stored);
+        ASSERT_NE(picker, nullptr);
         EXPECT_EQ(picker->ActiveIndex(), o.preselected);
         delete flow;
         RunEvents();
@@ -248,12 +257,9 @@ TEST_F(SettingsFlowPicturesTest, TheTouchPickerOffersTheFoldersDefaultFirstSoEve
     };
     for (const Stored& o : {Stored{"", 0}, Stored{"Default.png", 0}, Stored{"bkgd_AntiqueMap.png", 1}}) {
         SCOPED_TRACE(o.stored);
-        SettingsFlowMngr* flow = Open(SettingsFlowMngr::kMainInstance);
-        ASSERT_NE(flow, nullptr);
-        system_.background = QLatin1String(o.stored);
-        Call(flow, "1OnBackgroundClicked()");
-        ImageFlickingScreen* picker = flow->BackgroundPicker();
-        ASSERT_TRUE(Showing(picker));
+        SettingsFlowMngr* flow = nullptr;
+        ImageFlickingScreen* picker = OpenBackgroundPicker(flow, o.stored);
+        ASSERT_NE(picker, nullptr);
         EXPECT_EQ(picker->Paths(), (QStringList {folder + QStringLiteral("Default.png"), system_.backgrounds[0],
                                                  system_.backgrounds[1]}));
         EXPECT_EQ(picker->ActiveIndex(), o.preselected);
