@@ -1,3 +1,4 @@
+#include "DebugLines.h"
 #include "FaultImage.h"
 #include "FaultScreen.h"
 #include "FaultWatch.h"
@@ -15,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -225,19 +225,10 @@ TEST_F(FaultScreen, LoaderAndPaintingLines)
     };
     for (const auto& c : cases) {
         WriteHost("bsod.img", c.file);
-        std::mutex linesMutex;
-        std::vector<std::u16string> lines;
+        DebugLines lines;
         std::atomic<bool> listening{false}, done{false};
         std::thread sinkThread([&] {
-            auto sink = cvnHost::Window::Create(kDebugWindowClass, [&](cvnHost::WindowHandle, uint32_t message,
-                                                                       cvnHost::WParam, cvnHost::LParam lParam) {
-                if (message == cvnHost::kCopyDataMessage) {
-                    const auto* copy = reinterpret_cast<const cvnHost::CopyData*>(lParam);
-                    std::lock_guard<std::mutex> lock(linesMutex);
-                    lines.emplace_back(static_cast<const char16_t*>(copy->data));
-                }
-                return cvnHost::LResult(1);
-            });
+            auto sink = lines.Listen();
             ASSERT_TRUE(sink);
             listening = true;
             PumpUntil(*sink, [&] { return done.load(); });
@@ -247,8 +238,7 @@ TEST_F(FaultScreen, LoaderAndPaintingLines)
         done = true;
         sinkThread.join();
         CloseFaultWindow();
-        std::lock_guard<std::mutex> lock(linesMutex);
-        EXPECT_EQ(lines, c.lines) << c.file.size();
+        EXPECT_EQ(lines.Lines(), c.lines) << c.file.size();
     }
 }
 

@@ -1,3 +1,4 @@
+#include "DebugLines.h"
 #include "FaultWatch.h"
 
 #include "cvnScreenService.h"
@@ -15,7 +16,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -195,31 +195,16 @@ TEST_F(FaultWatchRun, CloseApplicationsSparesTheNavigator)
 TEST_F(FaultWatchRun, SecondCopyWaitsForTheFirst)
 {
     WriteHost("HDD/APP/FaultWatch.ini", "[FaultWatch]\r\nActionType=NoAction\r\n");
-    std::mutex linesMutex;
-    std::vector<std::u16string> lines;
+    DebugLines debug;
     std::atomic<bool> holding{false}, done{false};
     std::thread first([&] {
         auto guard = cvnHost::NamedMutex::OpenOrCreate(u"Event_FLTActivityInSystem");
         ASSERT_TRUE(guard);
         ASSERT_EQ(guard->Lock(0), cvnHost::LockResult::Acquired);
         holding = true;
-        auto sink = cvnHost::Window::Create(kDebugWindowClass, [&](cvnHost::WindowHandle, uint32_t message,
-                                                                   cvnHost::WParam, cvnHost::LParam lParam) {
-            if (message == cvnHost::kCopyDataMessage) {
-                const auto* copy = reinterpret_cast<const cvnHost::CopyData*>(lParam);
-                std::lock_guard<std::mutex> lock(linesMutex);
-                lines.emplace_back(static_cast<const char16_t*>(copy->data));
-            }
-            return cvnHost::LResult(1);
-        });
-        auto seen = [&](const std::u16string& text) {
-            std::lock_guard<std::mutex> lock(linesMutex);
-            for (const std::u16string& line : lines)
-                if (line == text)
-                    return true;
-            return false;
-        };
-        PumpUntil(*sink, [&] { return seen(u"FaultWatch: first copy active, wait it's execution end.\r\n"); });
+        auto sink = debug.Listen();
+        ASSERT_TRUE(sink);
+        PumpUntil(*sink, [&] { return debug.Seen(u"FaultWatch: first copy active, wait it's execution end.\r\n"); });
         guard->Unlock();
         PumpUntil(*sink, [&] { return done.load(); });
     });
@@ -227,7 +212,7 @@ TEST_F(FaultWatchRun, SecondCopyWaitsForTheFirst)
     EXPECT_EQ(FaultWatchMain(u"-FullDump", u"\\HDD\\APP\\"), 2);
     done = true;
     first.join();
-    std::lock_guard<std::mutex> lock(linesMutex);
+    const std::vector<std::u16string> lines = debug.Lines();
     auto at = [&](const std::u16string& text) {
         return std::find(lines.begin(), lines.end(), text) - lines.begin();
     };
