@@ -7,7 +7,9 @@
 
 #include <QDebug>
 #include <QWidget>
+#include <QWindow>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace msg = cvnShellWindowMessages;
@@ -150,6 +152,24 @@ void cvnCShellApplication::EmitWaitScreenSignal(bool show)
         emit closeWaitScreen();
 }
 
+void cvnCShellApplication::BringToFront()
+{
+    // Raised in the order their windows came, so a pop-up stays over the screen it came on.
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    QWidgetList shown;
+    for (QWidget* widget : topLevelWidgets()) {
+        if (widget->isVisible() && widget->windowHandle() != nullptr)
+            shown.append(widget);
+    }
+    std::sort(shown.begin(), shown.end(), [&windows](const QWidget* a, const QWidget* b) {
+        return windows.indexOf(a->windowHandle()) < windows.indexOf(b->windowHandle());
+    });
+    for (QWidget* widget : shown)
+        widget->raise();
+    if (!shown.isEmpty())
+        shown.last()->activateWindow();
+}
+
 bool cvnCShellApplication::FilterWindowMessage(uint32_t message, cvnHost::WParam wParam, cvnHost::LParam lParam,
                                                uint64_t now, cvnHost::LResult* result)
 {
@@ -225,6 +245,11 @@ cvnHost::LResult cvnCShellApplication::HandleWindowMessage(uint32_t message, cvn
     cvnHost::LResult result = 0;
     if (FilterWindowMessage(message, wParam, lParam, now, &result))
         return result;
+    if (message == cvnHost::kActivateMessage) {
+        if (wParam == cvnHost::kActivateActive && cvnHost::MessageSenderProcessId() != 0)
+            BringToFront();
+        return 0;
+    }
     if (message != s_waitScreenMessage || s_waitScreenMessage == 0)
         return 0;
     if (wParam == msg::kShowWaitScreen)

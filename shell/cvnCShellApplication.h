@@ -74,12 +74,15 @@ public:
     bool RegisterHotKeys();
     void UnregisterHotKeys();
     void EmitWaitScreenSignal(bool show);
+    // Raises the shown screens over every other program's windows and activates the top one.
+    void BringToFront();
 
     // The native-message filter, on the message's words and the time it is handled; true when
     // the message is consumed, with *result the answer.
     bool FilterWindowMessage(uint32_t message, cvnHost::WParam wParam, cvnHost::LParam lParam, uint64_t now,
                              cvnHost::LResult* result);
-    // What the hidden window does with a message: the filter, then the wait-screen protocol.
+    // What the hidden window does with a message: the filter, a request for the front (from a
+    // sender the system names), then the wait-screen protocol.
     cvnHost::LResult HandleWindowMessage(uint32_t message, cvnHost::WParam wParam, cvnHost::LParam lParam,
                                          uint64_t now);
 

@@ -7,6 +7,7 @@
 #include "cvnHostDeviceState.h"
 #include "cvnHostProgram.h"
 #include "cvnHostShared.h"
+#include "cvnHostWindows.h"
 
 #include <QDebug>
 #include <QSocketNotifier>
@@ -37,8 +38,15 @@ int cvnShellRunSingleInstance(const std::function<int()>& body)
     std::unique_ptr<cvnHost::NamedMutex> instance = cvnHost::NamedMutex::OpenOrCreate(name);
     // A holder that ended leaves the mutex abandoned, which counts as free.
     if (instance != nullptr && instance->Lock(0) == cvnHost::LockResult::Timeout) {
-        // The running shell's windows are its splash and screens, on top already.
-        qDebug() << "cvnShell runs already";
+        instance.reset();
+        // The running shell's hidden window hears the request and raises its screens.
+        const cvnHost::WindowHandle running = cvnHost::FindWindow(cvnShellWindowMessages::kWaitScreenWindowClass);
+        if (running == 0)
+            qDebug() << "cvnShell runs already; its window is not found";
+        else if (!cvnHost::SetForegroundWindow(running))
+            qDebug() << "cvnShell runs already; its window does not come to the front, error" << cvnHost::LastError();
+        else
+            qDebug() << "cvnShell runs already";
         return 0;
     }
     const int result = body();

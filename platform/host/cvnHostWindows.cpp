@@ -979,6 +979,16 @@ bool PostMessage(WindowHandle window, uint32_t message, WParam wParam, LParam lP
     return all;
 }
 
+bool SetForegroundWindow(WindowHandle window)
+{
+    // One window comes to the front, never all of them.
+    if (window == kBroadcastWindow) {
+        SetLastError(kErrorInvalidWindowHandle);
+        return false;
+    }
+    return PostOne(window, kActivateMessage, kActivateActive, 0);
+}
+
 bool SendKeyMessage(uint32_t message, uint32_t virtualKey, bool repeat)
 {
     const bool down = message == kKeyDownMessage || message == kSysKeyDownMessage;

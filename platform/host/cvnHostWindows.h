@@ -145,6 +145,18 @@ LResult SendMessage(WindowHandle window, uint32_t message, WParam wParam, LParam
 // (kErrorMessageSyncOnly); a broadcast is still posted to every other window.
 bool PostMessage(WindowHandle window, uint32_t message, WParam wParam, LParam lParam);
 
+// Bringing another program's window to the front. The host keeps no stacking of its own, so
+// the window's owner does it: SetForegroundWindow posts kActivateMessage with wParam
+// kActivateActive to the window, and its procedure raises its program's shown windows and
+// activates the top one. MessageSenderProcessId names the caller; a request whose sender the
+// system cannot name is to be ignored.
+constexpr uint32_t kActivateMessage = 0x0006;
+constexpr WParam kActivateActive = 1;
+// Returns once the request is queued for the window's owner. False and the last error:
+// kErrorInvalidWindowHandle for 0, the broadcast handle or a window that does not exist,
+// kErrorNotEnoughQuota when the window's queue is full.
+bool SetForegroundWindow(WindowHandle window);
+
 // The key source: delivers one key message (one of the four above) for the virtual key to the
 // application's window and waits for it to be handled, as the keyboard driver does; repeat
 // marks a key-down sent while the key is held. A window of the calling thread is called

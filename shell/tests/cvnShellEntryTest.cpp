@@ -11,6 +11,7 @@
 #include "testing/cvnCTestShellClock.h"
 #include "testing/cvnHostChildProcess.h"
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
@@ -65,6 +66,18 @@ private:
     std::unique_ptr<cvnHost::Window> m_window;
     std::unique_ptr<QSocketNotifier> m_notifier;
 };
+
+// What earlier cases posted to the shell's window is handled before this returns: a message
+// sent from another thread after them is answered in the same dispatch or a later one.
+void HandleEarlierPosts()
+{
+    std::atomic<bool> answered = false;
+    std::thread probe([&] {
+        answered = cvnHost::SendMessageTimeout(App().WaitScreenWindow(), 0x0400, 0, 0, 5000, nullptr);
+    });
+    EXPECT_TRUE(Until([&] { return answered.load(); }));
+    probe.join();
+}
 
 void CloseEveryWaitScreen()
 {
@@ -282,6 +295,58 @@ TEST(ShellEntry, AStartWhileAnotherInstanceRunsEndsWithZeroWithoutRunningItsMain
     EXPECT_EQ(innerRuns, 0);
     // The holder let go: the next start runs.
     EXPECT_EQ(cvnShellRunSingleInstance([] { return 4; }), 4);
+}
+
+TEST(ShellEntry, ASecondStartBringsTheRunningShellsScreensToTheFrontWithThePopupOnTop)
+{
+    // Counts the raises a window gets.
+    struct Raises : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::ZOrderChange;
+            return false;
+        }
+    };
+    HandleEarlierPosts();
+    QWidget screen;
+    screen.setObjectName("screen");
+    screen.show();
+    QWidget popup;
+    popup.setObjectName("popup");
+    popup.show();
+    // A window of its own but never shown, as main's hidden widget.
+    QWidget hidden;
+    hidden.setObjectName("hidden");
+    hidden.winId();
+    Raises screenRaises;
+    Raises popupRaises;
+    Raises hiddenRaises;
+    screen.installEventFilter(&screenRaises);
+    popup.installEventFilter(&popupRaises);
+    hidden.installEventFilter(&hiddenRaises);
+    // The pop-up is no longer in front: the screen has the focus.
+    screen.activateWindow();
+    ASSERT_TRUE(Until([&] { return QApplication::activeWindow() == &screen; }));
+
+    // A request whose sender the system does not name is not heard (raises are counted at once).
+    EXPECT_EQ(App().HandleWindowMessage(cvnHost::kActivateMessage, cvnHost::kActivateActive, 0, FreshTime()), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screenRaises.count + popupRaises.count, 0);
+    EXPECT_EQ(QApplication::activeWindow(), &screen);
+
+    int inner = -1;
+    const int outer = cvnShellRunSingleInstance([&] {
+        std::thread second([&] { inner = cvnShellRunSingleInstance([] { return 5; }); });
+        second.join();
+        return 3;
+    });
+    EXPECT_EQ(outer, 3);
+    EXPECT_EQ(inner, 0);
+    ASSERT_TRUE(Until([&] { return QApplication::activeWindow() == &popup; }));
+    EXPECT_GE(screenRaises.count, 1);
+    EXPECT_GE(popupRaises.count, 1);
+    EXPECT_EQ(hiddenRaises.count, 0);
 }
 
 TEST(ShellEntry, ASecondShellProgramExitsWithZeroAndLeavesTheFirstRunning)

@@ -157,6 +157,43 @@ TEST_F(HostWindows, CopyDataArrivesIntact)
     EXPECT_EQ(LastError(), kErrorMessageSyncOnly);
 }
 
+TEST_F(HostWindows, AForegroundRequestReachesTheWindowsOwnerAndNamesTheCaller)
+{
+    const std::u16string name = Class("Front");
+    auto peer = StartPeerWindow(ToUtf8(name), "front.log");
+    const WindowHandle window = AwaitWindow(name);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(SetForegroundWindow(window));
+    EXPECT_TRUE(LogHas("front.log", std::to_string(kActivateMessage) + " " + std::to_string(kActivateActive) + " 0"));
+
+    // The owner learns from the system who asked, whatever thread of ours it was.
+    uint32_t sender = 0;
+    int requests = 0;
+    auto own = Window::Create(Class("FrontLocal"), [&](WindowHandle, uint32_t message, WParam wParam, LParam) {
+        if (message == kActivateMessage && wParam == kActivateActive) {
+            ++requests;
+            sender = MessageSenderProcessId();
+        }
+        return LResult{0};
+    });
+    ASSERT_NE(own, nullptr);
+    bool posted = false;
+    std::thread caller([&] { posted = SetForegroundWindow(own->Handle()); });
+    caller.join();
+    EXPECT_TRUE(posted);
+    EXPECT_TRUE(PumpUntil(*own, [&] { return requests == 1; }));
+    EXPECT_EQ(sender, static_cast<uint32_t>(::getpid()));
+
+    // No window, every window, a window that went.
+    ASSERT_TRUE(SendMessageTimeout(window, RegisterWindowMessage(u"cvnHostPeerQuit"), 0, 0, 10000, nullptr));
+    EXPECT_EQ(peer->Wait(), 0);
+    for (const WindowHandle missing : {WindowHandle{0}, kBroadcastWindow, window}) {
+        SetLastError(kErrorSuccess);
+        EXPECT_FALSE(SetForegroundWindow(missing)) << missing;
+        EXPECT_EQ(LastError(), kErrorInvalidWindowHandle) << missing;
+    }
+}
+
 TEST_F(HostWindows, SendToAWindowThatNeverAnswersTimesOut)
 {
     const std::u16string name = Class("Hung");
