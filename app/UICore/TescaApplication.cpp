@@ -1,6 +1,7 @@
 #include "TescaApplication.h"
 
 #include "ApplicationLinks.h"
+#include "TescaMainFrame.h"
 #include "NativeKeys.h"
 #include "TescaWindowMessages.h"
 #include "cvnHost.h"
@@ -14,6 +15,17 @@
 namespace {
 
 ITescaKeyHandler* g_keyHandler = nullptr;
+
+// The one-touch flow takes the camera and home keys when one exists below the main frame; no
+// factory makes its type in this program, so the keys have no further effect.
+void InvokeOneTouch(const char* method)
+{
+    TescaMainFrame* frame = TescaMainFrame::Existing();
+    if (frame == nullptr)
+        return;
+    if (UIFlowMngr* flow = frame->findChild<UIFlowMngr*>(QStringLiteral("MainOneTouchFlow")))
+        QMetaObject::invokeMethod(flow, method);
+}
 
 bool IsKeyDown(uint32_t message)
 {
@@ -122,9 +134,9 @@ bool TescaApplication::NativeMessageFilter(const NativeMessage& native, cvnHost:
                 shell->OnPowerButton(true, true);
             return true;
         }
-        // The one-touch flow that would take the camera and home keys is never registered.
         if (is(messages.touchKeyF3)) {
             qDebug() << "uiF3BtnPressedMsg received";
+            InvokeOneTouch("DoCameraButton");
             return true;
         }
         if (is(messages.touchKeyF4)) {
@@ -133,6 +145,7 @@ bool TescaApplication::NativeMessageFilter(const NativeMessage& native, cvnHost:
         }
         if (is(messages.touchKeyApp4)) {
             qDebug() << "uiAppBtnPressedMsg received";
+            InvokeOneTouch("DoHomeButton");
             return true;
         }
     }

@@ -2,11 +2,15 @@
 // and the filter of the native messages of its window.
 #include "TescaApplication.h"
 
+#include "TescaMainFrame.h"
 #include "TescaWindowMessages.h"
 #include "cvnApplicationFixture.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -96,6 +100,46 @@ TEST_F(ApplicationTest, EachMessageIsHandledAsTheHardwareButtonSwitchSays)
     }
 }
 
+// Stands in for the one-touch flow, which this program never makes.
+class OneTouchStandIn : public UIFlowMngr {
+    Q_OBJECT
+public:
+    using UIFlowMngr::UIFlowMngr;
+    void Start() override {}
+    QStringList calls;
+public slots:
+    void DoCameraButton() { calls << "camera"; }
+    void DoHomeButton() { calls << "home"; }
+};
+
+TEST_F(ApplicationTest, TheCameraAndHomeKeysGoToAOneTouchFlowBelowTheMainFrame)
+{
+    MakeApplication();
+    const TescaWindowMessages& m = WindowMessages();
+    cvnHost::LResult result = 0;
+    // No frame and no flow: the keys are still taken.
+    EXPECT_TRUE(app_->NativeMessageFilter(Message(m.touchKeyF3), &result));
+    EXPECT_TRUE(app_->NativeMessageFilter(Message(m.touchKeyApp4), &result));
+
+    std::unique_ptr<TescaMainFrame> frame(TescaMainFrame::Instance());
+    auto* holder = new QWidget(frame.get());  // among the frame's descendants, not only its children
+    auto* flow = new OneTouchStandIn(holder);
+    flow->setObjectName(QStringLiteral("MainOneTouchFlow"));
+    auto* other = new OneTouchStandIn(frame.get());
+    other->setObjectName(QStringLiteral("MainMenuFlow"));
+
+    EXPECT_TRUE(app_->NativeMessageFilter(Message(m.touchKeyF3), &result));
+    EXPECT_TRUE(app_->NativeMessageFilter(Message(m.touchKeyApp4), &result));
+    EXPECT_TRUE(app_->NativeMessageFilter(Message(m.touchKeyF4), &result));
+    EXPECT_EQ(flow->calls, QStringList({"camera", "home"}));
+    EXPECT_TRUE(other->calls.isEmpty());
+
+    app_->EnableHwButtons(false);  // switched off, the keys reach Qt untouched
+    EXPECT_FALSE(app_->NativeMessageFilter(Message(m.touchKeyF3), &result));
+    EXPECT_FALSE(app_->NativeMessageFilter(Message(m.touchKeyApp4), &result));
+    EXPECT_EQ(flow->calls, QStringList({"camera", "home"}));
+}
+
 TEST_F(ApplicationTest, TheRegisteredPowerButtonNamesMeanNothingOnThisModel)
 {
     MakeApplication();
@@ -137,3 +181,5 @@ TEST_F(ApplicationTest, MessagesPostedToTheWindowReachTheFilterOnTheInterfaceThr
 }
 
 }  // namespace
+
+#include "TescaApplicationTest.moc"

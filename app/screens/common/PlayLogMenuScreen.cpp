@@ -60,12 +60,15 @@ void PlayLogMenuScreen::OnLayoutLoaded()
         SetWidgetShown(this, QLatin1String(name), autoPlayOffered);
 
     const bool playing = m_settings->IsLogPlaying();
-    if (FillList(playing) > 0 && playing) {
+    const int rows = FillList(playing);
+    if (rows > 0 && playing) {
         SetWidgetShown(this, QStringLiteral("btnPlay"), false);
         ShowPlayControls(true);
     } else {
         ShowPlayControls(false);
-        UpdatePlayButton();
+        // Without files the stored name is no file to play.
+        if (rows > 0)
+            UpdatePlayButton();
     }
 }
 

@@ -17,6 +17,7 @@
 #include "MapRouteLinks.h"
 #include "MapServiceLinks.h"
 #include "NearestObjectsListScreen.h"
+#include "OneTouchLaunchers.h"
 #include "OpenPopups.h"
 #include "ProductConfig.h"
 #include "RegularMapScreen.h"
@@ -58,9 +59,6 @@ std::unique_ptr<Provider> Make(const std::function<std::unique_ptr<Provider>()>&
 {
     return maker ? maker() : std::make_unique<Provider>();
 }
-
-// The one-touch menu flow: its type is not registered in this system, so there is none.
-UIFlowMngr* OneTouchMenuFlow() { return nullptr; }
 
 // An open brightness pop-up anywhere under the layout host.
 bool IsBrightnessPopupOpen()
@@ -460,7 +458,8 @@ void MapFlowMngr::LockScreen()
 
 void MapFlowMngr::OnOneTouch()
 {
-    UIFlowMngr* oneTouch = OneTouchMenuFlow();
+    // No factory makes the one-touch flow in this program: then the map stays.
+    UIFlowMngr* oneTouch = OneTouchShowMenu();
     if (oneTouch == nullptr)
         return;
     ConnectBackEvent(this, oneTouch, 0);
@@ -474,8 +473,7 @@ void MapFlowMngr::OnOneTouch()
 
 void MapFlowMngr::OnOneTouchBackEvent()
 {
-    if (UIFlowMngr* oneTouch = OneTouchMenuFlow())
-        disconnect(oneTouch, nullptr, this, nullptr);
+    OneTouchDisconnect(this);
 }
 
 // ---- Taps and keys ----

@@ -244,6 +244,8 @@ TEST_F(HiddenLogScreensTest, PlayScreenShowsRowsButtonsAndLabelsByTheStoredState
          "btnPlay lblNoPlaying", "Select File:", "SDMMC\\b.bin"},
         {"no files", {}, "SDMMC\\b.bin", true, 0, 0, "(none)", "lblNoPlaying chkAutoPlay lblAuto lblPlay", "No Files",
          "SDMMC\\b.bin"},
+        {"no files, b last played", {}, "SDMMC\\b.bin", false, 0, 0, "(none)", "lblNoPlaying chkAutoPlay lblAuto lblPlay",
+         "No Files", "SDMMC\\b.bin"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -65,6 +65,7 @@ public:
 public slots:
     void CloseAll() { Note("CloseAll"); }
     void ShowMainScreen() { Note("ShowMainScreen"); }
+    void ShowOneTouch() { Note("ShowOneTouch"); }
 
 private:
     void Note(const char* what) { g_calls.push_back(objectName().toStdString() + " " + what); }
@@ -338,6 +339,29 @@ TEST_F(MapFlowTest, OtherFlowsThatDoNotExistLeaveTheMapShown)
         EXPECT_EQ(Shown(), std::vector<std::string>{"MapRegularScreen"}) << slot;
         EXPECT_TRUE(map_->isVisible()) << slot;
     }
+}
+
+TEST_F(MapFlowTest, AOneTouchMenuOpensInPlaceOfTheMapAndItsBackReturnsOnce)
+{
+    RegisterFlowFactory(QStringLiteral("OneTouchFlow"), [] { return new RecordingFlow; });
+    Invoke("1OnMap()");
+    ASSERT_TRUE(Invoke("1OnOneTouch()"));
+    UIFlowMngr* oneTouch = FindFlow(QString(), QStringLiteral("MainOneTouchFlow"));
+    ASSERT_NE(oneTouch, nullptr);
+    EXPECT_EQ(g_calls, std::vector<std::string>{"MainOneTouchFlow ShowOneTouch"});  // made, not started
+    EXPECT_TRUE(oneTouch->isVisible());
+    EXPECT_FALSE(map_->isVisible());
+
+    oneTouch->SendBackEvent();
+    Settle();
+    EXPECT_TRUE(map_->isVisible());
+    EXPECT_EQ(Shown(), std::vector<std::string>{"MapRegularScreen"});
+    // The way back was undone with it: a later back of the one-touch flow leaves the map alone.
+    map_->hide();
+    oneTouch->SendBackEvent();
+    Settle();
+    EXPECT_FALSE(map_->isVisible());
+    RegisterFlowFactory(QStringLiteral("OneTouchFlow"), nullptr);
 }
 
 TEST_F(MapFlowTest, TheDashboardComesBackToTheRegularScreenAndIsClosed)
