@@ -1,9 +1,9 @@
 #include "TescaApplication.h"
 
 #include "ApplicationLinks.h"
-#include "TescaMainFrame.h"
 #include "NativeKeys.h"
 #include "TescaWindowMessages.h"
+#include "UIFlowMngr.h"
 #include "cvnHost.h"
 #include "cvnWatchDog.h"
 
@@ -16,14 +16,11 @@ namespace {
 
 ITescaKeyHandler* g_keyHandler = nullptr;
 
-// The one-touch flow takes the camera and home keys when one exists below the main frame; no
+// The one-touch flow takes the camera and home keys when one exists below the root frame; no
 // factory makes its type in this program, so the keys have no further effect.
 void InvokeOneTouch(const char* method)
 {
-    TescaMainFrame* frame = TescaMainFrame::Existing();
-    if (frame == nullptr)
-        return;
-    if (UIFlowMngr* flow = frame->findChild<UIFlowMngr*>(QStringLiteral("MainOneTouchFlow")))
+    if (UIFlowMngr* flow = FindFlow(QStringLiteral("OneTouchFlow"), QStringLiteral("MainOneTouchFlow")))
         QMetaObject::invokeMethod(flow, method);
 }
 

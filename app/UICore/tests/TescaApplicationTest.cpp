@@ -122,6 +122,7 @@ TEST_F(ApplicationTest, TheCameraAndHomeKeysGoToAOneTouchFlowBelowTheMainFrame)
     EXPECT_TRUE(app_->NativeMessageFilter(Message(m.touchKeyApp4), &result));
 
     std::unique_ptr<TescaMainFrame> frame(TescaMainFrame::Instance());
+    SetRootFrame(frame.get());
     auto* holder = new QWidget(frame.get());  // among the frame's descendants, not only its children
     auto* flow = new OneTouchStandIn(holder);
     flow->setObjectName(QStringLiteral("MainOneTouchFlow"));
@@ -138,6 +139,7 @@ TEST_F(ApplicationTest, TheCameraAndHomeKeysGoToAOneTouchFlowBelowTheMainFrame)
     EXPECT_FALSE(app_->NativeMessageFilter(Message(m.touchKeyF3), &result));
     EXPECT_FALSE(app_->NativeMessageFilter(Message(m.touchKeyApp4), &result));
     EXPECT_EQ(flow->calls, QStringList({"camera", "home"}));
+    SetRootFrame(nullptr);
 }
 
 TEST_F(ApplicationTest, TheRegisteredPowerButtonNamesMeanNothingOnThisModel)

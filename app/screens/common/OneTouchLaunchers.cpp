@@ -1,6 +1,5 @@
 #include "OneTouchLaunchers.h"
 
-#include "TescaMainFrame.h"
 #include "UIFlowMngr.h"
 #include "UiHelpers.h"
 
@@ -12,10 +11,8 @@ namespace {
 const QString kFlowType = QStringLiteral("OneTouchFlow");
 const QString kFlowInstance = QStringLiteral("MainOneTouchFlow");
 
-UIFlowMngr* FindOneTouchFlow()
-{
-    return TescaMainFrame::Instance()->findChild<UIFlowMngr*>(kFlowInstance, Qt::FindDirectChildrenOnly);
-}
+// Where GetOrCreateFlow makes it: below the root frame.
+UIFlowMngr* FindOneTouchFlow() { return FindFlow(kFlowType, kFlowInstance); }
 
 UIFlowMngr* GetOrCreateOneTouchFlow() { return GetOrCreateFlow(kFlowType, kFlowInstance, false); }
 

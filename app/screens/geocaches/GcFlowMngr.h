@@ -252,9 +252,8 @@ private:
     // The first log of the current geocache's 20 newest into log (null without one); the list
     // returned holds the logs that are not the record's own.
     Geocaches::CGeocacheLogListPtr LatestLog(Geocaches::CGeocacheLogPtr& log) const;
-    // The field-note screen (model kind 3) or the plain text input, named "editFieldNoteScreen".
-    // The field-note screen (with its phrases) or the plain text input, named for the phrase
-    // handler.
+    // The field-note screen (with its phrases) or the plain text input, named
+    // "editFieldNoteScreen" for the phrase handler.
     TescaBaseScreen* MakeNoteInputScreen(bool fieldNote);
     void UpdateStatusScreens();
     // Creation (GcFlowCreation.cpp): the file onto the current geocache's latest log, saved.
