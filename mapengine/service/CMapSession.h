@@ -119,8 +119,9 @@ void* EngGetHookB();
 // The font hook's answer for the node's value; null without hook or node.
 void* EngCallFontHook(const EngFontNode* node, uintptr_t argument);
 
-// The engine-wide drawing parameters: one record, copied whole. The four values are kept as
-// magnitudes; the second and the fourth keep the value they replaced.
+// The engine-wide drawing parameters: one record, copied whole, which the marine chart handlers
+// read as their depth settings. The four values are kept as magnitudes; the second and the
+// fourth keep the value they replaced.
 struct EngDrawParams {
     int32_t modeTwo = 0;
     int32_t modeZero = 0;

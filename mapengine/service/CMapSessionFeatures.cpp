@@ -7,6 +7,7 @@
 #include "CMapContext.h"
 #include "CAttrFilterTable.h"
 #include "CMapSession.h"
+#include "CMarineTypeMap.h"
 #include "CTextRecord.h"
 #include "EngMemory.h"
 #include "SessionPlane.h"
@@ -14,7 +15,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
-#include <mutex>
 
 namespace {
 
@@ -62,9 +62,52 @@ bool HasName(CTextRecord* text)
 
 namespace {
 
-// Sessions on several threads may set the parameters while another reads them.
-std::mutex g_drawParamsLock;
-EngDrawParams g_drawParams;
+// The drawing parameters are the marine chart handlers' depth settings under the map service's
+// names: one engine-wide record, so soundings, contours and depth areas are drawn by what the
+// renderer set. Its locked store is the marine settings'.
+MarineDepthSettings ToMarineSettings(const EngDrawParams& record)
+{
+    MarineDepthSettings settings;
+    settings.value0 = record.modeTwo;
+    settings.value1 = record.modeZero;
+    settings.depth0 = record.first;
+    settings.value2 = record.switchOn;
+    settings.depth1 = record.second;
+    settings.depth2 = record.third;
+    settings.depth3 = record.fourth;
+    settings.depth4 = record.keptSecond;
+    settings.depth5 = record.keptFourth;
+    settings.value4 = record.reserved;
+    settings.showDepthSpots = record.flags[0];
+    settings.value5 = record.flags[1];
+    settings.showAnnotations = record.flags[2];
+    settings.showLightSectors = record.flags[3];
+    settings.useContourTest2 = record.flags[4];
+    settings.useAreaClass2 = record.flags[5];
+    return settings;
+}
+
+EngDrawParams FromMarineSettings(const MarineDepthSettings& settings)
+{
+    EngDrawParams record;
+    record.modeTwo = settings.value0;
+    record.modeZero = settings.value1;
+    record.first = settings.depth0;
+    record.switchOn = settings.value2;
+    record.second = settings.depth1;
+    record.third = settings.depth2;
+    record.fourth = settings.depth3;
+    record.keptSecond = settings.depth4;
+    record.keptFourth = settings.depth5;
+    record.reserved = static_cast<uint16_t>(settings.value4);
+    record.flags[0] = settings.showDepthSpots;
+    record.flags[1] = settings.value5;
+    record.flags[2] = settings.showAnnotations;
+    record.flags[3] = settings.showLightSectors;
+    record.flags[4] = settings.useContourTest2;
+    record.flags[5] = settings.useAreaClass2;
+    return record;
+}
 
 }  // namespace
 
@@ -84,17 +127,9 @@ void DrawParamSetFourth(EngDrawParams& record, double value)
     record.fourth = std::fabs(value);
 }
 
-EngDrawParams EngGetDrawParams()
-{
-    std::lock_guard<std::mutex> hold(g_drawParamsLock);
-    return g_drawParams;
-}
+EngDrawParams EngGetDrawParams() { return FromMarineSettings(MarineGetDepthSettings()); }
 
-void CMapSession::SetDrawParams(const EngDrawParams& record)
-{
-    std::lock_guard<std::mutex> hold(g_drawParamsLock);
-    g_drawParams = record;
-}
+void CMapSession::SetDrawParams(const EngDrawParams& record) { MarineSetDepthSettings(ToMarineSettings(record)); }
 
 void* EngSetHookA(void* value) { return g_hookA.exchange(value); }
 

@@ -5,6 +5,8 @@
 #include "CScaleTable.h"
 #include "EnginePoolTest.h"
 #include "EngineDoubles.h"
+#include "CMarineDepthServices.h"
+#include "CMarineTypeMap.h"
 #include "EngSettings.h"
 #include "MapDrawInterface.h"
 #include "RecordsMapView.h"
@@ -81,11 +83,12 @@ protected:
     }
 
     // A facade at (47 N, 8 E) on a 240 x 320 bitmap with its memory handed over.
-    MapDrawInterface& Create(int32_t zoom = 10, EngineRect screen = {0, 0, 240, 320}, ILayerItems* items = nullptr)
+    MapDrawInterface& Create(int32_t zoom = 10, EngineRect screen = {0, 0, 240, 320}, ILayerItems* items = nullptr,
+                             uint32_t drawOptions = 0x030201u)
     {
         const PositionRecord position{47.0, 8.0, 0, 0x1234};
         facade_ = std::make_unique<MapDrawInterface>(0, screen, screen, nullptr, nullptr, &position, zoom, 0,
-                                                     0x030201u, 1.0, 1.0, 0.5,
+                                                     drawOptions, 1.0, 1.0, 0.5,
                                                      MapDrawParts{opener_.get(), &services_, items != nullptr ? items : &layerItems_});
         EXPECT_TRUE(facade_->HasEngine());
         int32_t needed = 0;
@@ -153,6 +156,74 @@ TEST_F(MapServiceViewTest, CreatedOnTheSessionItDividesTheMemoryAndCentresTheVie
     EXPECT_NEAR(centre.y, 160, 1);
     // North is up: a point north of the centre lies above it.
     EXPECT_LT(ToScreen(8.0, 47.0 + 50 * DegreesPerPixel()).y, centre.y - 40);
+}
+
+// The facade's drawing parameters are what the marine chart handlers draw by: soundings,
+// annotations and light sectors by the three option bytes, contours through the renderer's
+// filter, depth areas by its limits (20 m and 10 m).
+TEST_F(MapServiceViewTest, TheDrawingParametersReachTheMarineChartHandlers)
+{
+    MarineSetDepthServices(nullptr);
+    CMarineDepthServices::Install();
+    const auto big = [](std::initializer_list<int32_t> decimetres) {
+        std::vector<uint8_t> bytes;
+        for (const int32_t d : decimetres) {
+            const auto u = static_cast<uint32_t>(d);
+            bytes.insert(bytes.end(), {static_cast<uint8_t>(u >> 24), static_cast<uint8_t>(u >> 16),
+                                       static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u)});
+        }
+        return bytes;
+    };
+    const auto record = [](uint8_t kind, const std::vector<uint8_t>& bytes) {
+        MarineRecord r;
+        r.kind = kind;
+        r.payload = bytes.data();
+        r.length = static_cast<uint32_t>(bytes.size());
+        return r;
+    };
+    const std::vector<uint8_t> sounding = {0x40, 0x07};   // 7 m
+    const std::vector<uint8_t> contour = big({150});
+    struct Area {
+        int32_t shallow, deep;
+        int32_t drawn;
+        int16_t areaClass;
+    };
+    const Area areas[] = {{50, 80, 1, 1}, {120, 180, 1, 2}, {250, 300, 0, 0}};
+    struct Case {
+        const char* what;
+        uint32_t options;
+        int sounding;
+        int32_t annotations, lightSectors;
+    };
+    const Case cases[] = {
+        {"no option byte", 0x000000u, 0, 0, 0},
+        {"every option byte", 0x010101u, 1, 1, 1},
+        {"the soundings' byte", 0x000001u, 1, 0, 0},
+        {"the light sectors' byte", 0x010000u, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        Create(10, {0, 0, 240, 320}, nullptr, c.options);
+        CDepthSpotHandler spot;
+        EXPECT_EQ(spot.Decode(record(11, sounding)), c.sounding) << c.what;
+        const MarineDepthSettings settings = MarineGetDepthSettings();
+        EXPECT_EQ(settings.showAnnotations, c.annotations) << c.what;
+        EXPECT_EQ(settings.showLightSectors, c.lightSectors) << c.what;
+
+        CDepthLineHandler line;
+        ASSERT_EQ(line.Decode(record(13, contour)), 1) << c.what;
+        EXPECT_EQ(line.drawn, 1) << c.what;
+        for (const Area& a : areas) {
+            CDepthAreaHandler area;
+            const std::vector<uint8_t> bytes = big({a.shallow, a.deep});
+            ASSERT_EQ(area.Decode(record(12, bytes)), 1) << c.what;
+            EXPECT_EQ(area.drawn, a.drawn) << c.what << " " << a.shallow;
+            if (a.drawn != 0) {
+                EXPECT_EQ(area.areaClass, a.areaClass) << c.what << " " << a.shallow;
+            }
+        }
+    }
+    MarineSetDepthServices(nullptr);
+    MarineSetDepthSettings(MarineDepthSettings{});
 }
 
 TEST_F(MapServiceViewTest, ZoomLevelsAndScalesReachTheSession)
