@@ -170,8 +170,11 @@ void ImportFlowMngr::OnMbImportFile(int answer)
         FocusList();
         return;
     }
-    if (m_progress == nullptr)
+    if (m_progress == nullptr) {
         m_progress = new ProgressScreen(this, this);
+        // The import runs on under it: Escape must not take its progress away.
+        m_progress->m_bCloseOnEscape = false;
+    }
     m_progress->SetText(tr("Importing..."));
     m_progress->OnProgressChange(0);
     m_progress->show();

@@ -532,6 +532,8 @@ QObject* UgdsManager::MakeProgressScreen(QWidget* parent, const QString& text)
         return nullptr;
     connect(this, SIGNAL(ProgressStateNotify(int,QString)), screen, SLOT(OnProgressChange(int)));
     if (auto* progress = qobject_cast<ProgressScreen*>(screen)) {
+        // The indexing runs on under it: Escape must not take its progress away.
+        progress->m_bCloseOnEscape = false;
         progress->SetText(text);
         progress->show();
     } else {

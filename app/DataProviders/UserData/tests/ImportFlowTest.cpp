@@ -445,6 +445,33 @@ TEST_F(ImportFlowTest, ProgressStepsOneValueAtATimeAndEndsWithTheLongPause)
     }
 }
 
+// The import runs on under its progress: Escape on it while it shows leaves it up.
+TEST_F(ImportFlowTest, EscapeLeavesTheImportProgressUp)
+{
+    StartStore();
+    ASSERT_TRUE(Open(1));
+    int escapes = 0;
+    bool stayedUp = true;
+    clock_.bar = [&] {
+        ProgressScreen* progress = flow_ != nullptr ? flow_->Progress() : nullptr;
+        if (progress == nullptr)
+            return -1;
+        if (escapes < 2 && !progress->isHidden()) {
+            QTest::keyPress(progress, Qt::Key_Escape);
+            QTest::keyRelease(progress, Qt::Key_Escape);
+            ++escapes;
+            stayedUp = stayedUp && !progress->isHidden();
+        }
+        return progress->Progress();
+    };
+    for (const char* step : {"open:in", "pick:mixed.gpx", "answer:4"})
+        Run(step);
+    EXPECT_EQ(escapes, 2);
+    EXPECT_TRUE(stayedUp);
+    RunEvents();
+    EXPECT_NE(flow_->Progress(), nullptr) << "the progress went with a close";
+}
+
 TEST_F(ImportFlowTest, ClosingFromEitherScreenEndsTheFlowAndShowsTheCaller)
 {
     StartStore();

@@ -10,8 +10,12 @@
 #include "UgdsTrackFormat.h"
 #include "cvnHostDevice.h"
 
+#include "ProgressScreen.h"
+
+#include <QApplication>
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -416,6 +420,33 @@ TEST_F(ManagerTest, CardEventsAnnounceEveryPointKind)
     ASSERT_GE(progress.count(), 2);
     EXPECT_EQ(progress.first()[0].toInt(), 0);
     EXPECT_EQ(progress.last()[0].toInt(), 100);
+}
+
+// The indexing runs on under its progress pop-up: Escape on it while it shows leaves it up.
+TEST_F(ManagerTest, EscapeLeavesTheIndexingProgressUp)
+{
+    UgdsManagerServices services = Services();
+    services.makeProgressScreen = nullptr;   // the program's own pop-up
+    manager_ = std::make_unique<UgdsManager>(services);
+    UgdsManager& manager = *manager_;
+    ASSERT_TRUE(manager.Init(nullptr));
+    int escapes = 0;
+    bool stayedUp = true;
+    QObject::connect(&manager, &UgdsManager::ProgressStateNotify, &manager, [&](int, const QString&) {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<ProgressScreen*>(widget);
+            if (progress == nullptr || progress->isHidden())
+                continue;
+            QTest::keyPress(progress, Qt::Key_Escape);
+            QTest::keyRelease(progress, Qt::Key_Escape);
+            ++escapes;
+            stayedUp = stayedUp && !progress->isHidden();
+        }
+    });
+    // The card's indexing reports 0 and 100 with the pop-up up.
+    manager.OnSdCardInsert(QStringLiteral("\\SDMMC\\"));
+    EXPECT_EQ(escapes, 2);
+    EXPECT_TRUE(stayedUp);
 }
 
 TEST_F(ManagerTest, TrackRecordingNeedsStartedAndNotPaused)
