@@ -55,8 +55,8 @@ public:
     virtual void Clear() = 0;
 };
 
-// The map view's own picker. The engine's map data hold no brand numbers and no layer names
-// of picked features: those come out 0 and empty.
+// The map view's own picker. The engine's map data hold no brand numbers of picked features:
+// those come out 0.
 class MapServiceFeaturePicker final : public FeaturePicker {
 public:
     explicit MapServiceFeaturePicker(CPicker& picker) : m_picker(picker) {}

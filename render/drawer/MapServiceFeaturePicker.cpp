@@ -38,6 +38,8 @@ bool MapServiceFeaturePicker::GetAt(int32_t index, PickCandidate* out)
     out->nameFlags = record->GetNameFlags();
     const char* name = record->GetFullName();
     out->description = name != nullptr && name[0] != 0 ? name : record->GetName();
+    // The name of the feature's layer class; the quick information shows it with the feature.
+    out->layerName = record->GetLayerName();
     if (CFeatureReader* reader = record->GetGeometryReader()) {
         CGeoBox box{};
         reader->GetExtent(&box);

@@ -108,6 +108,8 @@ public:
     // Open, and the place index table ends its places with a terminator record.
     bool HasPlaceTerminator() const;
     CDbSearchCursor* Table() const { return m_table; }
+    // The street layer's name-part set (its prefix, suffix and type lists); null without one.
+    CNamePartSet* NameParts() const { return m_nameParts; }
     // The end number E of the street table: records run from 1 to E.
     int32_t EndRecord() const;
 

@@ -255,8 +255,21 @@ int CMapCrossStreets::CompareN(const char* a, const char* b, size_t n)
 
 const std::vector<CrossStreetPrefixWord>& CMapCrossStreets::PrefixWords(size_t* splitIndex)
 {
-    // The street layer's prefix word lists are not read yet: no prefix indexes.
+    // The street layer's prefix list, read afresh (the configuration may parse it again): its
+    // main words, then the alternatives, each with the main word it stands for; the
+    // alternatives start at the split index.
+    const CNamePartSet* parts = m_searcher != nullptr ? m_searcher->NameParts() : nullptr;
+    m_prefixes.clear();
+    size_t split = 0;
+    if (parts != nullptr) {
+        const CNameWordList& list = parts->List(CNamePartSet::kPrefixes);
+        for (uint16_t w = 0; w < list.Count(); ++w) {
+            const char* word = list.Word(w);
+            m_prefixes.push_back(CrossStreetPrefixWord{word != nullptr ? word : "", list.MainIndex(w)});
+        }
+        split = std::min<size_t>(list.MainCount(), m_prefixes.size());
+    }
     if (splitIndex != nullptr)
-        *splitIndex = 0;
-    return m_noPrefixes;
+        *splitIndex = split;
+    return m_prefixes;
 }

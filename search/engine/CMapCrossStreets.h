@@ -59,5 +59,6 @@ private:
     CAddressSearcher* m_searcher;
     IMapDbSession* m_session;
     CMapDbClient m_client;
-    std::vector<CrossStreetPrefixWord> m_noPrefixes;
+    // The searcher's prefix list as last read: words in list order, each with its main word.
+    std::vector<CrossStreetPrefixWord> m_prefixes;
 };

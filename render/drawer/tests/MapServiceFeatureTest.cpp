@@ -10,7 +10,9 @@
 #include "CMapItemList.h"
 #include "CMapItemQueries.h"
 #include "CMapSession.h"
+#include "CPicker.h"
 #include "DualCanvas.h"
+#include "FeaturePicker.h"
 #include "FeatureDrawingFixture.h"
 #include "FeatureFacts.h"
 #include "LayerQueryDoubles.h"
@@ -242,6 +244,57 @@ TEST_F(MapServiceFeature, WalkedPointsWithoutIconDrawNothingAndAreCollectedAsSpo
         EXPECT_TRUE(symbolPainter_->at.empty());
     }
     EXPECT_EQ(MapViewDrawer::CachedIconCount(), icons);
+}
+
+}  // namespace
+
+namespace {
+
+// The map view's own picker gives each picked feature the 8-bit name of its layer class from
+// the map's attribute table (none where the table names none).
+TEST_F(MapServiceFeature, PickedFeaturesCarryTheNameOfTheirLayer)
+{
+    CAttributeTable table;
+    ASSERT_TRUE(table.Allocate(2, 1));
+    table.layerRecords[kPointLayer].name = "Points of interest";
+    table.layerRecords[kLineLayer].name = "Roads";
+    // The map's attribute table for this test only, also when an assertion ends it early.
+    struct Current {
+        CAttributeTable* before = CAttributeTable::Current();
+        explicit Current(CAttributeTable* table) { CAttributeTable::SetCurrent(table); }
+        ~Current() { CAttributeTable::SetCurrent(before); }
+    } current(&table);
+
+    const uint16_t layers[2] = {kPointLayer, kLineLayer};
+    ASSERT_EQ(session_->SetVisibleLayers(layers, 2), 1);
+    CPicker picker(session_);
+    MapServiceFeaturePicker own(picker);
+    const int32_t count = own.PickAt({100, 100}, 100);
+    std::vector<std::string> named[2];
+    for (int32_t i = 0; i < count; ++i) {
+        PickCandidate c;
+        ASSERT_TRUE(own.GetAt(i, &c));
+        ASSERT_NE(c.layerName, nullptr) << i;
+        named[c.category == 13 ? 1 : 0].emplace_back(c.layerName);
+    }
+    ASSERT_FALSE(named[0].empty());
+    ASSERT_FALSE(named[1].empty());
+    for (const std::string& name : named[0])
+        EXPECT_EQ(name, "Points of interest");
+    for (const std::string& name : named[1])
+        EXPECT_EQ(name, "Roads");
+
+    // A layer without a name in the table: none.
+    table.layerRecords[kLineLayer].name = nullptr;
+    ASSERT_EQ(own.PickAt({100, 100}, 100), count);
+    for (int32_t i = 0; i < count; ++i) {
+        PickCandidate c;
+        ASSERT_TRUE(own.GetAt(i, &c));
+        if (c.category == 13) {
+            EXPECT_EQ(c.layerName, nullptr);
+        }
+    }
+    own.Clear();
 }
 
 }  // namespace

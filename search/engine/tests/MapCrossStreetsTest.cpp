@@ -204,6 +204,39 @@ TEST_F(MapCrossStreetsTest, TheCrossingsOfAStreetAreThoseOfTheGrid)
     EXPECT_EQ(texts[0][5], "10001") << "the zip";
 }
 
+// The prefix words are the street layer's prefix list: its main words in sorted order, then
+// its alternatives, each word with the main word it stands for; the alternatives start at the
+// split. A list parsed again is read again; without a searcher there are none.
+TEST_F(MapCrossStreetsTest, PrefixWordsAreTheStreetLayersPrefixList)
+{
+    CMapCrossStreets view(searcher_, &session);
+    const auto words = [&](size_t* split) {
+        std::vector<std::pair<std::string, uint16_t>> out;
+        for (const CrossStreetPrefixWord& w : view.PrefixWords(split))
+            out.emplace_back(w.word, w.value);
+        return out;
+    };
+    size_t split = 99;
+    using Words = std::vector<std::pair<std::string, uint16_t>>;
+    EXPECT_EQ(words(&split), (Words{{"N", 0}, {"NORTH", 1}}));
+    EXPECT_EQ(split, 2u);
+
+    ASSERT_TRUE(SetNameList(group_.nameParts, kCollationNoCase, "2 SOUTH NORTH", "2\tN\t1\tS\t0",
+                            CNamePartSet::kPrefixes, nullptr, nullptr));
+    EXPECT_EQ(words(&split), (Words{{"NORTH", 0}, {"SOUTH", 1}, {"N", 0}, {"S", 1}}));
+    EXPECT_EQ(split, 2u);
+
+    // The crossings are found as before; the prefix words only mark their first parts.
+    std::unique_ptr<CCrossStreetList> list = CCrossStreetList::Create(&view);
+    ASSERT_EQ(list->SearchByStreetIndex(main), 0);
+    EXPECT_EQ(Crossings(*list).size(), 4u);
+
+    CMapCrossStreets bare(nullptr, &session);
+    split = 99;
+    EXPECT_TRUE(bare.PrefixWords(&split).empty());
+    EXPECT_EQ(split, 0u);
+}
+
 TEST_F(MapCrossStreetsTest, MapFaultsFindNothingAndSearcherErrorsPassThrough)
 {
     CMapCrossStreets view(searcher_, &session);
