@@ -189,6 +189,9 @@ void CLentMapSessionSet::Build(CMapListNode* map, const CAttributeTable& data)
     }
     m_defaults.assign(count, 1);
 
+    // The map's layer view, which the states hand on with their switches; the switches take
+    // their defaults only with it.
+    m_mapData.dataSession = context.layerData;
     m_mapData.slots = m_slots.data();
     m_mapData.slotCount = count;
     m_mapData.maps = m_maps.data();

@@ -148,7 +148,11 @@ TEST_F(LentMapSessionSetTest, EachLayerHasASlotAndAnItemTypeInDrawOrder)
         EXPECT_EQ(set.mapData->maps[0].slotCount, 3);
         EXPECT_EQ(set.mapData->maps[1].firstSlot, 3);
         EXPECT_EQ(set.mapData->maps[1].slotCount, 1);
-        // Every slot of a session's state is shown.
+        // The pattern state, over the map's layer view, has its slots switched on from the
+        // defaults, as has every session's.
+        EXPECT_EQ(set.mapData->dataSession, reinterpret_cast<CMapListNode*>(handle_)->Context()->layerData);
+        for (uint16_t l = 0; l < kLayerCount; ++l)
+            EXPECT_TRUE(set.layerState->IsSlotVisible(l)) << kLayers[l].name;
         CMapSession* session = CMapSession::Open(set, {}, "Map", false);
         ASSERT_NE(session, nullptr);
         for (uint16_t l = 0; l < kLayerCount; ++l)
