@@ -17,6 +17,7 @@
 #include "EngSettings.h"
 #include "GeoMetric.h"
 #include "MainLayRecord.h"
+#include "SessionPlane.h"
 
 #include <algorithm>
 #include <limits>
@@ -58,6 +59,15 @@ std::vector<uint32_t> DrawRanks(const CAttributeTable& data, const std::vector<L
     }
     placeRest(0, count);
     return ranks;
+}
+
+// A box of the map data in the session's plane; the fallback where the data gives none, as a
+// box without area would hold every view where it is.
+MapBox PlaneExtent(const MapBox& box, const MapBox& fallback)
+{
+    if (!(box.minX < box.maxX) || !(box.minY < box.maxY))
+        return fallback;
+    return FlipLatitudes(box);
 }
 
 const CAttributeTable* EngineDataOf(const CMapListNode* map)
@@ -179,6 +189,9 @@ void CLentMapSessionSet::Build(CMapListNode* map, const CAttributeTable& data)
     }
     m_defaults.assign(count, 1);
 
+    // The map's layer view, which the states hand on with their switches; the switches take
+    // their defaults only with it.
+    m_mapData.dataSession = context.layerData;
     m_mapData.slots = m_slots.data();
     m_mapData.slotCount = count;
     m_mapData.maps = m_maps.data();
@@ -205,6 +218,9 @@ void CLentMapSessionSet::Build(CMapListNode* map, const CAttributeTable& data)
     m_set.mapData = &m_mapData;
     m_set.layers = data.layerTable;
     m_set.layerCount = count;
+    // A view pans within the maps' box and shows it, or the base map's, whole.
+    m_set.extent = PlaneExtent(data.bounds, m_set.extent);
+    m_set.detailExtent = PlaneExtent(data.secondBounds, m_set.extent);
     m_set.itemData = m_items.get();
     m_set.images = &CRoutingMapServices::Instance().Images();
     m_set.poiTable = BuildPoiTable(*map, count);

@@ -5,7 +5,8 @@
 // draw order; the slots' visibility lists and the item types' two scale ranges are the
 // configuration's layer scale ranges. The set's POI table is the first table of the map's address
 // database that has categories: each category by its field name and code, its places in the
-// layer the POI configuration's category distribution gives it.
+// layer the POI configuration's category distribution gives it. Its extent, the views' pan
+// bound, is the map data's box of all maps; its detailed extent the base map's information box.
 //
 // Made once per lent map, after the loan; the sessions opened on it must go before it, and it
 // goes before the map is given back: it points into the engine's tables, which live as long as

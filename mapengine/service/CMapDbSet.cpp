@@ -8,6 +8,7 @@
 #include "CElevationView.h"
 #include "CKeyRangeSearch.h"
 #include "CLayerDataServices.h"
+#include "CLayerState.h"
 #include "CLegendEngineServices.h"
 #include "CMapContainers.h"
 #include "CMapDatabaseParts.h"
@@ -33,6 +34,7 @@
 #include "EngServices.h"
 #include "EngUnits.h"
 #include "EngVirtualPath.h"
+#include "IForbiddenLabelTypes.h"
 #include "IMapSearchGroups.h"
 #include "LayerDataServices.h"
 #include "rdmEngDbCalls.h"
@@ -65,7 +67,18 @@ IMapDbSet* MakeSet(const EngMemoryArea* main, int startOption, const EngMemoryAr
     return CMapDbSet::Create(main, startOption, second, third);
 }
 
+// The maps' semantic types that get no dynamic labels go into the engine's kind flag table, one
+// set a map (its number in the configuration list).
+class CKindFlagLabelTypes final : public IForbiddenLabelTypes {
+public:
+    void SetForbidden(uint16_t map, uint8_t recordKind, uint16_t code) override
+    {
+        KindFlagTable::Mark(EngGetKindFlagTable(), map, recordKind, code);
+    }
+};
+
 CLayerDataStartup g_layerDataStartup;
+CKindFlagLabelTypes g_forbiddenLabelTypes;
 CMapDatabaseParts g_databaseParts;
 CAddressDatabaseFactory g_addressDatabase;
 CPlaceGroupFactory g_placeGroups;
@@ -76,6 +89,7 @@ CRoutingDatabaseServices g_routingDatabase;
 CMapConfigStartup g_startup(&g_layerDataStartup,
                             CMapConfigStartupSeams{.featureTypes = &g_addressDatabase.FeatureTypes(),
                                                    .addressDatabase = &g_addressDatabase,
+                                                   .forbiddenLabelTypes = &g_forbiddenLabelTypes,
                                                    .multimedia = &CRoutingMapServices::Instance(),
                                                    .placeSearch = &g_placeGroups});
 
@@ -303,6 +317,10 @@ int CMapDbSet::OpenMaps(const char* const* paths, uint16_t count, const CDrawRes
     }
     m_resources = params != nullptr ? *params : CDrawResourceParams{};
     InstallNameGroups(config);
+    // A set per map of the configuration, empty for every start: the start's layer control
+    // marks the maps' types in it.
+    EngFreeKindFlagTable();
+    EngCreateKindFlagTable(config.GetEntryCount());
     // The layers they were registered with are started anew.
     CloseRoutingPairs();
     const int started =
@@ -411,6 +429,8 @@ int CMapDbSet::Close()
     m_list = nullptr;
     if (m_engine != nullptr) {
         m_engine->Shutdown(1);
+        // It lives in the engine's pool, which goes with the engine.
+        EngFreeKindFlagTable();
         CMapEngine::Delete(m_engine);
         m_engine = nullptr;
         CMapSetPartsFactory::Uninstall();

@@ -268,6 +268,8 @@ CMapSetPart* CMapSetPartsFactory::CreateRoadNetwork(CMapSet& set, IRoadRecordAcc
     sources.rules = &own.rules;
     sources.levels = own.levels.Ready() ? &own.levels.Query() : nullptr;
     sources.view = &own.view;
+    // A segment's speed-limit entry, where the map has no per-point data.
+    sources.routeHelper = dynamic_cast<CRouteHelper*>(set.GetRouteHelper());
     sources.layerData = layerData;
     sources.keyedRow = &set.KeyedRow();
     part->Network().SetRecordSources(sources);

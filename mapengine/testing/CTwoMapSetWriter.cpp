@@ -30,10 +30,10 @@ std::string Payload(uint8_t kind, const TwoMapFeature& feature, const RecordBox&
     return Writer::LinePayload(line, box);
 }
 
-// The map's configuration: its layers' names and the given keys and sections, then the box
-// every map shares.
+// The map's configuration: its layers' names and the given keys and sections, then its box
+// (the one every map shares when empty).
 std::string Configuration(const std::vector<TwoMapLayer>& layers, const std::vector<IniKey>& layerKeys,
-                          const std::vector<IniSection>& sections)
+                          const std::vector<IniSection>& sections, const std::string& mapBox = {})
 {
     IniSection names{"LAYERS", {{"NUMBER", std::to_string(layers.size())}}};
     for (size_t l = 0; l < layers.size(); ++l)
@@ -41,7 +41,7 @@ std::string Configuration(const std::vector<TwoMapLayer>& layers, const std::vec
     names.keys.insert(names.keys.end(), layerKeys.begin(), layerKeys.end());
     IniContent ini{{names}};
     ini.sections.insert(ini.sections.end(), sections.begin(), sections.end());
-    const std::string box = "8.0 8.01 47.0 47.01";
+    const std::string box = mapBox.empty() ? "8.0 8.01 47.0 47.01" : mapBox;
     ini.sections.push_back({"MAP_INFO", {{"BND_BOX", box}}});
     ini.sections.push_back({"LIMITRECTANGLE", {{"BOUNDRECT", box}}});
     ini.sections.push_back({"TRANSFORMCOORD", {{"MINMAXNATIVEZOOM", "500000 100"}}});
@@ -100,7 +100,7 @@ MapSet CTwoMapSetWriter::Build(const TwoMapSet& set)
     MapSetMap addOn;
     addOn.container = set.addOnContainer;
     addOn.configName = "e1.ini";
-    addOn.configuration = Configuration(set.addOn, {}, set.addOnSections);
+    addOn.configuration = Configuration(set.addOn, {}, set.addOnSections, set.addOnBox);
     addOn.files = {CMapSetListWriter::AddMapsText(CMapSetListWriter::ListText({"e1.ini"}))};
     AddLayers(addOn, set.addOn, static_cast<uint16_t>(set.base.size() + 1));
 

@@ -33,6 +33,7 @@ struct TwoMapSet {
     std::vector<IniKey> baseLayerKeys;      // after the base map's layer names, such as ORDERDRAW
     std::vector<IniSection> baseSections;   // after the base map's "LAYERS"
     std::vector<IniSection> addOnSections;  // after the add-on's "LAYERS"
+    std::string addOnBox;   // the add-on's configured box, "west east south north"; empty: the shared one
     std::string addOnContainer = "extra.poi";
     std::string folder = "SDMMC/maps";
 };

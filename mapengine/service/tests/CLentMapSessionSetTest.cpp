@@ -52,10 +52,11 @@ class LentMapSessionSetTest : public cvnMapTesting::MapDbSetTest {
 protected:
     // Writes the set with the base map's ORDERDRAW (none when empty) into a folder of its own,
     // opens it and borrows its map.
-    void Open(const std::string& orderDraw)
+    void Open(const std::string& orderDraw, const std::string& addOnBox = {})
     {
         CloseMaps();
         cvnMapTesting::TwoMapSet set;
+        set.addOnBox = addOnBox;
         set.base = {kLayers[0], kLayers[1], kLayers[2]};
         set.addOn = {kLayers[3]};
         if (!orderDraw.empty())
@@ -71,12 +72,17 @@ protected:
     // A view on the set, as the map service opener opens one, showing the layers' box.
     static std::unique_ptr<CMapView> ShowBox(const CLentMapSessionSet& set)
     {
+        // The session's plane has the latitude negated: north at the top.
+        return ShowBox(set, {8.0, 8.01, -47.01, -47.0});
+    }
+    // The same, showing a box of the session's plane.
+    static std::unique_ptr<CMapView> ShowBox(const CLentMapSessionSet& set, const MapBox& box)
+    {
         std::unique_ptr<CMapView> view(CMapView::Open(set.SessionSet(), {}, "Map", false, {}));
         if (view == nullptr)
             return nullptr;
         const ScreenPoint screen[3] = {{0, 0}, {kView.right, 0}, {0, kView.bottom}};
-        // The session's plane has the latitude negated: north at the top.
-        const MapPoint map[3] = {{8.0, -47.01}, {8.01, -47.01}, {8.0, -47.0}};
+        const MapPoint map[3] = {{box.minX, box.minY}, {box.maxX, box.minY}, {box.minX, box.maxY}};
         if (view->Session().Projection().Setup(screen, map) == 0)
             return nullptr;
         view->Session().ApplyViewRect(kView);
@@ -142,7 +148,11 @@ TEST_F(LentMapSessionSetTest, EachLayerHasASlotAndAnItemTypeInDrawOrder)
         EXPECT_EQ(set.mapData->maps[0].slotCount, 3);
         EXPECT_EQ(set.mapData->maps[1].firstSlot, 3);
         EXPECT_EQ(set.mapData->maps[1].slotCount, 1);
-        // Every slot of a session's state is shown.
+        // The pattern state, over the map's layer view, has its slots switched on from the
+        // defaults, as has every session's.
+        EXPECT_EQ(set.mapData->dataSession, reinterpret_cast<CMapListNode*>(handle_)->Context()->layerData);
+        for (uint16_t l = 0; l < kLayerCount; ++l)
+            EXPECT_TRUE(set.layerState->IsSlotVisible(l)) << kLayers[l].name;
         CMapSession* session = CMapSession::Open(set, {}, "Map", false);
         ASSERT_NE(session, nullptr);
         for (uint16_t l = 0; l < kLayerCount; ++l)
@@ -274,6 +284,53 @@ TEST_F(LentMapSessionSetTest, AViewOnTheSetFindsEveryLayersFeaturesInDrawOrder)
             features->EndQuery();
             EXPECT_EQ(found, kLayers[l].features.size());
         }
+    }
+}
+
+// A view pans no further than the map data's box, the union of the maps' boxes: from the base
+// map's box it goes up to the add-on's east and south edges and not at all past the west and
+// north edges it already shows. Shown whole, the extent is that box, the detailed extent the
+// base map's.
+TEST_F(LentMapSessionSetTest, AViewPansWithinTheMapsBox)
+{
+    // The add-on reaches 0.01 degrees further east and south: 200 pixels at the view's scale.
+    ASSERT_NO_FATAL_FAILURE(Open("", "8.0 8.02 46.99 47.01"));
+    const CLentMapSessionSet lent(handle_);
+    ASSERT_TRUE(lent.IsReady());
+    struct Case {
+        ScreenPoint drag;
+        ScreenPoint applied;
+    };
+    // The view moves against the drag: a drag to the left and up shows what lies east and south.
+    const Case cases[] = {
+        {{-1000, 0}, {-200, 0}}, {{1000, 0}, {0, 0}},     {{0, -1000}, {0, -200}},
+        {{0, 1000}, {0, 0}},     {{-50, -60}, {-50, -60}}, {{1000, -1000}, {0, -200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "drag " << c.drag.x << ", " << c.drag.y);
+        std::unique_ptr<CMapView> view = ShowBox(lent);
+        ASSERT_NE(view, nullptr);
+        ScreenPoint applied{-1, -1};
+        view->GetViewControl().PanBy(&applied, c.drag.x, c.drag.y, nullptr);
+        EXPECT_NEAR(applied.x, c.applied.x, 1);
+        EXPECT_NEAR(applied.y, c.applied.y, 1);
+    }
+
+    struct Shown {
+        int which;
+        MapBox box;   // in the session's plane
+    };
+    const Shown shown[] = {{0, {8.0, 8.02, -47.01, -46.99}}, {1, {8.0, 8.01, -47.01, -47.0}}};
+    for (const Shown& c : shown) {
+        SCOPED_TRACE(testing::Message() << "extent " << c.which);
+        std::unique_ptr<CMapView> view = ShowBox(lent);
+        ASSERT_NE(view, nullptr);
+        view->Session().ShowMapExtent(kView, c.which);
+        const MapBox& box = view->Session().GeoBox();
+        EXPECT_NEAR(box.minX, c.box.minX, 1e-9);
+        EXPECT_NEAR(box.maxX, c.box.maxX, 1e-9);
+        EXPECT_NEAR(box.minY, c.box.minY, 1e-9);
+        EXPECT_NEAR(box.maxY, c.box.maxY, 1e-9);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "CDecoderSet.h"
 #include "CTextRecordDecoder.h"
 #include "CLayerCache.h"
+#include "CLayerState.h"
 #include "CMapList.h"
 #include "CMapSessions.h"
 #include "CMapSetConfig.h"
@@ -117,10 +118,12 @@ IniContent TwoSpeedRoutingCfg()
 class MapsStartup : public cvnMapTesting::EngineStartupTest {
 protected:
     // A base map of two layers and an add-on of one, complete enough for the map
-    // configuration's own start-up; baseGroups go into the base map's configuration.
+    // configuration's own start-up; baseGroups go into the base map's configuration and
+    // addOnGroups into the add-on's.
     void WriteFullMaps(const std::vector<IniSection>& baseGroups = {},
                        const std::vector<cvnMapTesting::ContainerFile>& baseFiles = {},
-                       const std::vector<cvnMapTesting::MapSetImage>& baseImages = {})
+                       const std::vector<cvnMapTesting::MapSetImage>& baseImages = {},
+                       const std::vector<IniSection>& addOnGroups = {})
     {
         auto mapIni = [](uint32_t layers, const std::string& box, const std::vector<IniSection>& more = {}) {
             IniSection lines{"LAYERS", {{"NUMBER", std::to_string(layers)}}};
@@ -147,7 +150,7 @@ protected:
         MapSetMap addOn;
         addOn.container = "extra.poi";
         addOn.configName = "e1.ini";
-        addOn.configuration = CIniTextWriter::Build(mapIni(1, "-20 3 -8 4"));
+        addOn.configuration = CIniTextWriter::Build(mapIni(1, "-20 3 -8 4", addOnGroups));
         addOn.layers = {Layer(3)};
         addOn.files = {CMapSetListWriter::AddMapsText(CMapSetListWriter::ListText({"e1.ini"})), {"L0.clt", "cells"}};
         set.maps = {base, addOn};
@@ -797,6 +800,50 @@ TEST_F(MapDbSet, OverTheRealStartupTheMapsFeatureTypesGoToTheAddressDatabase)
 
     EXPECT_EQ(set_->Close(), 0);
     EXPECT_EQ(CMapDbSet::FeatureTypes().MapCount(), 0u);
+    EngSetRecordDecoderKinds(nullptr);
+    EngSetMapContainerServices(nullptr);
+}
+
+// Over the real start-up each map's semantic types that get no dynamic labels are marked in
+// the engine's kind flag table, in the map's own set: only kinds 11 to 13 (a kind is the low
+// byte of its value) and codes below 128. The table goes when the set closes.
+TEST_F(MapDbSet, OverTheRealStartupTheMapsUnlabelledTypesGoToTheKindFlagTable)
+{
+    WriteFullMaps({{"DYNA_LBLS_ACLV_INFO", {{"FORBIDDEN_SEM_TYPES", "4 12 5 269 7 13 128 14 9"}}}}, {}, {},
+                  {{"DYNA_LBLS_ACLV_INFO", {{"FORBIDDEN_SEM_TYPES", "1 11 127"}}}});
+    for (const std::string& container : fake_.set.containers) {
+        paths_.push_back(container.c_str());
+    }
+    EngSetStartupServices(nullptr);
+    EngSetLayerDataServices(nullptr);
+    EngSetRecordDecoderKinds(nullptr);
+    EngSetMapContainerServices(nullptr);
+    ASSERT_EQ(Open(), 0);
+
+    const KindFlagTable* table = EngGetKindFlagTable();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->count, 2u);
+    struct Case {
+        uint32_t map;
+        uint8_t kind;
+        uint32_t code;
+        bool marked;
+    };
+    const Case cases[] = {
+        {0, 12, 5, true},    {0, 13, 7, true},  {0, 12, 7, false}, {0, 13, 128, false}, {0, 11, 127, false},
+        {1, 11, 127, true},  {1, 12, 5, false}, {1, 13, 7, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(!KindFlagsIsFree(table->sets[c.map], c.kind, c.code), c.marked)
+            << "map " << c.map << ", kind " << int{c.kind} << ", code " << c.code;
+    }
+    // Kind 14 is no kind the table keeps: nothing of map 0's last pair is anywhere.
+    for (uint8_t kind : {11, 12, 13}) {
+        EXPECT_TRUE(KindFlagsIsFree(table->sets[0], kind, 9)) << int{kind};
+    }
+
+    EXPECT_EQ(set_->Close(), 0);
+    EXPECT_EQ(EngGetKindFlagTable(), nullptr);
     EngSetRecordDecoderKinds(nullptr);
     EngSetMapContainerServices(nullptr);
 }

@@ -191,6 +191,82 @@ TEST_F(MapSetParts, TheRoadNetworkCoversAPolylineWithTheSegmentsOfTheRoadAlongIt
     }
 }
 
+// The road network the map set made reads a segment's speed limit through the set's route
+// helper: the entry of the segment's start end in the speed-limit tile there, over the
+// segment's point range; none where no tile lies.
+TEST_F(MapSetParts, TheRoadNetworkReadsASegmentsSpeedLimitThroughTheRouteHelper)
+{
+    constexpr uint32_t kArcLayer = 50;
+    constexpr uint32_t kSpeedLayer = 51;
+    constexpr uint32_t kArcCell = 5;
+    CMapRoutingRecord& r = config.records[0];
+    r.rdbLayers[0] = kArcLayer;
+    r.specialLayers[CMapRoutingRecord::kSpeedLimLayer] = kSpeedLayer;
+    records.AddLayer(kArcLayer, 17, 62, 0);
+    records.AddLayer(kSpeedLayer, 21, 63, 0);
+    // Road 2's points 0-2 as one arc, its ends coded 20 and 21.
+    CFixtureRoadNetwork::Arc arc;
+    arc.layer = kArcLayer;
+    arc.cell = kArcCell;
+    arc.record = 1;
+    CArcRecordValues& v = arc.values;
+    v.endA = {100, 0};
+    v.endB = {100, 200};
+    v.recordNumber = 2;
+    v.value = 2;
+    v.nodeA = 0;
+    v.nodeB = 2;
+    v.oneWay = 2;
+    v.endWordA = 1;
+    v.endWordB = 1;
+    v.length = 200;
+    v.cost = 2000;
+    v.endCodes[0] = 20;
+    v.endCodes[1] = 21;
+    records.AddArc(arc);
+    CFixtureRoadNetwork::SpeedTile tile;
+    tile.layer = kSpeedLayer;
+    tile.cell = 9;
+    tile.point = {100, 200};   // the start of the arc turned round
+    tile.entries = {20, 70, 21, 50};
+    records.AddSpeedTile(tile);
+
+    const EngAllocatorConfig pool{kEngAllocatorPool, nullptr, 0, nullptr, nullptr, nullptr, nullptr};
+    ASSERT_EQ(EngCreateAllocators(pool, pool), 1);
+    struct Allocators {
+        ~Allocators() { EngFreeAllocators(); }
+    } allocators;
+    CLayerData layerData;
+    auto* context = new CMapContext;
+    context->layerData = &layerData;
+    std::unique_ptr<CMapListNode> node(new CMapListNode);
+    CMapListNode::Init(node.get(), context, nullptr, true);
+    CMapSetPartsFactory parts(&records);
+    CMapSet set(node.get(), &parts);
+    auto* network = static_cast<CRoadNetworkPart*>(set.GetRoadNetwork());
+    ASSERT_NE(network, nullptr);
+    auto* arcs = dynamic_cast<CArcDecoder*>(set.GetArcDecoder());
+    ASSERT_NE(arcs, nullptr);
+    const auto segment = [&](bool reversed) {
+        CRoadSegment s;
+        EXPECT_EQ(arcs->LoadByAddress(0, 0, kArcCell, 1), 1);
+        arcs->DecodeSegment(0, reversed ? 1 : 0, &s);
+        return s;
+    };
+    CShapeEntryArray* entries = nullptr;
+    ASSERT_NE(*CShapeEntryArray::Create(&entries), nullptr);
+    ASSERT_EQ(network->Network().GetSegmentShapeEntries(segment(true), &entries), 1);
+    ASSERT_EQ(CShapeEntryArray::GetCount(&entries), 1);
+    const CShapeEntry* e = CShapeEntryArray::GetAt(&entries, 0);
+    EXPECT_EQ(e->value, 50);   // end B's code 21
+    EXPECT_EQ(e->start, 0);
+    EXPECT_EQ(e->end, 2);
+    EXPECT_EQ(e->code, CRouteHelper::kLimit);
+    EXPECT_EQ(network->Network().GetSegmentShapeEntries(segment(false), &entries), 0);
+    EXPECT_EQ(CShapeEntryArray::GetCount(&entries), 0);
+    CShapeEntryArray::Delete(&entries);
+}
+
 // The tile loaders, the lane table and the node map over records of their kinds: the junction
 // rules and lanes of the fixture's layers at a junction, and the decoders of every kind of the
 // engine for the point and link loaders.
