@@ -311,7 +311,8 @@ public:
             return ShowMessageBox(nullptr, text, title, flags, timeoutMs);
         });
         m_mapLinks.Install();
-        // The map menu's route entries: the route points, the overview and the backtrack.
+        // The map menu's route entries: the route points, the overview and the backtrack; and the
+        // quick information's routes to a picked object.
         m_menuLinks.Install();
         // Deleting a track stops the active route made from it.
         Tracks::TrackServices tracks;

@@ -289,6 +289,32 @@ std::shared_ptr<IMapViewRoute> ProgramMapMenuLink::CreateBacktrackRoute()
     return routes->DrawingOf(route);
 }
 
+std::shared_ptr<IMapViewRoute> ProgramQuickInfoRoutes::TrackRoute(uint32_t trackId)
+{
+    IMapRouteLink* routes = GetMapRouteLink();
+    if (routes == nullptr)
+        return nullptr;
+    RouteManager::IPointListRoute* made = RouteManager::CreateP2PRoute(trackId, false);
+    if (made == nullptr)
+        return nullptr;
+    const RouteManager::IRoutePtr route(static_cast<RouteManager::IRoute*>(made));
+    return routes->DrawingOf(route);
+}
+
+std::shared_ptr<IMapViewRoute> ProgramQuickInfoRoutes::GotoRoute(const PointInfo& destination)
+{
+    IMapRouteLink* routes = GetMapRouteLink();
+    if (routes == nullptr)
+        return nullptr;
+    RouteManager::IGotoRoute* made = RouteManager::CreateGotoRoute();
+    if (made == nullptr)
+        return nullptr;
+    const RouteManager::IRoutePtr route(static_cast<RouteManager::IRoute*>(made));
+    if (!made->SetDestination(destination))
+        return nullptr;
+    return routes->DrawingOf(route);
+}
+
 // ---- Installation ----
 
 void MapTrackStoreLinks::Install() { SetMapTrackLink(&m_tracks); }
@@ -299,10 +325,16 @@ void MapTrackStoreLinks::Uninstall()
         SetMapTrackLink(nullptr);
 }
 
-void MapMenuRouteLinks::Install() { SetMapMenuLink(&m_menu); }
+void MapMenuRouteLinks::Install()
+{
+    SetMapMenuLink(&m_menu);
+    SetMapQuickInfoRoutes(&m_quickInfoRoutes);
+}
 
 void MapMenuRouteLinks::Uninstall()
 {
     if (GetMapMenuLink() == &m_menu)
         SetMapMenuLink(nullptr);
+    if (GetMapQuickInfoRoutes() == &m_quickInfoRoutes)
+        SetMapQuickInfoRoutes(nullptr);
 }

@@ -1,7 +1,7 @@
 // The map's reach into the stored tracks and the active route: the tracks data provider the map
 // reads a track through, the active track's save and the quick waypoint (the track link), and
 // the context menu's questions about the active route, its points and the backtrack (the menu
-// link). A track the map gets keeps the store's provider it was read through, which its reads
+// link), and the routes of the quick information's "Go". A track the map gets keeps the store's provider it was read through, which its reads
 // go through, for as long as anyone holds the track. Main installs the track link with the
 // store and the menu link with the route manager, and removes each before its owner goes.
 #pragma once
@@ -9,6 +9,7 @@
 #include "MapMenuLinks.h"
 #include "MapObjectLinks.h"
 #include "MapTrackLinks.h"
+#include "cvnMapQuickInfo.h"
 
 // The map's view of a store tracks data provider.
 class ProgramMapTracks final : public MapTracks::ITracksDataProvider {
@@ -71,6 +72,14 @@ public:
     std::shared_ptr<IMapViewRoute> CreateBacktrackRoute() override;
 };
 
+// The quick information's "Go": the route manager's route to the picked object, as the map view
+// draws the manager's routes (so that it starts as that route).
+class ProgramQuickInfoRoutes final : public IMapQuickInfoRoutes {
+public:
+    std::shared_ptr<IMapViewRoute> TrackRoute(uint32_t trackId) override;
+    std::shared_ptr<IMapViewRoute> GotoRoute(const PointInfo& destination) override;
+};
+
 // Each Install sets its link; Uninstall removes only what is still this object's.
 class MapTrackStoreLinks {
 public:
@@ -98,4 +107,5 @@ public:
 
 private:
     ProgramMapMenuLink m_menu;
+    ProgramQuickInfoRoutes m_quickInfoRoutes;
 };

@@ -719,9 +719,13 @@ QPoint cvnMapQuickInfo::GetScreenPoint()
 
 std::shared_ptr<IMapViewRoute> cvnMapQuickInfo::CreateRoute()
 {
-    if (kind == kTrack)
-        return m_services.createTrackRoute ? m_services.createTrackRoute(m_objectId, 0) : nullptr;
-    if (!m_services.createGotoRoute)
+    IMapQuickInfoRoutes* installed = GetMapQuickInfoRoutes();
+    if (kind == kTrack) {
+        if (m_services.createTrackRoute)
+            return m_services.createTrackRoute(m_objectId, 0);
+        return installed != nullptr ? installed->TrackRoute(m_objectId) : nullptr;
+    }
+    if (!m_services.createGotoRoute && installed == nullptr)
         return nullptr;
     PointInfo destination;
     destination.latitude = m_objectLatitude;
@@ -736,7 +740,7 @@ std::shared_ptr<IMapViewRoute> cvnMapQuickInfo::CreateRoute()
     } else {
         destination.objectType = 2;
     }
-    return m_services.createGotoRoute(destination);
+    return m_services.createGotoRoute ? m_services.createGotoRoute(destination) : installed->GotoRoute(destination);
 }
 
 void cvnMapQuickInfo::GetPositionPair(double& latitude, double& longitude)
@@ -995,10 +999,15 @@ void ProviderQuickInfoView::ConnectBitmapUpdated(QObject* receiver, const char* 
 namespace {
 
 std::atomic<IMapQuickInfoStore*> g_userData{nullptr};
+std::atomic<IMapQuickInfoRoutes*> g_routes{nullptr};
 
 }  // namespace
 
 void SetMapQuickInfoUserData(IMapQuickInfoStore* userData) { g_userData.store(userData); }
+
+void SetMapQuickInfoRoutes(IMapQuickInfoRoutes* routes) { g_routes.store(routes); }
+
+IMapQuickInfoRoutes* GetMapQuickInfoRoutes() { return g_routes.load(); }
 
 IMapQuickInfoStore* GetMapQuickInfoUserData() { return g_userData.load(); }
 

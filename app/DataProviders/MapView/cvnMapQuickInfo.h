@@ -159,10 +159,24 @@ struct cvnMapQuickInfoServices {
     // SHOW_TRACKS, read at each pick; empty: from the settings on the bus.
     std::function<int()> showTracks;
     // The route manager's: the route along a track (its id, from its first point), and the go-to
-    // route to a point; empty: no route is made.
+    // route to a point; empty: the installed routes (SetMapQuickInfoRoutes), none without them.
     std::function<std::shared_ptr<IMapViewRoute>(uint32_t trackId, int firstPoint)> createTrackRoute;
     std::function<std::shared_ptr<IMapViewRoute>(const PointInfo& destination)> createGotoRoute;
 };
+
+// The route manager's routes to a picked object, as the map view draws them.
+class IMapQuickInfoRoutes {
+public:
+    virtual ~IMapQuickInfoRoutes() = default;
+    // Along the stored track, forwards; null when the track gives no route.
+    virtual std::shared_ptr<IMapViewRoute> TrackRoute(uint32_t trackId) = 0;
+    // A go-to route with this destination; null when none can be made.
+    virtual std::shared_ptr<IMapViewRoute> GotoRoute(const PointInfo& destination) = 0;
+};
+// The start-up installs them with the route manager (null removes them); looked up at each
+// route, since the quick information may outlive them.
+void SetMapQuickInfoRoutes(IMapQuickInfoRoutes* routes);
+IMapQuickInfoRoutes* GetMapQuickInfoRoutes();
 
 class cvnMapQuickInfo : public CvnDataConsumer, public IMapQuickInfo, public INearestObjectsProvider {
     Q_OBJECT

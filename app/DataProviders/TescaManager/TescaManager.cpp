@@ -3,6 +3,7 @@
 #include "AppEnvironment.h"
 #include "AppScreen.h"
 #include "CvnMapViewProvider.h"
+#include "DrawResourceTable.h"
 #include "GeofenceEngineView.h"
 #include "GeofencingEngineView.h"
 #include "GuidanceConfig.h"
@@ -293,6 +294,8 @@ int TescaManager::InitPlatform(const char16_t* iniPath)
         m_services.waitForShell();
     if (m_services.loadDrawResources)
         m_services.loadDrawResources();
+    else
+        LoadDrawResources();
     Log(QStringLiteral("Initializing MapManager..."));
     m_mapManager->Init(m_log);
     // The map database over list 0, then the raster sets of list 1.
@@ -303,6 +306,13 @@ int TescaManager::InitPlatform(const char16_t* iniPath)
         RmpSetsAdd(local.constData());
     }
     return 0;
+}
+
+bool TescaManager::LoadDrawResources()
+{
+    m_drawResources = std::make_unique<DrawResourceTable>();
+    const char* path = GetIniString("ZANTRO", "DrawResPath");
+    return path != nullptr && m_drawResources->Load(path);
 }
 
 int TescaManager::Configure()

@@ -23,6 +23,7 @@
 #include "cvnZephraManager.h"
 
 class CvnMapViewProvider;
+class DrawResourceTable;
 class IMessageBox;
 class LdpCommandsManager;
 namespace ns_MapManager {
@@ -63,6 +64,7 @@ struct StartupServices {
     // Inside the platform step.
     std::function<bool()> ensureShellLink;
     std::function<void()> waitForShell;
+    // Empty: the manager's own drawing-resource table (LoadDrawResources).
     std::function<bool()> loadDrawResources;
     // Inside Configure: the resource manager loads the user attribute file.
     std::function<void()> loadUserAttributes;
@@ -137,6 +139,12 @@ public:
     // The provider when one was made; never makes one.
     CvnMapViewProvider* ExistingMapViewProvider() const { return m_mapViewProvider.get(); }
 
+    // A new drawing-resource table read from the ini file's [ZANTRO] DrawResPath: whether it
+    // loaded. The platform step runs it each time; a missing file leaves an empty table.
+    bool LoadDrawResources();
+    // The table of the last platform step; null before the first.
+    const DrawResourceTable* GetDrawResources() const { return m_drawResources.get(); }
+
     // The ini file's value; null without an ini file or for a null or empty section or key.
     static const char* GetIniString(const char* section, const char* key);
     int ReinitPlatform();
@@ -168,6 +176,7 @@ private:
     std::unique_ptr<UnitFormatter> m_unitFormatter;
     std::unique_ptr<ns_MapManager::MapManager> m_mapManager;
     std::unique_ptr<CvnMapViewProvider> m_mapViewProvider;
+    std::unique_ptr<DrawResourceTable> m_drawResources;
     std::function<void(QObject*)> m_routeStartHook;
     std::function<void()> m_awardsMaker;
     std::atomic<bool> m_initialized{false};

@@ -2,9 +2,14 @@
 // saved from the map as a new stored track and found again, a track read through the map that
 // outlives the provider it came from, a stored track's details opened from the map, the quick
 // waypoint, nothing through a closed store, the
-// menu's questions without a route, the menu's route points by the route's kind, and the
-// installations that take back only their own links.
+// menu's questions without a route, the menu's route points by the route's kind, the quick
+// information's routes through the route manager, and the installations that take back only
+// their own links.
+#include "CRouteManager.h"
+#include "LinearMapView.h"
 #include "MapObjectStoreLinks.h"
+#include "MapRouteLayers.h"
+#include "MapRouteManagerLinks.h"
 #include "MapServiceLinks.h"
 #include "MapTrackStoreLinks.h"
 #include "ProductConfig.h"
@@ -24,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -414,6 +420,110 @@ TEST_F(MapTrackStoreLinksTest, TheMenuStepsTheActiveRoutesPointsByItsKind)
     EXPECT_FALSE(menu.HasPrevPoint());
     EXPECT_FALSE(menu.HasNextPoint());
     SetRouteManagerLink(nullptr);
+}
+
+// The quick information's "Go" with the route manager's links the start-up installs: a stored
+// waypoint, a saved track and a bare map point each get the manager's route, which starts as it
+// is, the waypoint named as the destination. Without the links no route is made.
+TEST_F(MapTrackStoreLinksTest, TheQuickInformationsGoIsTheRouteManagersRouteToThePick)
+{
+    Open();
+    MapObjectStoreLinks objectLinks;
+    objectLinks.Install();
+    Waypoints::IWaypointsDataManagerPtr waypoints;
+    Waypoints::CreateWaypointsDataManager(waypoints);
+    ASSERT_FALSE(waypoints.isNull());
+    const Waypoints::IWaypointPtr waypoint = waypoints->CreateWaypoint(46.52, 7.27, 480.0, QStringLiteral("Gate"));
+    ASSERT_FALSE(waypoint.isNull());
+    ASSERT_EQ(waypoint->Save(), 0);
+    const UserDataObjects::UdoID_t waypointId = waypoint->GetId();
+    ASSERT_NO_FATAL_FAILURE(AddActivePoints(3));
+    UserDataObjects::UdoID_t trackId = 0;
+    {
+        ProgramMapTrackLink tracks;
+        const MapTracks::ITracksDataProvider_Ptr data = GetMapUserDataLink()->CreateTracksDataProvider();
+        ASSERT_NE(data, nullptr);
+        const Tracks::ITrack_Ptr active = data->GetTrack(UgdsIds::kActiveTrack);
+        ASSERT_TRUE(tracks.SaveTrack(active));
+        trackId = tracks.TrackId(tracks.FindStoredTrack(data, active));
+    }
+    ASSERT_NE(trackId, 0u);
+
+    // As the program's quick information is made: no route services of its own.
+    LinearMapView map(7.0, 46.0, 0.0001);
+    InstalledQuickInfoUserData userData;
+    UgdsQuickInfoStore store(&Store(), &userData);
+    cvnMapQuickInfoServices services;
+    services.view = &map;
+    services.store = &store;
+    services.formatter = &formatter_;
+    cvnMapQuickInfo info(services);
+
+    CRouteManager manager;
+    MapRouteManagerLinks routeLinks;
+    MapMenuRouteLinks menuLinks;
+    routeLinks.Install();
+    menuLinks.Install();
+    ASSERT_NE(GetObjectRouteLink(), nullptr);
+    const struct Case {
+        const char* name;
+        std::function<void()> pick;
+        int kind;
+        int routeType;
+        int pointType;
+        UserDataObjects::UdoID_t object;
+        double latitude;
+        double longitude;
+    } cases[] = {
+        {"waypoint", [&] { info.SetStoreObject(waypointId); }, cvnMapQuickInfo::kWaypoint, RouteManager::kGotoRoute, 0,
+         waypointId, 46.52, 7.27},
+        {"map point", [&] { info.PickAt(map.GeoToScreen(7.003, 46.004)); }, cvnMapQuickInfo::kMapPoint,
+         RouteManager::kGotoRoute, 2, 0, 46.004, 7.003},
+        {"track", [&] { info.SetStoreObject(trackId); }, cvnMapQuickInfo::kTrack, RouteManager::kTrackRoute, 0,
+         trackId, 46.5, 7.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.pick();
+        ASSERT_EQ(info.kind, c.kind);
+        const std::shared_ptr<IMapViewRoute> route = info.CreateRoute();
+        ASSERT_NE(route, nullptr);
+        EXPECT_EQ(route->Kind(), c.routeType);
+        uint32_t followed = 0;
+        EXPECT_EQ(route->FollowedTrack(followed), c.kind == cvnMapQuickInfo::kTrack);
+        const IMapRouteLayerSource* drawn = RouteLayerSourceOf(route);
+        ASSERT_NE(drawn, nullptr);
+        double longitude = 0.0;
+        double latitude = 0.0;
+        if (c.kind == cvnMapQuickInfo::kTrack) {
+            EXPECT_EQ(followed, c.object);
+            ASSERT_EQ(route->PointList().size(), 2u) << "a straight track: its first and last points";
+            DegreesOfStorePoint(route->PointList().front().x, route->PointList().front().y, longitude, latitude);
+        } else {
+            ASSERT_TRUE(drawn->Destination(longitude, latitude));
+        }
+        EXPECT_NEAR(latitude, c.latitude, 1e-4);
+        EXPECT_NEAR(longitude, c.longitude, 1e-4);
+
+        // The map flow starts what the quick information made: the manager's own route.
+        GetObjectRouteLink()->StartRouteToObject(route);
+        const RouteManager::IRoutePtrConst active = manager.GetActiveRoute();
+        ASSERT_FALSE(active.isNull());
+        EXPECT_EQ(active->GetRouteType(), c.routeType);
+        if (c.routeType == RouteManager::kGotoRoute) {
+            const PointInfo* destination = active->AsGotoRoute()->GetDestination();
+            EXPECT_EQ(destination->objectType, c.pointType);
+            EXPECT_EQ(destination->objectId, c.object);
+            EXPECT_EQ(destination->name, c.kind == cvnMapQuickInfo::kWaypoint ? QStringLiteral("Gate") : QString());
+        }
+        manager.StopActiveRoute();
+    }
+
+    menuLinks.Uninstall();
+    EXPECT_EQ(GetMapQuickInfoRoutes(), nullptr);
+    info.SetStoreObject(waypointId);
+    EXPECT_EQ(info.CreateRoute(), nullptr);
+    routeLinks.Uninstall();
 }
 
 TEST_F(MapTrackStoreLinksTest, TheInstallationsTakeBackOnlyTheirOwnLinks)

@@ -4,6 +4,7 @@
 
 #include "AppEnvironment.h"
 #include "CvnMapViewProvider.h"
+#include "DrawResourceTable.h"
 #include "GeofencingMapView.h"
 #include "IPointToPointProcess.h"
 #include "LdpCommandsManager.h"
@@ -14,6 +15,7 @@
 #include "UgdsApi.h"
 #include "UnitFormatter.h"
 #include "cvnCManager.h"
+#include "cvnDrawResourceWriter.h"
 #include "cvnHostDevice.h"
 #include "cvnRecordingComponent.h"
 
@@ -211,6 +213,42 @@ TEST_F(StartupSequence, TheFormatterStepInstallsTheManagersFormatterOverTheSetti
             [&] { return manager.GetUnitFormatter()->FormatDistanceText(0.3, false) == QStringLiteral("0.3 m"); }));
     }
     EXPECT_EQ(GetUnitFormatter(), nullptr);
+}
+
+// The platform step reads the drawing-resource file the ini file names into the manager's own
+// table; a file that is missing or not named leaves the table empty and the start-up goes on.
+TEST_F(StartupSequence, ThePlatformStepLoadsTheDrawingResourcesTheIniFileNames)
+{
+    const uint32_t counts[DrawResourceTable::kTableCount] = {3, 1, 4, 1, 5, 9};
+    const struct Case {
+        const char* name;
+        const char* zantro;
+        bool written;
+        bool loaded;
+    } cases[] = {
+        {"named and written", "[ZANTRO]\nDrawResPath=\\HDD\\APP\\draw_res.bin\n", true, true},
+        {"named, not there", "[ZANTRO]\nDrawResPath=\\HDD\\APP\\draw_res.bin\n", false, false},
+        {"not named", "", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteHost("HDD/APP/Tesca.ini", std::string("[SETTINGMANAGER]\nFile=\\App\\settings.xml\n") + c.zantro);
+        std::filesystem::remove(Host("HDD/APP/draw_res.bin"));
+        if (c.written)
+            WriteHost("HDD/APP/draw_res.bin", cvnDrawResourceWriter::Bytes(cvnDrawResourceWriter::LayCounts(counts)));
+        ASSERT_EQ(cvnSavedSettingsComponent::RegisterInManager(), 0);
+        {
+            TescaManager manager;
+            EXPECT_EQ(manager.GetDrawResources(), nullptr);
+            manager.Initialize(QStringLiteral("\\HDD\\APP\\Tesca.ini"), nullptr);
+            const DrawResourceTable* table = manager.GetDrawResources();
+            ASSERT_NE(table, nullptr);
+            for (int t = 0; t < DrawResourceTable::kTableCount; ++t)
+                EXPECT_EQ(table->GetCount(t), c.loaded ? counts[t] : 0u) << "table " << t;
+            EXPECT_TRUE(manager.IsInitialized());
+        }
+        cvnSavedSettingsComponent::DestroyInstance();
+    }
 }
 
 TEST(TescaManagerIni, AnEmptySectionOrKeyGivesNullWithoutAsking)
