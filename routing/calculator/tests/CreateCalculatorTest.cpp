@@ -29,6 +29,7 @@
 #include "cvnRCCalculation.h"
 #include "cvnRCCreateCalculator.h"
 #include "cvnRCNetworkSuccessors.h"
+#include "cvnRCSuccessorCache.h"
 
 #include <gtest/gtest.h>
 
@@ -922,6 +923,153 @@ TEST_F(CreateCalculator, WithADepartureTheClientsCostAdjusterPricesTheMoves)
     }
     ASSERT_NE(optimum, UINT64_MAX);
     EXPECT_DOUBLE_EQ(result.cost, config.LengthToDistance(static_cast<uint32_t>(optimum)));
+}
+
+// What the session answers a calculation, with the search's memory in a block of the caller's.
+class BlockMemoryMap final : public IRCCalculationMap {
+public:
+    BlockMemoryMap(CDefaultSession& session, std::vector<uint8_t>& block) : m_session(session), m_block(block) {}
+    bool IsLayerRoutable(uint32_t layerId) override { return m_session.IsLayerRoutable(layerId); }
+    double StraightKm(GeoMapPoint a, GeoMapPoint b) override { return m_session.StraightKm(a, b); }
+    void SetTileInfo(int on) override { m_session.SetTileInfo(on); }
+    void SetSearchKey(const void* data, uint32_t length) override { m_session.SetSearchKey(data, length); }
+    int16_t BaseSpeed() override { return m_session.BaseSpeed(); }
+    uint32_t DistanceToLength(double distance) override { return m_session.DistanceToLength(distance); }
+    IBlockedSetMap* BlockedMap() override { return m_session.BlockedMap(); }
+    IEndpointTimeMap* TimeMap() override { return m_session.TimeMap(); }
+    cvnRCMemoryRequest MemorySettings() override
+    {
+        cvnRCMemoryRequest r;
+        r.kind = cvnRCMemoryRequest::kOwnBlock;
+        r.blockStart = reinterpret_cast<uintptr_t>(m_block.data());
+        r.blockEnd = r.blockStart + m_block.size();
+        return r;
+    }
+    void ReportError(int code) override { m_session.ReportError(code); }
+
+private:
+    SessionCalculationMap m_session;
+    std::vector<uint8_t>& m_block;
+};
+
+// The search's memory as the set-up prepared it: in a block of the caller's, the work sets'
+// nodes take pages from the block's bottom and the level's successor cache, which keeps the
+// moves asked of the road network, pages from its top. The route is the one the engine pool's
+// search finds.
+class BlockMemoryRoute : public CreateCalculator {
+protected:
+    void TearDown() override
+    {
+        // The router state stays with the session: its regions go before the block does.
+        if (cvnRCRouterState* router = cvnRC_GetRouterState(session)) {
+            router->memory.Regions().ReleaseAll();
+        }
+        CreateCalculator::TearDown();
+    }
+
+    std::vector<uint8_t> block = std::vector<uint8_t>(64 * kRCSearchPageSize);
+};
+
+TEST_F(BlockMemoryRoute, TheSearchKeepsItsNodesAndSuccessorCachesInTheCallersBlock)
+{
+    cvnRCContext* context = cvnRC_GetContext(session);
+    cvnRCRouterState* router = cvnRC_GetRouterState(session);
+    ASSERT_NE(context, nullptr);
+    ASSERT_NE(router, nullptr);
+    SessionRouteLeg leg(*session, *context, *router);
+    ASSERT_TRUE(leg.IsComplete());
+    SessionCalculationMap poolMap(*session);
+    BlockMemoryMap blockMap(*session, block);
+    cvnRCCalculator pooled(*context, *router, table, poolMap, leg);
+    cvnRCCalculator inBlock(*context, *router, table, blockMap, leg);
+    SearchRegionManager& regions = router->memory.Regions();
+    const uintptr_t start = reinterpret_cast<uintptr_t>(block.data());
+    const uintptr_t end = start + block.size();
+
+    const struct Pair {
+        const char* name;
+        GeoPoint start;
+        GeoPoint destination;
+    } pairs[] = {
+        {"across the map", At(1200, 200), At(8500, 6800)},
+        {"against the one-way avenue", At(9900, 1500), At(9900, 6000)},
+        {"corner to corner", At(7000, 100), At(100, 6950)},
+    };
+    std::vector<cvnRCCalcResult> poolResults;
+    std::vector<uint32_t> poolSegments;
+    for (const Pair& p : pairs) {
+        CRoutePath path;
+        cvnRCCalcResult result;
+        pooled.Calculate(result, Find(p.start, 0), Find(p.destination, 1), path, nullptr, nullptr, 0, nullptr);
+        ASSERT_EQ(result.status, 0) << p.name;
+        poolResults.push_back(result);
+        poolSegments.push_back(path.GetSegmentCount());
+    }
+    // The engine pool gives no block: no region is made.
+    EXPECT_EQ(regions.RegionCount(), 0u);
+
+    constexpr uint32_t kSuccessorQueries = 9;
+    for (size_t i = 0; i < std::size(pairs); ++i) {
+        SCOPED_TRACE(pairs[i].name);
+        CRoutePath path;
+        cvnRCCalcResult result;
+        inBlock.Calculate(result, Find(pairs[i].start, 0), Find(pairs[i].destination, 1), path, nullptr, nullptr, 0,
+                          nullptr);
+        ASSERT_EQ(result.status, 0);
+        EXPECT_DOUBLE_EQ(result.cost, poolResults[i].cost);
+        EXPECT_EQ(path.GetSegmentCount(), poolSegments[i]);
+
+        // The level's cache is still held after the search, in pages off the block's top, with
+        // a list for every junction the search asked about.
+        ASSERT_EQ(regions.RegionCount(), 1u);
+        EXPECT_GT(regions.RegionUse(), 0u);
+        EXPECT_GE(regions.Pages().top, start);
+        EXPECT_LT(regions.Pages().top, end);
+        cvnRCSuccessorCache* cache = nullptr;
+        for (uint32_t slot = 0; slot < kRoutingMaxSets && cache == nullptr; ++slot) {
+            cache = static_cast<cvnRCSuccessorCache*>(regions.GetRegion(slot, false));
+        }
+        ASSERT_NE(cache, nullptr);
+        EXPECT_EQ(cache->Count(0) + cache->Count(1), context->statistics[kSuccessorQueries]);
+        uint32_t size = 0;
+        uint32_t used = 0;
+        ASSERT_EQ(router->memory.GetMemoryUse(size, used), 1);
+        EXPECT_EQ(size, block.size());
+        // Beside the cache, the nodes' pages from the bottom.
+        EXPECT_GT(used, regions.RegionUse());
+    }
+}
+
+// The engine pool's blocks of one size, counted as they are asked for.
+struct SizedPool {
+    static inline uint32_t size = 0;
+    static inline int asked = 0;
+    static void* Alloc(uint32_t n)
+    {
+        asked += n == size ? 1 : 0;
+        return cvnMapTesting::CCountingEnginePool::Alloc(n);
+    }
+};
+
+// Without a block of the caller's, the session names the engine pool: the work sets' first node
+// pages (300 records each) are the pool's, one for each front, and go back to it with the search.
+TEST_F(CreateCalculator, TheSearchsNodePagesAreTheEnginePools)
+{
+    std::unique_ptr<IRouteCalculator> calculator = cvnRC_CreateCalculator(node, {0, 0}, table);
+    ASSERT_NE(calculator, nullptr);
+    const RouteEndpoint start = Find(At(1200, 200), 0);
+    const RouteEndpoint destination = Find(At(8500, 6800), 1);
+    SizedPool::size = cvnRCNodeTable::kHeapFirstPage * sizeof(cvnRCNode);
+    SizedPool::asked = 0;
+    EngPoolSetCallbacks(&SizedPool::Alloc, &Pool::Realloc, &Pool::Free, &Pool::Size);
+    const int live = Pool::live;
+    CRoutePath path;
+    cvnRCCalcResult result;
+    calculator->Calculate(result, start, destination, path, nullptr, nullptr, 0, nullptr);
+    EngPoolSetCallbacks(&Pool::Alloc, &Pool::Realloc, &Pool::Free, &Pool::Size);
+    ASSERT_EQ(result.status, 0);
+    EXPECT_GE(SizedPool::asked, 2);
+    EXPECT_EQ(Pool::live, live);
 }
 
 // The map service's own parts over the same roads read as records of a road-feature layer:
