@@ -121,12 +121,13 @@ public:
     // The segment of a feature that starts at its shape point e; unfilled for none.
     using SegmentAt = std::function<CRoadSegment(const CFixtureRoadNetwork::Feature&, uint32_t)>;
 
-    // Without the roads of the left-out record.
-    MapDijkstra(const CFixtureRoadNetwork& fixture, cvnRCNetworkSuccessors& moves, uint32_t leftOut = 0,
+    // Without the roads of the left-out records.
+    MapDijkstra(const CFixtureRoadNetwork& fixture, cvnRCNetworkSuccessors& moves,
+                const std::vector<uint32_t>& leftOut = {},
                 const SegmentAt& segmentAt = &CFixtureSegmentGeometry::Segment)
     {
         for (const CFixtureRoadNetwork::Feature& f : fixture.Features()) {
-            if (f.record == leftOut) {
+            if (std::find(leftOut.begin(), leftOut.end(), f.record) != leftOut.end()) {
                 continue;
             }
             for (uint32_t e = 0; e + 1 < f.points.size(); ++e) {
@@ -908,7 +909,7 @@ TEST_F(CreateCalculator, WithADepartureTheClientsCostAdjusterPricesTheMoves)
     EXPECT_EQ(closing.year, 2026u);
 
     cvnRCNetworkSuccessors moves(*session->GetRoadNetwork());
-    const MapDijkstra reference(fixture, moves, kDiagonal);
+    const MapDijkstra reference(fixture, moves, {kDiagonal});
     uint64_t optimum = UINT64_MAX;
     for (uint32_t i = 0; i < start.GetCandidateCount(); ++i) {
         for (uint32_t j = 0; j < destination.GetCandidateCount(); ++j) {
@@ -1182,7 +1183,7 @@ TEST_F(ProductionPartsRoute, TheSessionsRoadNetworkIsTheMapDatabasesAndARouteIsC
         return s;
     };
     cvnRCNetworkSuccessors moves(*session->GetRoadNetwork());
-    const MapDijkstra reference(records, moves, 0, segmentAt);
+    const MapDijkstra reference(records, moves, {}, segmentAt);
     // A move costs what the map database keeps for its segment (a shape's cost distance at its
     // speed), not the travel time of its measured length.
     for (uint32_t i = 0; i < n; ++i) {
@@ -1208,6 +1209,103 @@ TEST_F(ProductionPartsRoute, TheSessionsRoadNetworkIsTheMapDatabasesAndARouteIsC
     ASSERT_NO_FATAL_FAILURE(ExpectPathCosts(reference, start, destination, path, optimum));
     EXPECT_GT(result.length, 0.0);
     EXPECT_GT(result.time, 0.0);
+}
+
+// The request's roads to avoid come in lists, each with its own rule, and the dearest rule that
+// matches a segment prices it: a forbidding or dear enough rule on the roads of the cheapest
+// route sends the route round them at what Dijkstra without them gives; a neutral one leaves the
+// route as it was. The map set has no approximated map, so its roads have no links to follow.
+TEST_F(ProductionPartsRoute, TheRequestsAvoidListsPriceTheirRoadsByTheirRules)
+{
+    std::unique_ptr<SessionRoutePathMap> endpoints = SessionRoutePathMap::ForMap(node);
+    ASSERT_NE(endpoints, nullptr);
+    std::unique_ptr<IEndpointSearchService> search = CreateEndpointSearchService(endpoints->GetEndpointSearchMap());
+    ASSERT_NE(search, nullptr);
+    RouteEndpoint start;
+    RouteEndpoint destination;
+    ASSERT_EQ(search->FindByPosition(At(1200, 200), 0, EndpointSearcher::kNearestOnly, start, nullptr), 0);
+    ASSERT_EQ(search->FindByPosition(At(8500, 6800), 1, EndpointSearcher::kNearestOnly, destination, nullptr), 0);
+    std::unique_ptr<IRouteCalculator> calculator = cvnRC_CreateCalculator(node, {0, 0}, table);
+    ASSERT_NE(calculator, nullptr);
+
+    auto* geometry = dynamic_cast<CSegmentGeometry*>(session->MapSet().Peek(MapSetPart::kSegmentGeometry));
+    ASSERT_NE(geometry, nullptr);
+    const auto segmentAt = [geometry](const CFixtureRoadNetwork::Feature& f, uint32_t e) {
+        CFeatureKey key;
+        key.recordNumber = f.cell;
+        key.value = static_cast<uint16_t>(f.record);
+        key.mapIndex = 0;
+        key.level = 0;
+        CRoadSegment s;
+        return geometry->SegmentAtPoint(key, e, 0, &s) ? s : CRoadSegment{};
+    };
+    cvnRCNetworkSuccessors moves(*session->GetRoadNetwork());
+    const uint64_t optimum = Optimum(MapDijkstra(records, moves, {}, segmentAt), start, destination);
+    ASSERT_NE(optimum, UINT64_MAX);
+    // The roads of the cheapest route between its first and last, with the segments they are cut
+    // into, and the cheapest way round them all.
+    CRoutePath plain;
+    cvnRCCalcResult result;
+    calculator->Calculate(result, start, destination, plain, nullptr, nullptr, 0, nullptr);
+    ASSERT_EQ(result.status, 0);
+    const uint32_t n = plain.GetSegmentCount();
+    ASSERT_GE(n, 3u);
+    std::vector<uint32_t> avoided;
+    for (uint32_t i = 1; i + 1 < n; ++i) {
+        const uint32_t record = plain.GetSegment(i)->featureId.recordNumber;
+        if (record != plain.GetSegment(0)->featureId.recordNumber &&
+            record != plain.GetSegment(n - 1)->featureId.recordNumber &&
+            std::find(avoided.begin(), avoided.end(), record) == avoided.end()) {
+            avoided.push_back(record);
+        }
+    }
+    ASSERT_FALSE(avoided.empty());
+    const uint64_t around = Optimum(MapDijkstra(records, moves, avoided, segmentAt), start, destination);
+    ASSERT_NE(around, UINT64_MAX);
+    std::vector<CRoadSegment> roads;
+    for (const CFixtureRoadNetwork::Feature& f : records.Features()) {
+        for (uint32_t e = 0; std::find(avoided.begin(), avoided.end(), f.cell) != avoided.end() && e + 1 < f.points.size();
+             ++e) {
+            roads.push_back(segmentAt(f, e));
+            ASSERT_TRUE(roads.back().IsFilled()) << e;
+        }
+    }
+
+    const struct Case {
+        const char* name;
+        std::vector<cvnRCCostRule> rules;   // one list over the diagonal's roads each
+        bool around;
+    } cases[] = {
+        {"forbidden", {{2, 0}}, true},
+        {"a detour of 1000 km added", {{0, 1000}}, true},
+        {"times one", {{1, 1}}, false},
+        {"times one, then forbidden", {{1, 1}, {2, 0}}, true},
+        {"nothing added", {{0, 0}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<cvnRCAvoidList> lists;
+        for (const cvnRCCostRule& rule : c.rules) {
+            lists.push_back({roads.data(), static_cast<uint16_t>(roads.size()), rule});
+        }
+        cvnRCRouteRequest request;
+        request.avoidedSegments = lists.data();
+        request.avoidedCount = static_cast<uint16_t>(lists.size());
+        CRoutePath path;
+        calculator->Calculate(result, start, destination, path, &request, nullptr, 0, nullptr);
+        ASSERT_EQ(result.status, 0);
+        EXPECT_DOUBLE_EQ(result.cost, config.LengthToDistance(static_cast<uint32_t>(c.around ? around : optimum)));
+        if (c.around) {
+            for (const uint32_t record : avoided) {
+                EXPECT_FALSE(UsesRecord(path, record)) << record;
+            }
+            continue;
+        }
+        ASSERT_EQ(path.GetSegmentCount(), n);
+        for (uint32_t i = 0; i < n; ++i) {
+            EXPECT_EQ(path.GetSegment(i)->SameSegment(*plain.GetSegment(i)), CRoadSegment::kSameDirection) << i;
+        }
+    }
 }
 
 // The same roads with one road event on the four avenues and the diagonal (ten times their cost)
@@ -1271,7 +1369,7 @@ protected:
             return geometry.SegmentAtPoint(key, e, 0, &s) ? s : CRoadSegment{};
         };
         cvnRCNetworkSuccessors moves(*session->GetRoadNetwork());
-        const MapDijkstra reference(records, moves, 0, segmentAt);
+        const MapDijkstra reference(records, moves, {}, segmentAt);
         if (keys != nullptr) {
             set.LoadKeyedRow(0);
             set.SetSearchKey(nullptr, 0);
