@@ -186,6 +186,15 @@ cvnRCLegResult SessionRouteLeg::CalculateLeg(const RouteEndpoint& start, const R
     c.levels = LegRun::Levels();
     c.exits[0] = &m_exits[0];
     c.exits[1] = &m_exits[1];
+    // The router state's memory as the set-up prepared it: the work sets take their pages from
+    // its allocator (an own block grows page by page), the levels' successor caches are its
+    // regions.
+    cvnRCSearchMemory& memory = m_router.memory;
+    c.allocator.source = memory.Allocator();
+    c.allocator.ownBlock = memory.OwnBlock();
+    c.allocator.memory = memory.OwnBlock() ? &memory : nullptr;
+    c.memory = &memory;
+    c.regions = &memory.Regions();
     c.source = m_successors.get();
     c.segmentLevels = m_reads.get();
     c.superArcs = m_superArcs.get();

@@ -105,14 +105,10 @@ int cvnRCCalculation::SetUp(const cvnRCRequest* request)
         m_context.timeSkipListener = request->timeSkipListener;
         const uint32_t moves = request->forbiddenMoves != nullptr ? request->forbiddenMoves->Count() : 0;
         if (request->avoidedCount != 0 || request->timeAreaCount != 0 || moves != 0) {
-            cvnRCAvoidList avoid;
-            avoid.segments = request->avoidedSegments;
-            avoid.count = request->avoidedCount;
             const CRoadSegment* turns = moves != 0 ? &request->forbiddenMoves->At(0).from : nullptr;
             IBlockedSetMap* blockedMap = m_map.BlockedMap();
             const int built = blockedMap != nullptr &&
-                              m_router.blocked.Rebuild(*blockedMap, request->avoidedCount != 0 ? &avoid : nullptr,
-                                                       request->avoidedCount != 0 ? 1 : 0,
+                              m_router.blocked.Rebuild(*blockedMap, request->avoidedSegments, request->avoidedCount,
                                                        static_cast<const cvnRCAreaList*>(request->timeAreas),
                                                        request->timeAreaCount, turns, moves * 2) == 1;
             if (!built) {

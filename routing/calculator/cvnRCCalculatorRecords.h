@@ -48,7 +48,8 @@ struct cvnRCTraceSinkHolder {
 
 struct cvnRCRouteRequest {
     const cvnRCMoveListHolder* forbiddenMoves = nullptr;
-    const CRoadSegment* avoidedSegments = nullptr;
+    // Lists of segments to avoid, each with its cost rule, and how many lists.
+    const cvnRCAvoidList* avoidedSegments = nullptr;
     uint16_t avoidedCount = 0;
     IRouteProgressListener* progress = nullptr;
     const cvnRCDepartureHolder* departure = nullptr;

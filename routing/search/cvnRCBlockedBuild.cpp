@@ -91,10 +91,10 @@ public:
         if (!followLinks || m_config.cosLat.ready == 0) {
             return 1;
         }
+        // The finder answers 0 for a road without links too (a map set without an approximated
+        // map has none): nothing more to enter then.
         CSegmentList links;
-        if (m_map.VisitLinks(s, links) == 0) {
-            return 0;
-        }
+        m_map.VisitLinks(s, links);
         for (uint32_t i = 0; i < links.GetCount(); ++i) {
             if (EnterSecondary(*links.GetAtConst(i), tag, false) == 0) {
                 return 0;

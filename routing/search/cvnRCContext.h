@@ -77,7 +77,8 @@ struct cvnRCRequest {
     IRCTrafficSource* trafficSource = nullptr;
     void* timeSkipListener = nullptr;
     cvnRCTraceSink* traceSink = nullptr;
-    const CRoadSegment* avoidedSegments = nullptr;
+    // The roads to avoid: lists of segments, each with its own cost rule, and the list count.
+    const cvnRCAvoidList* avoidedSegments = nullptr;
     uint16_t avoidedCount = 0;
     const void* timeAreas = nullptr;
     uint16_t timeAreaCount = 0;

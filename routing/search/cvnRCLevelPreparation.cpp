@@ -191,6 +191,7 @@ bool cvnRCLevelPreparation::ExpandWorkSet(uint32_t level, cvnRCSide side, cvnRCS
     p.regions = m_c.regions;
     p.memory = m_c.memory;
     p.profileIndex = m_c.profileIndex;
+    p.profileFlags = m_c.profileFlags;
     p.visitor = m_c.segmentCheck;
     cvnRCSearchFront front(p);
     if (m_c.trace != nullptr) {

@@ -64,6 +64,7 @@ struct cvnRCPreparationContext {
     cvnRCPathCounts* frontCounts = nullptr;
     uint32_t guidePoints = 0;                     // points of the guide line, 0 without one
     uint32_t profileIndex = 0;
+    int32_t profileFlags = 0;                     // the active profile's flag word (the search sets it)
 };
 
 class cvnRCLevelPreparation {

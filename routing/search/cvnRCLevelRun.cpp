@@ -160,9 +160,7 @@ int cvnRCLevelRun::Run(uint32_t& bestCost)
         }
         const uint32_t f = ChooseFront(last);
         last = f;
-        if (m_p.activeFrontOut != nullptr) {
-            *m_p.activeFrontOut = f;
-        }
+        // The path-type counts record's first word is the active front's index.
         if (m_p.front.counts != nullptr) {
             m_p.front.counts->active = f;
         }

@@ -53,7 +53,6 @@ struct cvnRCLevelRunParams {
     uint32_t beforeConnection = 0;        // IT%d_EXTR_BEF_FRST, 0 no limit
     int32_t minimumAfter = -1;            // EXTR_AFT_CNCT_MIN, -1 no percentage rule
     float percentageAfter = 0.0f;         // EXTR_AFT_CNCT_PERC
-    uint32_t* activeFrontOut = nullptr;
     const cvnRCWeight* weight = nullptr;
     const std::atomic<uint32_t>* cancel = nullptr;
     bool passThrough = false;             // the router asks for it (NODE_REPLACE_MODE, no super-arc layers)

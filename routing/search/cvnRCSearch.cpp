@@ -79,6 +79,7 @@ cvnRCSearch::cvnRCSearch(const cvnRCSearchSetup& setup) : m_s(setup), m_prep(set
     m_s.context.best = &m_best;
     m_s.context.frontCounts = &m_counts;
     m_s.context.weight = &m_weight;
+    m_s.context.profileFlags = m_s.profile != nullptr ? m_s.profile->flags : 0;
     const cvnRCGuideLine& line = m_s.guideLine;
     if (line.points != nullptr && line.count != 0) {
         m_guide = std::make_unique<cvnRCReferencePolyline>(line.points, line.count);
@@ -158,6 +159,7 @@ cvnRCLevelRunParams cvnRCSearch::RunParams(uint32_t level, uint32_t kind, uint32
     p.front.regions = c.regions;
     p.front.memory = c.memory;
     p.front.profileIndex = c.profileIndex;
+    p.front.profileFlags = profile.flags;
     p.front.visitor = c.segmentCheck;
     p.front.costLimit = cvnRCSearchFront::CostLimit(profile.maxFrontSearchRadius);
     return p;

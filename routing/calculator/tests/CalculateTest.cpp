@@ -376,7 +376,8 @@ TEST_F(CalculateTest, CleanUpLetsGoOfTheRequestOnEveryWayOut)
     const RouteEndpoint b = Endpoint({On(Road(kRoutableLayer, 2, 0, 1))});
     cvnRCMoveList moves;
     ASSERT_EQ(moves.AddUnique(Road(kRoutableLayer, 1, 0, 1), Road(kRoutableLayer, 2, 0, 1)), cvnRCMoveList::kAdded);
-    const CRoadSegment avoided = Road(kRoutableLayer, 4, 0, 1);
+    const CRoadSegment avoidedRoad = Road(kRoutableLayer, 4, 0, 1);
+    const cvnRCAvoidList avoided{&avoidedRoad, 1, {2, 0}};
     cvnRCDateTime when{2026, 12, 20, 8, 0, 0};
     const int32_t key[2] = {5, 6};
     CountingSource traffic;

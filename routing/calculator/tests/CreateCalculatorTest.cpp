@@ -29,6 +29,7 @@
 #include "cvnRCCalculation.h"
 #include "cvnRCCreateCalculator.h"
 #include "cvnRCNetworkSuccessors.h"
+#include "cvnRCSuccessorCache.h"
 
 #include <gtest/gtest.h>
 
@@ -120,12 +121,13 @@ public:
     // The segment of a feature that starts at its shape point e; unfilled for none.
     using SegmentAt = std::function<CRoadSegment(const CFixtureRoadNetwork::Feature&, uint32_t)>;
 
-    // Without the roads of the left-out record.
-    MapDijkstra(const CFixtureRoadNetwork& fixture, cvnRCNetworkSuccessors& moves, uint32_t leftOut = 0,
+    // Without the roads of the left-out records.
+    MapDijkstra(const CFixtureRoadNetwork& fixture, cvnRCNetworkSuccessors& moves,
+                const std::vector<uint32_t>& leftOut = {},
                 const SegmentAt& segmentAt = &CFixtureSegmentGeometry::Segment)
     {
         for (const CFixtureRoadNetwork::Feature& f : fixture.Features()) {
-            if (f.record == leftOut) {
+            if (std::find(leftOut.begin(), leftOut.end(), f.record) != leftOut.end()) {
                 continue;
             }
             for (uint32_t e = 0; e + 1 < f.points.size(); ++e) {
@@ -907,7 +909,7 @@ TEST_F(CreateCalculator, WithADepartureTheClientsCostAdjusterPricesTheMoves)
     EXPECT_EQ(closing.year, 2026u);
 
     cvnRCNetworkSuccessors moves(*session->GetRoadNetwork());
-    const MapDijkstra reference(fixture, moves, kDiagonal);
+    const MapDijkstra reference(fixture, moves, {kDiagonal});
     uint64_t optimum = UINT64_MAX;
     for (uint32_t i = 0; i < start.GetCandidateCount(); ++i) {
         for (uint32_t j = 0; j < destination.GetCandidateCount(); ++j) {
@@ -922,6 +924,153 @@ TEST_F(CreateCalculator, WithADepartureTheClientsCostAdjusterPricesTheMoves)
     }
     ASSERT_NE(optimum, UINT64_MAX);
     EXPECT_DOUBLE_EQ(result.cost, config.LengthToDistance(static_cast<uint32_t>(optimum)));
+}
+
+// What the session answers a calculation, with the search's memory in a block of the caller's.
+class BlockMemoryMap final : public IRCCalculationMap {
+public:
+    BlockMemoryMap(CDefaultSession& session, std::vector<uint8_t>& block) : m_session(session), m_block(block) {}
+    bool IsLayerRoutable(uint32_t layerId) override { return m_session.IsLayerRoutable(layerId); }
+    double StraightKm(GeoMapPoint a, GeoMapPoint b) override { return m_session.StraightKm(a, b); }
+    void SetTileInfo(int on) override { m_session.SetTileInfo(on); }
+    void SetSearchKey(const void* data, uint32_t length) override { m_session.SetSearchKey(data, length); }
+    int16_t BaseSpeed() override { return m_session.BaseSpeed(); }
+    uint32_t DistanceToLength(double distance) override { return m_session.DistanceToLength(distance); }
+    IBlockedSetMap* BlockedMap() override { return m_session.BlockedMap(); }
+    IEndpointTimeMap* TimeMap() override { return m_session.TimeMap(); }
+    cvnRCMemoryRequest MemorySettings() override
+    {
+        cvnRCMemoryRequest r;
+        r.kind = cvnRCMemoryRequest::kOwnBlock;
+        r.blockStart = reinterpret_cast<uintptr_t>(m_block.data());
+        r.blockEnd = r.blockStart + m_block.size();
+        return r;
+    }
+    void ReportError(int code) override { m_session.ReportError(code); }
+
+private:
+    SessionCalculationMap m_session;
+    std::vector<uint8_t>& m_block;
+};
+
+// The search's memory as the set-up prepared it: in a block of the caller's, the work sets'
+// nodes take pages from the block's bottom and the level's successor cache, which keeps the
+// moves asked of the road network, pages from its top. The route is the one the engine pool's
+// search finds.
+class BlockMemoryRoute : public CreateCalculator {
+protected:
+    void TearDown() override
+    {
+        // The router state stays with the session: its regions go before the block does.
+        if (cvnRCRouterState* router = cvnRC_GetRouterState(session)) {
+            router->memory.Regions().ReleaseAll();
+        }
+        CreateCalculator::TearDown();
+    }
+
+    std::vector<uint8_t> block = std::vector<uint8_t>(64 * kRCSearchPageSize);
+};
+
+TEST_F(BlockMemoryRoute, TheSearchKeepsItsNodesAndSuccessorCachesInTheCallersBlock)
+{
+    cvnRCContext* context = cvnRC_GetContext(session);
+    cvnRCRouterState* router = cvnRC_GetRouterState(session);
+    ASSERT_NE(context, nullptr);
+    ASSERT_NE(router, nullptr);
+    SessionRouteLeg leg(*session, *context, *router);
+    ASSERT_TRUE(leg.IsComplete());
+    SessionCalculationMap poolMap(*session);
+    BlockMemoryMap blockMap(*session, block);
+    cvnRCCalculator pooled(*context, *router, table, poolMap, leg);
+    cvnRCCalculator inBlock(*context, *router, table, blockMap, leg);
+    SearchRegionManager& regions = router->memory.Regions();
+    const uintptr_t start = reinterpret_cast<uintptr_t>(block.data());
+    const uintptr_t end = start + block.size();
+
+    const struct Pair {
+        const char* name;
+        GeoPoint start;
+        GeoPoint destination;
+    } pairs[] = {
+        {"across the map", At(1200, 200), At(8500, 6800)},
+        {"against the one-way avenue", At(9900, 1500), At(9900, 6000)},
+        {"corner to corner", At(7000, 100), At(100, 6950)},
+    };
+    std::vector<cvnRCCalcResult> poolResults;
+    std::vector<uint32_t> poolSegments;
+    for (const Pair& p : pairs) {
+        CRoutePath path;
+        cvnRCCalcResult result;
+        pooled.Calculate(result, Find(p.start, 0), Find(p.destination, 1), path, nullptr, nullptr, 0, nullptr);
+        ASSERT_EQ(result.status, 0) << p.name;
+        poolResults.push_back(result);
+        poolSegments.push_back(path.GetSegmentCount());
+    }
+    // The engine pool gives no block: no region is made.
+    EXPECT_EQ(regions.RegionCount(), 0u);
+
+    constexpr uint32_t kSuccessorQueries = 9;
+    for (size_t i = 0; i < std::size(pairs); ++i) {
+        SCOPED_TRACE(pairs[i].name);
+        CRoutePath path;
+        cvnRCCalcResult result;
+        inBlock.Calculate(result, Find(pairs[i].start, 0), Find(pairs[i].destination, 1), path, nullptr, nullptr, 0,
+                          nullptr);
+        ASSERT_EQ(result.status, 0);
+        EXPECT_DOUBLE_EQ(result.cost, poolResults[i].cost);
+        EXPECT_EQ(path.GetSegmentCount(), poolSegments[i]);
+
+        // The level's cache is still held after the search, in pages off the block's top, with
+        // a list for every junction the search asked about.
+        ASSERT_EQ(regions.RegionCount(), 1u);
+        EXPECT_GT(regions.RegionUse(), 0u);
+        EXPECT_GE(regions.Pages().top, start);
+        EXPECT_LT(regions.Pages().top, end);
+        cvnRCSuccessorCache* cache = nullptr;
+        for (uint32_t slot = 0; slot < kRoutingMaxSets && cache == nullptr; ++slot) {
+            cache = static_cast<cvnRCSuccessorCache*>(regions.GetRegion(slot, false));
+        }
+        ASSERT_NE(cache, nullptr);
+        EXPECT_EQ(cache->Count(0) + cache->Count(1), context->statistics[kSuccessorQueries]);
+        uint32_t size = 0;
+        uint32_t used = 0;
+        ASSERT_EQ(router->memory.GetMemoryUse(size, used), 1);
+        EXPECT_EQ(size, block.size());
+        // Beside the cache, the nodes' pages from the bottom.
+        EXPECT_GT(used, regions.RegionUse());
+    }
+}
+
+// The engine pool's blocks of one size, counted as they are asked for.
+struct SizedPool {
+    static inline uint32_t size = 0;
+    static inline int asked = 0;
+    static void* Alloc(uint32_t n)
+    {
+        asked += n == size ? 1 : 0;
+        return cvnMapTesting::CCountingEnginePool::Alloc(n);
+    }
+};
+
+// Without a block of the caller's, the session names the engine pool: the work sets' first node
+// pages (300 records each) are the pool's, one for each front, and go back to it with the search.
+TEST_F(CreateCalculator, TheSearchsNodePagesAreTheEnginePools)
+{
+    std::unique_ptr<IRouteCalculator> calculator = cvnRC_CreateCalculator(node, {0, 0}, table);
+    ASSERT_NE(calculator, nullptr);
+    const RouteEndpoint start = Find(At(1200, 200), 0);
+    const RouteEndpoint destination = Find(At(8500, 6800), 1);
+    SizedPool::size = cvnRCNodeTable::kHeapFirstPage * sizeof(cvnRCNode);
+    SizedPool::asked = 0;
+    EngPoolSetCallbacks(&SizedPool::Alloc, &Pool::Realloc, &Pool::Free, &Pool::Size);
+    const int live = Pool::live;
+    CRoutePath path;
+    cvnRCCalcResult result;
+    calculator->Calculate(result, start, destination, path, nullptr, nullptr, 0, nullptr);
+    EngPoolSetCallbacks(&Pool::Alloc, &Pool::Realloc, &Pool::Free, &Pool::Size);
+    ASSERT_EQ(result.status, 0);
+    EXPECT_GE(SizedPool::asked, 2);
+    EXPECT_EQ(Pool::live, live);
 }
 
 // The map service's own parts over the same roads read as records of a road-feature layer:
@@ -1034,7 +1183,7 @@ TEST_F(ProductionPartsRoute, TheSessionsRoadNetworkIsTheMapDatabasesAndARouteIsC
         return s;
     };
     cvnRCNetworkSuccessors moves(*session->GetRoadNetwork());
-    const MapDijkstra reference(records, moves, 0, segmentAt);
+    const MapDijkstra reference(records, moves, {}, segmentAt);
     // A move costs what the map database keeps for its segment (a shape's cost distance at its
     // speed), not the travel time of its measured length.
     for (uint32_t i = 0; i < n; ++i) {
@@ -1060,6 +1209,103 @@ TEST_F(ProductionPartsRoute, TheSessionsRoadNetworkIsTheMapDatabasesAndARouteIsC
     ASSERT_NO_FATAL_FAILURE(ExpectPathCosts(reference, start, destination, path, optimum));
     EXPECT_GT(result.length, 0.0);
     EXPECT_GT(result.time, 0.0);
+}
+
+// The request's roads to avoid come in lists, each with its own rule, and the dearest rule that
+// matches a segment prices it: a forbidding or dear enough rule on the roads of the cheapest
+// route sends the route round them at what Dijkstra without them gives; a neutral one leaves the
+// route as it was. The map set has no approximated map, so its roads have no links to follow.
+TEST_F(ProductionPartsRoute, TheRequestsAvoidListsPriceTheirRoadsByTheirRules)
+{
+    std::unique_ptr<SessionRoutePathMap> endpoints = SessionRoutePathMap::ForMap(node);
+    ASSERT_NE(endpoints, nullptr);
+    std::unique_ptr<IEndpointSearchService> search = CreateEndpointSearchService(endpoints->GetEndpointSearchMap());
+    ASSERT_NE(search, nullptr);
+    RouteEndpoint start;
+    RouteEndpoint destination;
+    ASSERT_EQ(search->FindByPosition(At(1200, 200), 0, EndpointSearcher::kNearestOnly, start, nullptr), 0);
+    ASSERT_EQ(search->FindByPosition(At(8500, 6800), 1, EndpointSearcher::kNearestOnly, destination, nullptr), 0);
+    std::unique_ptr<IRouteCalculator> calculator = cvnRC_CreateCalculator(node, {0, 0}, table);
+    ASSERT_NE(calculator, nullptr);
+
+    auto* geometry = dynamic_cast<CSegmentGeometry*>(session->MapSet().Peek(MapSetPart::kSegmentGeometry));
+    ASSERT_NE(geometry, nullptr);
+    const auto segmentAt = [geometry](const CFixtureRoadNetwork::Feature& f, uint32_t e) {
+        CFeatureKey key;
+        key.recordNumber = f.cell;
+        key.value = static_cast<uint16_t>(f.record);
+        key.mapIndex = 0;
+        key.level = 0;
+        CRoadSegment s;
+        return geometry->SegmentAtPoint(key, e, 0, &s) ? s : CRoadSegment{};
+    };
+    cvnRCNetworkSuccessors moves(*session->GetRoadNetwork());
+    const uint64_t optimum = Optimum(MapDijkstra(records, moves, {}, segmentAt), start, destination);
+    ASSERT_NE(optimum, UINT64_MAX);
+    // The roads of the cheapest route between its first and last, with the segments they are cut
+    // into, and the cheapest way round them all.
+    CRoutePath plain;
+    cvnRCCalcResult result;
+    calculator->Calculate(result, start, destination, plain, nullptr, nullptr, 0, nullptr);
+    ASSERT_EQ(result.status, 0);
+    const uint32_t n = plain.GetSegmentCount();
+    ASSERT_GE(n, 3u);
+    std::vector<uint32_t> avoided;
+    for (uint32_t i = 1; i + 1 < n; ++i) {
+        const uint32_t record = plain.GetSegment(i)->featureId.recordNumber;
+        if (record != plain.GetSegment(0)->featureId.recordNumber &&
+            record != plain.GetSegment(n - 1)->featureId.recordNumber &&
+            std::find(avoided.begin(), avoided.end(), record) == avoided.end()) {
+            avoided.push_back(record);
+        }
+    }
+    ASSERT_FALSE(avoided.empty());
+    const uint64_t around = Optimum(MapDijkstra(records, moves, avoided, segmentAt), start, destination);
+    ASSERT_NE(around, UINT64_MAX);
+    std::vector<CRoadSegment> roads;
+    for (const CFixtureRoadNetwork::Feature& f : records.Features()) {
+        for (uint32_t e = 0; std::find(avoided.begin(), avoided.end(), f.cell) != avoided.end() && e + 1 < f.points.size();
+             ++e) {
+            roads.push_back(segmentAt(f, e));
+            ASSERT_TRUE(roads.back().IsFilled()) << e;
+        }
+    }
+
+    const struct Case {
+        const char* name;
+        std::vector<cvnRCCostRule> rules;   // one list over the diagonal's roads each
+        bool around;
+    } cases[] = {
+        {"forbidden", {{2, 0}}, true},
+        {"a detour of 1000 km added", {{0, 1000}}, true},
+        {"times one", {{1, 1}}, false},
+        {"times one, then forbidden", {{1, 1}, {2, 0}}, true},
+        {"nothing added", {{0, 0}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<cvnRCAvoidList> lists;
+        for (const cvnRCCostRule& rule : c.rules) {
+            lists.push_back({roads.data(), static_cast<uint16_t>(roads.size()), rule});
+        }
+        cvnRCRouteRequest request;
+        request.avoidedSegments = lists.data();
+        request.avoidedCount = static_cast<uint16_t>(lists.size());
+        CRoutePath path;
+        calculator->Calculate(result, start, destination, path, &request, nullptr, 0, nullptr);
+        ASSERT_EQ(result.status, 0);
+        EXPECT_DOUBLE_EQ(result.cost, config.LengthToDistance(static_cast<uint32_t>(c.around ? around : optimum)));
+        if (c.around) {
+            for (const uint32_t record : avoided) {
+                EXPECT_FALSE(UsesRecord(path, record)) << record;
+            }
+            continue;
+        }
+        ASSERT_EQ(path.GetSegmentCount(), n);
+        for (uint32_t i = 0; i < n; ++i) {
+            EXPECT_EQ(path.GetSegment(i)->SameSegment(*plain.GetSegment(i)), CRoadSegment::kSameDirection) << i;
+        }
+    }
 }
 
 // The same roads with one road event on the four avenues and the diagonal (ten times their cost)
@@ -1123,7 +1369,7 @@ protected:
             return geometry.SegmentAtPoint(key, e, 0, &s) ? s : CRoadSegment{};
         };
         cvnRCNetworkSuccessors moves(*session->GetRoadNetwork());
-        const MapDijkstra reference(records, moves, 0, segmentAt);
+        const MapDijkstra reference(records, moves, {}, segmentAt);
         if (keys != nullptr) {
             set.LoadKeyedRow(0);
             set.SetSearchKey(nullptr, 0);

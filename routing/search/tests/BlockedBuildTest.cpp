@@ -269,6 +269,14 @@ TEST_F(BlockedBuild, SecondaryRoadsCompositesAndLinks)
     EXPECT_EQ(Cost(Seg(kRoutable, 5, 42)), 10u);
     EXPECT_EQ(m_map.visitCalls, 1);
     EXPECT_EQ(m_map.linkedCalls, 1);   // only the composite's, from the build before
+
+    // A routable road without links (the finder answers none) is entered all the same.
+    const CRoadSegment unlinked = Seg(kRoutable, 5, 43);
+    m_map.levels[{KeyOf(unlinked), 2}] = {unlinked};
+    const CRoadSegment alone[] = {unlinked};
+    ASSERT_EQ(Rebuild({{alone, 1, {1, 7}}}), 1);
+    EXPECT_EQ(Cost(unlinked), 70u);
+    EXPECT_EQ(m_map.visitCalls, 2);
 }
 
 TEST_F(BlockedBuild, RulesAndTheTurnTag)

@@ -146,6 +146,10 @@ struct SearchOutcome {
     // Nodes marked to be passed through: on levels that climb no further, and on the others.
     uint32_t passedThroughAtTop = 0;
     uint32_t passedThroughBelow = 0;
+    // Nodes that were taken off an open set, and those of them given their junction marks.
+    uint32_t closed = 0;
+    uint32_t junctionMarked = 0;
+    bool candidateMarked = false;   // the start side's candidate at its first level
 };
 
 // One search between two grid endpoints, set up as a calculation sets it up.
@@ -214,13 +218,21 @@ public:
         out.restarts = search.Restarts();
         out.basePrepared = search.Front(m_levels - 1, cvnRCSide::kStart).workSet != nullptr;
         stats.GetStats(out.counters);
+        if (const cvnRCWorkSet* first = search.Front(m_levels - 1, cvnRCSide::kStart).workSet.get();
+            first != nullptr && first->Size() != 0) {
+            out.candidateMarked = (first->Node(0)->marks & 0x80) != 0;
+        }
         for (uint32_t level = 0; level < m_levels; ++level) {
             for (const cvnRCSide side : {cvnRCSide::kStart, cvnRCSide::kDestination}) {
                 const cvnRCFrontLevel& f = search.Front(level, side);
                 out.nodesHeld += f.workSet != nullptr ? f.workSet->Size() : 0;
                 uint32_t& passed = search.LevelMap()[level] == 255 ? out.passedThroughAtTop : out.passedThroughBelow;
                 for (uint32_t k = 0; f.workSet != nullptr && k < f.workSet->Size(); ++k) {
-                    passed += (f.workSet->Node(k)->flags & 0x40) != 0 ? 1 : 0;
+                    const cvnRCNode& n = *f.workSet->Node(k);
+                    passed += (n.flags & 0x40) != 0 ? 1 : 0;
+                    const bool closed = (n.flags & kRCListMask) == 1;
+                    out.closed += closed ? 1 : 0;
+                    out.junctionMarked += closed && (n.marks & 0x80) != 0 ? 1 : 0;
                 }
             }
         }

@@ -258,20 +258,30 @@ TEST_F(LevelRun, FrontChoice)
     for (const bool alternate : {true, false}) {
         GridSearch search(net, start, destination);
         std::vector<uint32_t> chosen;
-        uint32_t active = 9;
-        search.Params().activeFrontOut = &active;
         search.Params().alternate = alternate;
         search.Params().beforeConnection = 0;
-        // A progress observer records each extraction's front and the open-set sizes before it.
+        cvnRCPathCounts counts;
+        counts.active = 9;
+        search.Params().front.counts = &counts;
+        // A progress observer records each extraction's front and the open-set sizes before it,
+        // and the front the counts record names then.
         struct Steps final : IRCProgressObserver {
-            void ReportStep(GeoMapPoint, uint32_t, uint32_t direction) override { fronts.push_back(direction); }
+            void ReportStep(GeoMapPoint, uint32_t, uint32_t direction) override
+            {
+                fronts.push_back(direction);
+                named.push_back(counts->active);
+            }
             void ReportConnection(GeoMapPoint, uint32_t, bool) override {}
+            const cvnRCPathCounts* counts = nullptr;
             std::vector<uint32_t> fronts;
+            std::vector<uint32_t> named;
         } steps;
+        steps.counts = &counts;
         search.Params().front.progress = &steps;
         uint32_t cost = kRCExcludedCost;
         search.Run(cost);
         ASSERT_GT(steps.fronts.size(), 4u);
+        EXPECT_EQ(steps.named, steps.fronts);
         if (alternate) {
             for (size_t i = 0; i < steps.fronts.size(); ++i) {
                 EXPECT_EQ(steps.fronts[i], i % 2) << i;

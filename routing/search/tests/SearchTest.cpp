@@ -165,6 +165,43 @@ TEST_F(Search, PassThroughOnlyOnTheLevelWithoutNextLevel)
     EXPECT_EQ(base, 0u);
 }
 
+// The active profile's flag word decides whether the fronts mark the junctions they expand, in
+// the preparation's expansion of the candidates and in the level runs alike; the route costs
+// the same either way.
+TEST_F(Search, TheProfilesFlagWordGivesExpandedNodesTheirJunctionMarks)
+{
+    GridNetwork net(40, 40, 13);
+    LeveledGrid grid(net, 40, 2, 4);
+    std::vector<uint32_t> costs;
+    for (const int32_t flags : {0, 1}) {
+        SCOPED_TRACE(flags);
+        cvnRCProfile profile = ExactProfile(2);
+        profile.flags = flags;
+        GridHierarchy search(net, grid, 2, profile);
+        std::mt19937 random(7);
+        for (uint32_t pair = 0; pair < 10; ++pair) {
+            const GridEndpoint start = Pick(net, random);
+            const GridEndpoint destination = Pick(net, random);
+            const SearchOutcome out = search.Run(start, destination);
+            ASSERT_TRUE(out.ok) << pair;
+            ASSERT_EQ(out.result.type, cvnRCBestConnection::kConnected) << pair;
+            if (flags == 0) {
+                costs.push_back(out.result.cost);
+            } else {
+                EXPECT_EQ(out.result.cost, costs[pair]) << pair;
+            }
+            ASSERT_GT(out.closed, 1u) << pair;
+            EXPECT_EQ(out.candidateMarked, flags != 0) << pair;
+            if (flags != 0) {
+                // Every node the runs expanded; those skipped behind a connection are closed unexpanded.
+                EXPECT_GT(out.junctionMarked, 1u) << pair;
+            } else {
+                EXPECT_EQ(out.junctionMarked, 0u) << pair;
+            }
+        }
+    }
+}
+
 TEST_F(Search, TopLevelCutByOneWayRoadsStillRoutes)
 {
     constexpr uint32_t kWidth = 65;
