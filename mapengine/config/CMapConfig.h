@@ -346,8 +346,10 @@ protected:
     bool ReadNameAndStem(CTokenizer& tokens, char (&name)[kMaxLayerName + 1], char (&stem)[kMaxLayerStem + 1],
                          bool takePrefix) const;
     // Opens the layers directory + stem + extension inside the map's container into the stream:
-    // 1, or 0 with the stream left closed.
-    int OpenLayerFile(const char* stem, size_t stemLength, const char* extension, CEngineStream* stream) const;
+    // 1, or 0 with the stream left closed. With kind, the record kind of the file's layer header
+    // goes there (CLayerShared::kNoKind when it has none).
+    int OpenLayerFile(const char* stem, size_t stemLength, const char* extension, CEngineStream* stream,
+                      uint8_t* kind = nullptr) const;
     // The semantic type and colours of a layer line (styled and common styled): the legend
     // colour and the semantic type names, each replaced by the colour table's entry for the
     // map-local layer, the marine colour and type by the marine table's.
