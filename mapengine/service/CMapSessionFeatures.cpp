@@ -7,6 +7,7 @@
 #include "CMapContext.h"
 #include "CAttrFilterTable.h"
 #include "CMapSession.h"
+#include "CMarineTypeMap.h"
 #include "CTextRecord.h"
 #include "EngMemory.h"
 #include "SessionPlane.h"
@@ -66,6 +67,31 @@ namespace {
 std::mutex g_drawParamsLock;
 EngDrawParams g_drawParams;
 
+// The same record as the marine handlers and their depth tests read it, word for word.
+MarineDepthSettings AsMarineSettings(const EngDrawParams& record)
+{
+    MarineDepthSettings settings;
+    settings.value0 = record.modeTwo;
+    settings.value1 = record.modeZero;
+    settings.depth0 = record.first;
+    settings.value2 = record.switchOn;
+    settings.value3 = 0;
+    settings.depth1 = record.second;
+    settings.depth2 = record.third;
+    settings.depth3 = record.fourth;
+    settings.depth4 = record.keptSecond;
+    settings.depth5 = record.keptFourth;
+    settings.value4 = record.reserved;
+    settings.showDepthSpots = record.flags[0];
+    settings.value5 = record.flags[1];
+    settings.showAnnotations = record.flags[2];
+    settings.showLightSectors = record.flags[3];
+    settings.useContourTest2 = record.flags[4];
+    settings.useAreaClass2 = record.flags[5];
+    settings.value6 = 0;
+    return settings;
+}
+
 }  // namespace
 
 void DrawParamSetFirst(EngDrawParams& record, double value) { record.first = std::fabs(value); }
@@ -94,6 +120,7 @@ void CMapSession::SetDrawParams(const EngDrawParams& record)
 {
     std::lock_guard<std::mutex> hold(g_drawParamsLock);
     g_drawParams = record;
+    MarineSetDepthSettings(AsMarineSettings(record));
 }
 
 void* EngSetHookA(void* value) { return g_hookA.exchange(value); }
