@@ -278,7 +278,7 @@ int CElevationConfig::Load(const ElevationMapSet* mapSets, uint32_t count, CIniF
         if (!set.hasElevation) {
             continue;
         }
-        const char* container = set.noContainer || set.container == nullptr ? "" : set.container;
+        const char* container = set.container == nullptr ? "" : set.container;
         if (set.mapType == 1) {
             const std::string path = container[0] != '\0' ? VirtualPath(container, kFileName) : defaultPath.c_str();
             CIniFile* file = OpenIfExists(path.c_str());

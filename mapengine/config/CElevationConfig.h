@@ -17,8 +17,7 @@ class CIniFile;
 // One open map set as the loader walks it.
 struct ElevationMapSet {
     int mapType = 0;            // 1 the base map
-    bool noContainer = false;
-    const char* container = nullptr;
+    const char* container = nullptr;   // null or empty: the entry has no container
     bool hasElevation = false;  // the map set carries a "topo3d.ini"
 };
 

@@ -23,6 +23,7 @@ class CAttributeTable;
 using CMapData = CAttributeTable;
 class INameGroupTable;
 class IFeatureTypeTable;
+class ILegendFeatureTypes;
 class IMovedFieldsDatabase;
 class CMapFileEntry;
 class CMapRecord;
@@ -197,8 +198,9 @@ public:
     // ---- Colours, symbols, icons and marine types ----
     // The record's information parts for the format kind, user colours unset and contour
     // colours "GREEN"; the styled classes also read the superlayer and navaids values (role-2
-    // maps), the layers' type codes and the colours of the settings file. 1.
-    virtual int InitMapInfoParts(CMapRecord& record, CMapData& data);
+    // maps), the layers' type codes and the colours of the settings file, whose legend entries
+    // style the members of the map's feature types in types (none without). 1.
+    virtual int InitMapInfoParts(CMapRecord& record, CMapData& data, const ILegendFeatureTypes* types = nullptr);
     // The plain classes' [GA_INFO] lines of the settings file; the styled classes give the
     // feature types of the fixed marine semantic types their marine type.
     virtual void LoadMarineTypes(CMarineTypeMap& map, CMapRecord& record, const CMapData& data);
@@ -346,8 +348,10 @@ protected:
     bool ReadNameAndStem(CTokenizer& tokens, char (&name)[kMaxLayerName + 1], char (&stem)[kMaxLayerStem + 1],
                          bool takePrefix) const;
     // Opens the layers directory + stem + extension inside the map's container into the stream:
-    // 1, or 0 with the stream left closed.
-    int OpenLayerFile(const char* stem, size_t stemLength, const char* extension, CEngineStream* stream) const;
+    // 1, or 0 with the stream left closed. With kind, the record kind of the file's layer header
+    // goes there (CLayerShared::kNoKind when it has none).
+    int OpenLayerFile(const char* stem, size_t stemLength, const char* extension, CEngineStream* stream,
+                      uint8_t* kind = nullptr) const;
     // The semantic type and colours of a layer line (styled and common styled): the legend
     // colour and the semantic type names, each replaced by the colour table's entry for the
     // map-local layer, the marine colour and type by the marine table's.
@@ -404,7 +408,7 @@ public:
     int LoadScaleRanges(CLayerScaleRanges& ranges, const CMapData& data) override;
     int LoadDetailStartScales(CMapRecord* records, uint16_t count) override;
     int LoadDetailLabelScales(ILabelSettings& settings) override;
-    int InitMapInfoParts(CMapRecord& record, CMapData& data) override;
+    int InitMapInfoParts(CMapRecord& record, CMapData& data, const ILegendFeatureTypes* types = nullptr) override;
     void LoadMarineTypes(CMarineTypeMap& map, CMapRecord& record, const CMapData& data) override;
     // [LAYERS] POI_CATSCAT2ICON (the icon flag then 1), else POI_CAT2ICON.
     int GetPoiIconMapText(char*& text) override { return ReadPoiIconMapText("LAYERS", text); }

@@ -2,6 +2,7 @@
 // files each layer opens.
 #include "CEngLayerRecord.h"
 #include "CIniFile.h"
+#include "CLayerShared.h"
 #include "CMapConfig.h"
 #include "CMapData.h"
 #include "CMapSetConfig.h"
@@ -178,7 +179,8 @@ bool CMapConfig::ReadNameAndStem(CTokenizer& tokens, char (&name)[kMaxLayerName 
     return true;
 }
 
-int CMapConfig::OpenLayerFile(const char* stem, size_t stemLength, const char* extension, CEngineStream* stream) const
+int CMapConfig::OpenLayerFile(const char* stem, size_t stemLength, const char* extension, CEngineStream* stream,
+                              uint8_t* kind) const
 {
     *stream = CEngineStream{};
     const size_t directoryLength = static_cast<size_t>(m_layersDirectory.GetLength());
@@ -198,6 +200,10 @@ int CMapConfig::OpenLayerFile(const char* stem, size_t stemLength, const char* e
     if (!EngFileOpen(path, stream) || !EngFileMap(stream)) {
         *stream = CEngineStream{};
         return 0;
+    }
+    if (kind != nullptr) {
+        // The partition and the map list sort layers by it before the engine reads the headers.
+        *kind = CLayerShared::ReadKind(stream);
     }
     EngFileClose(stream);
     return 1;
@@ -301,7 +307,8 @@ int CMapConfigPlain::LoadLayers(CMapData& data)
         CEngLayerRecord& record = data.layerRecords[layer];
         record.name = data.namePool != nullptr ? data.namePool->Intern(shown) : nullptr;
         const size_t stemLength = std::strlen(stem);
-        if (!OpenLayerFile(stem, stemLength, kLayExtension, data.LayerFile(layer, CMapData::kLayerFile)) ||
+        if (!OpenLayerFile(stem, stemLength, kLayExtension, data.LayerFile(layer, CMapData::kLayerFile),
+                           &record.recordKind) ||
             !OpenLayerFile(stem, stemLength, kCellExtension, data.LayerFile(layer, CMapData::kCellFile))) {
             return 0;
         }
@@ -389,7 +396,8 @@ int CMapConfigStyled::LoadLayers(CMapData& data)
         const size_t stemLength = std::strlen(stem);
         const char* dot = std::strchr(stem, '.');
         const size_t baseLength = dot != nullptr ? static_cast<size_t>(dot - stem) : stemLength;
-        if (!OpenLayerFile(stem, stemLength, kLayExtension, data.LayerFile(layer, CMapData::kLayerFile)) ||
+        if (!OpenLayerFile(stem, stemLength, kLayExtension, data.LayerFile(layer, CMapData::kLayerFile),
+                           &record.recordKind) ||
             !OpenLayerFile(stem, baseLength, kCellExtension, data.LayerFile(layer, CMapData::kCellFile))) {
             return 0;
         }
@@ -444,7 +452,8 @@ int CMapConfigCommon::LoadLayers(CMapData& data)
         previousReference = record.dbReference;
         record.mapNumber = mapNumber;
         const size_t stemLength = std::strlen(stem);
-        if (!OpenLayerFile(stem, stemLength, kLayExtension, data.LayerFile(layer, CMapData::kLayerFile)) ||
+        if (!OpenLayerFile(stem, stemLength, kLayExtension, data.LayerFile(layer, CMapData::kLayerFile),
+                           &record.recordKind) ||
             !OpenLayerFile(stem, stemLength, kCellExtension, data.LayerFile(layer, CMapData::kCellFile)) ||
             !OpenLayerFile(stem, stemLength, kTreeExtension, data.LayerFile(layer, CMapData::kTreeFile))) {
             return 0;

@@ -420,15 +420,15 @@ int CMapConfigList::LoadImageTypes(CMapData& data)
     });
 }
 
-int CMapConfigList::LoadMapInfo(CMapData& data)
+int CMapConfigList::LoadMapInfo(CMapData& data, const ILegendFeatureTypes* types)
 {
-    return EachStop(m_configs, m_count, [&data](CMapConfig& map, uint16_t i) {
+    return EachStop(m_configs, m_count, [&data, types](CMapConfig& map, uint16_t i) {
         if (i >= data.mapCount) {
             return false;
         }
         CMapRecord& record = data.mapRecords[i];
         record.layerColourFlag = map.layerColourFlag;
-        return map.LoadMapInfo(record, data) != 0 && map.InitMapInfoParts(record, data) != 0;
+        return map.LoadMapInfo(record, data) != 0 && map.InitMapInfoParts(record, data, types) != 0;
     });
 }
 

@@ -32,6 +32,7 @@ class CScaleOrderTable;
 class CUShortMap;
 class IExternalDBase;
 class IFeatureTypeTable;
+class ILegendFeatureTypes;
 class IForbiddenLabelTypes;
 class ILabelSettings;
 class IMapMultimedia;
@@ -141,8 +142,9 @@ public:
 
     // ---- Map information ----
     int LoadImageTypes(CMapData& data);
-    // The layer colour flag, the information record and its parts, each-stop.
-    int LoadMapInfo(CMapData& data);
+    // The layer colour flag, the information record and its parts, each-stop; the legends read
+    // the maps' feature types from types.
+    int LoadMapInfo(CMapData& data, const ILegendFeatureTypes* types = nullptr);
     uint16_t LoadMarineTypes(CMarineTypeMap& map, CMapData& data);
     int LoadCustomIcons(const void* featureTypes, CMapData& data);
 

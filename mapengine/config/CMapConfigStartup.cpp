@@ -295,7 +295,7 @@ int CMapConfigStartup::LoadFeatureTypes(IMapConfigList& list, CMapData& data)
 
 int CMapConfigStartup::LoadMapInfo(IMapConfigList& list, CMapData& data)
 {
-    return ListOf(list).LoadMapInfo(data);
+    return ListOf(list).LoadMapInfo(data, m_seams.legendTypes);
 }
 
 int CMapConfigStartup::OpenDatabases(IMapConfigList& list, CMapData& data, CMapContext& context)

@@ -18,6 +18,7 @@
 
 class CBitTable;
 class CScaleOrderTable;
+class ILegendFeatureTypes;
 class IMovedFieldsDatabase;
 
 // A map's open configuration file for the routing readers; the map's configuration keeps it.
@@ -85,6 +86,7 @@ public:
 struct CMapConfigStartupSeams {
     IMapSearchGroups* groups = nullptr;               // none: EngGetMapSearchGroups()
     IFeatureTypeTable* featureTypes = nullptr;
+    const ILegendFeatureTypes* legendTypes = nullptr; // the same types as the maps' legends read them
     IAddressDatabaseFactory* addressDatabase = nullptr;
     IMovedFieldsDatabase* movedFields = nullptr;
     CBitTable* fieldSettings = nullptr;               // none: the address database's

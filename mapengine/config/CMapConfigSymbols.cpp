@@ -144,7 +144,7 @@ int32_t ParseHexColor(const char* text)
 
 // ---- Information parts -----------------------------------------------------------------------
 
-int CMapConfig::InitMapInfoParts(CMapRecord& record, CMapData& data)
+int CMapConfig::InitMapInfoParts(CMapRecord& record, CMapData& data, const ILegendFeatureTypes*)
 {
     CMapRecord::CreatePart(record, formatKind);
     if (record.parts == nullptr) {
@@ -157,7 +157,7 @@ int CMapConfig::InitMapInfoParts(CMapRecord& record, CMapData& data)
     return 1;
 }
 
-int CMapConfigStyled::InitMapInfoParts(CMapRecord& record, CMapData& data)
+int CMapConfigStyled::InitMapInfoParts(CMapRecord& record, CMapData& data, const ILegendFeatureTypes* types)
 {
     CIniFile* settings = GetSettingsIni();
     if (record.kind == CMapRecord::kKindDetail) {
@@ -168,11 +168,11 @@ int CMapConfigStyled::InitMapInfoParts(CMapRecord& record, CMapData& data)
                        kListCounted | kListPairs, nullptr, nullptr);
     }
     CMapRecord::CreatePart(record, formatKind);
-    // The part's colour reader: the legend's style tables from the colour section. The feature
-    // types of the place database are not held in this system, so a counted legend finds none.
+    // The part's colour reader: the legend's style tables from the colour section; a counted
+    // legend styles the members of the map's feature types.
     ILegendPart* legend = record.parts != nullptr ? record.parts->legend : nullptr;
     if (legend != nullptr && settings != nullptr) {
-        legend->Load(*settings, kColoursSection, nullptr, mapNumber);
+        legend->Load(*settings, kColoursSection, types, mapNumber);
     }
 
     const bool fits = LayersFit(data);

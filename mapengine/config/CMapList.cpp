@@ -302,6 +302,10 @@ public:
         if (layer == 0xFFFF || m_data->layerRecords == nullptr) {
             return;
         }
+        // The number of a layer the engine has, with or without the address database's values.
+        if (layer < m_data->layerRecordCount) {
+            out.layer = static_cast<int16_t>(layer);
+        }
         if (const IMapLayerDescriptions* descriptions = EngGetMapLayerDescriptions()) {
             if (descriptions->Describe(layer, out) && out.group >= 0) {
                 descriptions->GroupValue(out.group, out.groupValue);

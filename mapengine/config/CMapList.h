@@ -140,7 +140,7 @@ public:
 
 // What the layer descriptions take of the address database's layer and group records. The
 // address database installs its implementation; without one the descriptions carry only the
-// geometry class.
+// layer's number and geometry class.
 class IMapLayerDescriptions {
 public:
     virtual ~IMapLayerDescriptions() = default;

@@ -84,10 +84,12 @@ CAddressDatabaseFactory g_addressDatabase;
 CPlaceGroupFactory g_placeGroups;
 CRoutingDatabaseServices g_routingDatabase;
 // The engine's start-up over the map configuration, which hands the layer data to the service,
-// the maps' feature types and the configured state list to the address database, the maps'
-// images to the engine's image list and the map sets to the place groups.
+// the maps' feature types and the configured state list to the address database (whose types
+// the maps' legends style), the maps' images to the engine's image list and the map sets to
+// the place groups.
 CMapConfigStartup g_startup(&g_layerDataStartup,
                             CMapConfigStartupSeams{.featureTypes = &g_addressDatabase.FeatureTypes(),
+                                                   .legendTypes = &g_addressDatabase.FeatureTypes(),
                                                    .addressDatabase = &g_addressDatabase,
                                                    .forbiddenLabelTypes = &g_forbiddenLabelTypes,
                                                    .multimedia = &CRoutingMapServices::Instance(),

@@ -89,10 +89,12 @@ bool MapServiceFrameItems::QueryMapItem(const CMapItemRef& item, FrameLayerInfo*
         return false;
     CFeatureAccess& access = m_view.GetFeatureAccess();
     const MapItemTypeInfo info = access.GetItemTypeInfo(item.value);
-    // The map list describes the item type's engine layer; it gives no display category.
-    const char* name = info.layer.layer >= 0 ? LayerName(access.MapList(), item.value) : nullptr;
+    // The map list describes the item type's engine layer; its geometry class is the layer's
+    // display category (2 the road layers).
+    const bool described = info.layer.layer >= 0;
+    const char* name = described ? LayerName(access.MapList(), item.value) : nullptr;
     out->name = name != nullptr ? name : "";
-    out->category = kNoCategory;
+    out->category = described ? info.itemClass : kNoCategory;
     out->classCodes = access.GetLayerCodes(item.value, &out->classCodeCount);
     return true;
 }

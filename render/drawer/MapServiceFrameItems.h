@@ -12,8 +12,8 @@ class CMapView;
 
 class MapServiceFrameItems final : public IFrameItemSource {
 public:
-    // The category a layer reads as: the map data gives layers no display category, and this
-    // one is neither switched off, a road nor a base layer.
+    // The category of a layer the map list does not describe: neither switched off, a road nor
+    // a base layer.
     static constexpr int32_t kNoCategory = -1;
 
     // Not owned; the view outlives the source.

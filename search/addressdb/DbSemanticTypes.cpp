@@ -1,5 +1,7 @@
 #include "DbSemanticTypes.h"
 
+#include "CMapData.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -185,4 +187,30 @@ int CSemTypeSets::AddLine(uint16_t map, const char* text, uint32_t size, uint32_
     }
     const std::string line(text, strnlen(text, size));
     return SetType(map, line.c_str(), static_cast<uint16_t>(index)) ? 1 : 0;
+}
+
+const LegendTypeMember* CSemTypeSets::GetMembers(uint16_t map, uint32_t type, uint32_t* count) const
+{
+    if (count != nullptr) {
+        *count = 0;
+    }
+    const CSemTypeSet* set = Set(map);
+    const CSemType* found = set != nullptr && type <= 0xFFFF ? set->Type(static_cast<uint16_t>(type)) : nullptr;
+    if (found == nullptr) {
+        return nullptr;
+    }
+    m_members.clear();
+    for (const CSemTypePair& pair : found->pairs) {
+        m_members.push_back({pair.code, pair.value});
+    }
+    if (count != nullptr) {
+        *count = static_cast<uint32_t>(m_members.size());
+    }
+    return m_members.data();
+}
+
+const CSemanticTypeTable* CSemTypeSets::GetSemanticTypes() const
+{
+    const CMapData* data = CMapData::Current();
+    return data != nullptr ? data->semanticTypes : nullptr;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "IAttributeFieldServices.h"
+#include "ILegendServices.h"
 
 #include <cstdint>
 #include <memory>
@@ -56,8 +57,9 @@ private:
     std::vector<IndexEntry> m_index;
 };
 
-// The map configuration reads each map's definitions into it (as its feature-type table).
-class CSemTypeSets final : public IFeatureTypeTable {
+// The map configuration reads each map's definitions into it (as its feature-type table), and
+// its legends read them back as the types' members.
+class CSemTypeSets final : public IFeatureTypeTable, public ILegendFeatureTypes {
 public:
     void Init(uint16_t mapCount);
     // Gives map a new set of count undefined types; false for a map out of range.
@@ -70,6 +72,12 @@ public:
     int MakeMapEntry(uint16_t map, uint32_t count) override;
     int AddLine(uint16_t map, const char* text, uint32_t size, uint32_t index) override;
 
+    // Type type's pairs of the map as (record kind, code) members, valid until the next call
+    // (the configuration thread's); null when the map or the type does not exist.
+    const LegendTypeMember* GetMembers(uint16_t map, uint32_t type, uint32_t* count) const override;
+    // The open engine's semantic type names; null without an open engine.
+    const CSemanticTypeTable* GetSemanticTypes() const override;
+
     // The set of a map; null when it has none.
     const CSemTypeSet* Set(uint16_t map) const
     {
@@ -79,4 +87,5 @@ public:
 
 private:
     std::vector<std::shared_ptr<CSemTypeSet>> m_sets;
+    mutable std::vector<LegendTypeMember> m_members;   // what GetMembers gave last
 };

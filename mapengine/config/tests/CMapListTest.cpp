@@ -202,7 +202,12 @@ TEST_F(MapList, SummariesAndLayerDescriptions)
     CMapLayerInfo info;
     list_->GetLayerInfo(info, 3);
     EXPECT_EQ(info.geometryClass, 3) << "record kind 16";
-    EXPECT_EQ(info.layer, -1) << "no address database: nothing more";
+    EXPECT_EQ(info.layer, 3) << "no address database: the number and the class";
+    EXPECT_EQ(info.group, -1);
+    EXPECT_EQ(info.values[0], 0u);
+    list_->GetLayerInfo(info, 6);
+    EXPECT_EQ(info.layer, -1) << "beyond the layers";
+    EXPECT_EQ(info.geometryClass, 5);
     EngSetMapLayerDescriptions(new FakeDescriptions);
     std::unique_ptr<IMapLayerDescriptions> descriptions(EngGetMapLayerDescriptions());
     list_->GetLayerInfo(info, 2);

@@ -273,7 +273,7 @@ TEST_F(ElevationConfigTest, BaseMapAndFallback)
     levels_.baseDirectory = "\\SDMMC\\plain\\";
     ElevationMapSet plain;
     plain.mapType = 1;
-    plain.noContainer = true;
+    plain.container = nullptr;
     plain.hasElevation = true;
     ASSERT_EQ(Load({plain}), 1);
     EXPECT_EQ(FileOf(0), dir);

@@ -5,12 +5,14 @@
 #include "CElevationData.h"
 #include "CElevationFileWriter.h"
 #include "CElevationViewDouble.h"
+#include "CEngLayerRecord.h"
 #include "CEngineStartupDouble.h"
 #include "CIniTextWriter.h"
 #include "CLayerScaleRanges.h"
 #include "CLayerScaleRefs.h"
 #include "CMapConfigStartup.h"
 #include "CMapEngine.h"
+#include "CMapList.h"
 #include "CMapRecord.h"
 #include "CRoutingConfig.h"
 #include "CRoutingConfigLoader.h"
@@ -25,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +37,7 @@ using cvnMapTesting::CMapSetListWriter;
 using cvnMapTesting::IniContent;
 using cvnMapTesting::IniSection;
 using cvnMapTesting::MapSet;
+using cvnMapTesting::MapSetLayer;
 using cvnMapTesting::MapSetMap;
 
 namespace {
@@ -288,6 +292,69 @@ TEST_F(ConfigStartup, TheEngineWeighsLayersOnlyWhenEveryMapGivesWeights)
         EXPECT_EQ(light.pairs[2].count, c.global ? 0 : 1) << "the light map's marked group";
         EXPECT_EQ(light.pairs[1].count, c.global ? 1 : 0) << "its regular group";
     }
+}
+
+// The record kinds of the layer files reach the layer records when the maps open; the groups of
+// the partition, the marked layers' flag and the map list's geometry classes follow them.
+TEST_F(ConfigStartup, TheLayerFilesKindsSortTheLayersIntoGroupsAndClasses)
+{
+    struct Expected {
+        uint8_t kind;
+        bool marked;            // flag bit 0 after the partition
+        int32_t geometryClass;  // in the map list's description
+    };
+    // Base map: area, road, point of interest, text, road, point; the add-on: a point layer
+    // whose header uses layout A.
+    const Expected layers[] = {{12, false, 1}, {13, false, 2}, {16, true, 3}, {15, false, 4},
+                            {13, false, 2}, {11, false, 0}, {11, false, 0}};
+    constexpr uint32_t kBaseLayers = 6;
+    MapSet set = BaseAndAddOn(MapIni(kBaseLayers, "0 10 -5 5", "500000 100", "base"),
+                              MapIni(1, "-20 3 -8 4", "300000 50", "addon"));
+    set.maps[0].layers.clear();
+    set.maps[0].files.clear();
+    for (uint32_t i = 0; i < kBaseLayers; ++i) {
+        set.maps[0].layers.push_back(Layer(static_cast<uint16_t>(i + 1)));
+        set.maps[0].files.push_back({"L" + std::to_string(i) + ".clt", "cells"});
+    }
+    set.maps[1].layers[0].header.flags = 0x80;
+    for (size_t i = 0; i < std::size(layers); ++i) {
+        MapSetLayer& layer = i < kBaseLayers ? set.maps[0].layers[i] : set.maps[1].layers[i - kBaseLayers];
+        layer.header.recordKind = layers[i].kind;
+    }
+    CreateOver(set);
+    CMapSetConfig config;
+    Fill(config);
+    ASSERT_EQ(engine_->Start(config, 1, nullptr, nullptr, 1), kEngStartOpened);
+    const CMapData& data = engine_->MapData();
+    ASSERT_EQ(data.layerCount, std::size(layers));
+
+    std::unique_ptr<CMapList> list(CMapList::Build(config, engine_->MapData()));
+    ASSERT_NE(list, nullptr);
+    for (uint16_t i = 0; i < data.layerCount; ++i) {
+        SCOPED_TRACE("layer " + std::to_string(i));
+        EXPECT_EQ(data.layerRecords[i].recordKind, layers[i].kind);
+        EXPECT_EQ((data.layerRecords[i].flags & CEngLayerRecord::kFlagMarked) != 0, layers[i].marked);
+        CMapLayerInfo info;
+        list->GetLayerInfo(info, i);
+        EXPECT_EQ(info.layer, static_cast<int16_t>(i));
+        EXPECT_EQ(info.geometryClass, layers[i].geometryClass);
+    }
+    // Regular layers first (the area, the roads, the point), then the point of interest apart
+    // from them, the text layer last.
+    EXPECT_EQ(std::vector<uint16_t>(data.drawOrder, data.drawOrder + kBaseLayers),
+              (std::vector<uint16_t>{0, 1, 4, 5, 2, 3}));
+    const CMapRecord& base = data.mapRecords[0];
+    EXPECT_EQ(base.pairs[1].first, 0);
+    EXPECT_EQ(base.pairs[1].count, 4) << "regular";
+    EXPECT_EQ(base.pairs[2].first, 4);
+    EXPECT_EQ(base.pairs[2].count, 1) << "marked";
+    EXPECT_EQ(base.pairs[3].first, 5);
+    EXPECT_EQ(base.pairs[3].count, 1) << "kind 15";
+    const CMapRecord& addOn = data.mapRecords[1];
+    EXPECT_EQ(addOn.pairs[1].first, 6);
+    EXPECT_EQ(addOn.pairs[1].count, 1);
+    EXPECT_EQ(addOn.pairs[2].first, -1);
+    EXPECT_EQ(addOn.pairs[3].first, -1);
 }
 
 TEST_F(ConfigStartup, AFailingReaderEndsTheStartWithItsPhasesCode)

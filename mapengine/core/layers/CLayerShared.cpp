@@ -218,6 +218,20 @@ int CLayerShared::ReadHeader(CLayerShared* record, CLayerData* layerData)
     return 1;
 }
 
+uint8_t CLayerShared::ReadKind(CEngineStream* file)
+{
+    uint8_t header[kHeaderSize];
+    if (file == nullptr || !EngFileMap(file) ||
+        EngFileReadExact(file, 0, 0, kHeaderSize, header) != static_cast<int32_t>(kHeaderSize)) {
+        return kNoKind;
+    }
+    if (std::memcmp(header, kMagic, sizeof kMagic) != 0 || header[6] > kMaxVersion) {
+        return kNoKind;
+    }
+    const bool layoutA = GetStartupFlag() && (header[7] & kFlagLayoutA) != 0;
+    return header[(layoutA ? kLayoutA : kLayoutB).kind];
+}
+
 uint32_t CLayerShared::CountRecords(CEngineStream* secondFile, const uint8_t common[4])
 {
     if (secondFile == nullptr || !EngFileMap(secondFile)) {

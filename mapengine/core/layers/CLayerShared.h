@@ -51,6 +51,10 @@ public:
     static void ParseHeader(CLayerShared* record, const uint8_t* header, bool layoutA);
     static uint32_t CountRecords(CEngineStream* secondFile, const uint8_t common[4]);
     static int CheckKind(const uint8_t common[4], uint32_t kind);
+    // The record kind in the header of a layer's first file, read as ReadHeader reads it;
+    // kNoKind when the header does not read or is not a layer header. The map configuration
+    // takes it while it opens the layer's files, before the records are set up.
+    static uint8_t ReadKind(CEngineStream* file);
 
     // Whether headers with flags bit 7 use layout A; set by the engine's first start-up.
     static void SetStartupFlag(bool value);

@@ -1,5 +1,6 @@
 // The marine chart handlers' depth tests once the depth services are installed: contours by
 // the filter or the limits, area classes of both variants, depth units of the unit system.
+#include "CMapView.h"
 #include "CMarineDepthServices.h"
 #include "CMarineTypeMap.h"
 #include "DbMapUtilities.h"
@@ -143,6 +144,41 @@ TEST_F(MarineDepth, AreaClassesOfBothVariants)
     // The adaptation lasts for the one area: the settings stay as the view set them.
     EXPECT_EQ(MarineGetDepthSettings().depth2, 5.0);
     EXPECT_EQ(MarineGetDepthSettings().depth3, 10.0);
+}
+
+// The drawing parameters a view sets are the record the handlers read: the mode picks the
+// contour filter (0 all, 1 up to the first value, 2 none), the second and fourth values are the
+// area limits, the option word's low byte shows the depth spots.
+TEST_F(MarineDepth, TheViewsDrawingParametersAreTheSettingsTheHandlersRead)
+{
+    struct Case {
+        const char* what;
+        int32_t mode;
+        uint32_t options;
+        double second, fourth;
+        int32_t contourAt60m;
+        int spotDecoded;
+        int16_t areaClass;   // of an area from 15 m to 25 m
+    };
+    const Case cases[] = {
+        {"mode 0, spots shown", 0, 0x000001u, 20.0, 10.0, 1, 1, 2},
+        {"mode 1 filters past the first value", 1, 0x000001u, 20.0, 10.0, 0, 1, 2},
+        {"mode 2, spots hidden, limits 30 m and 20 m", 2, 0xFFFF00u, 30.0, 20.0, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CMapView::SetDrawParams(50.0, c.second, 5.0, c.fourth, c.mode, 0, c.options);
+        CDepthLineHandler line;
+        ASSERT_EQ(line.Decode(Record(13, Depths({600}))), 1);
+        EXPECT_EQ(line.drawn, c.contourAt60m);
+        CDepthSpotHandler spot;
+        const std::vector<uint8_t> spotBytes = {0x40, 0x07};
+        EXPECT_EQ(spot.Decode(Record(11, spotBytes)), c.spotDecoded);
+        CDepthAreaHandler area;
+        ASSERT_EQ(area.Decode(Record(12, Depths({150, 250}))), 1);
+        EXPECT_EQ(area.drawn, 1);
+        EXPECT_EQ(area.areaClass, c.areaClass);
+    }
 }
 
 TEST_F(MarineDepth, DepthsInTheUnitSystem)

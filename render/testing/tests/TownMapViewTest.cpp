@@ -14,6 +14,7 @@
 #include "CMapItemQueries.h"
 #include "DrawStepHook.h"
 #include "LabelDrawerFixture.h"
+#include "MapServiceFrameItems.h"
 #include "MapViewDrawer.h"
 #include "TownDrawing.h"
 #include "TownMapView.h"
@@ -198,6 +199,23 @@ TEST_F(TownMapViewTest, EachStageHasTheSlotAndItemTypeTheTownsOwnTablesGaveIt)
         EXPECT_EQ(type->itemKind, facts.recordKind);
         EXPECT_EQ(type->layer, index);
         EXPECT_EQ(type->ordering, 100 + 100 * s);
+    }
+}
+
+// The frame reads each layer item as its layer, named as the map's configuration names it, with
+// the display category of its layer file's record kind: the area layer 1, the line layers 2
+// (roads, whose tilted far limit the drawer asks for), the point layer 0.
+TEST_F(TownMapViewTest, EachLayerItemReadsItsNameAndTheDisplayCategoryOfItsKind)
+{
+    const int32_t categories[town::kStages] = {1, 2, 2, 0, 2, 2};
+    MapServiceFrameItems items(view_->View());
+    for (int32_t s = 0; s < town::kStages; ++s) {
+        const town::MapLayerFacts& facts = town::LayerOf(static_cast<town::Stage>(s));
+        SCOPED_TRACE(facts.name);
+        FrameLayerInfo info;
+        ASSERT_TRUE(items.QueryMapItem({CMapItemList::kItemType, static_cast<uint16_t>(s), 0}, &info));
+        EXPECT_STREQ(info.name, facts.name);
+        EXPECT_EQ(info.category, categories[s]);
     }
 }
 

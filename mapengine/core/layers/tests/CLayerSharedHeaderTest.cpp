@@ -111,6 +111,50 @@ TEST_F(LayerHeader, DamagedOrUnsupportedHeadersLeaveTheLayerNotSetUp)
     EXPECT_EQ(CLayerCache::AcquireLayer(cache_, 1, &data_), nullptr);
 }
 
+// The map configuration reads a layer's kind from its first file before the record is set up:
+// from the layout the set-up would read, none from a header the set-up refuses outright.
+TEST_F(LayerHeader, TheKindReadsFromTheFileInTheLayoutOfTheSetUp)
+{
+    struct Case {
+        const char* what;
+        void (*change)(TestLayer&);
+        bool startupFlag;
+        uint8_t expected;
+    };
+    const Case cases[] = {
+        {"layout B", [](TestLayer& l) { l.header.recordKind = 13; }, true, 13},
+        {"layout A", [](TestLayer& l) { l.header.flags = 0x80, l.header.recordKind = 16; }, true, 16},
+        // Without the start-up flag the byte at 72 of layout B: the first packing parameter's.
+        {"layout A read before the first start-up",
+         [](TestLayer& l) { l.header.flags = 0x80, l.header.recordKind = 16, l.header.firstParameter = 0x0C; }, false,
+         12},
+        {"other magic", [](TestLayer& l) { l.header.magic = "MHGX", l.header.recordKind = 13; }, true,
+         CLayerShared::kNoKind},
+        {"version 2", [](TestLayer& l) { l.header.version = 2, l.header.recordKind = 13; }, true, CLayerShared::kNoKind},
+    };
+    std::vector<TestLayer> layers;
+    for (const Case& c : cases) {
+        layers.push_back(Layer(1));
+        c.change(layers.back());
+    }
+    layers.push_back(Layer(1, 0, 13));
+    layers.back().cells.clear();
+    MakeMapSet(layers);
+    WriteHost("SDMMC/maps/L" + std::to_string(layers.size() - 1) + ".lay",
+              CLayerFileWriter::BuildHeader(layers.back().header).substr(0, 87));
+
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        CLayerShared::SetStartupFlag(cases[i].startupFlag);
+        EXPECT_EQ(CLayerShared::ReadKind(&data_.streams[i * kLayerFilesPerLayer + kLayerFileCells]), cases[i].expected)
+            << cases[i].what;
+    }
+    CLayerShared::SetStartupFlag(false);
+    EXPECT_EQ(CLayerShared::ReadKind(&data_.streams[std::size(cases) * kLayerFilesPerLayer + kLayerFileCells]),
+              CLayerShared::kNoKind)
+        << "short file";
+    EXPECT_EQ(CLayerShared::ReadKind(nullptr), CLayerShared::kNoKind);
+}
+
 TEST_F(LayerHeader, RecordCountsOfTheIndexFile)
 {
     struct Case {
