@@ -4,6 +4,7 @@
 // codes) come from the fake road network beside them.
 #include "BoxLinkDecoders.h"
 #include "CArcDecoder.h"
+#include "CConnectionFinderImpl.h"
 #include "CJunctionRules.h"
 #include "CLaneTable.h"
 #include "CLayerCell.h"
@@ -12,8 +13,11 @@
 #include "CRoadPositionFinder.h"
 #include "CRouteHelper.h"
 #include "CRoutingConfig.h"
+#include "CSegmentAttributeReader.h"
+#include "CSegmentGeometry.h"
 #include "DetailDecoders.h"
 #include "EngMemory.h"
+#include "RouteAttributes.h"
 
 #include "CCountingEnginePool.h"
 #include "CRecordPayloadWriter.h"
@@ -21,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -563,6 +568,182 @@ TEST_F(RoadRecordLayoutsTest, DirectedValuesAreTheConnectionPoints)
     ASSERT_EQ(points.Read(0, p), 1);
     EXPECT_EQ(p.turnMask, 0x55u);
     EXPECT_EQ(p.chainCell, 0xFFFFFFFFu);   // the compact form names no chain
+}
+
+// Route bytes 2 of the standard layout: bit 4 time rules ("TIMEDAY"), bit 7 a state border
+// ("ST_BND"). The flag byte's two 3-bit values are the ends' heading codes, canonical order.
+TEST_F(RoadRecordLayoutsTest, LinkRecordsGiveTheirSegmentsTheAttributesOfTheirRouteBytes)
+{
+    ApplyStandardRouteLayout(config_.records[0]);
+    access_.AddLayer(kArcLayer, 17, 40, true);
+    access_.AddLayer(kRuleLayer, 20, 43, true);
+    struct Case {
+        const char* name;
+        bool flagByte;
+        std::string trailing;   // flag byte, then route bytes
+        bool border;
+        bool timeRules;
+        uint32_t headingA;      // at node 5, the record's end A
+        uint32_t headingB;
+    };
+    const std::vector<Case> cases = {
+        {"border and time rules", true, "\x0B\x15\x90", true, true, 3, 1},
+        {"time rules only", true, "\x2C\x15\x10", false, true, 4, 5},
+        {"second route byte clear", true, "\x3A\x15\x00", false, false, 2, 7},
+        {"no flag byte: no headings", false, "\x25", false, false, 0, 0},
+    };
+    const RecordBox box{100, 200, 300, 260};   // end A (100, 200), end B (300, 260)
+    for (uint32_t i = 0; i < cases.size(); ++i) {
+        access_.Add(kArcLayer, i + 1, {{100, 200}, {300, 260}}, box,
+                    Writer::LinkWord(500 + i, 0) + Writer::LinkHeaderBytes(Header(cases[i].flagByte)) +
+                        Writer::ShortTail({}) + cases[i].trailing);
+    }
+    CArcDecoder arcs(nullptr, access_);
+    const auto decode = [&](uint32_t record, int reversed) {
+        EXPECT_EQ(arcs.LoadRange(Pos(40, record)), 1) << record;
+        CRoadSegment s;
+        arcs.DecodeSegment(0, reversed, &s);
+        return s;
+    };
+    for (uint32_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        for (int reversed = 0; reversed < 2; ++reversed) {
+            const CRoadSegment s = decode(i + 1, reversed);
+            // Bits 11 and up; every map of the standard layout lets pedestrians pass (bit 21).
+            const uint32_t first = reversed ? c.headingB : c.headingA;
+            const uint32_t second = reversed ? c.headingA : c.headingB;
+            const uint32_t want = (c.border ? 1u << 11 : 0) | first << 12 | second << 15 |
+                                  (c.flagByte ? 0 : CRoadSegment::kNoHeadings) |
+                                  (c.timeRules ? CJunctionRules::kRulesBit : 0) | CRoadSegment::kPedestrian;
+            EXPECT_EQ(s.attributes & ~0x7FFu, want) << c.name << (reversed ? ", reversed" : "");
+            EXPECT_EQ(s.Source(), CRoadSegment::kSourceArc) << c.name;
+        }
+    }
+
+    // A rule record at end B: the turn rule 1 -> 4 applies to a segment that has rules there.
+    access_.Add(kRuleLayer, 1, {{300, 260}}, {300, 260, 300, 260}, Writer::EntryTable({}, {Flag(1, 4, 0)}, {}));
+    CJunctionRules rules(nullptr, &access_);
+    const CRoadSegment onward = decode(4, 1);
+    for (uint32_t i = 0; i < cases.size(); ++i) {
+        CTurnRestriction r;
+        rules.GetRestriction(decode(i + 1, 0), onward, 1, 4, 0, nullptr, r);
+        EXPECT_EQ(r.GetKind0(), cases[i].timeRules ? 1u : 0u) << cases[i].name;
+    }
+}
+
+// Link records store no length, cost, turn masks, arms, end codes, end words or border: what
+// reads them takes each for unknown, not for the zero a map could have said.
+TEST_F(RoadRecordLayoutsTest, WhatALinkRecordDoesNotStoreIsTakenForUnknown)
+{
+    access_.AddLayer(kArcLayer, 17, 40, true);
+    access_.AddLayer(kSpeedLayer, 21, 42, true);
+    access_.Add(kArcLayer, 1, {{100, 200}, {300, 260}}, {100, 200, 300, 260},
+                Writer::LinkWord(500, 0) + Writer::LinkHeaderBytes(Header(true)) + Writer::ShortTail({}) + "\x01");
+    // A speed-limit tile at end A whose only entry has code 0.
+    access_.Add(kSpeedLayer, 1, {{100, 200}}, {100, 200, 100, 200}, Writer::WordList({0x5000}));
+
+    CArcDecoder arcs(nullptr, access_);
+    ASSERT_EQ(arcs.LoadRange(Pos(40, 1)), 1);
+    const CArcRecordDecoder& a = *arcs.Decoder();
+    EXPECT_EQ(a.length, 0u);
+    EXPECT_EQ(a.cost, CArcRecordValues::kCostUnknown);
+    EXPECT_EQ(a.endCodesAbsent, 1);
+    EXPECT_EQ(a.flagWord | a.turnMasks[0] | a.turnMasks[1] | a.turnMasks[2] | a.turnMasks[3], 0u);
+    EXPECT_EQ(a.endWordA | a.endWordB | a.endMask | a.borderCode, 0);
+
+    for (int reversed = 0; reversed < 2; ++reversed) {
+        CArcInfo info;
+        arcs.DecodeArcInfo(0, reversed, 0, &info);
+        EXPECT_GT(info.lengthAndFlag & ~CArcInfo::kFlagBit, 0u) << "a length of 0 would block the arc";
+        EXPECT_EQ(info.cost, CArcRecordValues::kCostUnknown);
+        EXPECT_EQ(info.farArm, CArcRecordDecoder::kNoArm);
+        EXPECT_EQ(info.nearArm, CArcRecordDecoder::kNoArm);
+        // No sign block at either end.
+        EXPECT_EQ(info.segment.attributes & (CRoadSegment::kEndBNoSign | CRoadSegment::kEndANoSign),
+                  CRoadSegment::kEndBNoSign | CRoadSegment::kEndANoSign);
+    }
+
+    CRoadSegment s;
+    arcs.DecodeSegment(0, 0, &s);
+    CSegmentAttributeReader features(nullptr, access_);
+    CSegmentGeometry geometry(nullptr, access_, features, nullptr, nullptr);
+    uint32_t length = 0;
+    uint32_t cost = 0;
+    uint32_t flag = 7;
+    // The stored values as they are: no length (its readers then reckon from the shape), no
+    // known cost.
+    ASSERT_EQ(geometry.GetSegmentCost(s, &length, &cost, &flag), 1);
+    EXPECT_EQ(length, 0u);
+    EXPECT_EQ(cost, CArcRecordValues::kCostUnknown);
+    EXPECT_EQ(flag, 0u);
+
+    // The arc names no code: the tile's code 0 is not its.
+    CRouteHelper speeds(nullptr, arcs, &access_);
+    uint32_t value = 77;
+    uint32_t kind = 77;
+    EXPECT_EQ(speeds.FindEndEntry(s, &value, &kind, nullptr), 0);
+    EXPECT_EQ(value, 77u);
+}
+
+// Multi-link records store no direction, cost, length, arms or end codes either: a chain is
+// open both ways at an unknown cost, an expansion at its end offers it in a place of its own,
+// and an arc on its first piece is taken for it without being called its match.
+TEST_F(RoadRecordLayoutsTest, AMultiLinkRecordIsOfferedBothWaysAtAnUnknownCost)
+{
+    config_.records.resize(2);
+    CMapRoutingRecord& approximated = config_.records[1];
+    approximated.mapType = CMapRoutingRecord::kApproximated;
+    approximated.routingSetCount = 1;
+    config_.approximated.mapIndex = 1;
+    config_.approximated.superArcLayer = kChainLayer;
+    access_.AddLayer(kArcLayer, 17, 40, true);
+    access_.AddLayer(kChainLayer, 18, 41, true);
+    const GeoMapPoint junction{100, 200};
+    // Chain 1: one piece of feature 7000 into the junction. Chain 2: two pieces of feature 7001
+    // out of it. Feature word 1: map 1, level 0.
+    access_.Add(kChainLayer, 1, {{0, 200}, junction}, {0, 200, 100, 200},
+                Writer::LinkWord(9, 0) + Writer::SubRecords({{7000, {1, 1, 0, 3}}}, {}) + Writer::ShortTail({}));
+    access_.Add(kChainLayer, 2, {junction, {300, 260}}, {100, 200, 300, 260},
+                Writer::LinkWord(10, 0) +
+                    Writer::SubRecords({{7001, {2, 1, 0, 4}}, {7001, {2, 1, 4, 6}}}, {{150, 210}}) +
+                    Writer::ShortTail({}));
+    // An arc on the chain's first piece, from the junction.
+    access_.Add(kArcLayer, 1, {junction, {300, 260}}, {100, 200, 300, 260},
+                Writer::LinkWord(500, 0) + Writer::LinkHeaderBytes(Header(false)) + Writer::ShortTail({}));
+
+    CNodeDecoder chains(nullptr, access_);
+    ASSERT_EQ(chains.LoadByAddress(kCell, 2, kChainLayer), 1);
+    const CChainRecordDecoder& c = *chains.Decoder();
+    EXPECT_EQ(c.oneWay, CRoadSegment::kBothWays);
+    EXPECT_EQ(c.cost, CArcRecordValues::kCostUnknown);
+    EXPECT_EQ(c.length, 0u);
+    EXPECT_EQ(c.endCodesAbsent, 1);
+    for (int reversed = 0; reversed < 2; ++reversed) {
+        CRoadSegment piece;
+        ASSERT_EQ(chains.GetEntrySegment(1, &piece, reversed, nullptr), 1);
+        EXPECT_EQ(piece.DirectionCode(), CRoadSegment::kBothWays) << reversed;
+    }
+    CArcDecoder arcs(nullptr, access_);
+    ASSERT_EQ(arcs.LoadRange(Pos(40, 1)), 1);
+    EXPECT_EQ(CConnectionFinderImpl::ArcMatchesChainEnd(chains, 0, arcs), 0);
+
+    CSegmentAttributeReader features(nullptr, access_);
+    CSegmentGeometry geometry(nullptr, access_, features, nullptr, nullptr);
+    ASSERT_EQ(geometry.Chains().LoadByAddress(kCell, 1, kChainLayer), 1);
+    CRoadSegment arriving;
+    ASSERT_EQ(geometry.Chains().GetEntrySegment(0, &arriving, 0, nullptr), 1);
+    CSegmentGeometry::Request request;
+    ASSERT_EQ(geometry.ExpandFromSegment(arriving, request, nullptr, nullptr), 1);
+    std::vector<uint32_t> offered;
+    CExpansionEntry e;
+    while (geometry.NextEntry(&e)) {
+        offered.push_back(e.info.segment.featureId.recordNumber);
+        EXPECT_GT(e.info.lengthAndFlag & ~CArcInfo::kFlagBit, 0u);
+        EXPECT_EQ(e.info.cost, CArcRecordValues::kCostUnknown);
+    }
+    // The way back along chain 1 and on along chain 2.
+    std::sort(offered.begin(), offered.end());
+    EXPECT_EQ(offered, (std::vector<uint32_t>{7000, 7001}));
 }
 
 }  // namespace
