@@ -5,6 +5,7 @@
 #include "BoxLinkDecoders.h"
 #include "CArcDecoder.h"
 #include "CConnectionFinderImpl.h"
+#include "CFeatureAttr.h"
 #include "CJunctionRules.h"
 #include "CLaneTable.h"
 #include "CLayerCell.h"
@@ -46,6 +47,7 @@ constexpr uint32_t kRuleLayer = 13;
 constexpr uint32_t kLaneLayer = 14;
 constexpr uint32_t kPointLayer = 15;
 constexpr uint32_t kFakeArcLayer = 16;
+constexpr uint32_t kFeatureLayer = 17;
 constexpr uint32_t kCell = 7;
 
 // Written records in some layers, read by the real kinds; every other layer and kind is the
@@ -83,9 +85,9 @@ public:
     }
     // A record of the layer (box in map units, the cell's origin 0) found at the given points.
     void Add(uint32_t layer, uint32_t record, const std::vector<GeoMapPoint>& at, const RecordBox& box,
-             const std::string& payload, uint8_t linkDetail = 0)
+             const std::string& payload, uint8_t linkDetail = 0, uint8_t coordFlags = 0)
     {
-        m_records[{layer, record}] = Stored{at, Writer::Frame(box, payload), linkDetail};
+        m_records[{layer, record}] = Stored{at, Writer::Frame(box, payload), linkDetail, coordFlags};
     }
 
     int FindAtPoint(uint32_t layerIndex, GeoMapPoint p, std::vector<CFeaturePos>& out) override
@@ -121,7 +123,7 @@ public:
         }
         d->scale.scale[0] = 1e-5;
         d->scale.scale[1] = 1e-5;
-        d->layerFlags[0] = 0;
+        d->layerFlags[0] = r->second.coordFlags;
         d->layerFlags[1] = r->second.linkDetail;
         CRecordDecoder::LoadRecord(d, reinterpret_cast<const uint8_t*>(r->second.bytes.data()),
                                    static_cast<uint32_t>(r->second.bytes.size()), pos, m_cell);
@@ -143,6 +145,7 @@ private:
         std::vector<GeoMapPoint> at;
         std::string bytes;
         uint8_t linkDetail = 0;
+        uint8_t coordFlags = 0;
     };
     CLayerCell* m_cell = nullptr;
     CRecordDecoderKinds m_real;
@@ -744,6 +747,72 @@ TEST_F(RoadRecordLayoutsTest, AMultiLinkRecordIsOfferedBothWaysAtAnUnknownCost)
     // The way back along chain 1 and on along chain 2.
     std::sort(offered.begin(), offered.end());
     EXPECT_EQ(offered, (std::vector<uint32_t>{7000, 7001}));
+}
+
+// A road feature's attribute block (marker 253: byte pair and text) is the block the map
+// database reads: the text its extra bytes, the pair its symbol and flag bytes, the pair mode
+// its type word. The feature's chain reference, its last eight extra bytes, names the chain.
+TEST_F(RoadRecordLayoutsTest, RoadFeatureRecordsHandTheirAttributeBlockToTheMapDatabase)
+{
+    config_.records[0].groupLayers[0] = kFeatureLayer;
+    config_.approximated.mapIndex = 0;
+    config_.approximated.superArcLayer = kChainLayer;
+    access_.AddLayer(kFeatureLayer, 13, 46, true);
+    access_.AddLayer(kChainLayer, 18, 41, true);
+    // Chain reference: cell 7, record 3, entry 1 (little-endian).
+    const std::string chainRef("\x07\x00\x00\x00\x03\x00\x01\x00", 8);
+    struct Case {
+        const char* name;
+        uint8_t marker;
+        std::string block;       // after the geometry
+        uint8_t coordFlags;
+        uint32_t extraLength;    // 0: no extra bytes
+        int label;               // -1: none
+        int symbol;              // -1: none
+        int flagCode;            // -1: none
+        bool chain;
+    };
+    const std::vector<Case> cases = {
+        // Pair (0x41, 0x05): the extended pair, the symbol 'A'; label 'L' and the reference.
+        {"label, symbol and chain", 253, "\x41\x05" "L" + chainRef, 0, 9, 'L', 0x41, -1, true},
+        // Flag byte 0x83: its low bits hold the extra length, 3 of the text's 10 bytes.
+        {"length in the flag byte", 253, "\x02\x83" "abcdefghij", 0, 3, 'a', 0x02, -1, false},
+        // The layer marks its blocks: the flag code is the symbol byte's low two bits.
+        {"marked block", 253, "\x06\x01" + chainRef, 2, 8, -1, -1, 2, true},
+        {"plain feature code", 1, "\x34\x12", 0, 0, -1, -1, -1, false},
+    };
+    const RecordBox box{100, 200, 200, 260};
+    for (uint32_t i = 0; i < cases.size(); ++i) {
+        Writer::Line line;
+        line.marker = cases[i].marker;
+        line.points = {{100, 200}, {200, 260}};   // one 8-bit step
+        line.code = cases[i].block;
+        access_.Add(kFeatureLayer, i + 1, {}, box, Writer::LinePayload(line, box), 0, cases[i].coordFlags);
+    }
+    access_.Add(kChainLayer, 3, {}, box, Writer::LinkWord(9, 0) +
+                                             Writer::SubRecords({{5, {1, 0, 0, 1}}, {5, {1, 0, 1, 2}}}, {{150, 210}}) +
+                                             Writer::ShortTail({}));
+
+    CSegmentAttributeReader features(nullptr, access_);
+    CNodeDecoder chains(nullptr, access_);
+    for (uint32_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        CSegmentAttributeRecord record;
+        ASSERT_EQ(features.GetRecord(CFeatureKey{kCell, static_cast<uint16_t>(i + 1), 0, 0}, &record), 1) << c.name;
+        ASSERT_EQ(record.pointCount, 2) << c.name;
+        const CFeatureExtraBytes extra = CFeatureAttr::ExtraBytes(record.block);
+        EXPECT_EQ(extra.bytes != nullptr ? extra.length : 0u, c.extraLength) << c.name;
+        uint8_t ch = 0;
+        EXPECT_EQ(CFeatureAttr::GetLabelChar(record.block, &ch) ? int{ch} : -1, c.label) << c.name;
+        EXPECT_EQ(CFeatureAttr::GetSymbolChar(record.block, &ch) ? int{ch} : -1, c.symbol) << c.name;
+        EXPECT_EQ(CFeatureAttr::GetFlagCode(record.block, &ch) ? int{ch} : -1, c.flagCode) << c.name;
+        uint32_t entry = 99;
+        ASSERT_EQ(chains.LoadFeatureChain(0, extra, &entry), c.chain ? 1 : 0) << c.name;
+        if (c.chain) {
+            EXPECT_EQ(entry, 1u) << c.name;
+            EXPECT_EQ(chains.GetEntryCount(), 2u) << c.name;
+        }
+    }
 }
 
 }  // namespace
