@@ -4,6 +4,7 @@
 #include "CRoutingConfig.h"
 #include "IRoadRecordAccess.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -125,6 +126,14 @@ void CArcDecoder::DecodeSegment(uint32_t level, int reversed, CRoadSegment* out)
     const uint16_t firstWord = reversed ? a.endWordB : a.endWordA;
     const uint16_t secondWord = reversed ? a.endWordA : a.endWordB;
     uint32_t attr = a.attributeFields;
+    if (reversed && (a.nodeA & kNodeMask) != (a.nodeB & kNodeMask)) {
+        // The fields are the record direction's: turned round, the two ends' heading values
+        // change places as the fill gives them for the other orientation.
+        CRoadSegment turned;
+        turned.attributes = attr;
+        turned.MirrorAttributes();
+        attr = turned.attributes;
+    }
     attr = (attr & ~kLevelBits) | (level & kLevelBits);
     attr &= ~kBit10;
     attr = (attr & ~kSourceMask) | kSourceArc;
@@ -141,12 +150,23 @@ void CArcDecoder::DecodeArcInfo(uint32_t level, int reversed, int mode, CArcInfo
     DecodeSegment(level, reversed, &out->segment);
     const int mask = (mode != 0 ? CArcRecordDecoder::kForwardMode1 : CArcRecordDecoder::kForwardMode0) + (reversed ? 1 : 0);
     out->turnMask = a.turnMasks[mask];
-    out->lengthAndFlag = (a.length & ~CArcInfo::kFlagBit) | (a.flagWord != 0 ? CArcInfo::kFlagBit : 0);
+    out->lengthAndFlag = (Length() & ~CArcInfo::kFlagBit) | (a.flagWord != 0 ? CArcInfo::kFlagBit : 0);
     out->cost = a.cost;
     out->cellNumber = a.key.cellNumber;
     out->recordIndex = static_cast<uint16_t>(a.key.recordIndex);
     out->farArm = reversed ? a.armA : a.armB;
     out->nearArm = reversed ? a.armB : a.armA;
+}
+
+uint32_t CArcDecoder::Length() const
+{
+    const CArcRecordDecoder& a = *m_decoder;
+    if (a.length != 0) {
+        return a.length;
+    }
+    const CRoutingConfig* c = CRoutingConfig::GetCurrent();
+    const uint32_t metres = c != nullptr ? c->MapDistance(a.endA, a.endB, nullptr) : 0xFFFFFFFFu;
+    return metres == 0xFFFFFFFFu ? 1u : std::max(1u, c->DistanceToLength(metres * 0.001));
 }
 
 int CArcDecoder::MatchSegment(const CRoadSegment& segment, int matchType) const

@@ -68,6 +68,9 @@ public:
     void DecodeSegment(uint32_t level, int reversed, CRoadSegment* out) const;
     // mode 0 or 1 chooses the turn masks.
     void DecodeArcInfo(uint32_t level, int reversed, int mode, CArcInfo* out) const;
+    // The loaded arc's length: the stored one or, as the map's arc records store none, the
+    // distance of its ends in length units, at least 1 (a length of 0 marks a blocked entry).
+    uint32_t Length() const;
 
     // 1 when the loaded arc is the segment's (match type: which end nodes must agree).
     int MatchSegment(const CRoadSegment& segment, int matchType) const;

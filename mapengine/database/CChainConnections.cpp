@@ -208,7 +208,7 @@ int CChainConnections::ListToEnd(const CRoadPosition& p, int mode, int toLast, u
     }
     summary.flag = chain->flagWord;
     const float part = static_cast<float>(f);
-    summary.length = static_cast<uint32_t>(static_cast<float>(chain->length) * part);
+    summary.length = static_cast<uint32_t>(static_cast<float>(m_chains.Length()) * part);
     summary.cost = chain->cost == CWalkSummary::kUnknown
                        ? CWalkSummary::kUnknown
                        : static_cast<uint32_t>(static_cast<float>(chain->cost) * part);

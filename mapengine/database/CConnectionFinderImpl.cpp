@@ -165,6 +165,10 @@ int CConnectionFinderImpl::ArcMatchesChainEnd(const CNodeDecoder& chain, uint32_
     if (c == nullptr || a == nullptr || !chain.IsValid() || !arcs.IsValid() || c->entryCount == 0) {
         return 0;
     }
+    // Codes that neither record stores cannot agree: the arc is taken, but not as matching.
+    if (a->endCodesAbsent || c->endCodesAbsent) {
+        return 0;
+    }
     const uint32_t lastEntry = c->entryCount - 1u;
     if (entry != 0 && entry != lastEntry) {
         return 0;

@@ -42,7 +42,7 @@ void CArcStep::Fill(const CArcDecoder& arcs, uint32_t level)
         return;
     }
     arcs.DecodeSegment(level, 0, &segment);
-    length = a->length;
+    length = arcs.Length();
     cost = a->cost;
     for (int i = 0; i < 4; ++i) {
         turnMasks[i] = a->turnMasks[i];

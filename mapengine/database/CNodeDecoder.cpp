@@ -59,6 +59,27 @@ int CNodeDecoder::IsValid() const
     return m_decoder != nullptr && !m_reload && m_decoder->failed == 0 ? 1 : 0;
 }
 
+uint32_t CNodeDecoder::Length() const
+{
+    const CChainRecordDecoder& c = *m_decoder;
+    if (c.length != 0) {
+        return c.length;
+    }
+    const CRoutingConfig* config = CRoutingConfig::GetCurrent();
+    if (config == nullptr || c.entryCount == 0 || (c.entryCount > 1 && c.innerPoints == nullptr)) {
+        return 1;
+    }
+    double metres = 0.0;
+    for (uint32_t i = 0; i < c.entryCount; ++i) {
+        const uint32_t d = config->MapDistance(c.Point(i), c.Point(i + 1), nullptr);
+        if (d == 0xFFFFFFFFu) {
+            return 1;
+        }
+        metres += d;
+    }
+    return std::max(1u, config->DistanceToLength(metres * 0.001));
+}
+
 int CNodeDecoder::LoadRange(const CFeaturePos& pos)
 {
     if (m_decoder == nullptr) {

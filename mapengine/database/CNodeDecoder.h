@@ -53,6 +53,10 @@ public:
     int LoadBorderNode(uint32_t cellNumber, uint32_t recordIndex);
 
     uint32_t GetEntryCount() const;
+    // The loaded chain's length: the stored one or, as the map's chain records store none, the
+    // distance along its points in length units, at least 1 (a length of 0 marks a blocked
+    // entry).
+    uint32_t Length() const;
     // 0 when index is not below the entry count.
     int GetEntry(uint32_t index, CSegmentKey* out) const;
     // Fills out from the entry, keeping the bits of out the entry does not set; turned round

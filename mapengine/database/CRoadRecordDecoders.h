@@ -1,5 +1,9 @@
 // Arc (kind 17) and chain (kind 18) records as the decoders of the kinds lay them out. The
-// decoders fill these fields when they parse; this library only reads them.
+// decoders fill these fields when they parse; this library only reads them. The map's link
+// records store no lengths, costs, turn masks, flag words, end words, end marks, end codes or
+// border codes: a parsed record leaves them at the values that say so (length 0, cost
+// kCostUnknown, masks 0 beside arms 255, end codes flagged absent), and readers take those for
+// "not known", not for what a map would have said.
 #pragma once
 
 #include "CFeatureAttributeBlock.h"
@@ -23,6 +27,7 @@ struct CArcLink {
 struct CArcRecordValues {
     // Order of turnMasks.
     enum TurnMask { kForwardMode0, kReverseMode0, kForwardMode1, kReverseMode1 };
+    static constexpr uint32_t kCostUnknown = 0xFFFFFFFFu;
 
     GeoMapPoint endA;          // map units
     GeoMapPoint endB;
@@ -33,16 +38,19 @@ struct CArcRecordValues {
     uint16_t nodeB;
     uint8_t oneWay;            // 0-3
     uint8_t endMask;           // bit 0 marks end B, bit 1 end A
-    uint16_t endWordA;         // tested for zero
+    uint16_t endWordA;         // 0: the end has no sign block
     uint16_t endWordB;
-    uint32_t length;
-    uint32_t cost;
+    uint32_t length;           // 0: none stored
+    uint32_t cost;             // kCostUnknown: none stored
     uint32_t flagWord;
-    uint32_t turnMasks[4];
+    uint32_t turnMasks[4];     // tested only for an arm other than 255
     uint8_t armA;              // junction arm numbers, 255 none
     uint8_t armB;
     uint8_t endCodes[2];       // end A's and end B's code in the speed-limit tiles
-    uint32_t attributeFields;  // the record's attribute fields, packed for the segment's word
+    uint8_t endCodesAbsent;    // 1: the record stores no end codes, endCodes mean nothing
+    // The attribute word bits 11-31 that the route bytes and flag byte give through the map's
+    // route attribute layout, for the segment in record direction.
+    uint32_t attributeFields;
     uint8_t borderCode;        // 0 none, 1 a border at end A, 2 at end B, other: at both
     uint8_t routeBytes[5];     // route bytes 1-5 of the segment's feature
     uint8_t routePresence;     // bit i: route byte i + 1 present
@@ -74,14 +82,15 @@ struct CChainRecordValues {
     const GeoMapPoint* innerPoints;
     const CChainEntry* entries;
     uint16_t entryCount;
-    uint8_t oneWay;            // 0-3
-    uint32_t length;
-    uint32_t cost;
+    uint8_t oneWay;            // 0-3; 2 (both ways) where the record stores none
+    uint32_t length;           // 0: none stored
+    uint32_t cost;             // CArcRecordValues::kCostUnknown: none stored
     uint32_t flagWord;
     uint8_t armFirst;          // junction arm numbers of the two ends, 255 none
     uint8_t armLast;
     uint32_t turnMasks[4];     // at the first end and at the last end, for two modes
     uint8_t endCodes[2];       // the first end's and the last end's code, as the arcs' ends have
+    uint8_t endCodesAbsent;    // 1: the record stores no end codes
 
     // Point i of the polyline, 0 the first end and entryCount the last.
     GeoMapPoint Point(uint32_t i) const

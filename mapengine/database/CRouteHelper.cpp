@@ -33,6 +33,10 @@ int CRouteHelper::FindEndEntry(const CRoadSegment& segment, uint32_t* outValue, 
         return 0;
     }
     const CArcRecordDecoder& arc = *m_arcs.Decoder();
+    // Without end codes the arc names no entry: a tile's code 0 is not its.
+    if (arc.endCodesAbsent) {
+        return 0;
+    }
     const bool atFirst = arc.endA.x == start.x && arc.endA.y == start.y;
     const uint8_t code = arc.endCodes[atFirst ? 0 : 1];
     for (uint32_t i = 0; tile->entries != nullptr && i < tile->entryCount; ++i) {

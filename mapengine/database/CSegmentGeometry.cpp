@@ -316,7 +316,9 @@ int CSegmentGeometry::GetSegmentCost(const CRoadSegment& segment, uint32_t* cost
     const CChainRecordDecoder& c = *m_chains.Decoder();
     const uint32_t n = m_chains.GetEntryCount();
     const uint32_t share = c.cost / n;
-    *cost = *secondCost = n == 1 ? c.cost : index + 1 == n ? c.cost - (n - 1) * share : share;
+    *cost = *secondCost = n == 1 || c.cost == CArcRecordValues::kCostUnknown ? c.cost
+                          : index + 1 == n                                 ? c.cost - (n - 1) * share
+                                                                           : share;
     *flag = c.flagWord != 0 ? 1 : 0;
     return 1;
 }
@@ -795,7 +797,10 @@ int CSegmentGeometry::AddChainAtStart()
     CRoadSegment last;
     m_chains.GetEntrySegment(0, &first, 0, nullptr);
     m_chains.GetEntrySegment(n - 1, &last, 0, nullptr);
-    const uint8_t arm = atFirst ? c.armFirst : c.armLast;
+    // As for arcs: a chain record without arm numbers (the map's store none) takes the next
+    // place, not one past the table.
+    const uint8_t stored = atFirst ? c.armFirst : c.armLast;
+    const uint32_t arm = stored != CArcRecordDecoder::kNoArm ? stored : m_chainArms;
     CExpansionEntry* e = Slot(m_entryBase + arm);
     if (e == nullptr) {
         return 0;
@@ -819,11 +824,11 @@ int CSegmentGeometry::AddChainAtStart()
     }
     const uint32_t layerSet = static_cast<uint32_t>(Config()->approximated.mapIndex);
     const uint32_t flag = c.flagWord != 0 ? CArcInfo::kFlagBit : 0;
-    if (!Passable(c.oneWay & 3, atFirst) || Blocked(arm, layerSet)) {
+    if (!Passable(c.oneWay & 3, atFirst) || Blocked(stored, layerSet)) {
         e->info.lengthAndFlag = flag;
         e->info.cost = 0;
     } else {
-        e->info.lengthAndFlag = (c.length & kLengthMask) | flag;
+        e->info.lengthAndFlag = (m_chains.Length() & kLengthMask) | flag;
         e->info.cost = c.cost;
     }
     e->filled = 1;
@@ -899,14 +904,7 @@ int CSegmentGeometry::CollectArcsAt(uint32_t layerSet)
         if (m_request.followLinks) {
             FollowLink(own, pos, atFirst, layerSet, mode, *e);
         }
-        // Nor do they store a length, and a length of 0 marks a blocked entry: the distance of
-        // the ends stands in.
-        if (own.length == 0) {
-            const uint32_t metres = c->MapDistance(own.endA, own.endB, nullptr);
-            const uint32_t length = metres == 0xFFFFFFFFu ? 1u : std::max(1u, c->DistanceToLength(metres * 0.001));
-            e->info.lengthAndFlag = (e->info.lengthAndFlag & CArcInfo::kFlagBit) | (length & kLengthMask);
-        }
-        if (!Passable(own.oneWay & 3, atFirst) || Blocked(static_cast<uint8_t>(arm), layerSet)) {
+        if (!Passable(own.oneWay & 3, atFirst) || Blocked(stored, layerSet)) {
             e->info.lengthAndFlag &= CArcInfo::kFlagBit;
             e->info.cost = 0;
         }
@@ -1046,7 +1044,10 @@ int CSegmentGeometry::AddChainContinuation(const CRoadSegment& s, int flag)
     }
     const CChainRecordDecoder& c = *m_chains.Decoder();
     const uint32_t n = m_chains.GetEntryCount();
-    const uint32_t cost = std::max<uint32_t>(c.cost / std::max<uint32_t>(n, 1), 1);
+    // A chain of unknown cost passes that on; its length then shares the entry's first word.
+    const bool costKnown = c.cost != CArcRecordValues::kCostUnknown;
+    const uint32_t cost = costKnown ? std::max<uint32_t>(c.cost / std::max<uint32_t>(n, 1), 1) : c.cost;
+    const uint32_t firstWord = costKnown ? cost : std::max<uint32_t>(m_chains.Length() / std::max<uint32_t>(n, 1), 1);
     const uint32_t oneWay = OneWayOf(s);
     auto append = [&](const CRoadSegment& segment) {
         CExpansionEntry* e = Append();
@@ -1055,7 +1056,7 @@ int CSegmentGeometry::AddChainContinuation(const CRoadSegment& s, int flag)
         }
         e->info.segment = segment;
         e->second = segment;
-        e->info.lengthAndFlag = cost & kLengthMask;
+        e->info.lengthAndFlag = firstWord & kLengthMask;
         e->info.cost = cost;
         e->info.farArm = e->info.nearArm = CExpansionEntry::kArmUnknown;
         e->filled = 1;

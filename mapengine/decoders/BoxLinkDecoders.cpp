@@ -1,5 +1,8 @@
 #include "BoxLinkDecoders.h"
 
+#include "CLayerRecordField.h"
+#include "CRoutingConfig.h"
+#include "CSegmentRef.h"
 #include "EngMemory.h"
 #include "GeoMetric.h"
 #include "KindDecoder.h"
@@ -250,6 +253,8 @@ void MultiLinkClear(CRecordDecoder* base)
     d->subRecordCount = 0;
     static_cast<CChainRecordValues&>(*d) = CChainRecordValues{};
     d->armFirst = d->armLast = CArcRecordDecoder::kNoArm;
+    d->cost = CArcRecordValues::kCostUnknown;
+    d->endCodesAbsent = 1;
 }
 
 void MultiLinkParse(CRecordDecoder* base)
@@ -292,6 +297,29 @@ void MultiLinkParse(CRecordDecoder* base)
     CallLinkHook(d, d->context);
 }
 
+// The attribute word bits above bit 10 that the arc's route bytes and flag byte give through
+// the route attribute layout of its map, for its segment in record direction.
+uint32_t ArcAttributeFields(const CArcRecordValues& a, uint16_t mapIndex)
+{
+    const CRoutingConfig* config = CRoutingConfig::GetCurrent();
+    const CMapRoutingRecord* record =
+        config != nullptr && mapIndex < config->records.size() ? &config->records[mapIndex] : nullptr;
+    uint8_t bytes[kRouteByteCount] = {};
+    uint32_t presence[kRouteByteCount] = {};
+    for (uint32_t b = 0; b < kRouteByteCount; ++b) {
+        bytes[b] = a.routeBytes[b];
+        presence[b] = (a.routePresence >> b) & 1u;
+    }
+    CLayerRecordField fields;
+    fields.Bind(record, bytes, presence, a.flagPresent, a.flagByte);
+    CRoadSegment s = CRoadSegment::Empty();
+    s.endWordA = a.nodeA;
+    s.endWordB = a.nodeB;
+    s.attributes = 0;
+    FillSegmentBits(fields, s);
+    return s.attributes & ~0x7FFu;
+}
+
 }  // namespace
 
 void FillArcValues(CLinkRecordDecoder* d)
@@ -299,6 +327,8 @@ void FillArcValues(CLinkRecordDecoder* d)
     CArcRecordValues& a = *d;
     a = CArcRecordValues{};
     a.armA = a.armB = CArcRecordDecoder::kNoArm;
+    a.cost = CArcRecordValues::kCostUnknown;
+    a.endCodesAbsent = 1;
     if (d->failed) {
         return;
     }
@@ -321,6 +351,7 @@ void FillArcValues(CLinkRecordDecoder* d)
     a.flagPresent = d->extraPresent;
     a.flagByte = d->extraByte;
     a.level = d->extraPresent ? static_cast<uint16_t>(d->extraByte & 7) : 0;
+    a.attributeFields = ArcAttributeFields(a, d->key.mapIndex);
 }
 
 void FillChainValues(CMultiLinkRecordDecoder* d)
@@ -330,6 +361,11 @@ void FillChainValues(CMultiLinkRecordDecoder* d)
     d->entries = entries;
     d->firstEnd = d->ends.first;
     d->lastEnd = d->ends.last;
+    // The record stores no direction, cost or end codes: nothing forbids a way, the cost is
+    // not known.
+    d->oneWay = static_cast<uint8_t>(CRoadSegment::kBothWays);
+    d->cost = CArcRecordValues::kCostUnknown;
+    d->endCodesAbsent = 1;
     // A chain whose entries or inner points could not be held is empty: its points are read by index.
     if (entries == nullptr || (d->subRecordCount > 1 && d->innerPoints == nullptr)) {
         d->entryCount = 0;

@@ -6,7 +6,8 @@
 //
 // The links are the map database's arcs and chains: a parse also fills the arc or chain
 // layout from the fields read (FillArcValues, FillChainValues). What the layouts name and the
-// records do not store keeps its empty value: no arm (255), zero masks, lengths and codes.
+// records do not store keeps the value that says so: no arm (255), zero masks and lengths,
+// an unknown cost, end codes flagged absent and, for chains, no direction forbidden.
 #pragma once
 
 #include "CRoadRecordDecoders.h"
@@ -77,11 +78,14 @@ struct CMultiLinkRecordDecoder : CTwoPointLevel<CChainRecordDecoder> {
 
 // The arc a parsed link is: ends, nodes, the feature's record number and value (the 32-bit and
 // 16-bit link values), one-way code (the 2-bit link value), the links to the arcs it continues
-// in (detail halves), the route bytes (trailing bytes), the flag byte (extra byte) and the
-// level in its bits 0-2. A failed parse leaves the empty arc.
+// in (detail halves), the route bytes (trailing bytes), the flag byte (extra byte), the level
+// in its bits 0-2 and the attribute fields that the route bytes and flag byte give through the
+// route attribute layout of the arc's map (current routing configuration). A failed parse
+// leaves the empty arc.
 void FillArcValues(CLinkRecordDecoder* decoder);
 // The chain a parsed multi-link is: its ends, and one entry per sub-record (record number, then
-// the value, the feature word and the two node words).
+// the value, the feature word and the two node words); both ways open and the cost unknown, as
+// the record stores neither.
 void FillChainValues(CMultiLinkRecordDecoder* decoder);
 
 int InitBox(CBoxRecordDecoder* decoder, uint16_t depth);

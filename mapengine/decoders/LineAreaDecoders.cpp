@@ -66,9 +66,31 @@ CLineRecordDecoder* Line(CRecordDecoder* d)
     return static_cast<CLineRecordDecoder*>(d);
 }
 
+// The road feature's attribute block as the map database reads it: the block's text (the
+// feature's extra bytes) first, its length at the length byte, the byte pair at the symbol and
+// flag bytes, the text's presence as the presence word and the pair mode as the type word.
+void FillFeatureBlock(CLineRecordDecoder* d)
+{
+    const CAttributeBlock& a = d->attributeBlock;
+    CFeatureAttributeBlock& b = d->block;
+    b = CFeatureAttributeBlock{};
+    if (a.textPresent != 0) {
+        const uint32_t length = std::min<uint32_t>(a.textLength, CAttributeBlock::kTextBytes);
+        std::memcpy(b.data, a.text, length);
+        b.data[CFeatureAttributeBlock::kLengthByte] = static_cast<uint8_t>(length);
+        b.presence = 1;
+    }
+    if ((a.pairMode & 3u) != CAttributeBlock::kPairNone) {
+        b.data[CFeatureAttributeBlock::kSymbolByte] = a.first;
+        b.data[CFeatureAttributeBlock::kFlagByte] = a.second;
+    }
+    b.typeWord = a.pairMode;
+}
+
 void LineClear(CRecordDecoder* base)
 {
     CLineRecordDecoder* d = Line(base);
+    d->block = CFeatureAttributeBlock{};
     GivePointRoomBack(d->points, d->lender);
     d->points = nullptr;
     d->lender = nullptr;
@@ -127,6 +149,7 @@ void LineParse(CRecordDecoder* base)
     if (d->layerFlags[kCoordFlagsByte] & kCoordMarkBlocks) {
         d->attributeBlock.pairMode |= kPairMarked;
     }
+    FillFeatureBlock(d);
     CallRecordHook(d);
 }
 

@@ -46,7 +46,8 @@ const CLinkEntry* CMapLinkTiles::GetEntry(uint32_t index)
 
 int CMapLinkTiles::FindArcCodes(const CRoadSegment& segment, uint32_t level, uint8_t (&codes)[2])
 {
-    if (!m_arcs.FindSegment(segment, CArcDecoder::kMatchBoth, level) || m_arcs.Decoder() == nullptr)
+    if (!m_arcs.FindSegment(segment, CArcDecoder::kMatchBoth, level) || m_arcs.Decoder() == nullptr ||
+        m_arcs.Decoder()->endCodesAbsent)
         return 0;
     codes[0] = m_arcs.Decoder()->endCodes[0];
     codes[1] = m_arcs.Decoder()->endCodes[1];

@@ -15,7 +15,9 @@ bool MapBorderNodes::PartsOf(CMapSet& set, CNodeDecoder*& nodes, CConnectionFind
 
 int MapBorderNodes::LoadBorderNode(uint32_t nodeId, uint16_t nodeValue, uint32_t& value)
 {
-    if (!m_nodes.LoadBorderNode(nodeId, nodeValue) || m_nodes.Decoder() == nullptr) {
+    // A chain whose record stores no cost gives the node no value.
+    if (!m_nodes.LoadBorderNode(nodeId, nodeValue) || m_nodes.Decoder() == nullptr ||
+        m_nodes.Decoder()->cost == CArcRecordValues::kCostUnknown) {
         return 0;
     }
     value = m_nodes.Decoder()->cost;

@@ -153,6 +153,12 @@ TEST_F(ChainConnectionsTest, ListingsToEitherEnd)
 
 TEST_F(ChainConnectionsTest, AChainOfOneEntryListsItOnceEitherWay)
 {
+    // Distances for the chain that stores no length.
+    CCoordScale scale;
+    scale.scale[0] = scale.scale[1] = 1e-5;
+    ASSERT_EQ(config_.SetCoordScale(scale), 1);
+    config_.settings.cosLatTable = {4096};
+    config_.settings.cosLatTableSize = 1;
     ASSERT_EQ(nodes_->LoadBorderNode(3, 2), 1);
     const CRoadPosition p = Position(4, 200, 0, 0.4, 0.4, 2);
     CSegmentList list;
@@ -161,6 +167,7 @@ TEST_F(ChainConnectionsTest, AChainOfOneEntryListsItOnceEitherWay)
     EXPECT_EQ(Starts(list), (std::vector<int32_t>{4}));
     EXPECT_EQ(list.GetAtConst(0)->endBx >> 1, 10);
     EXPECT_EQ(summary.cost, 0xFFFFFFFFu);   // unknown stays unknown
+    EXPECT_GT(summary.length, 0u);          // none stored: the distance along its points
     ASSERT_EQ(chains_->ListToEnd(p, 0, 0, 0, list, summary), 1);
     EXPECT_EQ(Starts(list), (std::vector<int32_t>{4}));
     EXPECT_EQ(list.GetAtConst(0)->endBx >> 1, 0);

@@ -308,6 +308,20 @@ TEST_F(FeatureWalkTest, CostsSaturateAndLengthsDoNot)
     CWalkResult result(a, b);
     ASSERT_EQ(walk_->WalkFeature(Key(0), EndingAt(kA), 1, 0, 0, 0, result, 0), 1);
     EXPECT_EQ(result.Summary(0).flag, 1u);
+
+    // Arcs with neither stored (as the map's arc records): each counts its ends' distance, at
+    // least 1, and the total cost is unknown.
+    for (uint32_t i = 0; i < 3; ++i) {
+        Arc(i).length = 0;
+        Arc(i).cost = CArcRecordValues::kCostUnknown;
+    }
+    Remake(nullptr);
+    CSegmentList c;
+    CSegmentList d;
+    CWalkResult unknown(c, d);
+    ASSERT_EQ(walk_->WalkFeature(Key(0), EndingAt(kA), 1, 0, 0, 0, unknown, 0), 1);
+    EXPECT_GE(unknown.Summary(0).length, 3u);
+    EXPECT_EQ(unknown.Summary(0).cost, CArcRecordValues::kCostUnknown);
 }
 
 TEST_F(FeatureWalkTest, BrokenArcsAndFullListsDeliverNothing)

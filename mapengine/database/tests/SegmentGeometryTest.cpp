@@ -494,6 +494,24 @@ TEST_F(SegmentGeometryTest, SegmentCostsComeFromTheShapeTheArcOrTheChainsShare)
         costs.push_back(cost);
     }
     EXPECT_EQ(costs, (std::vector<uint32_t>{33, 33, 34}));
+    // A chain whose cost is not known (the map's chain records store none) leaves each piece's
+    // unknown too, not a share of the marker.
+    AddChainFeature(8, 4, 8, 0);
+    z.record = 8;
+    z.entries = {{5, 8, word, 0, 1}, {5, 8, word, 1, 2}, {5, 8, word, 2, 3}};
+    z.cost = CArcRecordValues::kCostUnknown;
+    net_.AddChain(z);
+    for (uint32_t i = 0; i < 3; ++i) {
+        ASSERT_EQ(chains.LoadBorderNode(9, 8), 1);
+        CRoadSegment s;
+        ASSERT_EQ(chains.GetEntrySegment(i, &s, 0, nullptr), 1);
+        uint32_t cost = 0;
+        uint32_t second = 0;
+        uint32_t flag = 0;
+        ASSERT_EQ(geo_->GetSegmentCost(s, &cost, &second, &flag), 1) << i;
+        EXPECT_EQ(cost, CArcRecordValues::kCostUnknown) << i;
+        EXPECT_EQ(second, CArcRecordValues::kCostUnknown) << i;
+    }
 
     // An arc's length and cost; a shape's cost distance over the speed of its category.
     const CFeatureKey f = AddFeature(kGroup0, 3, 1, 1000, 1000, 3);
@@ -774,6 +792,15 @@ TEST_F(ExpansionTest, ArcsWithoutArmNumbersOrLengthsTakeThePlacesInTurn)
         EXPECT_GT(e.info.lengthAndFlag & 0x7FFFFFFFu, 0u);
     }
     EXPECT_EQ(records.size(), 4u) << "each arc once";
+    // The places are no arm numbers: a mask of blocked arms blocks none of them.
+    CSegmentGeometry::TurnInfo blocked;
+    blocked.mask = 0xF;
+    ASSERT_EQ(geo_->ExpandFromSegment(arriving, request, &blocked, nullptr), 1);
+    uint32_t offered = 0;
+    while (geo_->NextEntry(&e)) {
+        ++offered;
+    }
+    EXPECT_EQ(offered, 4u);
 }
 
 TEST_F(ExpansionTest, HigherLevelFeaturesThroughTheStartAreAppendedAfterTheArmsWhileTheTableHasRoom)
@@ -933,6 +960,24 @@ TEST_F(ExpansionTest, ChainsEndingAtTheStartFillTheirArmsAndAChainSegmentGoesOnI
         if ((e.info.segment.endWordB & 0x1FFF) == 2) {
             EXPECT_EQ(e.info.farArm, CExpansionEntry::kNoArm);
         }
+        ++handed;
+    }
+    EXPECT_EQ(handed, 2);
+
+    // The same chain with neither cost nor length stored (as the map's chain records): both
+    // ways on are still handed out, at an unknown cost.
+    AddChainFeature(31, 4, 15, 0);
+    longer.record = 15;
+    longer.entries = {{5, 31, word, 0, 1}, {5, 31, word, 1, 2}, {5, 31, word, 2, 3}};
+    longer.cost = CArcRecordValues::kCostUnknown;
+    longer.length = 0;
+    net_.AddChain(longer);
+    ASSERT_EQ(geo_->Chains().LoadBorderNode(9, 15), 1);
+    ASSERT_EQ(geo_->Chains().GetEntrySegment(0, &inner, 0, nullptr), 1);
+    ASSERT_EQ(geo_->ExpandFromSegment(inner, request, nullptr, nullptr), 1);
+    handed = 0;
+    while (geo_->NextEntry(&e)) {
+        EXPECT_EQ(e.info.cost, CArcRecordValues::kCostUnknown);
         ++handed;
     }
     EXPECT_EQ(handed, 2);

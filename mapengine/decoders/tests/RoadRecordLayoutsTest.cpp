@@ -4,6 +4,8 @@
 // codes) come from the fake road network beside them.
 #include "BoxLinkDecoders.h"
 #include "CArcDecoder.h"
+#include "CConnectionFinderImpl.h"
+#include "CFeatureAttr.h"
 #include "CJunctionRules.h"
 #include "CLaneTable.h"
 #include "CLayerCell.h"
@@ -12,8 +14,11 @@
 #include "CRoadPositionFinder.h"
 #include "CRouteHelper.h"
 #include "CRoutingConfig.h"
+#include "CSegmentAttributeReader.h"
+#include "CSegmentGeometry.h"
 #include "DetailDecoders.h"
 #include "EngMemory.h"
+#include "RouteAttributes.h"
 
 #include "CCountingEnginePool.h"
 #include "CRecordPayloadWriter.h"
@@ -21,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -41,6 +47,7 @@ constexpr uint32_t kRuleLayer = 13;
 constexpr uint32_t kLaneLayer = 14;
 constexpr uint32_t kPointLayer = 15;
 constexpr uint32_t kFakeArcLayer = 16;
+constexpr uint32_t kFeatureLayer = 17;
 constexpr uint32_t kCell = 7;
 
 // Written records in some layers, read by the real kinds; every other layer and kind is the
@@ -78,9 +85,9 @@ public:
     }
     // A record of the layer (box in map units, the cell's origin 0) found at the given points.
     void Add(uint32_t layer, uint32_t record, const std::vector<GeoMapPoint>& at, const RecordBox& box,
-             const std::string& payload, uint8_t linkDetail = 0)
+             const std::string& payload, uint8_t linkDetail = 0, uint8_t coordFlags = 0)
     {
-        m_records[{layer, record}] = Stored{at, Writer::Frame(box, payload), linkDetail};
+        m_records[{layer, record}] = Stored{at, Writer::Frame(box, payload), linkDetail, coordFlags};
     }
 
     int FindAtPoint(uint32_t layerIndex, GeoMapPoint p, std::vector<CFeaturePos>& out) override
@@ -116,7 +123,7 @@ public:
         }
         d->scale.scale[0] = 1e-5;
         d->scale.scale[1] = 1e-5;
-        d->layerFlags[0] = 0;
+        d->layerFlags[0] = r->second.coordFlags;
         d->layerFlags[1] = r->second.linkDetail;
         CRecordDecoder::LoadRecord(d, reinterpret_cast<const uint8_t*>(r->second.bytes.data()),
                                    static_cast<uint32_t>(r->second.bytes.size()), pos, m_cell);
@@ -138,6 +145,7 @@ private:
         std::vector<GeoMapPoint> at;
         std::string bytes;
         uint8_t linkDetail = 0;
+        uint8_t coordFlags = 0;
     };
     CLayerCell* m_cell = nullptr;
     CRecordDecoderKinds m_real;
@@ -563,6 +571,248 @@ TEST_F(RoadRecordLayoutsTest, DirectedValuesAreTheConnectionPoints)
     ASSERT_EQ(points.Read(0, p), 1);
     EXPECT_EQ(p.turnMask, 0x55u);
     EXPECT_EQ(p.chainCell, 0xFFFFFFFFu);   // the compact form names no chain
+}
+
+// Route bytes 2 of the standard layout: bit 4 time rules ("TIMEDAY"), bit 7 a state border
+// ("ST_BND"). The flag byte's two 3-bit values are the ends' heading codes, canonical order.
+TEST_F(RoadRecordLayoutsTest, LinkRecordsGiveTheirSegmentsTheAttributesOfTheirRouteBytes)
+{
+    ApplyStandardRouteLayout(config_.records[0]);
+    access_.AddLayer(kArcLayer, 17, 40, true);
+    access_.AddLayer(kRuleLayer, 20, 43, true);
+    struct Case {
+        const char* name;
+        bool flagByte;
+        std::string trailing;   // flag byte, then route bytes
+        bool border;
+        bool timeRules;
+        uint32_t headingA;      // at node 5, the record's end A
+        uint32_t headingB;
+    };
+    const std::vector<Case> cases = {
+        {"border and time rules", true, "\x0B\x15\x90", true, true, 3, 1},
+        {"time rules only", true, "\x2C\x15\x10", false, true, 4, 5},
+        {"second route byte clear", true, "\x3A\x15\x00", false, false, 2, 7},
+        {"no flag byte: no headings", false, "\x25", false, false, 0, 0},
+    };
+    const RecordBox box{100, 200, 300, 260};   // end A (100, 200), end B (300, 260)
+    for (uint32_t i = 0; i < cases.size(); ++i) {
+        access_.Add(kArcLayer, i + 1, {{100, 200}, {300, 260}}, box,
+                    Writer::LinkWord(500 + i, 0) + Writer::LinkHeaderBytes(Header(cases[i].flagByte)) +
+                        Writer::ShortTail({}) + cases[i].trailing);
+    }
+    CArcDecoder arcs(nullptr, access_);
+    const auto decode = [&](uint32_t record, int reversed) {
+        EXPECT_EQ(arcs.LoadRange(Pos(40, record)), 1) << record;
+        CRoadSegment s;
+        arcs.DecodeSegment(0, reversed, &s);
+        return s;
+    };
+    for (uint32_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        for (int reversed = 0; reversed < 2; ++reversed) {
+            const CRoadSegment s = decode(i + 1, reversed);
+            // Bits 11 and up; every map of the standard layout lets pedestrians pass (bit 21).
+            const uint32_t first = reversed ? c.headingB : c.headingA;
+            const uint32_t second = reversed ? c.headingA : c.headingB;
+            const uint32_t want = (c.border ? 1u << 11 : 0) | first << 12 | second << 15 |
+                                  (c.flagByte ? 0 : CRoadSegment::kNoHeadings) |
+                                  (c.timeRules ? CJunctionRules::kRulesBit : 0) | CRoadSegment::kPedestrian;
+            EXPECT_EQ(s.attributes & ~0x7FFu, want) << c.name << (reversed ? ", reversed" : "");
+            EXPECT_EQ(s.Source(), CRoadSegment::kSourceArc) << c.name;
+        }
+    }
+
+    // A rule record at end B: the turn rule 1 -> 4 applies to a segment that has rules there.
+    access_.Add(kRuleLayer, 1, {{300, 260}}, {300, 260, 300, 260}, Writer::EntryTable({}, {Flag(1, 4, 0)}, {}));
+    CJunctionRules rules(nullptr, &access_);
+    const CRoadSegment onward = decode(4, 1);
+    for (uint32_t i = 0; i < cases.size(); ++i) {
+        CTurnRestriction r;
+        rules.GetRestriction(decode(i + 1, 0), onward, 1, 4, 0, nullptr, r);
+        EXPECT_EQ(r.GetKind0(), cases[i].timeRules ? 1u : 0u) << cases[i].name;
+    }
+}
+
+// Link records store no length, cost, turn masks, arms, end codes, end words or border: what
+// reads them takes each for unknown, not for the zero a map could have said.
+TEST_F(RoadRecordLayoutsTest, WhatALinkRecordDoesNotStoreIsTakenForUnknown)
+{
+    access_.AddLayer(kArcLayer, 17, 40, true);
+    access_.AddLayer(kSpeedLayer, 21, 42, true);
+    access_.Add(kArcLayer, 1, {{100, 200}, {300, 260}}, {100, 200, 300, 260},
+                Writer::LinkWord(500, 0) + Writer::LinkHeaderBytes(Header(true)) + Writer::ShortTail({}) + "\x01");
+    // A speed-limit tile at end A whose only entry has code 0.
+    access_.Add(kSpeedLayer, 1, {{100, 200}}, {100, 200, 100, 200}, Writer::WordList({0x5000}));
+
+    CArcDecoder arcs(nullptr, access_);
+    ASSERT_EQ(arcs.LoadRange(Pos(40, 1)), 1);
+    const CArcRecordDecoder& a = *arcs.Decoder();
+    EXPECT_EQ(a.length, 0u);
+    EXPECT_EQ(a.cost, CArcRecordValues::kCostUnknown);
+    EXPECT_EQ(a.endCodesAbsent, 1);
+    EXPECT_EQ(a.flagWord | a.turnMasks[0] | a.turnMasks[1] | a.turnMasks[2] | a.turnMasks[3], 0u);
+    EXPECT_EQ(a.endWordA | a.endWordB | a.endMask | a.borderCode, 0);
+
+    for (int reversed = 0; reversed < 2; ++reversed) {
+        CArcInfo info;
+        arcs.DecodeArcInfo(0, reversed, 0, &info);
+        EXPECT_GT(info.lengthAndFlag & ~CArcInfo::kFlagBit, 0u) << "a length of 0 would block the arc";
+        EXPECT_EQ(info.cost, CArcRecordValues::kCostUnknown);
+        EXPECT_EQ(info.farArm, CArcRecordDecoder::kNoArm);
+        EXPECT_EQ(info.nearArm, CArcRecordDecoder::kNoArm);
+        // No sign block at either end.
+        EXPECT_EQ(info.segment.attributes & (CRoadSegment::kEndBNoSign | CRoadSegment::kEndANoSign),
+                  CRoadSegment::kEndBNoSign | CRoadSegment::kEndANoSign);
+    }
+
+    CRoadSegment s;
+    arcs.DecodeSegment(0, 0, &s);
+    CSegmentAttributeReader features(nullptr, access_);
+    CSegmentGeometry geometry(nullptr, access_, features, nullptr, nullptr);
+    uint32_t length = 0;
+    uint32_t cost = 0;
+    uint32_t flag = 7;
+    // The stored values as they are: no length (its readers then reckon from the shape), no
+    // known cost.
+    ASSERT_EQ(geometry.GetSegmentCost(s, &length, &cost, &flag), 1);
+    EXPECT_EQ(length, 0u);
+    EXPECT_EQ(cost, CArcRecordValues::kCostUnknown);
+    EXPECT_EQ(flag, 0u);
+
+    // The arc names no code: the tile's code 0 is not its.
+    CRouteHelper speeds(nullptr, arcs, &access_);
+    uint32_t value = 77;
+    uint32_t kind = 77;
+    EXPECT_EQ(speeds.FindEndEntry(s, &value, &kind, nullptr), 0);
+    EXPECT_EQ(value, 77u);
+}
+
+// Multi-link records store no direction, cost, length, arms or end codes either: a chain is
+// open both ways at an unknown cost, an expansion at its end offers it in a place of its own,
+// and an arc on its first piece is taken for it without being called its match.
+TEST_F(RoadRecordLayoutsTest, AMultiLinkRecordIsOfferedBothWaysAtAnUnknownCost)
+{
+    config_.records.resize(2);
+    CMapRoutingRecord& approximated = config_.records[1];
+    approximated.mapType = CMapRoutingRecord::kApproximated;
+    approximated.routingSetCount = 1;
+    config_.approximated.mapIndex = 1;
+    config_.approximated.superArcLayer = kChainLayer;
+    access_.AddLayer(kArcLayer, 17, 40, true);
+    access_.AddLayer(kChainLayer, 18, 41, true);
+    const GeoMapPoint junction{100, 200};
+    // Chain 1: one piece of feature 7000 into the junction. Chain 2: two pieces of feature 7001
+    // out of it. Feature word 1: map 1, level 0.
+    access_.Add(kChainLayer, 1, {{0, 200}, junction}, {0, 200, 100, 200},
+                Writer::LinkWord(9, 0) + Writer::SubRecords({{7000, {1, 1, 0, 3}}}, {}) + Writer::ShortTail({}));
+    access_.Add(kChainLayer, 2, {junction, {300, 260}}, {100, 200, 300, 260},
+                Writer::LinkWord(10, 0) +
+                    Writer::SubRecords({{7001, {2, 1, 0, 4}}, {7001, {2, 1, 4, 6}}}, {{150, 210}}) +
+                    Writer::ShortTail({}));
+    // An arc on the chain's first piece, from the junction.
+    access_.Add(kArcLayer, 1, {junction, {300, 260}}, {100, 200, 300, 260},
+                Writer::LinkWord(500, 0) + Writer::LinkHeaderBytes(Header(false)) + Writer::ShortTail({}));
+
+    CNodeDecoder chains(nullptr, access_);
+    ASSERT_EQ(chains.LoadByAddress(kCell, 2, kChainLayer), 1);
+    const CChainRecordDecoder& c = *chains.Decoder();
+    EXPECT_EQ(c.oneWay, CRoadSegment::kBothWays);
+    EXPECT_EQ(c.cost, CArcRecordValues::kCostUnknown);
+    EXPECT_EQ(c.length, 0u);
+    EXPECT_EQ(c.endCodesAbsent, 1);
+    for (int reversed = 0; reversed < 2; ++reversed) {
+        CRoadSegment piece;
+        ASSERT_EQ(chains.GetEntrySegment(1, &piece, reversed, nullptr), 1);
+        EXPECT_EQ(piece.DirectionCode(), CRoadSegment::kBothWays) << reversed;
+    }
+    CArcDecoder arcs(nullptr, access_);
+    ASSERT_EQ(arcs.LoadRange(Pos(40, 1)), 1);
+    EXPECT_EQ(CConnectionFinderImpl::ArcMatchesChainEnd(chains, 0, arcs), 0);
+
+    CSegmentAttributeReader features(nullptr, access_);
+    CSegmentGeometry geometry(nullptr, access_, features, nullptr, nullptr);
+    ASSERT_EQ(geometry.Chains().LoadByAddress(kCell, 1, kChainLayer), 1);
+    CRoadSegment arriving;
+    ASSERT_EQ(geometry.Chains().GetEntrySegment(0, &arriving, 0, nullptr), 1);
+    CSegmentGeometry::Request request;
+    ASSERT_EQ(geometry.ExpandFromSegment(arriving, request, nullptr, nullptr), 1);
+    std::vector<uint32_t> offered;
+    CExpansionEntry e;
+    while (geometry.NextEntry(&e)) {
+        offered.push_back(e.info.segment.featureId.recordNumber);
+        EXPECT_GT(e.info.lengthAndFlag & ~CArcInfo::kFlagBit, 0u);
+        EXPECT_EQ(e.info.cost, CArcRecordValues::kCostUnknown);
+    }
+    // The way back along chain 1 and on along chain 2.
+    std::sort(offered.begin(), offered.end());
+    EXPECT_EQ(offered, (std::vector<uint32_t>{7000, 7001}));
+}
+
+// A road feature's attribute block (marker 253: byte pair and text) is the block the map
+// database reads: the text its extra bytes, the pair its symbol and flag bytes, the pair mode
+// its type word. The feature's chain reference, its last eight extra bytes, names the chain.
+TEST_F(RoadRecordLayoutsTest, RoadFeatureRecordsHandTheirAttributeBlockToTheMapDatabase)
+{
+    config_.records[0].groupLayers[0] = kFeatureLayer;
+    config_.approximated.mapIndex = 0;
+    config_.approximated.superArcLayer = kChainLayer;
+    access_.AddLayer(kFeatureLayer, 13, 46, true);
+    access_.AddLayer(kChainLayer, 18, 41, true);
+    // Chain reference: cell 7, record 3, entry 1 (little-endian).
+    const std::string chainRef("\x07\x00\x00\x00\x03\x00\x01\x00", 8);
+    struct Case {
+        const char* name;
+        uint8_t marker;
+        std::string block;       // after the geometry
+        uint8_t coordFlags;
+        uint32_t extraLength;    // 0: no extra bytes
+        int label;               // -1: none
+        int symbol;              // -1: none
+        int flagCode;            // -1: none
+        bool chain;
+    };
+    const std::vector<Case> cases = {
+        // Pair (0x41, 0x05): the extended pair, the symbol 'A'; label 'L' and the reference.
+        {"label, symbol and chain", 253, "\x41\x05" "L" + chainRef, 0, 9, 'L', 0x41, -1, true},
+        // Flag byte 0x83: its low bits hold the extra length, 3 of the text's 10 bytes.
+        {"length in the flag byte", 253, "\x02\x83" "abcdefghij", 0, 3, 'a', 0x02, -1, false},
+        // The layer marks its blocks: the flag code is the symbol byte's low two bits.
+        {"marked block", 253, "\x06\x01" + chainRef, 2, 8, -1, -1, 2, true},
+        {"plain feature code", 1, "\x34\x12", 0, 0, -1, -1, -1, false},
+    };
+    const RecordBox box{100, 200, 200, 260};
+    for (uint32_t i = 0; i < cases.size(); ++i) {
+        Writer::Line line;
+        line.marker = cases[i].marker;
+        line.points = {{100, 200}, {200, 260}};   // one 8-bit step
+        line.code = cases[i].block;
+        access_.Add(kFeatureLayer, i + 1, {}, box, Writer::LinePayload(line, box), 0, cases[i].coordFlags);
+    }
+    access_.Add(kChainLayer, 3, {}, box, Writer::LinkWord(9, 0) +
+                                             Writer::SubRecords({{5, {1, 0, 0, 1}}, {5, {1, 0, 1, 2}}}, {{150, 210}}) +
+                                             Writer::ShortTail({}));
+
+    CSegmentAttributeReader features(nullptr, access_);
+    CNodeDecoder chains(nullptr, access_);
+    for (uint32_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        CSegmentAttributeRecord record;
+        ASSERT_EQ(features.GetRecord(CFeatureKey{kCell, static_cast<uint16_t>(i + 1), 0, 0}, &record), 1) << c.name;
+        ASSERT_EQ(record.pointCount, 2) << c.name;
+        const CFeatureExtraBytes extra = CFeatureAttr::ExtraBytes(record.block);
+        EXPECT_EQ(extra.bytes != nullptr ? extra.length : 0u, c.extraLength) << c.name;
+        uint8_t ch = 0;
+        EXPECT_EQ(CFeatureAttr::GetLabelChar(record.block, &ch) ? int{ch} : -1, c.label) << c.name;
+        EXPECT_EQ(CFeatureAttr::GetSymbolChar(record.block, &ch) ? int{ch} : -1, c.symbol) << c.name;
+        EXPECT_EQ(CFeatureAttr::GetFlagCode(record.block, &ch) ? int{ch} : -1, c.flagCode) << c.name;
+        uint32_t entry = 99;
+        ASSERT_EQ(chains.LoadFeatureChain(0, extra, &entry), c.chain ? 1 : 0) << c.name;
+        if (c.chain) {
+            EXPECT_EQ(entry, 1u) << c.name;
+            EXPECT_EQ(chains.GetEntryCount(), 2u) << c.name;
+        }
+    }
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ protected:
         EXPECT_EQ(CCountingEnginePool::live, 0);
         EngPoolSetCallbacks(nullptr, nullptr, nullptr, nullptr);
     }
-    void AddArc(uint32_t record, uint16_t nodeA, uint16_t nodeB, std::vector<uint8_t> codes)
+    void AddArc(uint32_t record, uint16_t nodeA, uint16_t nodeB, std::vector<uint8_t> codes, bool codesAbsent = false)
     {
         CFixtureRoadNetwork::Arc arc;
         arc.layer = kArcLayer;
@@ -108,6 +108,7 @@ protected:
         arc.values.oneWay = 2;
         arc.values.endCodes[0] = codes[0];
         arc.values.endCodes[1] = codes[1];
+        arc.values.endCodesAbsent = codesAbsent ? 1 : 0;
         network_.AddArc(arc);
     }
     void AddTile()
@@ -174,6 +175,12 @@ TEST_F(MapLinkTilesTest, ArcsAndTilesThatAreNotThere)
     EXPECT_EQ(links_->FindArcCodes(Segment(51, 0, 2, 1), 1, codes), 0);
     EXPECT_EQ(links_->FindArcCodes(Segment(51, 0, 1, 0), 0, codes), 0);
     EXPECT_EQ(links_->FindArcCodes(Segment(52, 0, 1, 1), 1, codes), 0);
+    // An arc whose record stores no codes (as the map's link records) has none to give.
+    AddArc(53, 0, 1, {0, 0}, true);
+    codes[0] = codes[1] = 77;
+    EXPECT_EQ(links_->FindArcCodes(Segment(53, 0, 1, 1), 1, codes), 0);
+    EXPECT_EQ(codes[0], 77);
+    EXPECT_EQ(codes[1], 77);
     // A run whose arcs are not there matches nothing.
     CLinkTable table(*links_);
     const CRoadSegment run[2] = {Segment(52, 4, 2, 1), Segment(51, 0, 1, 1)};

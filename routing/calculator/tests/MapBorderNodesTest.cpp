@@ -37,7 +37,7 @@ protected:
         CFixtureRoadNetwork::Chain c = Feature500Chain(kChains, kWord);
         c.cost = 400;
         net_.AddChain(c);
-        // A chain of one entry with the largest cost, and one that fails to load.
+        // A chain of one entry whose cost is not known, and one that fails to load.
         c.record = 2;
         c.points = {{0, 200}, {10, 200}};
         c.entries = {CChainEntry{600, 1, kWord, 0, 4}};
@@ -93,7 +93,7 @@ TEST_F(MapBorderNodesTest, TheNodesOwnValueIsItsChainRecordsCost)
     };
     const Case cases[] = {
         {3, 1, 1, 400u},
-        {3, 2, 1, 0xFFFFFFFFu},
+        {3, 2, 0, 77u},   // no cost known: the node has no value to take off
         {3, 3, 0, 77u},   // damaged record
         {3, 9, 0, 77u},   // no such record
         {4, 1, 0, 77u},   // no such cell

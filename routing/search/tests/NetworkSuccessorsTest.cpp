@@ -197,7 +197,8 @@ TEST_F(NetworkSuccessorsTest, TheLinkRecordCarriesNoLengthsCostsMasksOrArms)
         EXPECT_EQ(a.recordNumber, CRoadGridRecords::CellOf(r));
         EXPECT_EQ(a.nodeB, 1u);
         EXPECT_EQ(a.oneWay, road.oneWay);
-        EXPECT_EQ(a.length + a.cost + a.flagWord + a.endWordA + a.endWordB + a.endMask, 0u);
+        EXPECT_EQ(a.length + a.flagWord + a.endWordA + a.endWordB + a.endMask, 0u);
+        EXPECT_EQ(a.cost, CArcRecordValues::kCostUnknown);
         EXPECT_EQ(a.turnMasks[0] | a.turnMasks[1] | a.turnMasks[2] | a.turnMasks[3], 0u);
         EXPECT_EQ(a.armA, CArcRecordDecoder::kNoArm);
         EXPECT_EQ(a.armB, CArcRecordDecoder::kNoArm);
