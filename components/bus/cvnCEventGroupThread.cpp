@@ -187,7 +187,7 @@ int cvnCEventGroupThread::Resume()
 int cvnCEventGroupThread::Stop()
 {
     if (m_thread == nullptr) {
-        return 0;
+        return m_closeFailed ? -1 : 0;
     }
     m_stopping.store(true, std::memory_order_release);
     if (m_eventsReady) {
@@ -206,7 +206,8 @@ int cvnCEventGroupThread::Stop()
         cvnOS_Sleep(1);  // a handle that cannot be waited on: watch the worker's own mark
     }
     cvnOS_JoinThread(m_thread, kStopWaitMs);
-    cvnOS_CloseThread(m_thread);
+    // The handle is given up either way; the owner reports a close that failed.
+    m_closeFailed = cvnOS_CloseThread(m_thread) != 1;
     m_thread = nullptr;
-    return 0;
+    return m_closeFailed ? -1 : 0;
 }

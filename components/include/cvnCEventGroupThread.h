@@ -57,7 +57,8 @@ public:
     // Lets a parked worker go on: 0, -1 when the group is not ready or setting failed.
     int Resume();
     // Asks the worker to end and waits until it has; after kStopWaitMs it logs that the
-    // worker is late and keeps waiting. 0. Later calls do nothing.
+    // worker is late and keeps waiting. Then closes the thread's handle: 0, or -1 when that
+    // close failed. Later calls do nothing and give the same answer.
     int Stop();
 
     // What an index from Wait's group is: the suspend request (index n), one of the worker's
@@ -97,4 +98,5 @@ private:
     std::atomic<bool> m_parkWanted{false};
     std::atomic<bool> m_stopping{false};
     std::atomic<bool> m_ended{false};
+    bool m_closeFailed = false;
 };

@@ -199,6 +199,7 @@ bool CShapeBuilder::FillClipped(const ShapeFeatureRecord& record, int mode)
     CClipShape input;
     input.count = record.pointCount;
     input.points = record.points;
+    input.flags = area ? record.edgeFlags : nullptr;
     int clipped;
     if (mode == 0 || mode == 2) {
         // Projected whole; the mode is put back, except that offset mode needs a set-up clipper.

@@ -10,6 +10,7 @@
 #include "CMapSession.h"
 #include "CTextRecordDecoder.h"
 #include "EngMemory.h"
+#include "LineAreaDecoders.h"
 #include "SessionPlane.h"
 
 #include <new>
@@ -237,6 +238,13 @@ bool CSessionShapeSource::MoveToFeature(const CFeatureId& id, uint16_t layer)
         m_points[i] = {points[i].x, FlipMapUnitY(points[i].y)};
     m_record.points = m_points.data();
     m_record.pointCount = count;
+    // Which edges of an area are its outline: the seams between rings and the returns are not.
+    m_edgeFlags.clear();
+    const auto* area = dynamic_cast<const CAreaRecordDecoder*>(decoder);
+    if (reader->ShapeKind() == CFeatureReader::kShapeArea && area != nullptr && area->edgeFlags != nullptr) {
+        m_edgeFlags.assign(area->edgeFlags, area->edgeFlags + count);
+        m_record.edgeFlags = m_edgeFlags.data();
+    }
     m_hasCurrent = true;
     return true;
 }

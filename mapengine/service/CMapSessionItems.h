@@ -90,5 +90,6 @@ private:
     CFeatureCursor m_cursor;
     ShapeFeatureRecord m_record;
     std::vector<ScreenPoint> m_points;   // the record's, in map units
+    std::vector<uint8_t> m_edgeFlags;    // an area record's
     bool m_hasCurrent = false;
 };

@@ -24,6 +24,7 @@ struct ShapeFeatureRecord {
     uint8_t geometryType = 0;
     const ScreenPoint* points = nullptr;   // map units
     uint16_t pointCount = 0;
+    const uint8_t* edgeFlags = nullptr;    // an area's, one a point: 0 hides the edge it starts; null hides all
     const void* attributes = nullptr;      // the record's attribute record
     const void* decoder = nullptr;         // the record's decoder
 };

@@ -4,6 +4,7 @@
 // value does not reach the new object.
 #include "cvnHostObject.h"
 
+#include <atomic>
 #include <mutex>
 #include <shared_mutex>
 #include <vector>
@@ -98,6 +99,32 @@ HandleTable& Table()
     return *table;
 }
 
+struct CloseFailure {
+    std::atomic<bool> set{false};  // keeps the lock off every close while no test asks
+    std::mutex mutex;
+    std::function<bool(ObjectKind)> hook;
+};
+
+CloseFailure& CloseFailureState()
+{
+    static CloseFailure* state = new CloseFailure;
+    return *state;
+}
+
+bool CloseRefused(Handle handle)
+{
+    CloseFailure& state = CloseFailureState();
+    if (!state.set.load(std::memory_order_acquire))
+        return false;
+    std::function<bool(ObjectKind)> hook;
+    {
+        std::lock_guard lock(state.mutex);
+        hook = state.hook;
+    }
+    Ref<Object> object = Ref<Object>::Adopt(Table().Reference(handle));
+    return object && hook && hook(object->Kind());
+}
+
 }  // namespace
 
 Handle OpenHandle(Ref<Object> object)
@@ -125,6 +152,10 @@ Ref<Object> ReferenceHandle(Handle handle)
 
 bool CloseHandle(Handle handle)
 {
+    if (CloseRefused(handle)) {
+        SetLastError(kErrorGenFailure);
+        return false;
+    }
     Ref<Object> object = Ref<Object>::Adopt(Table().Remove(handle));
     if (!object) {
         SetLastError(kErrorInvalidHandle);
@@ -132,6 +163,14 @@ bool CloseHandle(Handle handle)
     }
     object->OnHandleClosed();
     return true;
+}
+
+void SetCloseFailureHook(std::function<bool(ObjectKind)> hook)
+{
+    CloseFailure& state = CloseFailureState();
+    std::lock_guard lock(state.mutex);
+    state.set.store(static_cast<bool>(hook), std::memory_order_release);
+    state.hook = std::move(hook);
 }
 
 }  // namespace cvnHost

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <utility>
 
 namespace cvnHost {
@@ -120,6 +121,9 @@ Handle OpenHandle(Ref<Object> object);
 Ref<Object> ReferenceHandle(Handle handle);
 // Closes one handle; false and kErrorInvalidHandle when it is not open.
 bool CloseHandle(Handle handle);
+// Tests: asked before a handle is closed; true refuses the close (kErrorGenFailure) and the
+// handle stays open. Null removes it.
+void SetCloseFailureHook(std::function<bool(ObjectKind)> hook);
 
 // The object of a handle when it is of kind T::kKind; else null and kErrorInvalidHandle.
 template <class T>

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "bvErrorLog.h"
 #include "cvnCManager.h"
 
 namespace {
@@ -10,6 +11,7 @@ constexpr uint32_t kConsumed[] = {cvnNMEAComponent::kDetailedPvt, cvnNMEACompone
                                   cvnNMEAComponent::kGuidance, cvnNMEAComponent::kGuidanceActive,
                                   cvnNMEAComponent::kProtocolSetting};
 constexpr uint32_t kWaitMs = 1000;
+constexpr const char* kSource = "Private\\cvnNMEAComponent";
 }  // namespace
 
 cvnNMEAThread::cvnNMEAThread(cvnNMEAComponent& owner)
@@ -17,7 +19,13 @@ cvnNMEAThread::cvnNMEAThread(cvnNMEAComponent& owner)
 {
 }
 
-cvnNMEAThread::~cvnNMEAThread() { Stop(); }
+cvnNMEAThread::~cvnNMEAThread()
+{
+    // The component stops its worker while it is destroyed; destruction goes on regardless.
+    if (Stop() != 0) {
+        bvErrorLog_Write(kSource, __LINE__, "Failed to properly close NMEA Component thread");
+    }
+}
 
 void cvnNMEAThread::Run()
 {

@@ -2,13 +2,18 @@
 
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "bvErrorLog.h"
 #include "cvnCManager.h"
+#include "cvnHostObject.h"
+#include "testing/cvnHostTestRoot.h"
 #include "testing/cvnHostThreadState.h"
 #include "cvnNMEAComponent.h"
 #include "cvnOSAbstraction.h"
@@ -250,6 +255,56 @@ TEST_F(NmeaComponentTest, TheDetailedRecordIsTakenOnlyWhileSentencesAreTaken)
     EXPECT_FALSE(producer.detailedTaken);
     ASSERT_EQ(listener.Subscribe(&nmea, cvnNMEAComponent::kGsa, CVN_DEFAULT_PRIORITY), 0);
     EXPECT_TRUE(producer.detailedTaken);
+}
+
+// The component's own error log, read through the debug output it echoes to.
+class NmeaComponentLogTest : public cvnHostTesting::DeviceRootTest {
+protected:
+    void SetUp() override
+    {
+        DeviceRootTest::SetUp();
+        std::filesystem::create_directories(Host("Log"));
+        bvErrorLog_ResetForTest();
+        cvnHost::SetDebugSink([this](std::u16string_view line) {
+            std::lock_guard<std::mutex> hold(logLock);
+            log += cvnHost::ToUtf8(line);
+        });
+        ASSERT_EQ(bvErrorLog_Init("\\Log\\", 0), 0);
+    }
+    void TearDown() override
+    {
+        cvnHost::SetCloseFailureHook(nullptr);
+        cvnHost::SetDebugSink(nullptr);
+        bvErrorLog_ResetForTest();
+        DeviceRootTest::TearDown();
+    }
+    std::string TakeLog()
+    {
+        std::lock_guard<std::mutex> hold(logLock);
+        return std::exchange(log, std::string());
+    }
+
+    std::mutex logLock;
+    std::string log;
+};
+
+// A worker whose thread handle cannot be closed is reported as the component goes, and the
+// component is destroyed all the same.
+TEST_F(NmeaComponentLogTest, AThreadHandleThatCannotBeClosedIsReported)
+{
+    for (bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "close refused" : "close succeeds");
+        auto nmea = std::make_unique<cvnNMEAComponent>();
+        ASSERT_EQ(nmea->Init(), 0);
+        if (refused) {
+            cvnHost::SetCloseFailureHook([](cvnHost::ObjectKind kind) { return kind == cvnHost::ObjectKind::Thread; });
+        }
+        nmea.reset();
+        cvnHost::SetCloseFailureHook(nullptr);
+        const std::string log = TakeLog();
+        EXPECT_EQ(log.find("Failed to properly close NMEA Component thread") != std::string::npos, refused) << log;
+        EXPECT_EQ(log.find("Private\\cvnNMEAComponent Ln:") != std::string::npos, refused) << log;
+    }
 }
 
 TEST(NmeaSentenceRecord, ByteFormIsTheLengthThenTheText)

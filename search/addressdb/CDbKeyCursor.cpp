@@ -137,7 +137,9 @@ bool CDbKeyCursor::NextBucketStart(uint8_t c, uint32_t* result) const
     if (table != nullptr && bucket < kDbLetterPositions - 1) {
         for (size_t b = bucket + 1u; b < kDbLetterPositions; ++b) {
             const CDbLetterRange& pair = table[b];
-            if (pair.first != 0 && pair.first <= pair.last && pair.first >= m_first && pair.last <= m_last) {
+            // Any letter with rows, inside the range or not: rows of a later letter that
+            // begin past the range put the key above every row.
+            if (pair.first != 0 && pair.first <= pair.last) {
                 *result = pair.first;
                 break;
             }
@@ -161,7 +163,7 @@ bool CDbKeyCursor::PrevBucketEnd(uint8_t c, uint32_t* result) const
     if (table != nullptr && bucket > 0 && bucket < kDbLetterPositions) {
         for (size_t b = bucket; b-- > 0;) {
             const CDbLetterRange& pair = table[b];
-            if (pair.last != 0 && pair.last >= pair.first && pair.first >= m_first && pair.last <= m_last) {
+            if (pair.last != 0 && pair.last >= pair.first) {
                 *result = pair.last;
                 break;
             }

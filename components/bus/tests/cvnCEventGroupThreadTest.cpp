@@ -6,6 +6,7 @@
 
 #include "cvnBCComponent.h"
 #include "cvnCEventGroupThread.h"
+#include "cvnHostObject.h"
 #include "testing/cvnHostThreadState.h"
 
 namespace {
@@ -188,7 +189,8 @@ TEST(BusEventGroupThread, ASuspendThatTimesOutStillParksTheWorkerAtItsNextWait)
     EXPECT_TRUE(Eventually([&] { return worker.handled.load() == 4; })) << "resumed before it parked";
 }
 
-// Stop ends a worker wherever it is, without terminating it: the worker leaves its Run.
+// Stop ends a worker wherever it is, without terminating it: the worker leaves its Run. A
+// thread handle that cannot be closed afterwards makes Stop answer -1, then and later.
 TEST(BusEventGroupThread, StopEndsAWorkerThatIsWaitingParkedOrNeverStarted)
 {
     struct Case {
@@ -197,6 +199,7 @@ TEST(BusEventGroupThread, StopEndsAWorkerThatIsWaitingParkedOrNeverStarted)
         bool start;
         bool park;
         bool signal = true;
+        bool closeRefused = false;
     };
     const Case cases[] = {
         {"never started", 115, false, false},
@@ -205,6 +208,7 @@ TEST(BusEventGroupThread, StopEndsAWorkerThatIsWaitingParkedOrNeverStarted)
         // Stop may come before the new thread was ever scheduled: Run still runs (and sees
         // the stop at once), so a worker can carry out what was queued for it.
         {"stopped right after Start", 118, true, false, false},
+        {"its handle refuses to close", 119, true, false, true, true},
     };
     for (const Case& c : cases) {
         std::atomic<bool> ended{false};
@@ -219,11 +223,17 @@ TEST(BusEventGroupThread, StopEndsAWorkerThatIsWaitingParkedOrNeverStarted)
         if (c.park) {
             ASSERT_EQ(worker->Suspend(), 0) << c.what;
         }
-        EXPECT_EQ(worker->Stop(), 0) << c.what;
+        if (c.closeRefused) {
+            cvnHost::SetCloseFailureHook([](cvnHost::ObjectKind kind) { return kind == cvnHost::ObjectKind::Thread; });
+        }
+        const int stopped = worker->Stop();
+        cvnHost::SetCloseFailureHook(nullptr);
+        const int expected = c.closeRefused ? -1 : 0;
+        EXPECT_EQ(stopped, expected) << c.what;
         EXPECT_EQ(ended.load(), c.start) << c.what;
         int index = -1;
         EXPECT_EQ(worker->Wait(index, 0), cvnCEventGroupThread::kWaitStopped) << c.what;
-        EXPECT_EQ(worker->Stop(), 0) << c.what;
+        EXPECT_EQ(worker->Stop(), expected) << c.what;
     }
 }
 

@@ -260,6 +260,85 @@ TEST_F(TownMapViewTest, LinesAndAreasComeBackWithTheScenesPoints)
     EXPECT_GE(seaBottom, town::kHeight - 1) << "no area reaches the view's bottom row";
 }
 
+// An area's edge flags come through the clip with its points: every edge of a ring the scene
+// drew is shown, the closing point starts none, and an edge the view's border made when it cut
+// the area (the sea's, far beyond the view) is hidden, so an outline painter strokes the ring
+// and not the view. Shapes built whole (mode 0) and cut (mode 3, the drawer's) alike.
+TEST_F(TownMapViewTest, AreasKeepTheirEdgeFlagsThroughTheClip)
+{
+    ASSERT_TRUE(town::TownMapView::ShowScene(view_->View()));
+    const auto inside = [](const town::Feature& f) {
+        return std::all_of(f.points.begin(), f.points.end(), [](const town::Point& p) {
+            return p.x > 0 && p.x < town::kWidth && p.y > 0 && p.y < town::kHeight;
+        });
+    };
+    std::set<Outline> whole;
+    for (const town::Feature& f : scene_.stages[town::kAreas]) {
+        if (!inside(f))
+            continue;
+        Outline ring;
+        for (const town::Point& p : f.points)
+            ring.emplace_back(p.x, p.y);
+        whole.insert(ring);
+    }
+    ASSERT_GT(whole.size(), 10u);
+    for (const int mode : {0, 3}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        CMapItemList* list = view_->View().Session().GetItemList();
+        CMapItemQuery* query = list->GetQueryFor({CMapItemList::kItemType, static_cast<uint16_t>(town::kAreas), 0});
+        CLayerFeatureQuery* features = query != nullptr ? query->AsLayerFeatures() : nullptr;
+        ASSERT_NE(features, nullptr);
+        const MapBox box = Degrees({0, 0, town::kWidth * town::kUnitsPerPixel, town::kHeight * town::kUnitsPerPixel});
+        ASSERT_NE(features->BeginQuery(&box, nullptr), 0);
+        size_t wholeSeen = 0, borderEdges = 0, shownEdges = 0;
+        while (CFeatureItem* item = features->NextFeature()) {
+            CShapeSet set;
+            set.Attach(item->BuildShape(mode, false));
+            const CShapeRef* ref = set.GetAreaRef();
+            const CAreaShape* area = ref != nullptr ? ref->GetAreas() : nullptr;
+            if (area == nullptr)
+                continue;
+            const std::vector<ScreenPoint>& points = area->points;
+            ASSERT_EQ(area->flags.size(), points.size());
+            ASSERT_GE(points.size(), 4u);
+            EXPECT_EQ(area->flags.back(), 0) << "the closing point starts no edge";
+            Outline ring;
+            for (size_t i = 0; i + 1 < points.size(); ++i)
+                ring.emplace_back(points[i].x, points[i].y);
+            if (whole.count(ring) != 0) {
+                ++wholeSeen;
+                for (size_t i = 0; i + 1 < points.size(); ++i)
+                    EXPECT_NE(area->flags[i], 0) << "edge " << i << " of a ring inside the view";
+                continue;
+            }
+            // A cut area: an edge that runs along a side of the clip box (on or beyond the
+            // view's) is the cut's, any other its own. A ring that touches the box at a point
+            // may repeat it there; that edge of no length is left alone.
+            if (mode == 0)
+                continue;
+            for (size_t i = 0; i + 1 < points.size(); ++i) {
+                const ScreenPoint a = points[i], b = points[i + 1];
+                if (a.x == b.x && a.y == b.y)
+                    continue;
+                const bool onBorder = (a.x == b.x && (a.x <= 0 || a.x >= town::kWidth)) ||
+                                      (a.y == b.y && (a.y <= 0 || a.y >= town::kHeight));
+                if (onBorder) {
+                    ++borderEdges;
+                    EXPECT_EQ(area->flags[i], 0) << "edge " << i << " along the clip box";
+                } else {
+                    shownEdges += area->flags[i] != 0 ? 1 : 0;
+                }
+            }
+        }
+        features->EndQuery();
+        EXPECT_EQ(wholeSeen, whole.size());
+        if (mode == 3) {
+            EXPECT_GT(borderEdges, 0u) << "the sea is cut by the view";
+            EXPECT_GT(shownEdges, 0u) << "the cut areas keep their own edges";
+        }
+    }
+}
+
 // The same set drawn as the product draws a map: the facade's own view over the set's
 // session, the frame's items read by the drawer adapter. Every feature the view shows comes
 // to the frame once, and lines and areas stand on the canvas (the sea along the bottom).
@@ -313,6 +392,50 @@ TEST_F(TownDrawingBesideAViewTest, ASecondSessionDrawsTheSameFrame)
     EXPECT_FALSE(view_->View().Session().HasOwnCopy());
     EXPECT_TRUE(drawing_->Port().View().Session().HasOwnCopy());
     ExpectEveryFeatureDrawn();
+}
+
+// Areas drawn by an outline painter alone, as the product draws a map: the rings' edges stand
+// on the canvas, through each corner of every area the view shows whole, and the view's border,
+// along which the clip cut the sea, is not stroked.
+TEST_F(TownDrawingTest, AnOutlinePainterStrokesTheRingsOfTheAreas)
+{
+    constexpr uint16_t kBackground = 0xFFFF, kEdge = 0x001F;
+    cvnSkin::AreaStyle1 outline;
+    outline.kind = 1;
+    outline.painterType = 1;
+    outline.colour = kEdge;
+    outline.useStyleColour = 1;
+    const cvnSkin::StyleRecord* levels[1] = {&outline};
+    const SymbolVariants symbol{levels, 1};
+    MapSymbolSet& symbols = drawing_->Symbols();
+    symbols.AllocSymbolTable(MapSymbolSet::kArea, 64);
+    for (const town::Feature& f : scene_.stages[town::kAreas])
+        symbols.SetSymbol(MapSymbolSet::kArea, town::ClassOf(town::kAreas, f.style), &symbol);
+    drawing_->Facade().SetMapColor(262, kBackground);
+    drawing_->Facade().SetMapColor(263, kBackground);
+    ASSERT_TRUE(drawing_->Show(0));
+    drawing_->Adapter().DrawFrame(1, 1, 0, 0, 0);
+    const uint16_t* pixels = drawing_->Canvas().GetPixels();
+    const auto at = [pixels](int32_t x, int32_t y) { return pixels[y * town::kWidth + x]; };
+
+    size_t corners = 0;
+    for (const town::Feature& f : scene_.stages[town::kAreas]) {
+        const bool inside = std::all_of(f.points.begin(), f.points.end(), [](const town::Point& p) {
+            return p.x > 0 && p.x < town::kWidth && p.y > 0 && p.y < town::kHeight;
+        });
+        if (!inside)
+            continue;
+        for (const town::Point& p : f.points) {
+            EXPECT_EQ(at(p.x, p.y), kEdge) << "corner " << p.x << ", " << p.y;
+            ++corners;
+        }
+    }
+    EXPECT_GT(corners, 100u);
+    // The sea covers the bottom row; only its own edges cross it.
+    int32_t bottom = 0;
+    for (int32_t x = 0; x < town::kWidth; ++x)
+        bottom += at(x, town::kHeight - 1) == kEdge ? 1 : 0;
+    EXPECT_LT(bottom, town::kWidth / 4);
 }
 
 void TownDrawingTest::ExpectEveryFeatureDrawn()

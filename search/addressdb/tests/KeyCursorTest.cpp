@@ -99,7 +99,9 @@ struct Expected {
 };
 
 // Find by scanning: the key's letter rows when they lie inside the range, else the next (or
-// previous) letter whose rows do.
+// previous) letter that has rows at all; a letter whose rows begin (end) past the range puts
+// the key above (below) every row, and one that begins (ends) outside it on the other side
+// names a row the iterator refuses.
 Expected ScanFind(const RowTexts& rows, uint32_t first, uint32_t last, const CDbLetterRange* table,
                   const std::string& key, bool backward, const CDbCollation& collation)
 {
@@ -132,17 +134,20 @@ Expected ScanFind(const RowTexts& rows, uint32_t first, uint32_t last, const CDb
         }
         return lo - 1 < first ? Expected{true, 5, first} : Expected{true, 4, lo - 1};
     }
+    const auto hasRows = [](const CDbLetterRange& p) { return p.first != 0 && p.first <= p.last; };
     if (!backward) {
         for (int b = bucket + 1; b < int(kDbLetterPositions); ++b) {
-            if (inside(table[b])) {
-                return {true, 2, table[b].first};
+            if (hasRows(table[b])) {
+                return table[b].first > last ? Expected{true, 3, last}
+                                             : Expected{table[b].first >= first, 2, table[b].first};
             }
         }
         return {true, 3, last};
     }
     for (int b = bucket - 1; b >= 0; --b) {
-        if (inside(table[b])) {
-            return {true, 4, table[b].last};
+        if (hasRows(table[b])) {
+            return table[b].last < first ? Expected{true, 5, first}
+                                         : Expected{table[b].last <= last, 4, table[b].last};
         }
     }
     return {true, 5, first};
@@ -194,7 +199,9 @@ TEST(KeyCursorTest, FindAgreesWithAScanOfRandomTables)
                 int status = -1;
                 ASSERT_EQ(cursor.Find(key.c_str(), &status) != 0, expected.found);
                 EXPECT_EQ(status, expected.status);
-                EXPECT_EQ(cursor.GetPosition(), (CDbKeyPosition{expected.position, expected.position}));
+                if (expected.found) {
+                    EXPECT_EQ(cursor.GetPosition(), (CDbKeyPosition{expected.position, expected.position}));
+                }
                 ++checked;
             }
         }
@@ -315,6 +322,50 @@ TEST(KeyCursorTest, ALetterRangeOutsideTheCursorIsNotUsed)
     EXPECT_EQ(cursor.FindExact("BIRCH", 0), 0);
     EXPECT_NE(cursor.FindExact("CEDAR", 0), 0);
     EXPECT_EQ(cursor.FindExact("CEDAR", 6), 0);   // its letter ends below the lowest row
+}
+
+// A letter with no rows searches on to the next (previous) letter that has rows, even when
+// those rows reach past the cursor's range: only rows that begin (end) past it put the key
+// above (below) every row.
+TEST(KeyCursorTest, ALetterReachingPastTheRangeStillStopsTheScan)
+{
+    const CDbCollation collation(kCollationCompositeKey);
+    RowTexts rows({"ASH", "BAY", "BEECH", "DATE", "DOVE", "ELM"});
+    CLetterRangeSourceDouble letters;
+    letters.tableKey = &rows;
+    letters.table[12] = {1, 1};   // A
+    letters.table[13] = {2, 3};   // B
+    letters.table[15] = {4, 5};   // D
+    letters.table[16] = {6, 6};   // E
+    SelfIndex index;
+    const struct {
+        uint32_t first, last;
+        const char* key;
+        int backward;
+        int status;
+        uint32_t record;
+    } cases[] = {
+        {1, 4, "CEDAR", 0, 2, 4},   // D begins inside, ends past the range
+        {1, 3, "CEDAR", 0, 3, 3},   // D begins past the range
+        {1, 4, "EAGLE", 0, 3, 4},   // E lies past the range and nothing follows it
+        {3, 6, "CEDAR", 1, 4, 3},   // B ends inside, begins before the range
+        {4, 6, "CEDAR", 1, 5, 4},   // B ends before the range
+        {3, 6, "ALDER", 1, 5, 3},   // A lies before the range and nothing precedes it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key << " in " << c.first << "-" << c.last << " backward " << c.backward);
+        CDbKeyCursor cursor;
+        cursor.SetProvider(&rows);
+        cursor.SetCollation(collation);
+        cursor.SetLetterRanges(&letters, &rows);
+        cursor.SetRange(c.first, c.last);
+        cursor.SetIterator(new CDbIndexRangeIterator(&index));
+        cursor.SetBackward(c.backward);
+        int status = 0;
+        EXPECT_NE(cursor.Find(c.key, &status), 0);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(cursor.GetPosition(), (CDbKeyPosition{c.record, c.record}));
+    }
 }
 
 TEST(RangeIteratorTest, PlainIteratorStaysInsideItsRange)
