@@ -12,6 +12,7 @@
 #include "IDbCollation.h"
 #include "CRoutingConfig.h"
 #include "CSegmentList.h"
+#include "cvnRoadNameCache.h"
 #include "GeoFixedMetric.h"
 #include "GeoManhattan.h"
 #include "MapDbSetTest.h"
@@ -270,6 +271,52 @@ TEST_F(TownRoadNetworkTest, EachSegmentAnswersAllItsNamesWithItsStreets)
         }
     }
     EXPECT_GT(named, 0u);
+}
+
+// The road names guidance compares two joined segments by, read from the written map: two
+// pieces are one road when their streets share the name (or both have none), and pieces of
+// differently named streets are not.
+TEST_F(TownRoadNetworkTest, JoinedSegmentsAreOneRoadExactlyWhenTheirStreetsShareTheName)
+{
+    const town::Scene scene = town::MakeScene(kSeed);
+    const town::Streets streets = town::BuildStreets(scene);
+    ASSERT_NO_FATAL_FAILURE(OpenWritten(town::BuildRoutingMapSet(scene), town::kArcLayer + 1));
+    auto* map = reinterpret_cast<CMapListNode*>(handle_);
+    const CMapDbClient client = CMapDbClient::OnMap(map);
+    CRoadNetwork* network = CMapSetSessions::GetDefaultRoadNetwork(map);
+    ASSERT_NE(network, nullptr);
+    const std::vector<std::pair<uint32_t, uint32_t>> positions = town::RoadPositions(scene, streets);
+    std::map<std::pair<uint32_t, uint32_t>, std::string> nameAt;
+    for (size_t road = 0; road < positions.size(); ++road) {
+        const bool named = town::IsNamed(town::kRoads, scene.stages[town::kRoads].at(road));
+        nameAt[positions[road]] = named ? town::NameOf(town::kRoads, road) : std::string();
+    }
+    CSegmentList list;
+    ISegmentList* holder = &list;
+    const CMapBox everywhere{-1000000, -1000000, 1000000, 1000000};
+    ASSERT_EQ(network->CollectSegmentsInBox(everywhere, 0, CRoadNetwork::kDetailedOnly, 0, &holder),
+              CRoadNetwork::kCollected);
+    const auto nameOf = [&](const CRoadSegment& s) {
+        return nameAt.at({s.featureId.recordNumber, s.featureId.elementIndex});
+    };
+
+    cvnRoadNameCache cache(client);
+    size_t same = 0, different = 0;
+    for (uint32_t i = 0; i < ISegmentList::GetCount(&holder); ++i) {
+        const CRoadSegment s = *ISegmentList::GetAt(&holder, i);
+        ASSERT_TRUE(network->BeginConnectedQuery(s, 1));
+        std::vector<CRoadSegment> joined;
+        CRoadSegment next;
+        while (network->NextConnected(next))
+            joined.push_back(next);
+        for (const CRoadSegment& t : joined) {
+            const bool sameName = nameOf(s) == nameOf(t);
+            ++(sameName ? same : different);
+            EXPECT_EQ(cache.IsSameRoad(s, t), sameName) << "'" << nameOf(s) << "' and '" << nameOf(t) << "'";
+        }
+    }
+    EXPECT_GT(same, 0u);
+    EXPECT_GT(different, 0u);
 }
 
 // The written "routing.cfg" weighs both axes in one unit: a way north costs what a way east of
