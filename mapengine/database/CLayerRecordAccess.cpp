@@ -17,6 +17,20 @@ int CLayerRecordAccess::FindAtPoint(uint32_t layerIndex, GeoMapPoint point, std:
     return 1;
 }
 
+int CLayerRecordAccess::FindBoxesAt(uint32_t layerIndex, GeoMapPoint point, std::vector<CFeaturePos>& out)
+{
+    out.clear();
+    CLayerQuery cursor;
+    if (!cursor.Open(static_cast<int>(layerIndex), m_layerData) ||
+        !cursor.FindInBox(CMapBox{point.x, point.y, point.x, point.y})) {
+        return 0;
+    }
+    for (bool more = cursor.HasPosition() != 0; more; more = cursor.Next() != 0) {
+        out.push_back(cursor.GetPosition());
+    }
+    return 1;
+}
+
 int CLayerRecordAccess::SeekPoint(uint32_t layerIndex, uint32_t cellNumber, GeoMapPoint point,
                                   std::vector<CFeaturePos>& out)
 {

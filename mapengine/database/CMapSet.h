@@ -88,7 +88,8 @@ class IMapSetParts {
 public:
     virtual ~IMapSetParts() = default;
     // A new sub-object of the kind for the set; null when it cannot be made. arg is the
-    // session for kConnectionSession, otherwise null.
+    // session (an IMapDbSession, which outlives the set's parts) for kConnectionSession,
+    // otherwise null.
     virtual CMapSetPart* Create(CMapSet& set, MapSetPart kind, void* arg) = 0;
     // Fills a routing (kRoutingLayers) or routable (kRoutableLayers) list for the node's layer
     // data; 0 on failure.

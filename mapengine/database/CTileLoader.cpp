@@ -69,7 +69,8 @@ int CTileLoader::LoadAt(GeoMapPoint point, uint32_t layerSlot)
     }
     if (m_access != nullptr) {
         std::vector<CFeaturePos> found;
-        if (!m_access->FindAtPoint(layerSlot, point, found)) {
+        // The box that is the point itself: a record holds it anywhere in its box.
+        if (!m_access->FindBoxesAt(layerSlot, point, found)) {
             return 0;
         }
         int loaded = 0;

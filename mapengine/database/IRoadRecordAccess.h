@@ -14,9 +14,16 @@ struct CLayerData;
 class IRoadRecordAccess {
 public:
     virtual ~IRoadRecordAccess() = default;
-    // The positions of the layer's records whose boxes hold the point (map units), in layer
+    // The positions of the layer's records with a line end at the point (map units), in layer
     // order; 0 when the layer cannot be opened.
     virtual int FindAtPoint(uint32_t layerIndex, GeoMapPoint point, std::vector<CFeaturePos>& out) = 0;
+    // The positions of the layer's records whose boxes hold the point, wherever in the box it
+    // lies, in layer order; 0 when the layer cannot be opened. Records kept at points, whose
+    // boxes are their points, answer as FindAtPoint.
+    virtual int FindBoxesAt(uint32_t layerIndex, GeoMapPoint point, std::vector<CFeaturePos>& out)
+    {
+        return FindAtPoint(layerIndex, point, out);
+    }
     // The same within one cell of the layer.
     virtual int SeekPoint(uint32_t layerIndex, uint32_t cellNumber, GeoMapPoint point, std::vector<CFeaturePos>& out)
     {
@@ -39,6 +46,7 @@ class CLayerRecordAccess final : public IRoadRecordAccess {
 public:
     explicit CLayerRecordAccess(CLayerData* layerData) : m_layerData(layerData) {}
     int FindAtPoint(uint32_t layerIndex, GeoMapPoint point, std::vector<CFeaturePos>& out) override;
+    int FindBoxesAt(uint32_t layerIndex, GeoMapPoint point, std::vector<CFeaturePos>& out) override;
     int SeekPoint(uint32_t layerIndex, uint32_t cellNumber, GeoMapPoint point, std::vector<CFeaturePos>& out) override;
     int FindInGeoBox(uint32_t layerIndex, const CGeoBox& box, std::vector<CFeaturePos>& out) override;
     void Load(CRecordDecoder* decoder, const CFeaturePos& pos) override;

@@ -54,12 +54,13 @@ ExtValueInput ExtValueInput::Of(const CFeatureExtRecord& record)
     return in;
 }
 
-int CViewZoomLevels::CurrentZoomLevel(uint16_t /*mapIndex*/) const
+int CViewZoomLevels::CurrentZoomLevel(uint16_t mapIndex) const
 {
     if (m_view == nullptr) {
         return -1;
     }
-    const uint8_t level = ScaleTableLevelOfScale(m_view->CurrentScale(), kDefaultZoomTable);
+    // The zoom tables are the maps' own, by map index.
+    const uint8_t level = ScaleTableLevelOfScale(m_view->CurrentScale(), mapIndex);
     return level == 255 ? -1 : level;
 }
 
@@ -223,7 +224,8 @@ int CExtValueView::GetHundredthsPair(ExtHundredthsPair* out) const
 int CExtValueView::GetLevelEntry(ExtLevelEntry* out) const
 {
     const CFeatureExtRecord* record = Record();
-    if (record == nullptr || m_zoom == nullptr) {
+    const IExtValueZoom* zoom = m_cursor != nullptr ? m_cursor->Zoom() : nullptr;
+    if (record == nullptr || zoom == nullptr) {
         return 0;
     }
     CTextRecord* text = m_cursor->GetTextRecord();
@@ -232,7 +234,7 @@ int CExtValueView::GetLevelEntry(ExtLevelEntry* out) const
         return 0;
     }
     const char* name = text->GetFullName();
-    const int level = m_zoom->CurrentZoomLevel(attr->Position().mapIndex);
+    const int level = zoom->CurrentZoomLevel(attr->Position().mapIndex);
     return ExtValueDecode::LevelEntry(ExtValueInput::Of(*record), level, name, out);
 }
 

@@ -61,12 +61,10 @@ public:
     virtual int CurrentZoomLevel(uint16_t mapIndex) const = 0;
 };
 
-// The level of a view's current scale in the default zoom table, for the features of every
-// map; -1 without a view or beyond the table's top.
+// The level of a view's current scale in the zoom table of the feature's map (the default
+// table for a map without one of its own); -1 without a view or beyond the table's top.
 class CViewZoomLevels final : public IExtValueZoom {
 public:
-    static constexpr uint16_t kDefaultZoomTable = 0xFFFF;
-
     explicit CViewZoomLevels(const ILayerStateView* view) : m_view(view) {}
     int CurrentZoomLevel(uint16_t mapIndex) const override;
 
@@ -99,12 +97,8 @@ public:
     static constexpr uint32_t kNoRecordKind = 5;
 
     void Clear() { m_cursor = nullptr; }
-    // zoom (may be null: no level entry) stays the caller's.
-    void Attach(CFeatureCursor* cursor, const IExtValueZoom* zoom = nullptr)
-    {
-        m_cursor = cursor;
-        m_zoom = zoom;
-    }
+    // The level entries are chosen for the cursor's zoom source (none: no level entry).
+    void Attach(CFeatureCursor* cursor) { m_cursor = cursor; }
     bool IsEmpty() const { return m_cursor == nullptr; }
 
     // kNoRecordKind (not "none") when the feature has no extended record.
@@ -123,7 +117,6 @@ private:
     CFeatureExtRecord* Record() const;
 
     CFeatureCursor* m_cursor = nullptr;
-    const IExtValueZoom* m_zoom = nullptr;
 };
 
 // Sort order of tables of (8-bit key, 16-bit value) pairs: by key, then by value.

@@ -15,6 +15,7 @@ class CFeatureReader;
 class CMapSet;
 class CMarineTypeMap;
 class IDbCollation;
+class IExtValueZoom;
 struct CFeaturePlaceRecord;
 class IFeatureImages;
 class CRoutingAttrRecord;
@@ -101,6 +102,9 @@ public:
     void SetLayerRecords(const CLayerRecordTable* records) { m_layerRecords = records; }
     const CLayerRecordTable* LayerRecords() const { return m_layerRecords; }
     CMarineTypeMap* MarineTypes() const { return m_marine; }
+    // The current zoom level of the view the cursor reads for (may be null: none; not owned).
+    void SetZoom(const IExtValueZoom* zoom) { m_zoom = zoom; }
+    const IExtValueZoom* Zoom() const { return m_zoom; }
     // The name source of an engine layer; null without sources.
     IFeatureNameSource* NameSource(uint32_t layerIndex) const;
 
@@ -125,6 +129,7 @@ private:
     IFeatureNameSources* m_names;
     IFeatureImages* m_images = nullptr;
     CMarineTypeMap* m_marine = nullptr;
+    const IExtValueZoom* m_zoom = nullptr;
     const CLayerRecordTable* m_layerRecords = nullptr;
     uint8_t m_positionState = 0;
     int32_t m_geometryReady = 0;

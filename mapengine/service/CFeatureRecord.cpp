@@ -71,6 +71,8 @@ int CFeatureRecord::Bind(CFeatureCursor* cursor)
             m_cursor->SetMarineTypes(cursor->MarineTypes());
             m_cursor->SetLayerRecords(cursor->LayerRecords());
         }
+        // Level entries are read for the view the given cursor reads for.
+        m_cursor->SetZoom(cursor->Zoom());
         CFeatureGeometry* geometry = cursor->GetGeometry();
         if (geometry != nullptr && geometry->Reader() != nullptr) {
             m_cursor->MoveTo(geometry->Reader()->Position());
@@ -219,7 +221,7 @@ const CExtValueView* CFeatureRecord::GetExtValueView()
         m_extView.Clear();
         return nullptr;
     }
-    m_extView.Attach(m_cursor, m_zoom);
+    m_extView.Attach(m_cursor);
     return &m_extView;
 }
 

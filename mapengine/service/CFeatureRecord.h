@@ -44,10 +44,8 @@ public:
     // the given cursor's feature. 0 only when an owning record cannot make its cursor.
     int Bind(CFeatureCursor* cursor);
     CFeatureCursor* Cursor() const { return m_cursor; }
-    // The images the media parts are looked up in and the zoom source of the level entries
-    // (either may be null; both stay the caller's).
+    // The images the media parts are looked up in (may be null; stays the caller's).
     void SetImages(const CImageList* images) { m_images = images; }
-    void SetZoom(const IExtValueZoom* zoom) { m_zoom = zoom; }
 
     bool IsKind16() const;
     // The text record's field name, or "".
@@ -97,5 +95,4 @@ private:
     int m_ownsCursor;
     bvCDbStringComparator m_comparator;
     const CImageList* m_images = nullptr;
-    const IExtValueZoom* m_zoom = nullptr;
 };

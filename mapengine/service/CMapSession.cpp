@@ -508,9 +508,11 @@ CFeatureCursor* CMapSession::CreateFeatureCursor()
     if (!m_valid)
         return nullptr;
     auto* cursor = new (std::nothrow) CFeatureCursor(m_context->layerData, nullptr, AttributeTable());
-    // Records of marine charts are told apart by the session's marine types.
+    // Records of marine charts are told apart by the session's marine types; their level
+    // entries are those of this view's zoom level.
     if (cursor != nullptr) {
         cursor->SetMarineTypes(dynamic_cast<CMarineTypeMap*>(m_context->marineTable));
+        cursor->SetZoom(&m_zoomLevels);
     }
     return cursor;
 }

@@ -8,6 +8,7 @@
 // thread and takes no lock.
 #pragma once
 
+#include "CExtValueView.h"
 #include "CMapSessions.h"
 #include "CProjection.h"
 #include "ILayerStateSources.h"
@@ -460,6 +461,8 @@ private:
     MapBox m_geoBox{0, 0, 0, 0};
     ViewFrame m_corners{};
     double m_currentScale = 0.0;
+    // The current scale's level in each map's zoom table, for the cursors this session makes.
+    CViewZoomLevels m_zoomLevels{this};
     CLayerState* m_layerState = nullptr;   // owned clone
     CElevationData* m_elevation = nullptr;
     bool m_ownsElevation = false;

@@ -46,7 +46,7 @@ CConnectionFinderHolder* CDefaultSession::GetConnectionFinder()
 
 ISegmentNameReader* CDefaultSession::GetConnectionState()
 {
-    return static_cast<CNameReaderPart*>(m_set.GetConnectionSession(this));
+    return static_cast<CNameReaderPart*>(m_set.GetConnectionSession(static_cast<IMapDbSession*>(this)));
 }
 
 int CDefaultSession::GetSegmentNameRecord(const CRoadSegment& segment, CSegmentNameRecord& out, int)

@@ -12,6 +12,7 @@
 #include "CMapListNode.h"
 #include "CMapSegmentGeometry.h"
 #include "CMapSegmentIndex.h"
+#include "CMapConnectionRecords.h"
 #include "CMapSessions.h"
 #include "CNodeDecoder.h"
 #include "CRestrictionLoader.h"
@@ -135,7 +136,7 @@ IRoadRecordAccess& CMapSetPartsFactory::AccessOf(CMapSet& set)
     return *m_accesses.back().access;
 }
 
-CMapSetPart* CMapSetPartsFactory::Create(CMapSet& set, MapSetPart kind, void*)
+CMapSetPart* CMapSetPartsFactory::Create(CMapSet& set, MapSetPart kind, void* arg)
 {
     if (kind == MapSetPart::kRoadLayerFiles) {
         return CreateRoadLayerFiles(set);
@@ -208,6 +209,13 @@ CMapSetPart* CMapSetPartsFactory::Create(CMapSet& set, MapSetPart kind, void*)
         case MapSetPart::kConnectionFinder: {
             auto* impl = dynamic_cast<CConnectionFinderImpl*>(set.GetConnectionFinderImpl());
             return impl == nullptr ? nullptr : new CConnectionFinderPart(*impl);
+        }
+        case MapSetPart::kConnectionSession: {
+            // The reader reads the segments' own names and shapes through the session.
+            auto records = std::make_unique<CMapConnectionRecords>(static_cast<IMapDbSession*>(arg));
+            auto* reader = new CConnectionSession(records.get());
+            records.release();
+            return reader;
         }
         case MapSetPart::kNodeMap: {
             auto* map = new CNodeMapPart;

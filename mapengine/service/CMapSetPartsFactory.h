@@ -2,8 +2,8 @@
 // node's layer data (road layer files, segment attributes, both road-record decoders, segment
 // index and geometry, connection finder with its holder, route helper, sign tiles, the tile
 // loaders of junction rules, point records and link records, the lane table, position finder,
-// node map, level query) and the road network over them. Kinds without a reader over layer data yet are
-// not made (null). Any session's thread: the only shared state, one record access per layer
+// node map, level query), the road network over them and the segment-name reader over the
+// session. Kinds without a reader over layer data yet are not made (null). Any session's thread: the only shared state, one record access per layer
 // data, is locked.
 #pragma once
 

@@ -238,11 +238,21 @@ private:
     double m_scale;
 };
 
-TEST(ViewZoomLevelsTest, TheViewsScaleGivesItsLevelInTheDefaultTableAndTheTopNone)
+TEST(ViewZoomLevelsTest, TheViewsScaleGivesItsLevelInTheFeaturesMapsTableAndTheTopNone)
 {
     // The built-in table: 0, 50, 100, 200, 500, 1000, ...
     const ScaleView at1000(1000.0);
     EXPECT_EQ(CViewZoomLevels(&at1000).CurrentZoomLevel(3), 5);
+    // A map with a table of its own: 0, 300, 600, 1000, 2000; the maps without one keep the
+    // built-in table.
+    CScaleTable* scales = CScaleTable::GetInstance();
+    ASSERT_NE(scales, nullptr);
+    ASSERT_EQ(scales->Allocate(2), 1);
+    ASSERT_EQ(scales->LoadRow(1, "5 300 600 1000 2000"), 1);
+    EXPECT_EQ(CViewZoomLevels(&at1000).CurrentZoomLevel(1), 3);
+    EXPECT_EQ(CViewZoomLevels(&at1000).CurrentZoomLevel(0), 5);
+    EXPECT_EQ(CViewZoomLevels(&at1000).CurrentZoomLevel(3), 5);
+    CScaleTable::Destroy();
     const ScaleView beyond(1e300);
     EXPECT_EQ(CViewZoomLevels(&beyond).CurrentZoomLevel(0), -1);
     EXPECT_EQ(CViewZoomLevels(nullptr).CurrentZoomLevel(0), -1);

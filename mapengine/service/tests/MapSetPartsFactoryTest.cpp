@@ -2,6 +2,7 @@
 // the segment index the geometry follows roads across features with, and its installation.
 #include "CArcDecoder.h"
 #include "CConnectionFinderImpl.h"
+#include "CConnectionSession.h"
 #include "CFeatureWalk.h"
 #include "CFixtureSegmentGeometry.h"
 #include "ChainedFeatureFixture.h"
@@ -115,8 +116,8 @@ TEST_F(MapSetParts, TheMapDatabasesReadersAreMadeOverTheRecordsAndTheRestIsNot)
         EXPECT_NE(dynamic_cast<CCellIndexPart*>(set.GetCellIndex()), nullptr);
         EXPECT_NE(dynamic_cast<CLevelQueryPart*>(set.GetLevelQuery()), nullptr);
         EXPECT_NE(network->Network().RecordSources().levels, nullptr);
+        EXPECT_NE(dynamic_cast<CConnectionSession*>(set.GetConnectionSession(nullptr)), nullptr);
         // No class over layer data yet.
-        EXPECT_EQ(set.GetConnectionSession(nullptr), nullptr);
         EXPECT_EQ(set.GetTimeRules(), nullptr);
         EXPECT_EQ(set.GetRoutingLayers(), nullptr);
         EXPECT_EQ(set.HasRoutableLayers(), 0);

@@ -4,12 +4,15 @@
 // segment's name is its street's.
 #include "TownMapSet.h"
 
+#include "CMapConnectionRecords.h"
+#include "CMapDbClient.h"
 #include "CMapSessions.h"
 #include "CRoadNetwork.h"
 #include "CRoutingLayers.h"
 #include "IDbCollation.h"
 #include "CRoutingConfig.h"
 #include "CSegmentList.h"
+#include "cvnRoadNameCache.h"
 #include "GeoFixedMetric.h"
 #include "GeoManhattan.h"
 #include "MapDbSetTest.h"
@@ -199,6 +202,121 @@ TEST_F(TownRoadNetworkTest, EachSegmentIsNamedAsItsStreet)
     EXPECT_EQ(session->GetSegmentNameRecord(CRoadSegment::Empty(), none, 0), 1) << "an unfilled segment";
     EXPECT_EQ(none.nameId, -1);
     EXPECT_STREQ(none.text, "");
+}
+
+// Every name question about a segment is answered through the map set the map service made:
+// all its names are its street's own, and the attached names add none, as the town's roads
+// carry no attribute records.
+TEST_F(TownRoadNetworkTest, EachSegmentAnswersAllItsNamesWithItsStreets)
+{
+    const town::Scene scene = town::MakeScene(kSeed);
+    const town::Streets streets = town::BuildStreets(scene);
+    ASSERT_NO_FATAL_FAILURE(OpenWritten(town::BuildRoutingMapSet(scene), town::kArcLayer + 1));
+    auto* map = reinterpret_cast<CMapListNode*>(handle_);
+    const CMapDbClient client = CMapDbClient::OnMap(map);
+    ASSERT_TRUE(client.IsBound());
+    CDefaultSession* session = CMapSetSessions::GetDefaultSession(map);
+    ASSERT_NE(session, nullptr);
+    CRoadNetwork* network = session->GetRoadNetwork();
+    ASSERT_NE(network, nullptr);
+    CMapConnectionRecords records(session);
+
+    const std::vector<std::pair<uint32_t, uint32_t>> positions = town::RoadPositions(scene, streets);
+    std::map<std::pair<uint32_t, uint32_t>, size_t> roadAt;
+    for (size_t road = 0; road < positions.size(); ++road)
+        roadAt[positions[road]] = road;
+    CSegmentList list;
+    ISegmentList* holder = &list;
+    const CMapBox everywhere{-1000000, -1000000, 1000000, 1000000};
+    ASSERT_EQ(network->CollectSegmentsInBox(everywhere, 0, CRoadNetwork::kDetailedOnly, 0, &holder),
+              CRoadNetwork::kCollected);
+    ASSERT_GT(ISegmentList::GetCount(&holder), 0u);
+    size_t named = 0;
+    for (uint32_t i = 0; i < ISegmentList::GetCount(&holder); ++i) {
+        const CRoadSegment& s = *ISegmentList::GetAt(&holder, i);
+        const auto found = roadAt.find({s.featureId.recordNumber, s.featureId.elementIndex});
+        ASSERT_NE(found, roadAt.end());
+        const size_t road = found->second;
+        SCOPED_TRACE(testing::Message() << "road " << road);
+        CRoadNameList all;
+        ASSERT_EQ(client.GetSegmentTurnInfo(s, all, CMapDbClient::kAllNames, 1), kEngDone);
+        CRoadNameList attached;
+        ASSERT_EQ(client.GetSegmentTurnInfo(s, attached, CMapDbClient::kAttachedNames, 1), kEngDone);
+        EXPECT_EQ(attached.count, 0u);
+        // What the name reader reads of the segment: its layer's kind, its own name and its
+        // shape, and no attribute tables.
+        uint32_t offset = 0;
+        ASSERT_EQ(records.LayerRecordKind(s.LayerId()), 1u);
+        ASSERT_EQ(records.GetSegmentRecord(s, offset), 1);
+        char own[kEngNameRoom] = {};
+        const int hasOwn = records.ReadName(s.LayerId(), s.Level(), offset, own, sizeof own);
+        uint32_t count = 0;
+        const GeoMapPoint* shape = records.GetShape(s, count);
+        ASSERT_NE(shape, nullptr);
+        ASSERT_EQ(count, s.PointIndexB() - s.PointIndexA() + 1);
+        EXPECT_EQ(records.GetTableCount(s.LayerId()), 0u);
+        if (town::IsNamed(town::kRoads, scene.stages[town::kRoads].at(road))) {
+            ++named;
+            EXPECT_EQ(hasOwn, 1);
+            EXPECT_EQ(std::string(own), town::NameOf(town::kRoads, road));
+            ASSERT_EQ(all.count, 1u);
+            EXPECT_EQ(std::string(all.names[0]), town::NameOf(town::kRoads, road));
+            EXPECT_EQ(all.values[0], static_cast<int32_t>(town::FeatureCode(road)));
+        } else {
+            EXPECT_EQ(hasOwn, 0);
+            // The own name is listed even when empty.
+            ASSERT_EQ(all.count, 1u);
+            EXPECT_STREQ(all.names[0], "");
+            EXPECT_EQ(all.values[0], -1);
+        }
+    }
+    EXPECT_GT(named, 0u);
+}
+
+// The road names guidance compares two joined segments by, read from the written map: two
+// pieces are one road when their streets share the name (or both have none), and pieces of
+// differently named streets are not.
+TEST_F(TownRoadNetworkTest, JoinedSegmentsAreOneRoadExactlyWhenTheirStreetsShareTheName)
+{
+    const town::Scene scene = town::MakeScene(kSeed);
+    const town::Streets streets = town::BuildStreets(scene);
+    ASSERT_NO_FATAL_FAILURE(OpenWritten(town::BuildRoutingMapSet(scene), town::kArcLayer + 1));
+    auto* map = reinterpret_cast<CMapListNode*>(handle_);
+    const CMapDbClient client = CMapDbClient::OnMap(map);
+    CRoadNetwork* network = CMapSetSessions::GetDefaultRoadNetwork(map);
+    ASSERT_NE(network, nullptr);
+    const std::vector<std::pair<uint32_t, uint32_t>> positions = town::RoadPositions(scene, streets);
+    std::map<std::pair<uint32_t, uint32_t>, std::string> nameAt;
+    for (size_t road = 0; road < positions.size(); ++road) {
+        const bool named = town::IsNamed(town::kRoads, scene.stages[town::kRoads].at(road));
+        nameAt[positions[road]] = named ? town::NameOf(town::kRoads, road) : std::string();
+    }
+    CSegmentList list;
+    ISegmentList* holder = &list;
+    const CMapBox everywhere{-1000000, -1000000, 1000000, 1000000};
+    ASSERT_EQ(network->CollectSegmentsInBox(everywhere, 0, CRoadNetwork::kDetailedOnly, 0, &holder),
+              CRoadNetwork::kCollected);
+    const auto nameOf = [&](const CRoadSegment& s) {
+        return nameAt.at({s.featureId.recordNumber, s.featureId.elementIndex});
+    };
+
+    cvnRoadNameCache cache(client);
+    size_t same = 0, different = 0;
+    for (uint32_t i = 0; i < ISegmentList::GetCount(&holder); ++i) {
+        const CRoadSegment s = *ISegmentList::GetAt(&holder, i);
+        ASSERT_TRUE(network->BeginConnectedQuery(s, 1));
+        std::vector<CRoadSegment> joined;
+        CRoadSegment next;
+        while (network->NextConnected(next))
+            joined.push_back(next);
+        for (const CRoadSegment& t : joined) {
+            const bool sameName = nameOf(s) == nameOf(t);
+            ++(sameName ? same : different);
+            EXPECT_EQ(cache.IsSameRoad(s, t), sameName) << "'" << nameOf(s) << "' and '" << nameOf(t) << "'";
+        }
+    }
+    EXPECT_GT(same, 0u);
+    EXPECT_GT(different, 0u);
 }
 
 // The written "routing.cfg" weighs both axes in one unit: a way north costs what a way east of
