@@ -1,5 +1,6 @@
 #include "cvnLDPSentenceRing.h"
 
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -29,6 +30,22 @@ bool cvnLDPSentenceRing::Commit()
     return true;
 }
 
+bool cvnLDPSentenceRing::Full() const
+{
+    return Next(m_write.load(std::memory_order_relaxed)) == m_read.load(std::memory_order_seq_cst);
+}
+
+bool cvnLDPSentenceRing::WaitForRoom(uint32_t timeoutMs)
+{
+    std::unique_lock<std::mutex> hold(m_roomLock);
+    // Marked before the look at the read index, which Take moves before it looks at the mark:
+    // one of the two sees the other, so no taken slot goes unnoticed.
+    m_writerWaiting.store(true, std::memory_order_seq_cst);
+    const bool room = m_room.wait_for(hold, std::chrono::milliseconds(timeoutMs), [this] { return !Full(); });
+    m_writerWaiting.store(false, std::memory_order_seq_cst);
+    return room;
+}
+
 bool cvnLDPSentenceRing::Take(char* out, size_t capacity, size_t& length)
 {
     length = 0;
@@ -45,7 +62,11 @@ bool cvnLDPSentenceRing::Take(char* out, size_t capacity, size_t& length)
     out[n] = '\0';
     length = n;
     // The slot is free for the writer only once copied.
-    m_read.store(Next(read), std::memory_order_release);
+    m_read.store(Next(read), std::memory_order_seq_cst);
+    if (m_writerWaiting.load(std::memory_order_seq_cst)) {
+        std::lock_guard<std::mutex> hold(m_roomLock);
+        m_room.notify_one();
+    }
     return true;
 }
 
@@ -70,6 +91,10 @@ void cvnLDPSentenceScanner::EndSentence()
         ClearSlot();
         m_sink.OnDiscarded();
         return;
+    }
+    if (m_ring.Full()) {
+        // Waiting, the slot stays the write slot and its sentence with it.
+        m_sink.AwaitRoom();
     }
     const bool committed = m_ring.Commit();
     ClearSlot();

@@ -118,10 +118,11 @@ void cvnLDPUartThread::Run()
     m_scanner.Restart();
     m_sentenceSeen = false;
     uint32_t pauseMs = 0;
+    m_stopSeen = false;
     for (;;) {
         // The pause is a wait on the events: a request or the stop ends it.
         int index = -1;
-        const int waited = Wait(index, pauseMs);
+        const int waited = m_stopSeen ? kWaitStopped : Wait(index, pauseMs);
         if (waited == kWaitStopped || (waited == 0 && index == kStopEvent)) {
             return;
         }
@@ -229,6 +230,34 @@ void cvnLDPUartThread::OnCommitted(bool committed)
     if (committed) {
         m_owner.SignalSentence();
     }
+}
+
+bool cvnLDPUartThread::AwaitRoom()
+{
+    cvnLDPSentenceRing& ring = m_owner.Ring();
+    bool engineRequest = false;
+    while (!m_stopSeen && ring.Full()) {
+        int index = -1;
+        const int waited = Wait(index);
+        if (waited == kWaitStopped || (waited == 0 && index == kStopEvent)) {
+            m_stopSeen = true;
+            break;
+        }
+        if (waited == 0 && index == kEngineModeEvent) {
+            // The engine writes the ring itself once active: not while this scan still does.
+            engineRequest = true;
+        } else if (waited == 0) {
+            HandleEvent(index);
+        }
+        // A worker that left the sentences waiting (a player owned the position) takes them
+        // once it may.
+        m_owner.SignalSentence();
+        ring.WaitForRoom(kPauseMs);
+    }
+    if (engineRequest) {
+        Signal(kEngineModeEvent);
+    }
+    return !m_stopSeen;
 }
 
 void cvnLDPUartThread::OnDiscarded()

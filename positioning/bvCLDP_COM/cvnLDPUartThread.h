@@ -3,7 +3,8 @@
 // recorder), logs the raw bytes and cuts them into sentences in the component's ring.
 //
 // Every pause is a wait on its own events, so a stop or a request ends it at once; the port
-// wait is bounded by the controller and woken by Uninit.
+// wait is bounded by the controller and woken by Uninit. A full ring makes the thread wait
+// for the worker instead of dropping sentences.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,7 @@ public:
     static constexpr uint32_t kMaxReadBytes = 1200;
     static constexpr uint32_t kPauseMs = 100;
     static constexpr int kStopEvent = 0;
+    static constexpr int kEngineModeEvent = 2;
     // A receiver that sent a sentence this recently talks NMEA: binary frames between its
     // sentences are stray output, no sign of a receiver left in binary (two NMEA seconds).
     static constexpr uint32_t kNmeaQuietMs = 2000;
@@ -50,6 +52,10 @@ private:
     void OnCommitted(bool committed) override;
     void OnDiscarded() override;
     bool OnLiveByte(uint8_t byte) override;
+    // A full ring holds the scan until the worker takes a sentence: the rest of the buffer
+    // and of the port waits, nothing is dropped. Requests are carried out meanwhile, the
+    // engine mode's after the scan; false once the thread is to stop.
+    bool AwaitRoom() override;
 
     cvnCLDP_COM& m_owner;
     cvnLDPGpsControl* m_controller;
@@ -57,6 +63,7 @@ private:
     uint8_t m_buffer[kMaxReadBytes + 2] = {};
     int m_activity = kUnknown;
     uint32_t m_lastDataTick = 0;
+    bool m_stopSeen = false;
     bool m_sentenceSeen = false;
     uint32_t m_lastSentenceTick = 0;
 };

@@ -181,26 +181,71 @@ TEST_F(PositioningTest, PortBytesBecomeTheSentencesGpsdFinds)
     EXPECT_EQ(component->Uninit(), 0);
 }
 
-TEST_F(PositioningTest, StalledWorkerFillsTheRingAndTheRestIsDropped)
+// A drive log with faulty sentences among its seconds, written whole to the line while the
+// worker is held back (the ring fills after fourteen sentences): the reader waits for room
+// instead of dropping, and every sentence with a good checksum is parsed, in order, whatever
+// the read time-out and read size.
+TEST_F(PositioningTest, AStalledWorkerLosesNoSentenceWhateverTheReadTimeouts)
 {
-    auto component = Make();
-    component->SetSentenceParser(&parser);
-    ASSERT_EQ(component->Init(), 0);
-    std::string stream;
-    for (int i = 0; i < 30; ++i) {
-        stream += Sentence("GPGGA," + std::to_string(i)) + "\r\n";
+    std::string log;
+    std::vector<std::string> expected;
+    const auto add = [&](const std::string& sentence, bool good) {
+        log += sentence + "\r\n";
+        if (good) {
+            expected.push_back(sentence);
+        }
+    };
+    for (int second = 0; second < 24; ++second) {
+        char t[16];
+        std::snprintf(t, sizeof t, "1310%02d.000", second);
+        const std::string gga =
+            Sentence(std::string("GPGGA,") + t + ",4656.880,N,00726.844,E,1,08,0.9,540.0,M,48.0,M,,");
+        if (second % 5 == 2) {
+            // A digit changed under the old checksum: it takes a slot and is refused by the check.
+            std::string faulty = gga;
+            faulty[8] = faulty[8] == '9' ? '8' : static_cast<char>(faulty[8] + 1);
+            add(faulty, false);
+        } else {
+            add(gga, true);
+        }
+        add(Sentence("GPGSA,A,3,02,05,07,12,15,18,21,24,,,,,1.9,0.9,1.4"), true);
+        for (int m = 1; m <= 3; ++m) {
+            add(Sentence("GPGSV,3," + std::to_string(m) + ",09,02,10,040,30,05,18,080,31,07,26,120,32"), true);
+        }
+        if (second % 7 == 3) {
+            // A foreign talker and line noise, which no slot holds.
+            log += "$PGRMZ,93,f,3*21\r\n\x01\xfe";
+        }
+        add(Sentence(std::string("GPRMC,") + t + ",A,4656.880,N,00726.844,E,24.00,90.00,150624,,"), true);
+        add(Sentence("GPVTG,90.00,T,,M,24.00,N,44.45,K"), true);
     }
-    {
-        cvnCLockGuard stall(component->LdpLock());
-        receiver.Play(stream, 7);
-        ASSERT_TRUE(Eventually([&] { return component->Ring().Dropped() == 30 - 14; }));
+    ASSERT_GT(expected.size(), 10u * cvnLDPSentenceRing::kSlots);
+
+    const char* const configurations[] = {"", "GpsComReadTimeout=0\n", "GpsComReadBufferSize=10\n",
+                                          "GpsComReadTimeout=2000\nGpsComReadBufferSize=1200\n"};
+    uint32_t seed = 7;
+    for (const char* configuration : configurations) {
+        SCOPED_TRACE(configuration);
+        RecordingParser recorded;
+        auto component = Make(configuration);
+        component->SetSentenceParser(&recorded);
+        ASSERT_EQ(component->Init(), 0);
+        ASSERT_NE(component->Controller(), nullptr);
+        {
+            cvnCLockGuard stall(component->LdpLock());
+            receiver.Play(log, seed++, 64);
+            ASSERT_TRUE(receiver.WaitPlayed(20000));
+            // The ring is full and the reader has more: it waits (or, dropping, has dropped).
+            ASSERT_TRUE(
+                Eventually([&] { return component->Ring().WriterWaiting() || component->Ring().Dropped() > 0; }));
+        }
+        ASSERT_TRUE(Eventually([&] { return recorded.Count() >= expected.size(); }))
+            << recorded.Count() << " of " << expected.size() << " parsed, " << component->Ring().Dropped()
+            << " dropped";
+        EXPECT_EQ(recorded.Taken(), expected);
+        EXPECT_EQ(component->Ring().Dropped(), 0u);
+        EXPECT_EQ(component->Uninit(), 0);
     }
-    ASSERT_TRUE(Eventually([&] { return parser.Count() == 14; }));
-    const std::vector<std::string> taken = parser.Taken();
-    for (int i = 0; i < 14; ++i) {
-        EXPECT_EQ(taken[i], Sentence("GPGGA," + std::to_string(i)));
-    }
-    component->Uninit();
 }
 
 uint8_t Activity(cvnCLDP_COM& component)

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cvnLDPSentenceRing.h"
+#include "cvnPositioningTestSupport.h"
 
 namespace {
 
@@ -86,6 +89,56 @@ TEST(SentenceRing, FullRingDropsNewSentencesAndCountsThem)
     const std::string more = "$GPRMC,1\r\n";
     scanner.Scan(reinterpret_cast<const uint8_t*>(more.data()), more.size(), false);
     EXPECT_EQ(Drain(ring), (std::vector<std::string>{"$GPRMC,1"}));
+}
+
+// A writer that waits for room: with nobody draining it holds the fifteenth sentence and
+// drops nothing; drained meanwhile, every sentence comes out in order.
+TEST(SentenceRing, AWriterThatWaitsForRoomLosesNothing)
+{
+    struct WaitingSink : CountingSink {
+        explicit WaitingSink(cvnLDPSentenceRing& r) : ring(r) {}
+        bool AwaitRoom() override
+        {
+            while (!ring.WaitForRoom(1000)) {
+            }
+            return true;
+        }
+        cvnLDPSentenceRing& ring;
+    };
+    cvnLDPSentenceRing ring;
+    ring.Reset();
+    WaitingSink sink(ring);
+    cvnLDPSentenceScanner scanner(ring, sink);
+    scanner.Restart();
+    std::string stream;
+    std::vector<std::string> sent;
+    for (int i = 0; i < 100; ++i) {
+        sent.push_back("$GPGSV," + std::to_string(i));
+        stream += sent.back() + "\r\n";
+    }
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        scanner.Scan(reinterpret_cast<const uint8_t*>(stream.data()), stream.size(), false);
+        done = true;
+    });
+    const bool waited = cvntest::Eventually([&] { return ring.WriterWaiting(); });
+    EXPECT_TRUE(waited);
+    EXPECT_FALSE(done.load());
+    EXPECT_EQ(ring.Dropped(), 0u);
+    std::vector<std::string> taken;
+    char text[cvnLDPSentenceRing::kSlotBytes];
+    size_t length = 0;
+    while (!done.load() || !ring.Empty()) {
+        if (ring.Take(text, sizeof text, length)) {
+            taken.emplace_back(text, length);
+        } else {
+            std::this_thread::yield();
+        }
+    }
+    writer.join();
+    EXPECT_EQ(taken, sent);
+    EXPECT_EQ(ring.Dropped(), 0u);
+    EXPECT_EQ(sink.dropped, 0);
 }
 
 }  // namespace

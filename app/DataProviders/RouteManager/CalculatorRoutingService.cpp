@@ -139,6 +139,9 @@ void ClassifyTurn(double change, PathManeuver& m)
 struct DrawnPath {
     RoadRoutePath path;
     std::vector<PathManeuver> maneuvers;
+    // Each segment's length over its speed: the calculator's time total is its own search
+    // measure (speed times length), not a time.
+    double seconds = 0.0;
 };
 
 DrawnPath DrawPath(IRoutePathMap& map, CRoutePath& path, cvnManeuverGenerator* generator,
@@ -179,7 +182,9 @@ DrawnPath DrawPath(IRoutePathMap& map, CRoutePath& path, cvnManeuverGenerator* g
         float hours = 0.0f;
         if (path.GetSegmentLengthAndTime(map, i, length, hours, true) == 1) {
             metres += length * kMetresPerKilometre;
-            seconds += hours > 0.0f ? hours * kSecondsPerHour : 0.0;
+            const double segmentSeconds = hours > 0.0f ? hours * kSecondsPerHour : 0.0;
+            seconds += segmentSeconds;
+            out.seconds += segmentSeconds;
         }
     };
     const auto close = [&](PathManeuver& m) {
@@ -317,7 +322,7 @@ public:
                                     arrival != nullptr ? arrival->y : to.y, arrival != nullptr ? arrival->x : to.x,
                                     request.destinationLatitude, request.destinationLongitude, std::move(path));
         outcome.paths.Assign(lists);
-        outcome.route.Assign(new RouteData(request.handle, request.routeType, lists, result.time, metres));
+        outcome.route.Assign(new RouteData(request.handle, request.routeType, lists, drawn.seconds, metres));
         outcome.status = 2;
         return outcome;
     }

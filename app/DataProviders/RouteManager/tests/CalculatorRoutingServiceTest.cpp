@@ -16,7 +16,10 @@
 #include "EnginePoolTest.h"
 #include "FakeUnitFormatter.h"
 #include "GridHierarchy.h"
+#include "GuidanceRecorder.h"
 #include "MapRouteLayers.h"
+#include "ProviderTestBus.h"
+#include "RouteGuidanceComponent.h"
 #include "RouteManagerServices.h"
 #include "RouteViewProviders.h"
 #include "RouteCalculationDoubles.h"
@@ -25,6 +28,7 @@
 #include "SessionRoutePathMap.h"
 #include "SettingsStoreFixture.h"
 #include "cvnCRouteCalculationManager.h"
+#include "cvnCManager.h"
 #include "cvnRCCreateCalculator.h"
 
 #include <QSignalSpy>
@@ -174,7 +178,8 @@ TEST_F(RoutingServiceTest, APreviewedThenStartedGoToIsCalculatedAsCalculateAlone
     ASSERT_NE(data, nullptr);
     // The calculator's kilometres, as metres.
     EXPECT_DOUBLE_EQ(data->DistanceMetres(), reference.length * 1000.0);
-    EXPECT_DOUBLE_EQ(data->TravelSeconds(), reference.time);
+    // The calculator's kilometres at the fixture roads' 20 km/h, in seconds.
+    EXPECT_NEAR(data->TravelSeconds(), reference.length / 20.0 * 3600.0, reference.length / 20.0 * 3600.0 * 0.02);
 
     QSignalSpy active(&calc, &cvnCRouteCalculationManager::ActiveRouteCalculated);
     calc.SetRestoring(false);
@@ -318,6 +323,129 @@ TEST_F(RoutingServiceTest, APreviewedRouteMeasuresItsGeometryInMetres)
     EXPECT_TRUE(Reaches(points, At(6000, 0)));
     preview.SetRoute({});
     EXPECT_TRUE(alternatives->Alternatives().empty());
+}
+
+// Roads of different speeds apart from one another, and two joined at a corner: a street of
+// 80 km/h, then an avenue of 10 km/h north from its end.
+class RoadSpeedsServiceTest : public RoutingServiceTest {
+protected:
+    void Draw(CFixtureRoadNetwork& f) override
+    {
+        const struct Road {
+            uint32_t record;
+            uint8_t category;
+            int32_t x1, y1, x2, y2;
+        } roads[] = {{5, 1, 0, 0, 10000, 0},       {13, 4, 0, 3000, 10000, 3000}, {29, 5, 0, 6000, 10000, 6000},
+                     {37, 3, 0, 9000, 5000, 9000}, {45, 6, 5000, 9000, 5000, 13000}};
+        for (const Road& r : roads) {
+            CFixtureRoadNetwork::Feature road;
+            road.record = r.record;
+            road.speedCategory = r.category;
+            for (int k = 0; k <= 4; ++k)
+                road.points.push_back({r.x1 + (r.x2 - r.x1) * k / 4, r.y1 + (r.y2 - r.y1) * k / 4});
+            f.AddFeature(road);
+        }
+    }
+};
+
+// The time of a route is each road's length over the speed of its class, in seconds: the
+// route's travel time, the preview's duration, its maneuvers' times, and what guidance along
+// the trip publishes as the time to the end and to the next maneuver before the first fix.
+TEST_F(RoadSpeedsServiceTest, RouteTimesAreEachRoadsLengthOverItsSpeed)
+{
+    struct Leg {
+        int32_t x1, y1, x2, y2;
+        double kmh;   // the fixture's speed of the road's class
+    };
+    const struct Case {
+        const char* name;
+        std::vector<Leg> legs;
+    } cases[] = {
+        {"8.9 km at 115 km/h", {{1000, 0, 9000, 0, 115.0}}},
+        {"5.6 km at 60 km/h", {{1000, 3000, 6000, 3000, 60.0}}},
+        {"1.1 km at 20 km/h", {{2000, 6000, 3000, 6000, 20.0}}},
+        {"4.4 km at 80 km/h, the corner, 2.2 km at 10 km/h",
+         {{1000, 9000, 5000, 9000, 80.0}, {5000, 9000, 5000, 11000, 10.0}}},
+    };
+    StartService();
+    providertest::BusManager bus;
+    auto* positions = new providertest::RecordNode<cvnPVTData_t>;
+    ASSERT_EQ(cvnCManager::RegisterComponent(0x02000000, positions), 0);
+    ASSERT_EQ(cvnRouteGuidanceComponent::RegisterInManager(), 0);
+    ASSERT_EQ(cvnCManager::InitializeComponents(), 0);
+    cvnRouteGuidanceComponent* guidance = cvnRouteGuidanceComponent::Registered();
+    ASSERT_NE(guidance, nullptr);
+    GuidanceRecorder recorder;
+    ASSERT_EQ(recorder.Subscribe(guidance, cvnRouteGuidanceComponent::kCurrentManeuver, CVN_DEFAULT_PRIORITY), 0);
+    struct Unsubscribe {
+        GuidanceRecorder& r;
+        providertest::BusManager& bus;
+        ~Unsubscribe()
+        {
+            r.UnsubscribeAll();
+            bus.Shutdown();
+        }
+    } unsubscribe{recorder, bus};
+
+    FakeUnitFormatter formatter;
+    CRouteManager manager;
+    ASSERT_TRUE(manager.Init());
+    cvnCRouteCalculationManager& calc = *manager.GetCalculationManager();
+    calc.OnRoutingMethodChanged(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double seconds = 0.0;
+        for (const Leg& leg : c.legs) {
+            const double metres = MetresAlongEquator(leg.x1, leg.x2) + MetresAlongEquator(leg.y1, leg.y2);
+            seconds += metres / 1000.0 / leg.kmh * 3600.0;
+        }
+        // The fixture's stored lengths and its shapes' metres differ by about 1 %.
+        const double tolerance = seconds * 0.02 + 1.0;
+        const GeoPoint from = At(c.legs.front().x1, c.legs.front().y1);
+        const GeoPoint to = At(c.legs.back().x2, c.legs.back().y2);
+        StandAt(from);
+
+        CRoutePreviewProvider preview(&manager);
+        preview.SetRoute(GoTo(to));
+        ASSERT_TRUE(settingstest::ProcessUntil([&] { return calc.PreviewStatus() == 15; }));
+        const cvnATCHelper::Triple* triple = calc.FindRequestData(0, 0);
+        ASSERT_NE(triple, nullptr);
+        const auto* data = dynamic_cast<const RouteCalculation::RouteData*>(triple->route.Get());
+        ASSERT_NE(data, nullptr);
+        EXPECT_NEAR(data->TravelSeconds(), seconds, tolerance);
+        const QString duration = preview.AddInfoText();
+        ASSERT_TRUE(duration.endsWith(QLatin1Char('s'))) << duration.toStdString();
+        EXPECT_NEAR(duration.chopped(1).toDouble(), seconds, tolerance) << duration.toStdString();
+        preview.SetRoute({});
+
+        const int published = recorder.Maneuvers();
+        calc.SetRestoring(false);
+        ASSERT_EQ(calc.OnRunActiveTrip(GoTo(to)), cvnCRouteCalculationManager::kSent);
+        ASSERT_TRUE(settingstest::ProcessUntil([&] { return calc.TripFlags() == 23; }));
+        const auto* maneuvers = dynamic_cast<const RouteCalculation::ManeuverList*>(calc.GetActiveManeuverList().Get());
+        ASSERT_NE(maneuvers, nullptr);
+        double listed = 0.0;
+        for (const RouteCalculation::PathManeuver& m : maneuvers->Entries())
+            listed += m.time;
+        EXPECT_NEAR(listed, seconds, tolerance + maneuvers->Entries().size());
+        const auto* paths = dynamic_cast<const RouteCalculation::PathLists*>(calc.ActivePathLists().Get());
+        ASSERT_NE(paths, nullptr);
+        // The trip's first maneuver with the whole way left (a stop publishes the empty record).
+        ASSERT_TRUE(settingstest::ProcessUntil([&] {
+            const std::lock_guard<std::mutex> hold(recorder.lock);
+            return recorder.maneuvers > published &&
+                   std::fabs(recorder.maneuver.remainingDistance - paths->Length()) < 0.02 * paths->Length() + 3.0;
+        }));
+        {
+            const std::lock_guard<std::mutex> hold(recorder.lock);
+            EXPECT_NEAR(recorder.maneuver.value3, seconds, tolerance) << "the time to the end";
+            if (c.legs.size() == 1)
+                EXPECT_EQ(recorder.maneuver.time, recorder.maneuver.value3) << "the arrival is the next maneuver";
+            else
+                EXPECT_LT(recorder.maneuver.time, recorder.maneuver.value3) << "the corner comes first";
+        }
+        calc.OnStopActiveTrip();
+    }
 }
 
 // From street 0 to street 1 east of the last avenue taken: one turn left onto an avenue, one

@@ -12,6 +12,7 @@
 #include "EndpointSearch.h"
 #include "EnginePoolTest.h"
 #include "GridHierarchy.h"
+#include "GuidanceRecorder.h"
 #include "RoadTownNetwork.h"
 #include "MapRouteLayers.h"
 #include "ProviderTestBus.h"
@@ -365,38 +366,6 @@ TEST_F(RoadTownRoutes, EveryReachablePairIsRoutedLegallyAtTheOptimum)
         EXPECT_GE(routed, roadtown::kPairs * 8 / 10);
     }
 }
-
-// What the route calculation's component publishes, the last of each kept.
-struct GuidanceRecorder : cvnBCComponent {
-    static int OnData(cvnBCComponent* self, cvnBCComponent*, uint32_t id, cvnData* item)
-    {
-        auto* r = static_cast<GuidanceRecorder*>(self);
-        const std::lock_guard<std::mutex> hold(r->lock);
-        if (id == cvnRouteGuidanceComponent::kCurrentManeuver) {
-            auto* m = static_cast<cvnCDataItem<cvnCurrentManeuver_t>*>(item);
-            if (m->Lock() == 0) {
-                r->maneuver.Assign(m->Record());
-                m->Unlock();
-            }
-            ++r->maneuvers;
-        } else if (auto* list = dynamic_cast<cvnILDPRouteList*>(item)) {
-            r->list.Assign(list);
-            ++r->lists;
-        }
-        return 0;
-    }
-    cvnDataCallback GetCallback(uint32_t) override { return &GuidanceRecorder::OnData; }
-    int Maneuvers()
-    {
-        const std::lock_guard<std::mutex> hold(lock);
-        return maneuvers;
-    }
-    std::mutex lock;
-    cvnCurrentManeuver_t maneuver;
-    int maneuvers = 0;
-    cvnCDataSmartPtr<cvnILDPRouteList> list;
-    int lists = 0;
-};
 
 // Driving a calculated route: the route reaches positioning as its route list, and each fix
 // along it gives the maneuver ahead with the distance to its junction and to the destination;
