@@ -39,7 +39,6 @@ constexpr UGDS_Object_e operator~(UGDS_Object_e a)
 }
 constexpr UGDS_Object_e& operator|=(UGDS_Object_e& a, UGDS_Object_e b) { return a = a | b; }
 constexpr UGDS_Object_e& operator&=(UGDS_Object_e& a, UGDS_Object_e b) { return a = a & b; }
-constexpr bool Any(UGDS_Object_e mask) { return mask != UGDS_Object_e::None; }
 
 namespace UgdsManager {
 // (number << 4) | bit index of the kind; 0 is none, anything below 16 is invalid.

@@ -372,32 +372,5 @@ std::string WriteInteger(int64_t value)
     return std::string(buffer, result.ptr);
 }
 
-std::string WriteHex(uint32_t value, bool upper)
-{
-    char buffer[12];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, 16);
-    std::string text(buffer, result.ptr);
-    if (upper)
-        std::transform(text.begin(), text.end(), text.begin(), [](char c) { return c >= 'a' ? char(c - 32) : c; });
-    return text;
-}
-
-double NormalizedLongitude(double degrees)
-{
-    if (!std::isfinite(degrees))
-        return 0;
-    double value = std::fmod(degrees + 180.0, 360.0);
-    if (value < 0)
-        value += 360.0;
-    value -= 180.0;
-    return value >= 180.0 ? -180.0 : value;
-}
-
-double ClampedLatitude(double degrees)
-{
-    if (!std::isfinite(degrees))
-        return 0;
-    return std::clamp(degrees, -90.0, 90.0);
-}
 
 }  // namespace UgdsNumber

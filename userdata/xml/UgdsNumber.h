@@ -45,11 +45,5 @@ std::optional<uint32_t> ReadHex(std::u16string_view text);
 std::string WriteFixed(double value, int decimals);
 // Decimal text of an integer.
 std::string WriteInteger(int64_t value);
-// Hexadecimal digits, lower or upper case, no prefix.
-std::string WriteHex(uint32_t value, bool upper);
-
-// Degrees as GPX 1.1 allows them: longitudes in [-180, 180), latitudes clamped to [-90, 90].
-double NormalizedLongitude(double degrees);
-double ClampedLatitude(double degrees);
 
 }  // namespace UgdsNumber

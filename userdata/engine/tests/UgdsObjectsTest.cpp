@@ -45,8 +45,8 @@ TEST(Identifiers, KindsAndMasks)
     EXPECT_EQ(UgdsIds::KindOf(15), UGDS_Object_e::None);
     EXPECT_EQ(UgdsIds::Make(UGDS_Object_e::Route, 1), UgdsIds::kReservedRoute);
     UGDS_Object_e mask = UGDS_Object_e::All & ~UGDS_Object_e::Track;
-    EXPECT_FALSE(Any(mask & UGDS_Object_e::Track));
-    EXPECT_TRUE(Any(mask & UGDS_Object_e::Polyline));
+    EXPECT_EQ(mask & UGDS_Object_e::Track, UGDS_Object_e::None);
+    EXPECT_EQ(mask & UGDS_Object_e::Polyline, UGDS_Object_e::Polyline);
 }
 
 class IdentifierTest : public StoreTest {};

@@ -427,26 +427,14 @@ TEST(UgdsNumber, IntegersDigitsAndHex)
     EXPECT_EQ(UgdsNumber::ReadHex(u"ff00AA"), 0xFF00AAu);
     EXPECT_EQ(UgdsNumber::ReadHex(u" 0x1f"), 0x1Fu);
     EXPECT_EQ(UgdsNumber::ReadHex(u"zz"), std::nullopt);
-    EXPECT_EQ(UgdsNumber::WriteHex(0xFF00AA, false), "ff00aa");
-    EXPECT_EQ(UgdsNumber::WriteHex(0xFF00AA, true), "FF00AA");
     EXPECT_EQ(UgdsNumber::WriteInteger(-7), "-7");
 }
 
-TEST(UgdsNumber, WritesFixedAndCoordinatesInTheirRanges)
+TEST(UgdsNumber, WritesFixedWithItsDecimals)
 {
     EXPECT_EQ(UgdsNumber::WriteFixed(8.5, 6), "8.500000");
     EXPECT_EQ(UgdsNumber::WriteFixed(-0.0000001, 6), "0.000000");
     EXPECT_EQ(UgdsNumber::WriteFixed(NAN, 2), "0.00");
-    struct Case {
-        double in;
-        double longitude;
-    };
-    const Case cases[] = {{180.0, -180.0}, {-180.0, -180.0}, {190.0, -170.0}, {-190.0, 170.0},
-                          {540.0, -180.0}, {179.999, 179.999}, {0.0, 0.0}};
-    for (const Case& c : cases)
-        EXPECT_NEAR(UgdsNumber::NormalizedLongitude(c.in), c.longitude, 1e-9) << c.in;
-    EXPECT_EQ(UgdsNumber::ClampedLatitude(91.0), 90.0);
-    EXPECT_EQ(UgdsNumber::ClampedLatitude(-95.0), -90.0);
 }
 
 
