@@ -21,6 +21,7 @@
 #include "ImportBrowserScreens.h"
 #include "RouteEventController.h"
 #include "RouteManagerServices.h"
+#include "RoutePositionInstallation.h"
 #include "ApplicationCoreStartup.h"
 #include "CTescaKeyAutorepeat.h"
 #include "CoordSettingsPages.h"
@@ -364,6 +365,7 @@ public:
         m_manager->SaveRouteState();
         TimingMark("CRouteManager::SaveRouteState");
         m_manager.reset();
+        m_position.Uninstall();
         RemoveAddressSearchLink();
         RouteManager::SetMessageBoxFlow(nullptr);
         RouteCalculation::InstallRoutingService(nullptr);
@@ -371,6 +373,8 @@ public:
     }
 
 private:
+    // Before the manager: a route it restores at start-up starts from this position.
+    RoutePositionInstallation m_position;
     RouteStateListener m_listener;
     std::unique_ptr<RouteCalculation::CalculatorRoutingService> m_routing =
         std::make_unique<RouteCalculation::CalculatorRoutingService>(RouteCalculation::MakeHandleManagerMapSource());

@@ -1,5 +1,8 @@
-// The groups of trip fields to clear, sent with the trip reset commands 0x04001001 (current
-// trip) and 0x04001002 (odometer). Byte form: the mask, 4 bytes.
+// The payload of the trip reset commands 0x04001001 (current trip) and 0x04001002 (odometer):
+// six independent one-bit flags in bits 0..5 of one word, each a group of trip fields to clear.
+// Bits 6..31 carry nothing: a copy moves the six flags alone and leaves the destination's other
+// bits as they were, so whatever a sender left there never reaches the trip computer. Byte form:
+// the whole word, 4 bytes.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +13,7 @@
 class NavInfoTripReset : public cvnSerialObject {
 public:
     static constexpr uint32_t kByteFormSize = 4;
+    static constexpr uint32_t kFlagBits = 0x3F;
     // Start and last-update time (to "not begun") and total time.
     static constexpr uint32_t kTimes = 0x01;
     static constexpr uint32_t kDistance = 0x02;
@@ -24,6 +28,13 @@ public:
 
     NavInfoTripReset() = default;
     explicit NavInfoTripReset(uint32_t groups) : mask(groups) {}
+    // A new set starts with the other bits clear.
+    NavInfoTripReset(const NavInfoTripReset& other) : cvnSerialObject(other), mask(other.mask & kFlagBits) {}
+    NavInfoTripReset& operator=(const NavInfoTripReset& other)
+    {
+        mask = (mask & ~kFlagBits) | (other.mask & kFlagBits);
+        return *this;
+    }
 
     int Serialize(cvnCSerialBuffer& buffer) const override { return cvnWriteFields(buffer, mask); }
     int DeSerialize(cvnCSerialBuffer& buffer) override { return cvnReadFields(buffer, mask); }

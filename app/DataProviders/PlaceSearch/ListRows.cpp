@@ -10,6 +10,8 @@
 #include "cvnMapObjectPlaces.h"
 #include "cvnPlaceSection.h"
 
+#include <utility>
+
 namespace ns_PlaceSearch {
 
 namespace {
@@ -158,8 +160,9 @@ void CSourceGroupRow::AddReference(const SSourceGroupRef& reference)
     m_references.append(reference);
 }
 
-CPOIDetailItem::CPOIDetailItem(const Place_Ptr& place, const SSourceQueryParams& params)
-    : m_place(place), m_params(params)
+CPOIDetailItem::CPOIDetailItem(const Place_Ptr& place, const SSourceQueryParams& params, Place_Ptr category,
+                               Place_Ptr subcategory)
+    : m_place(place), m_params(params), m_category(std::move(category)), m_subcategory(std::move(subcategory))
 {
 }
 

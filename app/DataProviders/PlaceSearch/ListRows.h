@@ -166,7 +166,10 @@ public:
     static constexpr int kType = 4;
     static constexpr int kSymbolSet = 5;
 
-    CPOIDetailItem(const Place_Ptr& place, const SSourceQueryParams& params);
+    // category and subcategory: those of the list that made the item, its own copies (either
+    // may be null).
+    CPOIDetailItem(const Place_Ptr& place, const SSourceQueryParams& params, Place_Ptr category = {},
+                   Place_Ptr subcategory = {});
 
     int GetType() override { return kType; }
     QString& GetName(QString& out) override;
@@ -183,10 +186,14 @@ public:
     void GetAddressData(IPOIAddressData_Ptr& out) override;
 
     const Place_Ptr& Place() const { return m_place; }
+    const Place_Ptr& CategoryPlace() const { return m_category; }
+    const Place_Ptr& SubcategoryPlace() const { return m_subcategory; }
 
 private:
     Place_Ptr m_place;
     SSourceQueryParams m_params;
+    Place_Ptr m_category;
+    Place_Ptr m_subcategory;
 };
 
 }  // namespace ns_PlaceSearch

@@ -489,7 +489,10 @@ ISearchableMapObject_Ptr CPOIList::CreateItemObject(cvnBCPlace& place)
     std::unique_ptr<cvnBCPlace> detail = RunDetailRequest(*this, Source(), kPoiDetailRequestKind, place);
     if (!detail)
         return {};
-    return QSharedPointer<CPOIDetailItem>::create(Place_Ptr(detail.release()), GetSourceQueryParams());
+    // The item may outlive this list: it keeps copies of the category and subcategory.
+    return QSharedPointer<CPOIDetailItem>::create(Place_Ptr(detail.release()), GetSourceQueryParams(),
+                                                  Place_Ptr(CopyLevelPlace(m_category.get()).release()),
+                                                  Place_Ptr(CopyLevelPlace(m_subcategory.get()).release()));
 }
 
 CGroupMemberList::CGroupMemberList(const SSourceQueryParams& params, const cvnBCPlace* group)

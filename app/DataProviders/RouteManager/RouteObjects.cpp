@@ -3,6 +3,7 @@
 #include "PointListRoutes.h"
 
 #include "BusSettings.h"
+#include "CCurrentPositionProvider.h"
 #include "ObjectIconRef.h"
 #include "RouteObjectLinks.h"
 #include "SettingsSchema.h"
@@ -65,6 +66,12 @@ void SetCurrentPositionSource(PositionSource source)
 
 namespace {
 
+// A missing altitude is a huge negative value (-9999 and below).
+bool IsUsableAltitude(double altitude)
+{
+    return std::isfinite(altitude) && altitude >= -9998.9999 && altitude < 100000.0;
+}
+
 // The main position item; unset when it cannot be read.
 RouteManager::RoutePosition MainPosition()
 {
@@ -77,13 +84,27 @@ RouteManager::RoutePosition MainPosition()
     RouteManager::RoutePosition position;
     position.longitude = record.position.longitude;
     position.latitude = record.position.latitude;
-    // A missing altitude is a huge negative value.
     const double altitude = record.position.altitude;
-    position.elevation = std::isfinite(altitude) && altitude >= -9998.9999 && altitude < 100000.0 ? altitude : 0.0;
+    position.elevation = IsUsableAltitude(altitude) ? altitude : 0.0;
     return position;
 }
 
 }  // namespace
+
+RouteManager::RoutePosition PositionByAltimeterSource()
+{
+    RouteManager::RoutePosition position = MainPosition();
+    if (!position.IsSet())
+        return position;
+    // Made for this one answer: subscribing hands it the latest fix, the altimeter record and
+    // the setting at once on the asking thread, which may be the start-up's (a restored route).
+    CCurrentPositionProvider provider;
+    const double elevation =
+        provider.GetElevation(true, GeoPosition{position.longitude, position.latitude, position.elevation});
+    if (IsUsableAltitude(elevation))
+        position.elevation = elevation;
+    return position;
+}
 
 RouteManager::RoutePosition CurrentPosition()
 {

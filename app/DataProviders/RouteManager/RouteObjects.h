@@ -54,6 +54,10 @@ constexpr int32_t kFreePoint = 2;
 using PositionSource = std::function<RouteManager::RoutePosition()>;
 void SetCurrentPositionSource(PositionSource source);
 RouteManager::RoutePosition CurrentPosition();
+// The main position item with the elevation that the altimeter source setting names (the GPS
+// fix, the map's elevation data or the barometric altitude), through a current-position
+// provider of its own: the source the program installs. Any thread.
+RouteManager::RoutePosition PositionByAltimeterSource();
 
 // The factories of the route-manager link; null for a kind not made here.
 RouteManager::IGotoRoute* CreateGotoRoute();

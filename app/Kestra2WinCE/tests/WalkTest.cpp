@@ -763,6 +763,8 @@ const Step kSteps[] = {
     {"settings-night-mode", SETTINGS "PICK Night Mode", "SettingsNightModeScreen", nullptr, 0},
     {"settings-joystick", SETTINGS "PICK JoyStick", "SettingsJoystickScreen", nullptr, 0},
     {"settings-compass", SETTINGS "PICK Compass", "CompassBkgndScreen", nullptr, 0},
+    // The navigation page: the coordinate system, its format, accuracy and the map datum.
+    {"settings-navigation", SETTINGS "PICK Navigation", "SettingsNavigationScreen", "Primary Coordinate System", 0},
     {"settings-background", SETTINGS "PICK Background", "SettingsBackgroundScreen", nullptr, 0},
     // The chooser over the demo's backgrounds: the default first, then the two maps of this model.
     {"settings-background-default", SETTINGS "PICK Background", "SettingsBackgroundScreen", "Default Background", 0},
@@ -921,7 +923,6 @@ struct Unreached {
     const char* reason;
 };
 const Unreached kUnreached[] = {
-    {"settings Navigation", "its coordinate settings pages come with issue 227 (the flow opens without a page)"},
     {"the active track's details", "\"Active track is not available\" while the drive records: issue 226 part B"},
     {"the marina's tide and current stations from the map",
      "the map view draws and picks no marine chart objects: the map's pick has no object source"},

@@ -1,5 +1,5 @@
-// The command payload records (text, integer, flag set) and the one-byte data item, with the
-// serial-object defaults a record without a byte form falls back on.
+// The command payload records (text, integer, the trip reset's flag set) and the one-byte data
+// item, with the serial-object defaults a record without a byte form falls back on.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -13,9 +13,9 @@
 #include "cvnCSerialBuffer.h"
 #include "cvnCommandParams.h"
 #include "cvnErrorLogFixture.h"
-#include "cvnFlagSet.h"
 #include "cvnHost.h"
 #include "cvnIntValue.h"
+#include "NavInfoTripReset.h"
 
 namespace {
 
@@ -93,23 +93,34 @@ TEST(CommandRecords, TheTextCommandIsItsFieldsIn555Bytes)
     EXPECT_EQ(shortOne.flag, 0) << "the field the bytes end in keeps its value";
 }
 
-TEST(CommandRecords, AFlagSetCopyMovesOnlyBitsZeroToFive)
+TEST(CommandRecords, ATripResetFlagSetCopyMovesOnlyBitsZeroToFive)
 {
-    cvnFlagSet_t destination(0xFFFFFFC0);
-    const cvnFlagSet_t source(0x00000015);
+    NavInfoTripReset destination(0xFFFFFFC0);
+    const NavInfoTripReset source(0x00000015);
     destination = source;
-    EXPECT_EQ(destination.m_word, 0xFFFFFFD5u);
-    cvnFlagSet_t noisy(0xFFFFFFEA);
+    EXPECT_EQ(destination.mask, 0xFFFFFFD5u);
+    NavInfoTripReset noisy(0xFFFFFFEA);
     destination = noisy;
-    EXPECT_EQ(destination.m_word, 0xFFFFFFEAu) << "the source's upper bits stay behind";
+    EXPECT_EQ(destination.mask, 0xFFFFFFEAu) << "the source's upper bits stay behind";
+    const NavInfoTripReset copy(noisy);
+    EXPECT_EQ(copy.mask, 0x2Au) << "a new set starts with the upper bits clear";
+
+    // Through an item: set and read back under its lock.
+    cvnCDataItem<NavInfoTripReset> item(0x04001001, true);
+    ASSERT_EQ(item.Lock(), 0);
+    item.SetRecord(NavInfoTripReset(0xFFFFFFC2));
+    NavInfoTripReset taken;
+    item.GetRecord(taken);
+    item.Unlock();
+    EXPECT_EQ(taken.mask, 0x02u);
 
     // The byte form is the whole word.
-    EXPECT_EQ(Form(cvnFlagSet_t(0xFFFFFFD5)), (Bytes{0xD5, 0xFF, 0xFF, 0xFF}));
-    cvnFlagSet_t read;
+    EXPECT_EQ(Form(NavInfoTripReset(0xFFFFFFD5)), (Bytes{0xD5, 0xFF, 0xFF, 0xFF}));
+    NavInfoTripReset read;
     ASSERT_EQ(Read(read, Bytes{0x3D, 0x00, 0x00, 0x80}), 0);
-    EXPECT_EQ(read.m_word, 0x8000003Du);
+    EXPECT_EQ(read.mask, 0x8000003Du);
     EXPECT_EQ(Read(read, Bytes{1, 2, 3}), -1);
-    EXPECT_EQ(read.m_word, 0x8000003Du);
+    EXPECT_EQ(read.mask, 0x8000003Du);
 }
 
 TEST(CommandRecords, TheIntegerRecordRoundTripsThroughItsFourBytes)

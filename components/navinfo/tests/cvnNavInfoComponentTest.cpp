@@ -661,6 +661,32 @@ TEST_F(NavInfo, CommandsReachTheTripComputerAndTheRecorder)
     EXPECT_EQ(listener.Get(listener.trips[cvnNavInfoComponent::kCurrentTrip]).size(), current);
 }
 
+// A trip reset sent over the bus with bits above its six flags set (a sender writes the word in
+// its item): the trip computer gets the six flags alone.
+TEST_F(NavInfo, TripResetsReachTheTripComputerWithTheirSixFlagsAlone)
+{
+    Start();
+    // The bus hands commands to the component; the fixture keeps owning it.
+    ASSERT_EQ(cvnCManager::RegisterComponent(CVN_ID_NAVINFO, component.get(), [](cvnBCComponent*) {}), 0);
+    const struct {
+        uint32_t id;
+        uint32_t word;
+        const char* expected;
+    } cases[] = {
+        {cvnNavInfoComponent::kResetCurrentTrip, 0xFFFFFFC2u, "reset current 2"},
+        {cvnNavInfoComponent::kResetCumulativeTrip, 0x80000030u, "reset cumulative 48"},
+        {cvnNavInfoComponent::kResetCurrentTrip, 0x00000040u, "reset current 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        cvnCDataItem<NavInfoTripReset> item(c.id, true);
+        item.Record().mask = c.word;
+        ASSERT_EQ(cvnCManager::SendDataTo(c.id, &item), 0);
+        Settle();
+        EXPECT_EQ(journal.Take(), (Lines{c.expected}));
+    }
+}
+
 TEST_F(NavInfo, ActiveTrackSettingsAdjustTheRecorderParameters)
 {
     Start();

@@ -534,6 +534,55 @@ TEST_F(PoiDatabaseLevelsTest, OpeningARowAsksForItsDetails)
     EXPECT_FALSE(members.CreateItemObject(quay));
 }
 
+// A place's details carry the category and subcategory of the list they were opened from, as
+// copies of their own: the details outlive the list.
+TEST_F(PoiDatabaseLevelsTest, APlacesDetailsKeepTheListsCategoryAndSubcategory)
+{
+    std::unique_ptr<cvnBCPlace> fuel(ScriptedLevelEngine::Category("Fuel"));
+    std::unique_ptr<cvnBCPlace> diesel(ScriptedLevelEngine::Category("Diesel"));
+    cvnPlaceKind11 quay;
+    quay.SetName(u"Quay");
+    engine.detailName = "Quay detail";
+    const struct {
+        const char* label;
+        const cvnBCPlace* category;
+        const cvnBCPlace* subcategory;
+        // Null: the item has no subcategory.
+        const char* subcategoryName;
+    } cases[] = {
+        {"category and subcategory", fuel.get(), diesel.get(), "Diesel"},
+        {"category alone", fuel.get(), nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QSharedPointer<CPOIDetailItem> item;
+        {
+            CPOIList pois(ParamsFor(east), c.category, c.subcategory);
+            item = pois.CreateItemObject(quay).dynamicCast<CPOIDetailItem>();
+        }
+        ASSERT_TRUE(item);
+        ASSERT_TRUE(item->CategoryPlace());
+        EXPECT_NE(item->CategoryPlace().data(), c.category);
+        EXPECT_EQ(item->CategoryPlace()->GetKind(), cvnPlaceKind10::kKind);
+        EXPECT_EQ(GetPlaceName(*item->CategoryPlace()), "Fuel");
+        if (c.subcategoryName == nullptr) {
+            EXPECT_FALSE(item->SubcategoryPlace());
+            continue;
+        }
+        ASSERT_TRUE(item->SubcategoryPlace());
+        EXPECT_NE(item->SubcategoryPlace().data(), c.subcategory);
+        EXPECT_EQ(GetPlaceName(*item->SubcategoryPlace()), QLatin1String(c.subcategoryName));
+    }
+
+    // A list made without a category has an empty category place, and so have its details.
+    CPOIList uncategorised(ParamsFor(east), nullptr, nullptr);
+    const auto item = uncategorised.CreateItemObject(quay).dynamicCast<CPOIDetailItem>();
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(item->CategoryPlace());
+    EXPECT_TRUE(GetPlaceName(*item->CategoryPlace()).isEmpty());
+    EXPECT_FALSE(item->SubcategoryPlace());
+}
+
 // Records what a row hands to the address data maker; the attributes arrive afterwards.
 struct RecordedAddress : IPOIAddressData {
     QString name;
