@@ -4,6 +4,7 @@
 #include "CRoutingConfig.h"
 #include "DirectRouteFinder.h"
 #include "PathBuilder.h"
+#include "cvnRCCalculation.h"
 #include "cvnRCCalculatorRecords.h"
 #include "cvnRCSearchStats.h"
 
@@ -28,19 +29,7 @@ bool DistanceBased(uint32_t profile)
 
 int32_t cvnRCLeg::StatusOf(uint32_t searchType)
 {
-    switch (searchType) {
-    case 1:
-        return 1;
-    case 2:
-    case 3:
-        return 4;
-    case 5:
-        return 6;
-    case 7:
-        return 9;
-    default:
-        return 2;
-    }
+    return cvnRC_StatusForSearchType(searchType);
 }
 
 void cvnRCLeg::CopyDeparture(CRoutePath& path) const

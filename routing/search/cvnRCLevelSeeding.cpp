@@ -34,36 +34,32 @@ bool cvnRC_AddToWorkSet(cvnRCFrontLevel& level, const cvnRCNode& n, const cvnRCN
     if (stats != nullptr) {
         stats->CountLookup();
     }
-    const char* what = origin.mapped ? "Mapped node" : "Node";
     const int32_t k = set.Find(copy);
-    bool ok = true;
     if (k < 0) {
         const uint32_t index = set.Size();
         if (!set.Insert(copy) && (memory == nullptr || memory->GrowNodeMemory() == 0 || !set.Insert(copy))) {
-            cvnRCTrace::Message(trace, "\n");
+            cvnRCTrace::AddedToNextSet(trace, origin.mapped, false, index);
             return false;
         }
         if (stats != nullptr) {
             stats->CountInsertion();
         }
-        if (trace != nullptr) {
-            trace->Text(what).Text(" is added to next WS. Index = ").Index(static_cast<int32_t>(index)).Text("\n");
-        }
+        cvnRCTrace::AddedToNextSet(trace, origin.mapped, true, index);
         level.origins[index] = origin;
-    } else if (n.distance < set.Node(static_cast<uint32_t>(k))->distance) {
-        if (trace != nullptr) {
-            trace->Text(what).Text(" is found in next WS. Index = ").Index(k).Text("\n");
-        }
+        return true;
+    }
+    if (n.distance < set.Node(static_cast<uint32_t>(k))->distance) {
+        cvnRCTrace::FoundInNextSet(trace, origin.mapped, k);
         set.SetPayload(static_cast<uint32_t>(k), copy);
         const auto it = level.origins.find(static_cast<uint32_t>(k));
         if (it == level.origins.end()) {
-            ok = false;
-        } else {
-            it->second = origin;
+            return false;
         }
+        it->second = origin;
+        return true;
     }
     cvnRCTrace::Message(trace, "\n");
-    return ok;
+    return true;
 }
 
 bool cvnRC_SeedOpenSet(cvnRCFrontLevel& level, OpenSet& open, const cvnRCTarget& target)

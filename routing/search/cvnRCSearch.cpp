@@ -557,10 +557,17 @@ bool cvnRCSearch::Init(const RouteEndpoint& start, const RouteEndpoint& destinat
     }
     m_levelMap = cvnRC_BuildLevelMap(c.levels, m_s.lowestLevel, m_s.distance, m_s.profile->levelUse);
     m_smallPath = m_s.profile->smallPathLengthGiven != 0 && m_s.distance < m_s.profile->smallPathLength;
-    for (const uint32_t s : {kStart, kDest}) {
-        if (c.open[s] == nullptr) {
-            m_openSets[s] = std::make_unique<OpenSet>(c.stats);
-            c.open[s] = m_openSets[s].get();
+    if (c.open[kStart] == nullptr || c.open[kDest] == nullptr) {
+        if (m_openSets.Create(c.stats) == 0) {
+            return false;
+        }
+        for (const uint32_t s : {kStart, kDest}) {
+            if (c.open[s] == nullptr) {
+                c.open[s] = m_openSets.Front(s);
+            }
+            if (c.open[s] == nullptr) {
+                return false;   // a heap that could not be allocated
+            }
         }
     }
     if (c.regions != nullptr) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "cvnRCLevelPreparation.h"
+#include "cvnRCOpenSet.h"
 #include "cvnRCReferencePolyline.h"
 #include "cvnRCResultPath.h"
 #include "cvnRCStartCandidates.h"
@@ -15,7 +16,6 @@
 #include <memory>
 #include <vector>
 
-class OpenSet;
 class RouteEndpoint;
 struct cvnRCIteration;
 struct cvnRCProfile;
@@ -206,7 +206,7 @@ private:
     std::vector<cvnRCWeight> m_runWeights;
     cvnRCSearchResult m_view;
     cvnRCStartCandidates m_candidates[2];   // by side, built by Init
-    std::unique_ptr<OpenSet> m_openSets[2];   // by side
+    OpenSetPair m_openSets;   // by side
     std::unique_ptr<cvnRCReferencePolyline> m_guide;
     const cvnRCReferencePolyline* m_evaluatorLine = nullptr;   // the evaluator's before this search
     bool m_initialised = false;

@@ -417,6 +417,34 @@ TEST_F(LiftFixture, AddToWorkSetKeepsTheCheaperNodeAndItsOrigin)
     EXPECT_FALSE(cvnRC_AddToWorkSet(level, NodeOn(r1, 2, 10), {6, {}, false, 3}, false, &stats, nullptr));
 }
 
+TEST_F(LiftFixture, AddToWorkSetTracesEachAddition)
+{
+    const uint32_t r0 = net.Add({0, 1, 100});
+    const uint32_t r1 = net.Add({2, 1, 100});
+    cvnRCFrontLevel level = MakeLevel();
+    TraceRecorder trace;
+    const cvnRCNodeOrigin plain{5, {}, false, 2};
+    const cvnRCNodeOrigin mapped{9, net.Away(r1, 2), true, 8};
+    const struct {
+        cvnRCNode node;
+        const cvnRCNodeOrigin* origin;
+        const char* text;
+    } rows[] = {
+        {NodeOn(r0, 0, 100), &plain, "Node is added to next WS. Index = 0\n\n"},
+        {NodeOn(r1, 2, 70), &mapped, "Mapped node is added to next WS. Index = 1\n\n"},
+        {NodeOn(r0, 0, 150), &plain, "\n"},   // not cheaper: the set stays as it is
+        {NodeOn(r0, 0, 60), &mapped, "Mapped node is found in next WS. Index = 0\n\n"},
+        {NodeOn(r1, 2, 50), &plain, "Node is found in next WS. Index = 1\n\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        trace.text.clear();
+        ASSERT_TRUE(cvnRC_AddToWorkSet(level, row.node, *row.origin, false, nullptr, &trace));
+        EXPECT_EQ(trace.text, row.text);
+    }
+    EXPECT_EQ(level.workSet->Size(), 2u);
+}
+
 TEST_F(LiftFixture, SeededKeysSaturateAndFollowTheWeight)
 {
     const uint32_t r0 = net.Add({0, 1, 100});
