@@ -393,15 +393,17 @@ int CMapConfigStartup::FinishContext(IMapConfigList& list, CMapData& data, CMapC
         maps.LoadDetailLabelScales(*m_seams.labelSettings);
     }
     CMapData::ConfigLists& lists = data.configLists;
-    // Layer control: the sub-maps of every map, then the inspection order over them.
-    if (!maps.LoadMapControl(*lists.mapControl, data.mapRecords)) {
-        return 0;
-    }
-    if (m_seams.inspectionOrder != nullptr) {
+    // Layer control: the sub-maps of every map, then the inspection order over them. The
+    // forbidden label types are read whatever layer control gave.
+    const bool control = maps.LoadMapControl(*lists.mapControl, data.mapRecords) != 0;
+    if (control && m_seams.inspectionOrder != nullptr) {
         maps.BuildInspectionOrder(*m_seams.inspectionOrder, data);
     }
     if (m_seams.forbiddenLabelTypes != nullptr) {
         maps.LoadForbiddenLabelTypes(*m_seams.forbiddenLabelTypes);
+    }
+    if (!control) {
+        return 0;
     }
     EngFree(lists.scales);
     lists.scales = maps.LoadScales(lists.scaleCount);
