@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -190,6 +191,35 @@ std::vector<TaskModule> TaskModules(uint32_t processId)
         module.size = std::max(module.baseAddress + module.size, end) - module.baseAddress;
     }
     return modules;
+}
+
+std::optional<TaskMemory> TaskMappedMemory(uint32_t processId)
+{
+    // "start-end ---p 00000000 00:00 0 [rollup]", then "Key: value kB" lines.
+    std::istringstream in(ReadProcFile("/proc/" + std::to_string(processId) + "/smaps_rollup"));
+    std::string range;
+    if (!std::getline(in, range))
+        return std::nullopt;
+    const std::size_t dash = range.find('-');
+    if (dash == 0 || dash == std::string::npos)
+        return std::nullopt;
+    char* end = nullptr;
+    const uint64_t lowest = std::strtoull(range.c_str(), &end, 16);
+    if (end != range.c_str() + dash)
+        return std::nullopt;
+    for (std::string key; in >> key;) {
+        uint64_t kb = 0;
+        const bool number = static_cast<bool>(in >> kb);
+        in.clear();
+        in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        if (key != "Rss:")
+            continue;
+        // Bounded so that the byte count cannot wrap.
+        if (!number || kb > (uint64_t{1} << 50))
+            return std::nullopt;
+        return TaskMemory{lowest, kb * 1024};
+    }
+    return std::nullopt;
 }
 
 bool EndTask(const TaskEntry& task, uint32_t timeoutMs)

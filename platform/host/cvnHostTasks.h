@@ -1,7 +1,8 @@
 // The device's running programs as a process manager sees them: the programs of this device
 // (processes of this user whose device root is this one), their threads' user times, their
-// loaded modules, and the device's memory, storage and idle-time figures. Read from /proc and
-// statvfs; every figure is a snapshot that may be stale as soon as it is returned.
+// loaded modules and mapped memory, and the device's memory, storage and idle-time figures.
+// Read from /proc and statvfs; every figure is a snapshot that may be stale as soon as it is
+// returned.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +35,14 @@ struct TaskModule {
 };
 // The files mapped into the process (its program and its libraries), in address order.
 std::vector<TaskModule> TaskModules(uint32_t processId);
+
+struct TaskMemory {
+    uint64_t lowestAddress = 0;  // the start of the process's first mapping
+    uint64_t residentBytes = 0;  // the pages of all its mappings that are in memory
+};
+// The process's mapped sections taken together (/proc/<pid>/smaps_rollup); nothing when the
+// process is gone or may not be read.
+std::optional<TaskMemory> TaskMappedMemory(uint32_t processId);
 
 // Ends the program only while the process id still names the program that was listed (the
 // same name and start time), so that a reused id never ends another program; waits up to

@@ -283,7 +283,7 @@ void cvnTaskListerDialog::FillSectionRows(bool rebuild)
             continue;
         if (whole) {
             item->setText(0, Text(row.name));
-            item->setText(1, QString::asprintf("0x%8.8x", row.sectionAddress));
+            item->setText(1, QString::asprintf("0x%8.8llx", static_cast<unsigned long long>(row.sectionAddress)));
         }
         item->setText(2, QString::asprintf("%d K", static_cast<int>(row.pageCount * 4)));
     }

@@ -34,6 +34,13 @@ public:
                                static_cast<uint32_t>(std::min<uint64_t>(m.size, 0xFFFFFFFFu))});
         return modules;
     }
+    std::optional<Mapping> MappedMemory(uint32_t processId) override
+    {
+        const std::optional<cvnHost::TaskMemory> memory = cvnHost::TaskMappedMemory(processId);
+        if (!memory)
+            return std::nullopt;
+        return Mapping{memory->lowestAddress, memory->residentBytes};
+    }
     uint32_t TickCount() override { return cvnHost::TickCount(); }
     uint32_t IdleTime() override { return cvnHost::IdleTimeMs(); }
     Space Memory() override
@@ -120,8 +127,27 @@ void cvnTaskSampler::SampleModules(std::size_t index)
 
 bool cvnTaskSampler::SampleSections()
 {
-    cvnHost::DebugOutput(u"ERROR: ROMChain not fould! (is you NK up-to-date?)\r\n");
-    return false;
+    SectionRow rows[kMaxSections];
+    std::size_t count = 0;
+    for (const cvnITaskSource::Task& task : m_source.Tasks()) {
+        if (count == kMaxSections)
+            break;
+        const std::optional<cvnITaskSource::Mapping> memory = m_source.MappedMemory(task.processId);
+        if (!memory) {
+            cvnHost::DebugOutput(u"ERROR: ROMChain not fould! (is you NK up-to-date?)\r\n");
+            return false;
+        }
+        std::u16string name = task.name.substr(0, kMaxSectionName);
+        // Never half a character.
+        if (name.size() == kMaxSectionName && name.back() >= 0xD800 && name.back() <= 0xDBFF)
+            name.pop_back();
+        const uint64_t pages = memory->residentBytes / kPageBytes;
+        rows[count++] = {std::move(name), memory->address,
+                         static_cast<uint32_t>(std::min<uint64_t>(pages, 0xFFFFFFFFu))};
+    }
+    std::move(rows, rows + count, m_sections);
+    m_sectionCount = count;
+    return true;
 }
 
 void cvnTaskSampler::ReadMemoryFigures()

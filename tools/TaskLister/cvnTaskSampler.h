@@ -1,13 +1,14 @@
 // What the process manager shows: the running programs with the share of processor time
-// their threads used since the previous sample, one program's modules, the kernel's memory
-// sections, and the memory, storage and processor-load figures. The tables are fixed-size
-// with a count; a sample fills them from row 0 and leaves the rows past the count as an
-// earlier, longer sample left them. Everything runs on the program's one thread.
+// their threads used since the previous sample, one program's modules, every program's
+// memory section, and the memory, storage and processor-load figures. The tables are
+// fixed-size with a count; a sample fills them from row 0 and leaves the rows past the count
+// as an earlier, longer sample left them. Everything runs on the program's one thread.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,10 +33,16 @@ public:
         uint64_t total = 0;
         uint64_t free = 0;
     };
+    struct Mapping {
+        uint64_t address = 0;        // where the process's mapped memory begins
+        uint64_t residentBytes = 0;  // of it, what is in memory
+    };
     virtual ~cvnITaskSource() = default;
     virtual std::vector<Task> Tasks() = 0;
     virtual std::vector<ThreadTime> Threads(uint32_t processId) = 0;
     virtual std::vector<Module> Modules(uint32_t processId) = 0;
+    // Nothing when the process's memory cannot be read.
+    virtual std::optional<Mapping> MappedMemory(uint32_t processId) = 0;
     virtual uint32_t TickCount() = 0;
     virtual uint32_t IdleTime() = 0;
     virtual Space Memory() = 0;
@@ -51,6 +58,9 @@ public:
     static constexpr std::size_t kMaxProcesses = 256;
     static constexpr std::size_t kMaxModules = 256;
     static constexpr std::size_t kMaxSections = 33;
+    // Characters of a section's name.
+    static constexpr std::size_t kMaxSectionName = 31;
+    static constexpr uint32_t kPageBytes = 4096;
 
     struct ProcessRow {
         cvnITaskSource::Task task;
@@ -66,7 +76,7 @@ public:
     };
     struct SectionRow {
         std::u16string name;
-        uint32_t sectionAddress = 0;
+        uint64_t sectionAddress = 0;
         uint32_t pageCount = 0;
     };
     struct Figures {
@@ -86,8 +96,9 @@ public:
     uint32_t ProcessCpuPercent(std::size_t row);
     // The modules of the program in that process row; a row past the count gives none.
     void SampleModules(std::size_t row);
-    // The kernel's section census; this system has no kernel tables to read, so it fails as
-    // without the ROM chain: false, the table as it stood.
+    // The section census: one row for each program, its name, where its memory begins and its
+    // pages in memory. A program that cannot be read fails the whole census (a census without
+    // it would understate the total): false, the table as it stood.
     bool SampleSections();
     void ReadMemoryFigures();
     void ReadStorageFigures();

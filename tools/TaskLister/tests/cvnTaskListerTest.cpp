@@ -21,12 +21,28 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <optional>
 
 namespace {
 
 using cvnHostTesting::Eventually;
+
+// The debug output of a test's scope.
+class DebugLines {
+public:
+    DebugLines()
+    {
+        cvnHost::SetDebugSink([this](std::u16string_view line) { lines.emplace_back(line); });
+    }
+    ~DebugLines() { cvnHost::SetDebugSink(nullptr); }
+    int Count(std::u16string_view line) const { return static_cast<int>(std::count(lines.begin(), lines.end(), line)); }
+    std::vector<std::u16string> lines;
+};
+
+constexpr std::u16string_view kCensusFailed = u"ERROR: ROMChain not fould! (is you NK up-to-date?)\r\n";
 
 // A source whose figures a test sets between samples.
 class ScriptedSource final : public cvnITaskSource {
@@ -36,11 +52,17 @@ public:
     uint32_t tick = 0;
     uint32_t idle = 0;
     Space memory, storage;
+    std::map<uint32_t, Mapping> mappings;  // a process without one cannot be read
     std::vector<uint32_t> ended;
 
     std::vector<Task> Tasks() override { return tasks; }
     std::vector<ThreadTime> Threads(uint32_t id) override { return threads[id]; }
     std::vector<Module> Modules(uint32_t id) override { return {{u"lib" + cvnHost::ToUtf16(std::to_string(id)), 0x1000, 8192}}; }
+    std::optional<Mapping> MappedMemory(uint32_t id) override
+    {
+        const auto found = mappings.find(id);
+        return found != mappings.end() ? std::optional<Mapping>(found->second) : std::nullopt;
+    }
     uint32_t TickCount() override { return tick; }
     uint32_t IdleTime() override { return idle; }
     Space Memory() override { return memory; }
@@ -127,6 +149,60 @@ TEST(TaskSampler, SharesLoadsAndFigures)
     EXPECT_EQ(sampler.SystemFigures().used, 0u) << "more free than total reads as all free";
 }
 
+// One row per program: its name cut to 31 characters (never inside a character), where its
+// memory begins (a 64-bit address), its whole pages in memory; at most 33 rows. A program that
+// cannot be read fails the census and leaves the table as it stood.
+TEST(TaskSampler, SectionCensusRowsOrTheTableAsItStood)
+{
+    ScriptedSource source;
+    cvnTaskSampler sampler(source);
+    const std::u16string longName(40, u'n');
+    const std::u16string wide = std::u16string(30, u'w') + u"\U0001F600" + u"x";
+    source.tasks = {{10, u"a", 1}, {20, longName, 2}, {30, wide, 3}};
+    source.mappings[10] = {0x400000, 3 * 4096 + 100};
+    source.mappings[20] = {0x7F1234560000, 5 * 4096};
+    source.mappings[30] = {0x10000, 0};
+    ASSERT_TRUE(sampler.SampleSections());
+    const struct {
+        std::u16string name;
+        uint64_t address;
+        uint32_t pages;
+    } expected[] = {{u"a", 0x400000, 3}, {longName.substr(0, 31), 0x7F1234560000, 5}, {wide.substr(0, 30), 0x10000, 0}};
+    auto expectTable = [&](const char* when) {
+        ASSERT_EQ(sampler.SectionCount(), std::size(expected)) << when;
+        for (std::size_t i = 0; i < std::size(expected); ++i) {
+            EXPECT_EQ(sampler.Section(i).name, expected[i].name) << when << " " << i;
+            EXPECT_EQ(sampler.Section(i).sectionAddress, expected[i].address) << when << " " << i;
+            EXPECT_EQ(sampler.Section(i).pageCount, expected[i].pages) << when << " " << i;
+        }
+    };
+    expectTable("read");
+
+    // A program that cannot be read (gone since it was listed), first or last.
+    for (const uint32_t unreadable : {5u, 40u}) {
+        DebugLines debug;
+        source.tasks.insert(unreadable < 10 ? source.tasks.begin() : source.tasks.end(), {unreadable, u"gone", 9});
+        EXPECT_FALSE(sampler.SampleSections()) << unreadable;
+        EXPECT_EQ(debug.Count(kCensusFailed), 1) << unreadable;
+        expectTable("failed");
+        std::erase_if(source.tasks, [&](const cvnITaskSource::Task& t) { return t.processId == unreadable; });
+    }
+
+    // More programs than rows: the first 33; then one program, and the census is tried again.
+    source.tasks.clear();
+    for (uint32_t id = 100; id < 140; ++id) {
+        source.tasks.push_back({id, u"p", id});
+        source.mappings[id] = {id, uint64_t{id} * 4096};
+    }
+    ASSERT_TRUE(sampler.SampleSections());
+    ASSERT_EQ(sampler.SectionCount(), cvnTaskSampler::kMaxSections);
+    EXPECT_EQ(sampler.Section(32).pageCount, 132u);
+    source.tasks = {{10, u"a", 1}};
+    ASSERT_TRUE(sampler.SampleSections());
+    ASSERT_EQ(sampler.SectionCount(), 1u);
+    EXPECT_EQ(sampler.Section(0).pageCount, 3u);
+}
+
 TEST(PerformanceGauge, SegmentsLitByTheShare)
 {
     const struct {
@@ -182,6 +258,24 @@ protected:
             if (list->topLevelItem(i)->text(1) == id)
                 return i;
         return -1;
+    }
+    // Rows of the section page with that name, after checking that each has an address and
+    // memory.
+    static int SectionRows(QTreeWidget* list, const QString& name)
+    {
+        int rows = 0;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = list->topLevelItem(i);
+            if (item->text(0) != name)
+                continue;
+            ++rows;
+            bool number = false;
+            EXPECT_NE(item->text(1).mid(2).toULongLong(&number, 16), 0u) << item->text(1).toStdString();
+            EXPECT_TRUE(item->text(1).startsWith("0x") && number) << item->text(1).toStdString();
+            EXPECT_TRUE(item->text(2).endsWith(" K")) << item->text(2).toStdString();
+            EXPECT_GT(item->text(2).chopped(2).toInt(), 0) << name.toStdString();
+        }
+        return rows;
     }
     static void Shot(QWidget* widget, const char* name)
     {
@@ -245,9 +339,11 @@ TEST_F(TaskListerTest, PagesOverPeersAndTerminateEndsOnlyTheCheckedOne)
     dialog.Action(cvnTaskListerDialog::kTerminate)->trigger();
     EXPECT_TRUE(first.Running() && second.Running());
 
+    // The section page: a row for this program and one for each peer, each with memory.
     dialog.Tabs()->setCurrentIndex(2);
-    EXPECT_EQ(list->topLevelItemCount(), 0) << "no kernel tables to count here";
     EXPECT_EQ(list->headerItem()->text(2), "memory");
+    EXPECT_EQ(SectionRows(list, "cvnTaskListerTests"), 1);
+    EXPECT_EQ(SectionRows(list, "cvnHostPeer"), 2);
     Shot(&dialog, "section");
     dialog.Tabs()->setCurrentIndex(3);
     EXPECT_FALSE(list->isVisible());
@@ -296,6 +392,85 @@ TEST_F(TaskListerTest, PagesOverPeersAndTerminateEndsOnlyTheCheckedOne)
     dialog.Action(cvnTaskListerDialog::kCreate)->trigger();
     EXPECT_EQ(cvnHost::GetMemoryDivision()->storePages, 64u);
     QApplication::processEvents();
+}
+
+// The host's programs, or the list as it stood when it was held: a program that ended since is
+// listed yet can no longer be read.
+class HeldListSource final : public cvnITaskSource {
+public:
+    bool hold = false;
+
+    std::vector<Task> Tasks() override
+    {
+        if (!hold)
+            m_held = m_host->Tasks();
+        return m_held;
+    }
+    std::vector<ThreadTime> Threads(uint32_t id) override { return m_host->Threads(id); }
+    std::vector<Module> Modules(uint32_t id) override { return m_host->Modules(id); }
+    std::optional<Mapping> MappedMemory(uint32_t id) override { return m_host->MappedMemory(id); }
+    uint32_t TickCount() override { return m_host->TickCount(); }
+    uint32_t IdleTime() override { return m_host->IdleTime(); }
+    Space Memory() override { return m_host->Memory(); }
+    Space Storage() override { return m_host->Storage(); }
+    bool End(const Task& task) override { return m_host->End(task); }
+
+private:
+    std::unique_ptr<cvnITaskSource> m_host = cvnMakeHostTaskSource();
+    std::vector<Task> m_held;
+};
+
+TEST_F(TaskListerTest, SectionPageCountsTheProgramsAndKeepsItsTableForOneItCannotRead)
+{
+    cvnHostTesting::PeerProcess peer(CVN_HOST_PEER, {"event-wait", "tl.never", "tl.counters"});
+    ASSERT_TRUE(peer.Started());
+    ASSERT_TRUE(Eventually([&] { return static_cast<std::atomic<uint32_t>*>(counters_->Data())[0].load() == 1; }));
+
+    HeldListSource source;
+    cvnTaskListerDialog dialog(source);
+    dialog.show();
+    dialog.Tabs()->setCurrentIndex(2);
+    QTreeWidget* list = dialog.List();
+    EXPECT_EQ(list->headerItem()->text(0), "section");
+    EXPECT_EQ(SectionRows(list, "cvnTaskListerTests"), 1);
+    EXPECT_EQ(SectionRows(list, "cvnHostPeer"), 1);
+    // The totals line adds up the memory column.
+    int totalKb = 0;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        totalKb += list->topLevelItem(i)->text(2).chopped(2).toInt();
+    dialog.Action(cvnTaskListerDialog::kDetail)->trigger();
+    QDialog* detail = dialog.findChild<QDialog*>("Detail");
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->findChild<QLabel*>("line")->text(),
+              QString("Total Section %1 size %2KB").arg(list->topLevelItemCount()).arg(totalKb));
+    detail->close();
+    delete detail;
+
+    // The peer ends after it was listed: the census fails, the page keeps the table it had.
+    std::vector<QStringList> before;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = list->topLevelItem(i);
+        before.push_back({item->text(0), item->text(1), item->text(2)});
+    }
+    source.hold = true;
+    peer.Kill();
+    {
+        DebugLines debug;
+        dialog.RefreshPage(true);
+        EXPECT_EQ(debug.Count(kCensusFailed), 1);
+    }
+    ASSERT_EQ(list->topLevelItemCount(), static_cast<int>(before.size()));
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = list->topLevelItem(i);
+        EXPECT_EQ(QStringList({item->text(0), item->text(1), item->text(2)}), before[static_cast<std::size_t>(i)]) << i;
+    }
+    EXPECT_FALSE(dialog.Sampler().SampleSections());
+
+    // Listed afresh, the peer is gone from the page and this program still on it.
+    source.hold = false;
+    dialog.RefreshPage(true);
+    EXPECT_EQ(SectionRows(list, "cvnHostPeer"), 0);
+    EXPECT_EQ(SectionRows(list, "cvnTaskListerTests"), 1);
 }
 
 TEST_F(TaskListerTest, GaugesPrepareWhenFirstShownAndStartAtTheStartPeriod)
