@@ -166,14 +166,18 @@ public:
     static constexpr int kType = 4;
     static constexpr int kSymbolSet = 5;
 
-    CPOIDetailItem(const Place_Ptr& place, const SSourceQueryParams& params);
+    // category and subcategory: the names of the list's category and subcategory (empty for none).
+    CPOIDetailItem(const Place_Ptr& place, const SSourceQueryParams& params, QString category = QString(),
+                   QString subcategory = QString());
 
     int GetType() override { return kType; }
     QString& GetName(QString& out) override;
     QPixmap& GetIcon(QPixmap& out, int width, int height) override;
     void GetIconRef(ObjectIconRef& out) override;
     QList<SMapRef> GetMapRefs();
-    void GetDescription(QString& out) override { out.clear(); }
+    // The place's own: its name, category and subcategory, its attributes in order and its
+    // region.
+    void GetDescription(QString& out) override;
     // The place's own distance; -1.0 when unknown.
     double GetDistance() override;
     double GetLatitude() override;
@@ -187,6 +191,8 @@ public:
 private:
     Place_Ptr m_place;
     SSourceQueryParams m_params;
+    QString m_category;
+    QString m_subcategory;
 };
 
 }  // namespace ns_PlaceSearch

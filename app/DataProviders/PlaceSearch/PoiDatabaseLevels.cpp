@@ -491,7 +491,9 @@ ISearchableMapObject_Ptr CPOIList::CreateItemObject(cvnBCPlace& place)
     std::unique_ptr<cvnBCPlace> detail = RunDetailRequest(*this, Source(), kPoiDetailRequestKind, place);
     if (!detail)
         return {};
-    return QSharedPointer<CPOIDetailItem>::create(Place_Ptr(detail.release()), GetSourceQueryParams());
+    return QSharedPointer<CPOIDetailItem>::create(Place_Ptr(detail.release()), GetSourceQueryParams(),
+                                                  m_category ? GetPlaceName(*m_category) : QString(),
+                                                  m_subcategory ? GetPlaceName(*m_subcategory) : QString());
 }
 
 CGroupMemberList::CGroupMemberList(const SSourceQueryParams& params, const cvnBCPlace* group)

@@ -324,6 +324,62 @@ TEST_F(PoiLevelEngineTest, AroundTheCentreATextFindsThePlacesWithAWordStartingSo
     }
 }
 
+// A place's row reads the list's fixed description; the place's details, what a tapped row
+// opens, describe the place itself: its name, its category and subcategory, its own attributes.
+TEST_F(PoiLevelEngineTest, APlacesDetailsDescribeThePlaceItself)
+{
+    setup.map.textParts[1] = {{"Phone", "555 0101"}, {"Cuisine", "Thin crust"}};
+    setup.map.textParts[2] = {{"Phone", "555 0202"}};
+    CCategoryRootList root(Params());
+    ASSERT_EQ(root.DoSearch(), 1);
+    root.BuildItems(true);
+    const cvnBCPlace* food = CategoryNamed(root, "FOOD");
+    ASSERT_NE(food, nullptr);
+    CPOIList pois(Params(), food, nullptr);
+    pois.SetRadiusEngine(QSharedPointer<CPoiRadiusEngine>::create(Params().source, food, Lookup()));
+    pois.SetMethod(kLocationByName);
+    ASSERT_EQ(pois.DoSearch(), 1);
+    const IItemList_Ptr rows = pois.GetItemView(true);
+    ASSERT_TRUE(rows);
+    struct Case {
+        const char* name;
+        QStringList shows;
+        QStringList lacks;
+    };
+    const Case cases[] = {
+        {"ANNAS PIZZA", {"ANNAS PIZZA", "FOOD", "555 0101", "Thin crust"}, {"555 0202", "POI_Test"}},
+        {"BENTO BAR", {"BENTO BAR", "FOOD", "555 0202"}, {"555 0101", "POI_Test"}},
+        {"CORNER SLICE", {"CORNER SLICE", "FOOD"}, {"555 0", "POI_Test"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int row = -1;
+        for (int i = 0; i < rows->GetCount(); ++i) {
+            ISearchableObject_Ptr item;
+            rows->GetItem(item, i);
+            QString name;
+            if (item && item->GetName(name) == QLatin1String(c.name))
+                row = i;
+        }
+        ASSERT_GE(row, 0);
+        ISearchableObject_Ptr item;
+        rows->GetItem(item, row);
+        auto* poiRow = dynamic_cast<CPOIRow*>(item.data());
+        ASSERT_NE(poiRow, nullptr);
+        QString text;
+        poiRow->GetDescription(text);
+        EXPECT_EQ(text, QStringLiteral("POI_Test (Description)"));
+        ISearchableMapObject_Ptr detail;
+        pois.GetMapObject(detail, row);
+        ASSERT_TRUE(detail);
+        detail->GetDescription(text);
+        for (const QString& shown : c.shows)
+            EXPECT_TRUE(text.contains(shown)) << shown.toStdString() << " not in " << text.toStdString();
+        for (const QString& lacking : c.lacks)
+            EXPECT_FALSE(text.contains(lacking)) << lacking.toStdString() << " in " << text.toStdString();
+    }
+}
+
 // A member's details are read with its group chosen, also on a selection that has not listed
 // that group (another thread's); a group the map lacks gives none rather than another's.
 TEST_F(PoiLevelEngineTest, AMembersDetailsAreReadInItsGroup)
