@@ -93,6 +93,8 @@ public:
     CLayerData* LayerData() const { return m_layerData; }
     IFeatureTables* Tables() const { return m_tables; }
     IFeatureNameSources* NameSources() const { return m_names; }
+    // Not owned; null for none. Facets already loaded keep what they read.
+    void SetNameSources(IFeatureNameSources* names) { m_names = names; }
     // The map data's image tables and the session's marine types (either may be null).
     void SetImages(IFeatureImages* images) { m_images = images; }
     IFeatureImages* Images() const { return m_images; }

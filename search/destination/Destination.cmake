@@ -11,6 +11,7 @@ target_sources(cvnDestinationSearch PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../fetchers/CSessionPlaceDBMaps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../fetchers/CSessionPlaceMap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../fetchers/CSessionLayerMap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../fetchers/CPlaceTableNameSource.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../fetchers/CSessionRoadMap.cpp
 )
 target_include_directories(cvnDestinationSearch PUBLIC ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_CURRENT_LIST_DIR}/../fetchers)

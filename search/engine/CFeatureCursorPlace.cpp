@@ -270,8 +270,10 @@ bool CFeatureCursorPlace::IsPlace()
 
 int32_t CFeatureCursorPlace::Identifier()
 {
+    // The cursor gives its reader a decoder when it has none: a scan that reads the identifier
+    // first, on a cursor nothing has decoded with yet, still gets it.
     CFeatureReader* reader = Reader();
-    if (reader == nullptr || reader->Decode() == 0) {
+    if (reader == nullptr || m_cursor.DecodedFeature() == nullptr) {
         return -1;
     }
     // A reference counts its record from 1; the place identifier keeps the stored number.

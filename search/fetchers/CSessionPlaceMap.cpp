@@ -12,6 +12,7 @@
 #include "MainLayRecord.h"
 #include "CMapSession.h"
 #include "CPlaceTableCategories.h"
+#include "CPlaceTableNameSource.h"
 #include "ExternalDBase.h"
 
 #include <algorithm>
@@ -84,9 +85,22 @@ CSessionPlaceMap::CSessionPlaceMap(CMapSession& session, CDbSearchCursor& table,
       m_table(table)
 {
     m_categories.reset(new (std::nothrow) CPlaceTableCategories(table, nameGroup));
+    if (m_categories != nullptr)
+        m_names.reset(new (std::nothrow) CPlaceTableNameSource(*m_categories));
+    if (m_names != nullptr)
+        m_nameSources.reset(new (std::nothrow) CPlaceLayerNameSources(*m_names, PlaceItems()));
+    if (m_outCursor != nullptr && m_nameSources != nullptr)
+        m_outCursor->SetNameSources(m_nameSources.get());
 }
 
-CSessionPlaceMap::~CSessionPlaceMap() = default;
+CSessionPlaceMap::~CSessionPlaceMap()
+{
+    // The cursor is the base's and outlives the sources.
+    if (m_outCursor != nullptr) {
+        m_outCursor->Invalidate();
+        m_outCursor->SetNameSources(nullptr);
+    }
+}
 
 IPlaceCategorySource& CSessionPlaceMap::Categories()
 {

@@ -2,7 +2,8 @@
 // POI table, the map's place layers as its one place group ("All places") and each layer
 // item read through the engine's own cell reader. The table keys a category's names where its
 // rows run together by name (its row range holds its rows only); a place record's id names
-// its row there, so that a category also browses by name without a centre.
+// its row there, so that a category also browses by name without a centre. The output place
+// reads a place's attributes as its text parts, named as the table names them.
 #pragma once
 
 #include "CSessionLayerMap.h"
@@ -15,7 +16,9 @@ class CDbSearchCursor;
 class CFeatureCursor;
 class CMapSession;
 class CNameGroupTable;
+class CPlaceLayerNameSources;
 class CPlaceTableCategories;
+class CPlaceTableNameSource;
 
 class CSessionPlaceMap final : public CSessionLayerMap {
 public:
@@ -58,6 +61,10 @@ private:
 
     CDbSearchCursor& m_table;
     std::unique_ptr<CPlaceTableCategories> m_categories;
+    // The output place's text parts: a place's attributes by the table's names. They read the
+    // categories.
+    std::unique_ptr<CPlaceTableNameSource> m_names;
+    std::unique_ptr<CPlaceLayerNameSources> m_nameSources;
     // By row (from 1, at row - 1): the place record naming it; an unknown map index where none.
     std::vector<CFeaturePos> m_rowPlaces;
     bool m_rowsScanned = false;

@@ -162,11 +162,16 @@ std::unique_ptr<CSessionRoadMap> CSessionRoadMap::Open(CMapSession& session, uin
             got = std::min(got, kRoadsOfStreet);
             for (uint32_t i = 0; i < got; ++i) {
                 const uint16_t mapLayer = streets.FeatureLayerOf(refs[i].valueColumn);
-                if (mapLayer == IAddressSearchMap::kNoLayer || refs[i].value < 0 ||
-                    static_cast<uint32_t>(firstLayer) + mapLayer > 0xFFFEu)
+                if (mapLayer == IAddressSearchMap::kNoLayer || refs[i].value < 0)
                     continue;
-                // The engine's layer item of the map's layer.
-                const auto layer = static_cast<uint16_t>(firstLayer + mapLayer);
+                // The engine's layer item: a name group's member layer is one already (the layers
+                // of a later map count on from the maps before it); a plain column counts from
+                // the map's first layer.
+                const std::vector<uint16_t>& own = view->m_records.front().items;
+                const bool engineLayer = std::find(own.begin(), own.end(), mapLayer) != own.end();
+                if (!engineLayer && static_cast<uint32_t>(firstLayer) + mapLayer > 0xFFFEu)
+                    continue;
+                const auto layer = engineLayer ? mapLayer : static_cast<uint16_t>(firstLayer + mapLayer);
                 const Key key{layer, static_cast<uint32_t>(refs[i].value), refs[i].value2};
                 view->m_streetOfRoad.emplace(key, r);
                 CFeaturePos& first = view->m_firstRoad[static_cast<size_t>(r - 1)];

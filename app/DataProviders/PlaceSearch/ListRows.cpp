@@ -1,5 +1,6 @@
 #include "ListRows.h"
 
+#include "AddressDetails.h"
 #include "CategoryNames.h"
 #include "ObjectIcons.h"
 #include "PlaceDatabases.h"
@@ -164,6 +165,24 @@ CPOIDetailItem::CPOIDetailItem(const Place_Ptr& place, const SSourceQueryParams&
                                Place_Ptr subcategory)
     : m_place(place), m_params(params), m_category(std::move(category)), m_subcategory(std::move(subcategory))
 {
+}
+
+void CPOIDetailItem::GetDescription(QString& out)
+{
+    AddressDetails details;
+    if (m_params.source.region != nullptr)
+        details.region = QString::fromLatin1(m_params.source.region->GetName());
+    GetName(details.name);
+    details.category = m_category ? GetPlaceName(*m_category) : QString();
+    details.subcategory = m_subcategory ? GetPlaceName(*m_subcategory) : QString();
+    details.hasCategory = true;
+    const cvnPlaceSectionList* sections = PlaceAttributeEntries(m_place.data());
+    for (int i = 0; sections != nullptr && i < sections->GetCount(); ++i) {
+        const cvnPlaceSection* section = sections->GetAt(i);
+        details.attributeNames.append(QString::fromUtf16(section->GetTitle()));
+        details.attributeValues.append(QString::fromUtf16(section->GetText()));
+    }
+    out = FormatAddressDetails(details);
 }
 
 QString& CPOIDetailItem::GetName(QString& out)

@@ -176,7 +176,9 @@ public:
     QPixmap& GetIcon(QPixmap& out, int width, int height) override;
     void GetIconRef(ObjectIconRef& out) override;
     QList<SMapRef> GetMapRefs();
-    void GetDescription(QString& out) override { out.clear(); }
+    // The place's own: its name, category and subcategory, its attributes in order and its
+    // region.
+    void GetDescription(QString& out) override;
     // The place's own distance; -1.0 when unknown.
     double GetDistance() override;
     double GetLatitude() override;

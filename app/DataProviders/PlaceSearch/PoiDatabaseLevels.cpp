@@ -85,10 +85,10 @@ QString TitleOf(CListQuery& level)
     return title;
 }
 
-// One detail request for the place under the list's detail lock; the first result, owned by
-// the caller, or null.
+// One detail request for the place (of the group, for a member) under the list's detail lock;
+// the first result, owned by the caller, or null.
 std::unique_ptr<cvnBCPlace> RunDetailRequest(CCenteredPlaceList& list, const SPlaceSource& source, int32_t kind,
-                                             const cvnBCPlace& place)
+                                             const cvnBCPlace& place, const cvnBCPlace* group = nullptr)
 {
     IPoiLevelEngine* engine = GetPoiLevelEngine();
     if (engine == nullptr)
@@ -97,6 +97,8 @@ std::unique_ptr<cvnBCPlace> RunDetailRequest(CCenteredPlaceList& list, const SPl
     request.kind = kind;
     request.maximum = 1;
     request.parent = &place;
+    if (const auto* entry = dynamic_cast<const cvnPlaceKind15*>(group))
+        request.group = entry->GetIndex();
     if (const SearchContext_Ptr& details = list.Params().context) {
         request.longitude = details->referenceLongitude;
         request.latitude = details->referenceLatitude;
@@ -516,7 +518,7 @@ IItemList_Ptr CGroupMemberList::CreateItemAccessor(bool /*rebuild*/)
 
 ISearchableMapObject_Ptr CGroupMemberList::CreateItemObject(cvnBCPlace& place)
 {
-    std::unique_ptr<cvnBCPlace> detail = RunDetailRequest(*this, Source(), kMemberDetailRequestKind, place);
+    std::unique_ptr<cvnBCPlace> detail = RunDetailRequest(*this, Source(), kMemberDetailRequestKind, place, m_group.get());
     if (!detail)
         return {};
     // The object follows this list's completed details while both live.

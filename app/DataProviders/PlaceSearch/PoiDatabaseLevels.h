@@ -40,6 +40,8 @@ struct SPoiLevelRequest {
     // The search centre of the detail requests.
     double longitude = 0.0;
     double latitude = 0.0;
+    // The group whose member a member detail request reads; -1 for none.
+    int32_t group = -1;
 };
 
 // Place kinds the levels ask for.

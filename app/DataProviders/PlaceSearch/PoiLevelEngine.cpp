@@ -144,6 +144,32 @@ cvnPOIRequestParams RadiusParams(const SRadiusRequest& request)
     return params;
 }
 
+// A list's POI request: its name tests and the match count on, as the lists build theirs.
+cvnPOIRequestParams PoiParams(const SRadiusRequest& request)
+{
+    cvnPOIRequestParams params = RadiusParams(request);
+    params.nameTest4 = 1;
+    params.nameTest1 = 1;
+    params.countMatches = 1;
+    params.nameTest2 = 1;
+    params.withDetails = 1;
+    return params;
+}
+
+// A group list's request, for its searches and the places it resolves: name tests 1 and 2, the
+// match count, the members' details, every entry point measured, the group's number.
+cvnPOIRequestParams GroupParams(const SRadiusRequest& request, const cvnPlaceKind15& group)
+{
+    cvnPOIRequestParams params = RadiusParams(request);
+    params.nameTest1 = 1;
+    params.countMatches = 1;
+    params.nameTest2 = 1;
+    params.withDetails = 1;
+    params.forceNearest = 1;
+    params.groupNumber = static_cast<uint32_t>(group.GetIndex());
+    return params;
+}
+
 }  // namespace
 
 QSharedPointer<cvnCDestinationSelection> SelectionOfOpenMap(const SPlaceSource& source)
@@ -208,6 +234,8 @@ std::unique_ptr<cvnBCRequest> MakeLevelRequest(const SPoiLevelRequest& request, 
         params.allMaps = Option(request, 0);
         params.withPosition = 1;
         params.position = position;
+        // The selection's group searcher may stand on another group's list.
+        params.entryIndex = request.group >= 0 && request.group <= 0xFFFF ? request.group : -1;
         return std::make_unique<cvnCGroupDetailRequest>(request.first, mode, request.kind, maximum, text.c_str(),
                                                         parentCopy, params);
     }
@@ -283,7 +311,7 @@ int32_t CPoiRadiusEngine::SearchPOIs(SRadiusRequest& request, PlaceOutput& outpu
     const int32_t maximum = RequestedMaximum(maximumCount);
     const std::u16string text = TextOf(request);
     cvnCPOIRequest made(kRequestSourceSearcher, kFetchNew, kRequestPOI, maximum, text.c_str(), parent.get(),
-                        RadiusParams(request));
+                        PoiParams(request));
     return FetchAtMost(output, maximum, progress, [&](int32_t* count, auto callback, void* userData) {
         return selection->FetchPOIs(&made, &output, count, callback, userData);
     });
@@ -300,13 +328,8 @@ int32_t CPoiRadiusEngine::SearchGroup(SRadiusRequest& request, PlaceOutput& outp
         return kFetchNoSearcher;
     const int32_t maximum = RequestedMaximum(maximumCount);
     const std::u16string text = TextOf(request);
-    cvnPOIRequestParams params = RadiusParams(request);
-    params.nameTest1 = 1;
-    params.nameTest2 = 1;
-    params.withDetails = 1;
-    params.forceNearest = 1;
-    params.groupNumber = static_cast<uint32_t>(group->GetIndex());
-    cvnCGroupRequest made(kRequestSourceSearcher, kFetchNew, kRequestGroup, maximum, text.c_str(), nullptr, params);
+    cvnCGroupRequest made(kRequestSourceSearcher, kFetchNew, kRequestGroup, maximum, text.c_str(), nullptr,
+                          GroupParams(request, *group));
     return FetchAtMost(output, maximum, progress, [&](int32_t* count, auto callback, void* userData) {
         return selection->FetchGroup(&made, &output, count, callback, userData);
     });
@@ -320,10 +343,8 @@ int32_t CPoiRadiusEngine::ResolvePlace(SRadiusRequest& request, cvnBCPlace& plac
     const QSharedPointer<cvnCDestinationSelection> selection = m_lookup ? m_lookup(m_source) : nullptr;
     if (!selection)
         return kFetchNoSearcher;
-    cvnPOIRequestParams params = RadiusParams(request);
-    params.forceNearest = 1;
-    params.groupNumber = static_cast<uint32_t>(group->GetIndex());
-    cvnCGroupRequest made(kRequestSourceSearcher, kFetchNew, kRequestGroup, 1, nullptr, nullptr, params);
+    cvnCGroupRequest made(kRequestSourceSearcher, kFetchNew, kRequestGroup, 1, nullptr, nullptr,
+                          GroupParams(request, *group));
     CAbortCancel cancel(abortTest);
     return selection->FetchGroupEntry(&made, &place, &cancel);
 }

@@ -68,9 +68,13 @@ void CUnionPlaceList::SetSortMode(int mode)
 
 void CUnionPlaceList::GetMapObject(ISearchableMapObject_Ptr& out, int index)
 {
-    ISearchableObject_Ptr item;
-    MergedView()->GetItem(item, index);
-    out = item.dynamicCast<ISearchableMapObject>();
+    out.reset();
+    SetCurrentIndex(index);
+    // The child's own item object: a place's details, not the row that lists it.
+    CListQuery_Ptr child;
+    int row = 0;
+    if (ChildRowOf(MapVisibleIndex(index), child, row))
+        child->GetMapObject(out, row);
 }
 
 bool CUnionPlaceList::ChildRowOf(int index, CListQuery_Ptr& child, int& row)

@@ -41,7 +41,7 @@ public:
     // nothing.
     void SetSortMode(int mode) override;
     int SortMode() const { return m_sortMode.load(); }
-    // The row's item when it is a map object.
+    // The item object of the child that holds the row; none beyond the view.
     void GetMapObject(ISearchableMapObject_Ptr& out, int index) override;
     // The sources of the child that holds the row; none beyond the view.
     void GetItemSources(QStringList& out, int index) override;

@@ -36,6 +36,16 @@ const std::array<CategoryNames, 6> kCategories = {{
     {"MARINA", {"Harbour", "Boat Ramp"}, {"Town Marina", "East Slipway", "Yacht Club Pier", "Ferry Landing"}},
 }};
 
+// The first three categories (fuel, food, lodging) list a telephone number and a house number
+// for their places: their details then give the address of the street the place lies on.
+constexpr size_t kCategoriesWithAddresses = 3;
+const std::vector<std::string> kAddressAttributes = {"Phone", "Address"};
+
+bool HasAddressParts(size_t category)
+{
+    return category < kCategoriesWithAddresses;
+}
+
 // A place whose name holds a chain's word belongs to the chain's group (from 1).
 uint16_t ChainOf(const std::string& name)
 {
@@ -60,9 +70,12 @@ cvnPlaceTesting::PlaceMap TownPlaces(const town::Scene& scene)
     using cvnPlaceTesting::CPlaceMapWriter;
     cvnPlaceTesting::PlaceMap map;
     for (const CategoryNames& names : kCategories) {
+        const size_t c = map.categories.size();
         PlaceCategory category{names.category, {}};
-        for (const char* sub : names.subcategories)
-            category.subcategories.push_back({sub, {}});
+        for (const char* sub : names.subcategories) {
+            category.subcategories.push_back(
+                {sub, HasAddressParts(c) ? kAddressAttributes : std::vector<std::string>{}});
+        }
         map.categories.push_back(std::move(category));
     }
     map.layerCategories = {{1, 2, 3}, {4, 5, 6}};
@@ -84,6 +97,13 @@ cvnPlaceTesting::PlaceMap TownPlaces(const town::Scene& scene)
             place.layer = c < 3 ? 0 : 1;
             place.group = ChainOf(place.name);
             place.point = town::ToMap(middle);
+            // Only within the maps' box, where the streets give it an address; the others of the
+            // category have the two parts empty.
+            const bool inView = middle.x >= 0 && middle.x < town::kWidth && middle.y >= 0 && middle.y < town::kHeight;
+            if (HasAddressParts(c) && inView) {
+                // The street's two houses of segment i are 1 + 4i and 3 + 4i (DemoAddresses.h).
+                place.texts = {"+49 7531 " + std::to_string(4100 + 17 * next), std::to_string(1 + 4 * i)};
+            }
             map.places.push_back(std::move(place));
         }
     }
@@ -117,9 +137,12 @@ cvnPlaceTesting::PlaceMap TownPlaces(const town::Scene& scene)
 std::vector<TownPlace> TownPlaceList(const town::Scene& scene)
 {
     std::vector<TownPlace> out;
-    for (const FixturePlace& p : TownPlaces(scene).places)
+    for (const FixturePlace& p : TownPlaces(scene).places) {
+        const bool parts = p.texts.size() == kAddressAttributes.size();
         out.push_back({p.name, p.category, town::kWest + p.point.x * town::kDegreesPerUnit,
-                       town::kSouth + p.point.y * town::kDegreesPerUnit, p.group});
+                       town::kSouth + p.point.y * town::kDegreesPerUnit, p.group, parts ? p.texts[0] : std::string(),
+                       parts ? p.texts[1] : std::string()});
+    }
     return out;
 }
 

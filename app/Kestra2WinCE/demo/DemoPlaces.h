@@ -23,13 +23,17 @@ cvnPlaceTesting::PlaceMap TownPlaces(const town::Scene& scene);
 const std::vector<std::string>& TownChains();
 
 // A written place as a person finds it: its name, category code (from 1), position and chain
-// (its place group, from 1; 0 none).
+// (its place group, from 1; 0 none); for the places of fuel, food and lodging within the
+// town's box their "Phone" and "Address" parts (the house number on the street the place lies
+// on), empty for the others.
 struct TownPlace {
     std::string name;
     uint8_t category = 0;
     double longitude = 0.0;
     double latitude = 0.0;
     uint16_t group = 0;
+    std::string phone;
+    std::string houseNumber;
 };
 std::vector<TownPlace> TownPlaceList(const town::Scene& scene);
 

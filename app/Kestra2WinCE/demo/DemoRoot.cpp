@@ -35,6 +35,7 @@
 #include <exception>
 #include <stdexcept>
 #include <optional>
+#include <sstream>
 #include <system_error>
 
 namespace cvnDemoRoot {
@@ -101,6 +102,78 @@ cvnMapTesting::MapSet TownSet(const town::Scene& scene, const std::string& folde
     return set;
 }
 
+// A feature class the day skin has no style for.
+constexpr int kUnstyledClass = 99;
+
+// Removes the section (its header and its keys) from an ini text; false when it has none.
+bool RemoveSection(std::string& text, const std::string& name)
+{
+    const size_t at = text.find("[" + name + "]\r\n");
+    if (at == std::string::npos)
+        return false;
+    const size_t next = text.find("\r\n[", at);
+    text.erase(at, next == std::string::npos ? std::string::npos : next + 2 - at);
+    return true;
+}
+
+// Replaces one line of an ini text; false when it has none.
+bool ReplaceLine(std::string& text, const std::string& line, const std::string& by)
+{
+    const size_t at = text.find(line + "\r\n");
+    if (at == std::string::npos)
+        return false;
+    text.replace(at, line.size() + 2, by.empty() ? std::string() : by + "\r\n");
+    return true;
+}
+
+// The town's streets as a detailed map over the town: its roads with their street table, zip
+// table and name lists, laid out as in the town, and nothing else. The places, their table and
+// the road network stay the town's alone; a place's address is read from the roads of the
+// detailed maps around it.
+cvnMapTesting::MapSet StreetSet(const town::Scene& scene)
+{
+    town::Scene roads;
+    roads.stages[town::kRoads] = scene.stages[town::kRoads];
+    cvnMapTesting::MapSet set = town::BuildRoutingMapSet(roads);
+    set.folder = kMapFolder;
+    set.layerCache = false;
+    cvnMapTesting::MapSetMap& map = set.maps.front();
+    map.container = kStreetMapName;
+    // Without the arc layer and the routing section: the roads layer stays as the routing set
+    // lays it out, where the street table finds each street's road.
+    const std::string arcs = std::to_string(town::kArcLayer);
+    map.layers.pop_back();
+    std::erase_if(map.files, [&arcs](const cvnMapTesting::ContainerFile& file) {
+        return file.name == "L" + arcs + ".clt" || file.name == "routing.cfg" || file.name == "rte_bm.cfg";
+    });
+    if (!RemoveSection(map.configuration, "ROUTING") ||
+        !ReplaceLine(map.configuration, arcs + "=" + town::kArcLayerName + " L" + arcs, "") ||
+        !ReplaceLine(map.configuration, "NUMBER=" + std::to_string(town::kArcLayer + 1),
+                     "NUMBER=" + std::to_string(town::kArcLayer)))
+        throw std::logic_error("the streets' configuration is not the routing set's");
+    // Its roads of a class the skin leaves unstyled: the town draws them, this map only lends
+    // them to the address search.
+    const std::string roadsKey = std::to_string(static_cast<int>(town::kRoads)) + "=";
+    const size_t group = map.configuration.find("\r\n" + roadsKey, map.configuration.find("[GROUPS]\r\n"));
+    const size_t open = group != std::string::npos ? map.configuration.find('(', group) : std::string::npos;
+    const size_t close = open != std::string::npos ? map.configuration.find(')', open) : std::string::npos;
+    if (close == std::string::npos || map.configuration.find("\r\n", group + 2) < close)
+        throw std::logic_error("the streets' configuration has no roads group");
+    std::istringstream listed(map.configuration.substr(open + 1, close - open - 1));
+    std::string classes = " ";
+    for (std::string word; listed >> word;)
+        classes += std::to_string(kUnstyledClass) + " ";
+    map.configuration.replace(open + 1, close - open - 1, classes);
+    const cvnPlaceTesting::PlaceMap noPlaces;
+    if (!cvnPlaceTesting::CPlaceMapWriter::AddTo(noPlaces, map))
+        throw std::logic_error("the streets' configuration has no layers section");
+    if (!demo::AddTownAddresses(roads, noPlaces, map))
+        throw std::logic_error("the streets' configuration lacks a section its addresses need");
+    map.files.push_back(Descriptor(std::filesystem::path(kStreetMapName).stem().string(), kStreetProduct,
+                                   static_cast<int>(map.layers.size()), "BVDB_DETAILED_MAP"));
+    return set;
+}
+
 // Points the host layer at the root while device paths are written, then back.
 class DeviceRootScope {
 public:
@@ -149,7 +222,9 @@ bool WriteDemoMaps(const std::filesystem::path& root, std::string& error)
 {
     // The placeholder is the town's layers without features: the engine opens no map without
     // layers.
-    return WriteSet(root, TownSet(town::MakeScene(kTownSeed), kMapFolder, "town.cvi", kTownProduct, "BVDB_BASE_MAP", true), error) &&
+    const town::Scene scene = town::MakeScene(kTownSeed);
+    return WriteSet(root, TownSet(scene, kMapFolder, "town.cvi", kTownProduct, "BVDB_BASE_MAP", true), error) &&
+           WriteSet(root, StreetSet(scene), error) &&
            WriteSet(root, TownSet(town::Scene{}, kMapFolder, "empty.cvi", kEmptyProduct), error);
 }
 

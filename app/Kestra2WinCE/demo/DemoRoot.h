@@ -1,7 +1,7 @@
 // The demo device's files below a host folder that stands for its device root: the town map
-// set with its descriptor and a placeholder base map, the application's ini file, the day map
-// skin and the default settings with the last position. The demo root writer and the tests
-// that start on a demo device write them.
+// set with its descriptor, its streets as a detailed map and a placeholder base map, the
+// application's ini file, the day map skin and the default settings with the last position.
+// The demo root writer and the tests that start on a demo device write them.
 //
 // The device matches names without case, the host does not: every folder is written in one
 // spelling ("HDD/App", never "HDD/APP" beside it), so that no lookup meets two of them.
@@ -30,6 +30,10 @@ constexpr const char* kDefaultSettingsPath = "\\HDD\\App\\DefaultSettings.xml";
 // The day map skin, where the resource manager looks for it by the ini file's [SKIN] keys.
 constexpr const char* kDaySkinPath = "\\HDD\\App\\Skins\\TescaDay.msd";
 
+// The town's streets as a detailed map over the town (its roads with their addresses, nothing
+// else), which the device opens together with the town.
+constexpr const char* kStreetMapName = "streets.imi";
+constexpr const char* kStreetMapPath = "\\HDD\\Maps\\streets.imi";
 // A detailed map beside the town (MAP_TYPE detailed): it loads together with a world map.
 constexpr const char* kDetailedMapName = "detail.imi";
 constexpr const char* kDetailedMapPath = "\\HDD\\Maps\\detail.imi";
@@ -39,19 +43,21 @@ constexpr const char* kTownProduct = "Demo Town";
 constexpr const char* kSecondProduct = "Demo Town 2";
 constexpr const char* kEmptyProduct = "Empty Base Map";
 constexpr const char* kDetailedProduct = "Demo Detail";
+constexpr const char* kStreetProduct = "Demo Town Streets";
 // Scenes of the two sets: the town is the benchmarks' scene.
 constexpr uint32_t kTownSeed = 35;
 constexpr uint32_t kSecondSeed = 36;
 
 // The map manager's map-file selection (MM_MAP_FILES) and its default.
 constexpr uint32_t kMapFilesSetting = 0x1B001173;
-constexpr const char16_t* kMapFilesDefault = u"Default";
+// The device's own choice: the town and its streets.
+constexpr const char16_t* kMapFilesDefault = u"\\HDD\\Maps\\town.cvi|\\HDD\\Maps\\streets.imi||||||||";
 // The interface language the device was set to (LANGUAGE): its translation file, as the
 // language choice stores it.
 constexpr const char16_t* kDemoLanguageFile = u"english.qm";
 
-// The town set ("town.cvi") and the placeholder base map ("empty.cvi": the town's layers
-// without features) in kMapFolder, each with its descriptor.
+// The town set ("town.cvi"), its streets (kStreetMapName) and the placeholder base map
+// ("empty.cvi": the town's layers without features) in kMapFolder, each with its descriptor.
 bool WriteDemoMaps(const std::filesystem::path& root, std::string& error);
 // A second town of its own scene, "town2.cvi" in folder ("/"-separated below the root, such
 // as kMapFolder or a card's "SD Card/Maps"); its device path is SecondDemoMapPath(folder).

@@ -45,6 +45,9 @@
 #include "cvnAddressPlaces.h"
 #include "cvnCDestinationSelection.h"
 #include "cvnFurtherRequests.h"
+#include "cvnMapObjectPlaces.h"
+#include "cvnNameListPlaces.h"
+#include "cvnPlaceSection.h"
 
 #include <QSignalSpy>
 
@@ -126,23 +129,48 @@ size_t CityOfZipRow(uint32_t row)
 
 using SessionSearchStartup = DemoDeviceTest;
 
-// The address maps with every map list read as a list of detailed maps.
-class DetailedMaps final : public IPlaceAddressMaps {
-public:
-    explicit DetailedMaps(IPlaceAddressMaps& maps) : m_maps(maps) {}
-    int ListCount() override { return m_maps.ListCount(); }
-    int ListType(int) override { return kDetailedMapList; }
-    int MapCount(int list) override { return m_maps.MapCount(list); }
-    bool MapCovers(int list, int map, const MapPoint& lonLat) override { return m_maps.MapCovers(list, map, lonLat); }
-    IPlaceEngineMap* EngineMap(int list, int map) override { return m_maps.EngineMap(list, map); }
-    CAddressSearcher* CreateAddressSearcher(int list, int map) override
-    {
-        return m_maps.CreateAddressSearcher(list, map);
-    }
-
-private:
-    IPlaceAddressMaps& m_maps;
+// The written streets as lines in degrees, with their names and cities in the map's code page.
+struct StreetLine {
+    std::string name, city;
+    std::vector<GeoPoint> line;
 };
+std::vector<StreetLine> WrittenStreetLines()
+{
+    const town::Scene scene = town::MakeScene(cvnDemoRoot::kTownSeed);
+    std::vector<StreetLine> streets;
+    for (const demo::TownStreet& s : demo::TownStreetList(scene)) {
+        StreetLine street{demo::ToMapCodePage(s.name), demo::ToMapCodePage(demo::TownCities()[s.city].name), {}};
+        for (const town::Point& p : scene.stages[town::kRoads].at(s.road).points) {
+            const cvnMapTesting::MapPoint m = town::ToMap(p);
+            street.line.push_back(GeoPoint{town::kWest + m.x * town::kDegreesPerUnit,
+                                           town::kSouth + m.y * town::kDegreesPerUnit});
+        }
+        streets.push_back(std::move(street));
+    }
+    return streets;
+}
+
+// The nearest street of a point and its distance in metres (flat at the town's latitude); null
+// when a street of another name lies about as near (within 10 m), which tells nothing.
+std::pair<const StreetLine*, double> NearestStreet(const std::vector<StreetLine>& streets, const GeoPoint& p)
+{
+    const double metresPerDegree = 111120.0;
+    const double squeeze = std::cos(p.y * M_PI / 180.0);
+    std::vector<std::pair<double, const StreetLine*>> byDistance;
+    for (const StreetLine& s : streets) {
+        std::vector<GeoPoint> squeezed;
+        for (const GeoPoint& q : s.line)
+            squeezed.push_back(GeoPoint{q.x * squeeze, q.y});
+        byDistance.push_back({DistanceToLine(GeoPoint{p.x * squeeze, p.y}, squeezed) * metresPerDegree, &s});
+    }
+    if (byDistance.empty())
+        return {nullptr, 0.0};
+    std::sort(byDistance.begin(), byDistance.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto& [metres, nearest] = byDistance.front();
+    if (byDistance.size() > 1 && byDistance[1].first - metres < 10.0 && byDistance[1].second->name != nearest->name)
+        return {nullptr, metres};
+    return {nearest, metres};
+}
 
 TEST_F(SessionSearchStartup, TheViewsFollowTheOpenMapsFromStartThroughAReloadToTheEnd)
 {
@@ -155,7 +183,8 @@ TEST_F(SessionSearchStartup, TheViewsFollowTheOpenMapsFromStartThroughAReloadToT
     ASSERT_NO_FATAL_FAILURE(StartSystem(*system));
     ASSERT_NE(Installed(), nullptr);
     EXPECT_NE(cvnGetSessionNameListDatabases(), nullptr);
-    ASSERT_NO_FATAL_FAILURE(ExpectViewsOfEveryMapSet(1));
+    // The town and its streets.
+    ASSERT_NO_FATAL_FAILURE(ExpectViewsOfEveryMapSet(2));
 
     // While the maps close nothing is installed; a session opened before is gone with it.
     CMapHandle* before = nullptr;
@@ -742,7 +771,8 @@ TEST_F(SessionSearchStartup, EachStreetWalksTheSegmentsOfItsDrawnRoad)
 
 // With the program's start-up a destination selection's place searcher reads a town place's
 // address from the roads around it: the street is the nearest of the town's streets (within
-// 300 m) and the city that street's, read from the town's address database.
+// 300 m) and the city that street's, read from the town's streets, the detailed map over the
+// town.
 TEST_F(SessionSearchStartup, APlacesAddressIsThatOfTheNearestStreet)
 {
     auto system = std::make_unique<SystemManager>();
@@ -750,23 +780,9 @@ TEST_F(SessionSearchStartup, APlacesAddressIsThatOfTheNearestStreet)
     ASSERT_NO_FATAL_FAILURE(StartSystem(*system));
     ASSERT_NE(Installed(), nullptr);
 
-    // The written streets as lines in degrees, with their names and cities in the map's code page.
-    const town::Scene scene = town::MakeScene(cvnDemoRoot::kTownSeed);
-    struct Street {
-        std::string name, city;
-        std::vector<GeoPoint> line;
-    };
-    std::vector<Street> streets;
-    for (const demo::TownStreet& s : demo::TownStreetList(scene)) {
-        Street street{demo::ToMapCodePage(s.name), demo::ToMapCodePage(demo::TownCities()[s.city].name), {}};
-        for (const town::Point& p : scene.stages[town::kRoads].at(s.road).points) {
-            const cvnMapTesting::MapPoint m = town::ToMap(p);
-            street.line.push_back(GeoPoint{town::kWest + m.x * town::kDegreesPerUnit,
-                                           town::kSouth + m.y * town::kDegreesPerUnit});
-        }
-        streets.push_back(std::move(street));
-    }
+    const std::vector<StreetLine> streets = WrittenStreetLines();
     ASSERT_FALSE(streets.empty());
+    const std::vector<demo::TownPlace> written = demo::TownPlaceList(town::MakeScene(cvnDemoRoot::kTownSeed));
     CAddressSearchEngine engine(CStateManager::kSelectionValue);
     ASSERT_TRUE(engine.OpenCountry(-1));
     cvnCDestinationSelection* selection = engine.GetDestinationSelection();
@@ -778,11 +794,10 @@ TEST_F(SessionSearchStartup, APlacesAddressIsThatOfTheNearestStreet)
     IPlaceAddressMaps* installed = Installed()->AddressMaps(selection->GetDbHandle());
     ASSERT_NE(installed, nullptr);
     EXPECT_EQ(locator.AddressMaps(), installed) << "the fetcher gives its engines the handle's address maps";
-    ASSERT_EQ(installed->ListCount(), 1);
+    // Only detailed maps are searched for roads: the town's streets are one over the town.
+    ASSERT_EQ(installed->ListCount(), 2);
     EXPECT_EQ(installed->ListType(0), 1) << "the town's set is a base map";
-    // Only detailed maps are searched for roads: the town's set is read as one.
-    DetailedMaps detailed(*installed);
-    locator.SetAddressMaps(&detailed);
+    EXPECT_EQ(installed->ListType(1), kDetailedMapList) << "the town's streets are a detailed map";
     const double latitude = town::kSouth + town::kHeight * town::kUnitsPerPixel * town::kDegreesPerUnit / 2;
     const double longitude = town::kWest + town::kWidth * town::kUnitsPerPixel * town::kDegreesPerUnit / 2;
     int checked = 0;
@@ -795,41 +810,97 @@ TEST_F(SessionSearchStartup, APlacesAddressIsThatOfTheNearestStreet)
             ASSERT_NE(address, nullptr);
             MapPoint at{};
             ASSERT_EQ(out->GetLocation(&at, -1), 0);
-            // The nearest street and the runner-up, in metres (flat at the town's latitude).
-            const GeoPoint p{at.x, at.y};
-            const double metresPerDegree = 111120.0;
-            const double squeeze = std::cos(p.y * M_PI / 180.0);
-            std::vector<std::pair<double, const Street*>> byDistance;
-            for (const Street& s : streets) {
-                std::vector<GeoPoint> squeezed;
-                for (const GeoPoint& q : s.line)
-                    squeezed.push_back(GeoPoint{q.x * squeeze, q.y});
-                byDistance.push_back(
-                    {DistanceToLine(GeoPoint{p.x * squeeze, p.y}, squeezed) * metresPerDegree, &s});
-            }
-            std::sort(byDistance.begin(), byDistance.end(),
-                      [](const auto& a, const auto& b) { return a.first < b.first; });
-            const auto& [metres, nearest] = byDistance.front();
             // Places about as near two streets, or about 300 m from the nearest, tell nothing.
-            if ((byDistance.size() > 1 && byDistance[1].first - metres < 10.0 &&
-                 byDistance[1].second->name != nearest->name) ||
-                std::abs(metres - 300.0) < 30.0 || metres > 450.0)
+            const auto [nearest, metres] = NearestStreet(streets, GeoPoint{at.x, at.y});
+            if (nearest == nullptr || std::abs(metres - 300.0) < 30.0 || metres > 450.0)
                 continue;
             SCOPED_TRACE(nearest->name + " at " + std::to_string(metres) + " m");
+            // A place's own "Address" part is its house number on that street.
+            const auto place = std::find_if(written.begin(), written.end(), [&at](const demo::TownPlace& p) {
+                return std::abs(p.longitude - at.x) < 1e-6 && std::abs(p.latitude - at.y) < 1e-6;
+            });
+            ASSERT_NE(place, written.end());
+            const std::string number = metres < 300.0 ? place->houseNumber : "";
             char fields[CAddressLocator::kFieldCount][CAddressLocator::kTextBytes];
             ASSERT_EQ(address->GetAddressFields(fields, kAddressSkipTextParts), 0);
-            EXPECT_STREQ(fields[CAddressLocator::kHouseNumber], "");
+            EXPECT_EQ(std::string(fields[CAddressLocator::kHouseNumber]), number);
             EXPECT_EQ(std::string(fields[CAddressLocator::kStreet]), metres < 300.0 ? nearest->name : "");
             EXPECT_EQ(std::string(fields[CAddressLocator::kCity]), nearest->city);
             char line[CAddressLocator::kLineBytes];
             ASSERT_EQ(address->GetAddressLine(line, kAddressSkipTextParts), 0);
-            EXPECT_EQ(std::string(line), metres < 300.0 ? nearest->name + ", " + nearest->city : nearest->city);
+            EXPECT_EQ(std::string(line), metres < 300.0 ? (number.empty() ? "" : number + " ") + nearest->name + ", " +
+                                                              nearest->city
+                                                        : nearest->city);
             ++checked;
             withStreet += metres < 300.0 ? 1 : 0;
         }
     }
     EXPECT_GT(withStreet, 10) << "most places lie on a street";
     EXPECT_GE(checked, withStreet);
+    installation.reset();
+    system.reset();
+}
+
+// A place's details as the place search reads them: a place of fuel, food or lodging in the
+// town shows its telephone number, its house number on the street it lies on and that street's
+// city; a place without those parts shows neither number.
+TEST_F(SessionSearchStartup, APlacesDetailsGiveItsPhoneAndTheAddressOfItsStreet)
+{
+    auto system = std::make_unique<SystemManager>();
+    auto installation = std::make_unique<SessionSearchInstallation>(*system);
+    ASSERT_NO_FATAL_FAILURE(StartSystem(*system));
+    CAddressSearchEngine engine(CStateManager::kSelectionValue);
+    ASSERT_TRUE(engine.OpenCountry(-1));
+    cvnCDestinationSelection* selection = engine.GetDestinationSelection();
+    ASSERT_NE(selection, nullptr);
+    const std::vector<StreetLine> streets = WrittenStreetLines();
+    const std::vector<demo::TownPlace> written = demo::TownPlaceList(town::MakeScene(cvnDemoRoot::kTownSeed));
+    int withAddress = 0;
+    int without = 0;
+    for (const demo::TownPlace& place : written) {
+        SCOPED_TRACE(place.name);
+        // The place by its name in its category, then its details.
+        cvnPlaceKind10 category;
+        category.SetCategoryIndex(static_cast<int16_t>(place.category - 1));
+        category.SetSubIndex(-1);
+        const std::u16string name = QString::fromStdString(place.name).toStdU16String();
+        cvnCPOIRequest request(kRequestSourceSearcher, kFetchNew, kRequestPOI, 5, name.c_str(), &category, {});
+        cvnCDestinationOutput found(false, true);
+        int32_t count = 5;
+        ASSERT_EQ(selection->FetchPOIs(&request, &found, &count, nullptr, nullptr), 0);
+        ASSERT_EQ(found.GetCount(), 1);
+        auto* poi = dynamic_cast<cvnPlaceKind11*>(found.GetAt(0));
+        ASSERT_NE(poi, nullptr);
+        cvnCPOIDetailRequest detailRequest(kRequestSourceSearcher, kFetchNew, kRequestPOIDetail, 1, nullptr, poi, {});
+        cvnCDestinationOutput details(false, true);
+        ASSERT_EQ(selection->FetchPOIDetail(&detailRequest, &details), 0);
+        ASSERT_EQ(details.GetCount(), 1);
+        const auto* detail = dynamic_cast<const cvnPlaceKind12*>(details.GetAt(0));
+        ASSERT_NE(detail, nullptr);
+        std::map<std::string, std::string> items;
+        for (int i = 0; i < detail->GetSections().GetCount(); ++i) {
+            const cvnPlaceSection* item = detail->GetSection(i);
+            items[QString::fromStdU16String(item->GetTitle()).toStdString()] =
+                QString::fromStdU16String(item->GetText()).toStdString();
+        }
+        if (place.phone.empty()) {
+            EXPECT_EQ(items.count("Phone") + items.count("Address"), 0u) << ::testing::PrintToString(items);
+            ++without;
+            continue;
+        }
+        EXPECT_EQ(items["Phone"], place.phone);
+        const auto [nearest, metres] = NearestStreet(streets, GeoPoint{place.longitude, place.latitude});
+        if (nearest == nullptr || metres > 250.0)
+            continue;
+        SCOPED_TRACE(nearest->name + " at " + std::to_string(metres) + " m");
+        // The street and the city are read in the map's code page, the texts here are wide.
+        EXPECT_EQ(QString::fromStdString(items["Address"]).toLatin1().toStdString(),
+                  place.houseNumber + " " + nearest->name);
+        EXPECT_EQ(QString::fromStdString(items["City"]).toLatin1().toStdString(), nearest->city);
+        ++withAddress;
+    }
+    EXPECT_GE(withAddress, 4) << "gas stations, restaurants and hotels in the town";
+    EXPECT_GE(without, 12);
     installation.reset();
     system.reset();
 }

@@ -6,6 +6,7 @@
 // row's positions, CVN_WALK_SCRIPT="MENU; T 41 159|MENU; F1" runs those scripts instead and
 // prints the screens they reach with their widgets.
 #include "AppScreen.h"
+#include "DemoAddresses.h"
 #include "DemoPlaces.h"
 #include "DemoRoot.h"
 #include "DemoSkin.h"
@@ -718,6 +719,19 @@ const Step kSteps[] = {
     // FUEL's own Search by Name: "h" lists Harbour Gas alone.
     {"poi-fuel-search-name", "MENU; T 121 260; T 120 211; ROWS; F1; OPEN 131 258; OK; KEYS h; KEY okKey", "POIListScreen",
      "FUEL", 0},
+    // Search by Name at the POI root: the places whose names start with the letters typed, below
+    // the chart's station groups; each group opens its stations, and Escape comes back to the
+    // places found under the list's own title (checked below).
+    {"poi-root-search-har", "MENU; T 121 260; F1; OPEN 131 207; OK; KEYS har; KEY okKey", "POIListScreen",
+     "Points of interest", 0},
+    {"poi-root-search-h", "MENU; T 121 260; F1; OPEN 131 207; OK; KEYS h; KEY okKey", "POIListScreen",
+     "Points of interest", 0},
+    {"poi-root-search-riv", "MENU; T 121 260; F1; OPEN 131 207; OK; KEYS riv; KEY okKey", "POIListScreen",
+     "Points of interest", 0},
+    // The nearest fuel's description: the place's own, its phone and the address of the street
+    // it lies on (checked below).
+    {"poi-fuel-place-description", "MENU; T 121 260; T 120 211; ROWS; T 120 105; T 113 140", "POIDescriptionScreen",
+     "Phone", 0},
     // The first row, the current stations: the channel's station, its curve (checked below) and
     // its table of floods, ebbs and slacks.
     {"poi-current-stations", "MENU; T 121 260; T 120 105", "POIListScreen", "Current Stations", 0},
@@ -1556,6 +1570,55 @@ void StationGroupsOpenFromTheNameSearch(int number)
     }
 }
 
+// A search by name at the POI root lists the chart's two station groups and, below them, the
+// town's places whose names start with the text (in any case), each once; and its rows read as
+// their category's.
+void ExpectRootNameSearch(AppScreen* screen, const char* typed)
+{
+    const QStringList groups{QStringLiteral("Tide Stations"), QStringLiteral("Current Stations")};
+    QStringList listed = PlaceListNames(screen);
+    ASSERT_GE(listed.size(), 2);
+    EXPECT_EQ(listed.mid(0, 2), groups) << "the groups first";
+    QStringList places = listed.mid(2);
+    QStringList expected;
+    for (const demo::TownPlace& place : demo::TownPlaceList(town::MakeScene(cvnDemoRoot::kTownSeed))) {
+        if (QString::fromStdString(place.name).startsWith(QLatin1String(typed), Qt::CaseInsensitive))
+            expected << QString::fromStdString(place.name);
+    }
+    ASSERT_FALSE(expected.isEmpty()) << "the town has places of \"" << typed << "\"";
+    places.sort();
+    expected.sort();
+    EXPECT_EQ(places, expected);
+    ExpectPlaceRowsMeasuredFromHere(screen);
+}
+
+// A place's description page reads the place's own details: its name, its phone, and its house
+// number on one of the town's streets with that street's city.
+void ExpectPlaceDescription(AppScreen* screen, const char* name)
+{
+    const std::vector<demo::TownPlace> written = demo::TownPlaceList(town::MakeScene(cvnDemoRoot::kTownSeed));
+    const auto place = std::find_if(written.begin(), written.end(),
+                                    [name](const demo::TownPlace& p) { return p.name == name; });
+    ASSERT_NE(place, written.end());
+    ASSERT_FALSE(place->phone.empty()) << "a place with a phone and an address";
+    const auto* area = screen->findChild<QTextEdit*>(QStringLiteral("txtDescription"));
+    ASSERT_NE(area, nullptr);
+    const QString text = area->toPlainText();
+    SCOPED_TRACE(text.toStdString());
+    EXPECT_TRUE(text.contains(QLatin1String(name)));
+    EXPECT_FALSE(text.contains(QLatin1String("POI_Test"))) << "the list's text, not the place's";
+    EXPECT_TRUE(text.contains(QString::fromStdString(place->phone)));
+    // The streets' names in the map's code page, read back as the screen shows them.
+    bool onAStreet = false;
+    for (const demo::TownStreet& street : demo::TownStreetList(town::MakeScene(cvnDemoRoot::kTownSeed))) {
+        const QString address = QString::fromStdString(place->houseNumber) + QLatin1Char(' ') +
+                                QString::fromLatin1(demo::ToMapCodePage(street.name));
+        onAStreet = onAStreet || text.contains(address);
+    }
+    EXPECT_TRUE(onAStreet) << "no address of house number " << place->houseNumber << " on a street";
+    EXPECT_TRUE(text.contains(QLatin1String("City")));
+}
+
 // The replay marker's ring colour on the map.
 constexpr uint16_t kReplayMarkerInk = 0x03C0;
 
@@ -1958,6 +2021,19 @@ void Walk()
             // After the list's picture: the station groups' taps leave it.
             if (std::string_view(step.name) == "poi-search-name")
                 StationGroupsOpenFromTheNameSearch(number);
+            // Search by Name at the POI root, then the groups' lists and back; the fuel's
+            // description.
+            for (const auto& [searchStep, typed] : {std::pair{"poi-root-search-har", "har"},
+                                                    std::pair{"poi-root-search-h", "h"},
+                                                    std::pair{"poi-root-search-riv", "riv"}}) {
+                if (std::string_view(step.name) != searchStep)
+                    continue;
+                ExpectRootNameSearch(screen, typed);
+                AppLayout::Existing()->grab().save(QString::fromStdString(picture));
+                StationGroupsOpenFromTheNameSearch(number);
+            }
+            if (std::string_view(step.name) == "poi-fuel-place-description")
+                ExpectPlaceDescription(screen, "North Pumps");
             if (std::string_view(step.name) == "track-playback")
                 ReplayMarkerMovesAtTheChosenSpeed(screen, number);
             if (step.shows != nullptr) {

@@ -231,12 +231,9 @@ ISearchableObject_Ptr CCPOIListFlowBase::ItemObject(const CListQuery_Ptr& level,
 {
     if (level.isNull() || index < 0)
         return {};
-    IItemList_Ptr items;
-    level->GetItems(items, false);
-    if (items.isNull() || index >= items->GetCount())
-        return {};
-    ISearchableObject_Ptr object;
-    items->GetItem(object, index);
+    // The level's item object, not the row: a place's row carries no details of its own.
+    ISearchableMapObject_Ptr object;
+    level->GetMapObject(object, index);
     return object;
 }
 

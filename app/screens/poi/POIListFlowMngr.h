@@ -93,7 +93,8 @@ protected:
     // list and kept; a selection flow's hide the direction and Go, and it has no go and preview.
     POIListScreen* MakeListScreen(const ns_PlaceSearch::CListQuery_Ptr& level, bool forSelection);
     ns_PlaceSearch::CListQuery_Ptr CurrentLevel() const;
-    // Row index of the level as an object; null outside the rows.
+    // The level's item object of the row (a place's details); null outside the rows or for a
+    // row that has none.
     static ns_PlaceSearch::ISearchableObject_Ptr ItemObject(const ns_PlaceSearch::CListQuery_Ptr& level, int index);
     // Shows the level's screen, or nothing for a null level.
     void ShowLevel(const ns_PlaceSearch::CListQuery_Ptr& level);

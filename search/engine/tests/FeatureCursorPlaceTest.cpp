@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -145,6 +146,38 @@ TEST_F(FeatureCursorPlaceTest, ThePlacesReadBackAsFeatures)
         EXPECT_EQ(std::string(r.texts), joined);
         for (int w = 0; w < 3; ++w)
             EXPECT_EQ(r.position[w], ref.position[w]);
+    }
+}
+
+// Whatever is read first on a cursor that has decoded nothing yet (a scan of a layer that only
+// wants each place's identifier and position) reads the place's own value.
+TEST_F(FeatureCursorPlaceTest, TheFirstReadOnAFreshCursorDecodesThePlace)
+{
+    struct Read {
+        const char* what;
+        std::function<bool(CFeatureCursorPlace&, const FixturePlace&)> matches;
+    };
+    const Read reads[] = {
+        {"identifier", [](CFeatureCursorPlace& place, const FixturePlace& p) {
+             return static_cast<uint32_t>(place.Identifier()) == p.id;
+         }},
+        {"category", [](CFeatureCursorPlace& place, const FixturePlace& p) { return place.Category() == p.category; }},
+        {"name", [](CFeatureCursorPlace& place, const FixturePlace& p) {
+             return place.Name() != nullptr && place.Name() == p.name;
+         }},
+        {"unique number", [](CFeatureCursorPlace& place, const FixturePlace& p) {
+             return place.UniqueNumber() == p.uniqueNumber;
+         }},
+    };
+    for (const Read& read : reads) {
+        for (size_t i = 0; i < kPlaces; ++i) {
+            const FixturePlace& p = Fixture()[i];
+            SCOPED_TRACE(std::string(read.what) + " of " + p.name);
+            CFeatureCursor cursor(&data_, nullptr, nullptr, &sources_);
+            CFeatureCursorPlace place(cursor);
+            ASSERT_TRUE(place.MoveToFeature(At(kTextLayer, kTextCell, static_cast<uint32_t>(i + 1)).position));
+            EXPECT_TRUE(read.matches(place, p));
+        }
     }
 }
 

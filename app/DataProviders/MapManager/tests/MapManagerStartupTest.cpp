@@ -38,12 +38,14 @@ TEST_F(DemoStartup, ThePlatformStepOpensTheTownAndASecondSetPublishedReloadsWith
     int state = -1;
     ASSERT_TRUE(system->CompleteInitialization(state));
 
-    // "Default" names the ini's default map: the town alone, open in the map database.
+    // The device's choice: the town and its streets, open in the map database.
     EXPECT_TRUE(maps->IsInitialized());
-    EXPECT_EQ(maps->GetVectorMaps(), QStringList{QString::fromLatin1(cvnDemoRoot::kTownMapPath)});
+    EXPECT_EQ(maps->GetVectorMaps(), (QStringList{QString::fromLatin1(cvnDemoRoot::kTownMapPath),
+                                                  QString::fromLatin1(cvnDemoRoot::kStreetMapPath)}));
     ASSERT_NE(cvnZephraManager::GetDbEngine(), nullptr);
-    EXPECT_EQ(cvnZephraManager::GetDbEngine()->GetCount(), 1);
+    EXPECT_EQ(cvnZephraManager::GetDbEngine()->GetCount(), 2);
     EXPECT_TRUE(IsOpen(cvnDemoRoot::kTownMapPath));
+    EXPECT_TRUE(IsOpen(cvnDemoRoot::kStreetMapPath));
     EXPECT_EQ(maps->GetMapRoots(), (QStringList{QStringLiteral("\\HDD\\Maps\\"), QStringLiteral("\\HDD\\Media\\")}));
     // The elevation source comes over this thread's map handle; the town has no elevation data.
     ASSERT_TRUE(GetElevationSourceMaker());
@@ -51,14 +53,16 @@ TEST_F(DemoStartup, ThePlatformStepOpensTheTownAndASecondSetPublishedReloadsWith
     // The settings see the open set from now on.
     EXPECT_EQ(GetSettingsServices().GetMapDisplayState(), CMapDbSet::GetInstance()->GetContextFlag() ? 1 : 0);
 
-    // The installed files: the town and the second set once written, never the empty map.
+    // The installed files: the town, its streets and the second set once written, never the
+    // empty map.
     std::string error;
     ASSERT_TRUE(cvnDemoRoot::WriteSecondDemoMap(root_, cvnDemoRoot::kMapFolder, error)) << error;
     QStringList installed;
     for (const ns_MapManager::CMapFileInfo& info : maps->GetMapFiles())
         installed.append(info.Path());
     installed.sort();
-    EXPECT_EQ(installed, (QStringList{QString::fromLatin1(cvnDemoRoot::kTownMapPath),
+    EXPECT_EQ(installed, (QStringList{QString::fromLatin1(cvnDemoRoot::kStreetMapPath),
+                                      QString::fromLatin1(cvnDemoRoot::kTownMapPath),
                                       QString::fromLatin1(cvnDemoRoot::kSecondMapPath)}));
 
     QSignalSpy reloading(maps, &MapManager::MapsReloading);

@@ -480,7 +480,8 @@ TEST_F(MapSelectionModelDemo, ASelectionSavedThroughTheModelIsOpenedAndANodeDele
         EXPECT_EQ(StateOf(*model, {"Type_1", "Type_1", town}), 0);
         model->Save();
         ASSERT_TRUE(settingstest::ProcessUntil([&] { return reloaded.count() == 1; }));
-        EXPECT_EQ(maps->GetVectorMaps(), QStringList{Q(second)});
+        // The town's streets, a detailed map, stay checked.
+        EXPECT_EQ(maps->GetVectorMaps(), (QStringList{Q(second), Q(cvnDemoRoot::kStreetMapPath)}));
         EXPECT_TRUE(IsOpen(second));
         EXPECT_FALSE(IsOpen(town));
 
@@ -514,7 +515,7 @@ TEST_F(MapSelectionModelDemo, AWorldMapAndADetailedMapCheckedThroughTheModelAreB
     IPresentation* file = Node(*model, {"Type_2", "SubType_2", cvnDemoRoot::kDetailedProduct, detail});
     ASSERT_NE(file, nullptr) << Dump(&model->GetTypes()).toStdString();
     EXPECT_EQ(file->GetState(), 1) << "an available file starts checked";
-    EXPECT_EQ(StateOf(*model, {"Type_2"}), 0) << "nothing of it is loaded";
+    EXPECT_EQ(StateOf(*model, {"Type_2", "SubType_2", cvnDemoRoot::kDetailedProduct}), 0) << "nothing of it is loaded";
     QSignalSpy reloaded(maps, &MapManager::MapsReloaded);
     Node(*model, {"Type_2", "SubType_2", cvnDemoRoot::kDetailedProduct})->SetChecked(true);
     EXPECT_EQ(StateOf(*model, {"Type_1", "Type_1", town}), 1) << "world and detailed maps go together";

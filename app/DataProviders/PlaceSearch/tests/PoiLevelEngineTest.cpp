@@ -286,6 +286,160 @@ TEST_F(PoiLevelEngineTest, WhatACategoryGroupOpensSearchesWithItsEngine)
     EXPECT_GT(all->GetCount(), 0);
 }
 
+// Searched around the centre, a typed text finds the places with a word that starts so, as the
+// by-nearest half of a search by name does after the names found nothing.
+TEST_F(PoiLevelEngineTest, AroundTheCentreATextFindsThePlacesWithAWordStartingSo)
+{
+    details->referenceLongitude = CPlaceMapWriter::kWest + 2000 * CPlaceMapWriter::kDegreesPerUnit;
+    details->referenceLatitude = CPlaceMapWriter::kSouth + 2000 * CPlaceMapWriter::kDegreesPerUnit;
+    const cvnBCPlace* fuel = nullptr;
+    CCategoryRootList root(Params());
+    ASSERT_EQ(root.DoSearch(), 1);
+    root.BuildItems(true);
+    fuel = CategoryNamed(root, "FUEL");
+    ASSERT_NE(fuel, nullptr);
+    struct Case {
+        const char* text;
+        const cvnBCPlace* category;
+        QStringList found;
+    };
+    const Case cases[] = {
+        {"slice", nullptr, {"CORNER SLICE"}},
+        {"BAR", nullptr, {"BENTO BAR"}},
+        {"pizza", nullptr, {"ANNAS PIZZA"}},
+        {"corner", nullptr, {"CORNER SLICE"}},
+        {"izza", nullptr, {}},
+        {"fuel", fuel, {"NORTH FUEL"}},
+        {"slice", fuel, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.category != nullptr ? " in FUEL" : " among every place"));
+        CPOIList pois(Params(), c.category, nullptr);
+        pois.SetRadiusEngine(QSharedPointer<CPoiRadiusEngine>::create(Params().source, c.category, Lookup()));
+        pois.SetMethod(kLocationAroundCentre);
+        pois.SetFilterText(QString::fromLatin1(c.text));
+        ASSERT_EQ(pois.DoSearch(), 1);
+        const IItemList_Ptr rows = pois.GetItemView(true);
+        EXPECT_EQ(rows ? placesearchtest::RowNames(*rows) : QStringList(), c.found);
+    }
+}
+
+// A place's row reads the list's fixed description; the place's details, what a tapped row
+// opens, describe the place itself: its name, its category and subcategory, its own attributes.
+TEST_F(PoiLevelEngineTest, APlacesDetailsDescribeThePlaceItself)
+{
+    setup.map.textParts[1] = {{"Phone", "555 0101"}, {"Cuisine", "Thin crust"}};
+    setup.map.textParts[2] = {{"Phone", "555 0202"}};
+    CCategoryRootList root(Params());
+    ASSERT_EQ(root.DoSearch(), 1);
+    root.BuildItems(true);
+    const cvnBCPlace* food = CategoryNamed(root, "FOOD");
+    ASSERT_NE(food, nullptr);
+    CPOIList pois(Params(), food, nullptr);
+    pois.SetRadiusEngine(QSharedPointer<CPoiRadiusEngine>::create(Params().source, food, Lookup()));
+    pois.SetMethod(kLocationByName);
+    ASSERT_EQ(pois.DoSearch(), 1);
+    const IItemList_Ptr rows = pois.GetItemView(true);
+    ASSERT_TRUE(rows);
+    struct Case {
+        const char* name;
+        QStringList shows;
+        QStringList lacks;
+    };
+    const Case cases[] = {
+        {"ANNAS PIZZA", {"ANNAS PIZZA", "FOOD", "555 0101", "Thin crust"}, {"555 0202", "POI_Test"}},
+        {"BENTO BAR", {"BENTO BAR", "FOOD", "555 0202"}, {"555 0101", "POI_Test"}},
+        {"CORNER SLICE", {"CORNER SLICE", "FOOD"}, {"555 0", "POI_Test"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int row = -1;
+        for (int i = 0; i < rows->GetCount(); ++i) {
+            ISearchableObject_Ptr item;
+            rows->GetItem(item, i);
+            QString name;
+            if (item && item->GetName(name) == QLatin1String(c.name))
+                row = i;
+        }
+        ASSERT_GE(row, 0);
+        ISearchableObject_Ptr item;
+        rows->GetItem(item, row);
+        auto* poiRow = dynamic_cast<CPOIRow*>(item.data());
+        ASSERT_NE(poiRow, nullptr);
+        QString text;
+        poiRow->GetDescription(text);
+        EXPECT_EQ(text, QStringLiteral("POI_Test (Description)"));
+        ISearchableMapObject_Ptr detail;
+        pois.GetMapObject(detail, row);
+        ASSERT_TRUE(detail);
+        detail->GetDescription(text);
+        for (const QString& shown : c.shows)
+            EXPECT_TRUE(text.contains(shown)) << shown.toStdString() << " not in " << text.toStdString();
+        for (const QString& lacking : c.lacks)
+            EXPECT_FALSE(text.contains(lacking)) << lacking.toStdString() << " in " << text.toStdString();
+    }
+}
+
+// A member's details are read with its group chosen, also on a selection that has not listed
+// that group (another thread's); a group the map lacks gives none rather than another's.
+TEST_F(PoiLevelEngineTest, AMembersDetailsAreReadInItsGroup)
+{
+    details->referenceLongitude = CPlaceMapWriter::kWest + 2000 * CPlaceMapWriter::kDegreesPerUnit;
+    details->referenceLatitude = CPlaceMapWriter::kSouth + 2000 * CPlaceMapWriter::kDegreesPerUnit;
+    CGroupList groups(Params());
+    ASSERT_EQ(groups.DoSearch(), 1);
+    groups.BuildItems(true);
+    ASSERT_EQ(groups.GetCount(), 1);
+    CGroupMemberList members(Params(), groups.PlaceAt(0));
+    members.SetRadiusEngine(QSharedPointer<CPoiRadiusEngine>::create(Params().source, groups.PlaceAt(0), Lookup()));
+    members.SetMethod(kLocationAroundCentre);
+    ASSERT_EQ(members.DoSearch(), 1);
+    const IItemList_Ptr rows = members.GetItemView(true);
+    ASSERT_TRUE(rows);
+    ASSERT_GT(rows->GetCount(), 0);
+    ISearchableObject_Ptr item;
+    rows->GetItem(item, 0);
+    auto* row = dynamic_cast<CGroupMemberRow*>(item.data());
+    ASSERT_NE(row, nullptr);
+    std::unique_ptr<cvnBCPlace> member = CopyLevelPlace(row->Place());
+    ASSERT_TRUE(member);
+
+    cvnPlaceKind15 missing(*static_cast<const cvnPlaceKind15*>(groups.PlaceAt(0)));
+    missing.SetIndex(3);
+    struct Case {
+        const char* label;
+        const cvnBCPlace* group;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"the group listed", groups.PlaceAt(0), "BENTO BAR"},
+        {"a group the map lacks", &missing, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        // A selection of its own: nothing has chosen a group on it yet.
+        cvnFetchTesting::FetchSetup other(places);
+        CPoiLevelEngine detailEngine([&other](const SPlaceSource&) {
+            return QSharedPointer<cvnCDestinationSelection>(&other.selection, [](cvnCDestinationSelection*) {});
+        });
+        SetPoiLevelEngine(&detailEngine);
+        CGroupMemberList list(Params(), c.group);
+        const ISearchableMapObject_Ptr detail = list.CreateItemObject(*member);
+        SetPoiLevelEngine(&engine);
+        if (c.name == nullptr) {
+            EXPECT_FALSE(detail);
+            continue;
+        }
+        ASSERT_TRUE(detail);
+        QString name;
+        EXPECT_EQ(detail->GetName(name), c.name);
+        CGroupSearcher* searcher = other.Fetcher().GetGroupSearcher();
+        ASSERT_NE(searcher, nullptr);
+        ASSERT_NE(searcher->Engine(), nullptr);
+        EXPECT_TRUE(searcher->Engine()->IsSelected());
+    }
+}
+
 TEST_F(PoiLevelEngineTest, FailingRequestsAndBadInputLeaveTheLevelsEmpty)
 {
     // A database whose map is not open.

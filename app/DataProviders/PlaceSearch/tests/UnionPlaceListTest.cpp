@@ -85,6 +85,13 @@ public:
     }
     QList<IQuery_Ptr> CreateChildQueries(int) override { return {}; }
     RegionNames_Ptr GetRegions() override { return {}; }
+    // A place's details, as a list of the engine's places makes them: not its row.
+    void GetMapObject(ISearchableMapObject_Ptr& out, int index) override
+    {
+        out.reset();
+        if (index >= 0 && index < shown)
+            out = ISearchableMapObject_Ptr(new CountingMapObject("details of " + places[size_t(index)].name, 0.0, 0.0));
+    }
     int HasSearchMethod() override { return 1; }
     ISearchMethod* GetSearchMethodInterface() override { return this; }
 
@@ -323,17 +330,21 @@ TEST_F(UnionPlaceListTest, AnEmptyUnionEndsAtOnceAndAClearEmptiesTheView)
     EXPECT_EQ(a->shown, 0);
 }
 
-TEST_F(UnionPlaceListTest, RowsAnswerWithTheirMapObjectAndTheSourcesOfTheirChild)
+TEST_F(UnionPlaceListTest, RowsAnswerWithTheItemObjectAndTheSourcesOfTheirChild)
 {
     auto a = RadiusChild_Ptr::create(CreateQueryParams(context), std::vector<Place>{{"Oak", 1.0}, {"Ash", 3.0}});
     auto b = RadiusChild_Ptr::create(CreateQueryParams(context), std::vector<Place>{{"Elm", 2.0}});
     auto list = MakeUnion({a, b});
     list->DoSearch();
     ISearchableMapObject_Ptr object;
-    list->GetMapObject(object, 1);
-    ASSERT_TRUE(object);
     QString name;
-    EXPECT_EQ(object->GetName(name), QStringLiteral("Elm"));
+    for (const auto& [row, expected] : {std::pair{0, "details of Oak"}, std::pair{1, "details of Elm"},
+                                        std::pair{2, "details of Ash"}}) {
+        SCOPED_TRACE(row);
+        list->GetMapObject(object, row);
+        ASSERT_TRUE(object);
+        EXPECT_EQ(object->GetName(name), QLatin1String(expected));
+    }
     QStringList sources;
     list->GetItemSources(sources, 2);  // Ash, row 1 of the first child
     EXPECT_EQ(sources, QStringList{"src1"});

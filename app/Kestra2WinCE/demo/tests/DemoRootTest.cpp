@@ -314,7 +314,8 @@ TEST_F(DemoRootTest, TheStartUpOpensTheDefaultMapAndTakesTheDefaultSettings)
 
     const cvnCSettingValue files = cvnSavedSettingsComponent::Instance()->GetValue(MM_MAP_FILES);
     ASSERT_NE(files.GetText(), nullptr);
-    EXPECT_EQ(std::u16string(files.GetText()), u"Default");
+    // The device's own choice: the town and its streets.
+    EXPECT_EQ(std::u16string(files.GetText()), cvnDemoRoot::kMapFilesDefault);
 }
 
 // A device past its first start: it runs in the language chosen then, as the language list names

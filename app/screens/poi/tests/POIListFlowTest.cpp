@@ -127,6 +127,8 @@ public:
     }
     int IsObjectList() override { return 1; }
     int IsItemMapObject(int) override { return 1; }
+    // Its rows are its item objects, as a chart's or the store's list has them.
+    void GetMapObject(ISearchableMapObject_Ptr& out, int index) override { MapObjectOfBuiltItems(out, index); }
     int GetCount() override { return static_cast<int>(rows.size()); }
     int GetTotalCount() override { return GetCount(); }
     void GetItemSources(QStringList& out, int) override { out.clear(); }
@@ -1234,9 +1236,9 @@ TEST_F(POIListFlowTest, PlaceListOverTheFakeEngine)
     EXPECT_GE(engine.SearchCalls(), 1);
     EXPECT_EQ(Title(flow), QStringLiteral("Cafes"));
     SaveScreen(*flow->CurrentScreen(), QStringLiteral("POIListFlow_engine_places"));
-    // Its rows are no map objects: the detail flow gets none, leaves at once, the list stays.
+    // Its rows are no map objects and the list has no item objects: nothing opens, the list stays.
     TapPlace(flow, 0);
-    EXPECT_EQ(opened_, (std::vector<std::string>{"POIDetailsFlow object", "POIDetailsFlow start"}));
+    EXPECT_TRUE(opened_.empty());
     EXPECT_TRUE(flow->isVisible());
 }
 
