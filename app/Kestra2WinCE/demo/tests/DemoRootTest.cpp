@@ -11,6 +11,7 @@
 #include "CRasterSetList.h"
 #include "DemoDrawResources.h"
 #include "DemoDrive.h"
+#include "DemoGeocaches.h"
 #include "DemoImports.h"
 #include "DrawResourceTable.h"
 #include "DemoRoot.h"
@@ -66,6 +67,8 @@
 #include "UGDS.h"
 #include "UgdsApi.h"
 #include "UgdsManager.h"
+#include "GeocacheInterfaces.h"
+#include "CMediaAttachments.h"
 #include "UgdsObjects.h"
 #include "UgdsTrackFormat.h"
 #include "cvnTrackSaver.h"
@@ -294,6 +297,58 @@ TEST_F(DemoRootTest, TheUserDataStoreStartsFromTheIniFile)
     EXPECT_EQ(cvnHost::ResolvePath(engine.Path(22)), cvnHost::ResolvePath(TrackSaver::kSourcePath));
     EXPECT_EQ(cvnHost::ResolvePath(engine.Path(23)), cvnHost::ResolvePath(TrackSaver::kMediaListPath));
     EXPECT_TRUE(std::filesystem::exists(Host("HDD/Tracks/Corvana_ActiveTrack.dat")));
+    UserDataObjects::UgdsManager::SetInstance(nullptr);
+}
+
+// The store read from the ini file finds the demo geocache's pictures in its GPX: the details
+// count them, and each attachment is a picture file on the device, so that the geocache's
+// pictures page has them to show.
+TEST_F(DemoRootTest, ADemoGeocacheCarriesItsPictures)
+{
+    ASSERT_EQ(cvnCManager::InitialIniFileHandle(kProgramIni), 0);
+    UserDataObjects::UgdsManagerServices services;
+    services.appDirectory = [] { return QStringLiteral("\\HDD"); };
+    services.sdCardPresent = [] { return false; };
+    UserDataObjects::UgdsManager manager(services);
+    UserDataObjects::UgdsManager::SetInstance(&manager);
+    ASSERT_TRUE(manager.Init(nullptr)) << manager.GetLastError();
+    Geocaches::IGeocachesDataManagerPtr geocaches;
+    Geocaches::CreateGeocachesDataManager(geocaches);
+    ASSERT_FALSE(geocaches.isNull());
+    const Geocaches::IGeocacheInfoListPtr all = geocaches->CreateList(QStringLiteral("SEARCH(GEOCACHES),SORT_BY(NAME)"));
+    ASSERT_FALSE(all.isNull());
+    const auto named = [&all](const char* name) {
+        for (int i = 0; i < all->Count(); ++i) {
+            if (all->GetItem(i)->GetName() == QLatin1String(name))
+                return all->GetItem(i);
+        }
+        return Geocaches::IGeocacheInfoPtr();
+    };
+    // Only the one geocache has pictures.
+    for (const char* name : {cvnDemoRoot::kDemoPicturesCache, "River Walk"}) {
+        SCOPED_TRACE(name);
+        const Geocaches::IGeocacheInfoPtr found = named(name);
+        ASSERT_FALSE(found.isNull());
+        const Geocaches::IGeocachePtr cache = geocaches->EditObject(found);
+        ASSERT_FALSE(cache.isNull());
+        UserDataObjects::CMediaAttachments* media = cache->Media();
+        ASSERT_NE(media, nullptr);
+        const bool pictured = std::string_view(name) == cvnDemoRoot::kDemoPicturesCache;
+        EXPECT_EQ(media->GetMediaTypeCounts().value(1, 0), pictured ? cvnDemoRoot::kDemoPicturesCount : 0);
+        if (!pictured)
+            continue;
+        const UserDataObjects::IMediaItemListPtr pictures = media->GetMediaList(1);
+        ASSERT_FALSE(pictures.isNull());
+        const QStringList paths = pictures->GetPaths();
+        ASSERT_EQ(paths.size(), cvnDemoRoot::kDemoPicturesCount);
+        for (const QString& path : paths) {
+            const std::optional<std::string> host = cvnHost::ResolvePath(path.toStdU16String());
+            ASSERT_TRUE(host.has_value()) << path.toStdString();
+            const QImage picture(QString::fromStdString(*host));
+            EXPECT_FALSE(picture.isNull()) << path.toStdString();
+            EXPECT_GE(picture.width(), 240) << path.toStdString();
+        }
+    }
     UserDataObjects::UgdsManager::SetInstance(nullptr);
 }
 
