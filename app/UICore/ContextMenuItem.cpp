@@ -5,6 +5,8 @@
 #include "CvnListButton.h"
 #include "CvnTextBox.h"
 
+#include <algorithm>
+
 ContextMenuItem::ContextMenuItem(QWidget* parent, QObject* receiver, const char* slot, int id, bool keepOpen)
     : AppScreen(parent), m_receiver(receiver), m_slot(slot), m_id(id), m_keepOpen(keepOpen)
 {
@@ -17,6 +19,8 @@ ContextMenuItem::ContextMenuItem(QWidget* parent, QObject* receiver, const char*
             button->setProperty("focused", QPixmap(QStringLiteral(":/Buttons/b_ContextualMenu_h.mif")));
         connect(button, SIGNAL(clicked()), this, SLOT(itemClicked()));
     }
+    if (auto* box = findChild<CvnTextBox*>(QStringLiteral("txtMenu")))
+        m_textWidth = box->width();
 }
 
 ContextMenuItem::~ContextMenuItem() = default;
@@ -30,6 +34,17 @@ void ContextMenuItem::SetIconAndText(const QPixmap& icon, const QString& text)
         picture->resizeImageToIcon();
         picture->update();
     }
+}
+
+void ContextMenuItem::FitTextWithin(int shownWidth)
+{
+    auto* box = findChild<CvnTextBox*>(QStringLiteral("txtMenu"));
+    if (box == nullptr || m_textWidth < 0)
+        return;
+    const int left = box->mapTo(this, QPoint(0, 0)).x();
+    const int width = std::clamp(shownWidth - left, 0, m_textWidth);
+    if (width != box->width())
+        box->resize(width, box->height());
 }
 
 void ContextMenuItem::itemClicked()

@@ -14,6 +14,9 @@ public:
     ~ContextMenuItem() override;
 
     void SetIconAndText(const QPixmap& icon, const QString& text);
+    // The text wraps within the first shown pixels of the row: a list's scroll bar covers the
+    // rest of it.
+    void FitTextWithin(int shownWidth);
 
     QObject* Receiver() const { return m_receiver; }
     const char* Slot() const { return m_slot; }
@@ -31,4 +34,5 @@ private:
     const char* m_slot;
     int m_id;
     bool m_keepOpen;
+    int m_textWidth = -1;  // the text box's width in the layout
 };

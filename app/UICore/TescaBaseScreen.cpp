@@ -39,6 +39,21 @@ bool Usable(const QWidget* widget)
     return widget->isEnabled() && widget->isVisible();
 }
 
+// A list's rows stand for the list: of the list that holds the widget, the row it made current
+// last (the one touched, or reached by the keys), when it shows. Null outside a list.
+QWidget* CurrentRowOfList(QWidget* widget)
+{
+    for (QWidget* up = widget != nullptr ? widget->parentWidget() : nullptr; up != nullptr; up = up->parentWidget()) {
+        auto* list = qobject_cast<QListWidget*>(up);
+        if (list == nullptr)
+            continue;
+        QListWidgetItem* current = list->currentItem();
+        QWidget* row = current != nullptr ? list->itemWidget(current) : nullptr;
+        return row != nullptr && row->isVisible() ? row : nullptr;
+    }
+    return nullptr;
+}
+
 bool HasRange(const QScrollBar* bar)
 {
     return bar != nullptr && bar->minimum() != bar->maximum();
@@ -334,6 +349,10 @@ void TescaBaseScreen::focusInEvent(QFocusEvent* event)
     const bool keypad = CorvanaControls::IsKeypadNavigation();
     if (keypad)
         HideBottomBars(this);
+    // Back on a list, the focus goes to the row the person left it on: the list stays on that
+    // page rather than scrolling back to the row that had the focus before.
+    if (QWidget* row = CurrentRowOfList(m_focusedWidget))
+        m_focusedWidget = row;
     if (m_focusedWidget == nullptr || !m_focusedWidget->isVisible())
         m_focusedWidget = FindNextFocus(nullptr, Qt::Key_Down);
     if (m_focusedWidget != nullptr)

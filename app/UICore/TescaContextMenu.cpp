@@ -57,6 +57,9 @@ void TescaContextMenu::OnLayoutLoaded()
     m_list = findChild<CvnList*>(QStringLiteral("listMenu"));
     if (m_list != nullptr && !CorvanaControls::IsKeypadNavigation())
         SetupScrollButtons(this, m_list);
+    // The rows are as wide as the list: when the scroll bar comes it covers their right end.
+    if (m_list != nullptr)
+        m_list->viewport()->installEventFilter(this);
     if (auto* close = findChild<QAbstractButton*>(QStringLiteral("btnClose")))
         connect(close, &QAbstractButton::clicked, this, &TescaContextMenu::OnCloseClicked);
     Popup();
@@ -82,6 +85,7 @@ void TescaContextMenu::AddItem(const QPixmap& icon, const QString& text, QObject
     item->SetIconAndText(icon, text);
     connect(item, SIGNAL(itemClicked(ContextMenuItem*)), this, SLOT(OnItemClicked(ContextMenuItem*)));
     m_list->AddWidgetItem(item);
+    item->FitTextWithin(m_list->viewport()->width());
     if (m_list->count() == 1) {
         m_list->setCurrentRow(0);
         item->setFocus();
@@ -124,6 +128,24 @@ void TescaContextMenu::UpdateGeometry()
     if (buttons != nullptr)
         buttons->move(buttons->x(), m_list->geometry().bottom() + 1);
     frame->update();
+}
+
+void TescaContextMenu::FitRowTexts()
+{
+    if (m_list == nullptr)
+        return;
+    const int shown = m_list->viewport()->width();
+    for (int i = 0; i < m_list->count(); ++i) {
+        if (auto* row = qobject_cast<ContextMenuItem*>(m_list->itemWidget(m_list->item(i))))
+            row->FitTextWithin(shown);
+    }
+}
+
+bool TescaContextMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_list != nullptr && watched == m_list->viewport() && event->type() == QEvent::Resize)
+        FitRowTexts();
+    return CvnPopupHandler::eventFilter(watched, event);
 }
 
 void TescaContextMenu::Show()

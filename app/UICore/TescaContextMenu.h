@@ -55,8 +55,11 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Each row's text within the part of the row the list shows beside its scroll bar.
+    void FitRowTexts();
     void CloseMenu();
 
     bool m_sized = false;

@@ -2,6 +2,15 @@
 
 #include "DemoFiles.h"
 
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPolygonF>
+#include <QString>
+
+#include <cmath>
+#include <cstring>
+
 namespace cvnDemoRoot {
 
 namespace {
@@ -31,7 +40,9 @@ struct DemoCache {
 };
 
 constexpr DemoCache kCaches[] = {
-    {"GC1D001", "Old Mill", "Traditional Cache", "Small", "1.5", "2", "Miller", 12, 0.0012, 0.0008,
+    // Made on the device (its code the store's "CV" one): a downloaded cache keeps what the user
+    // attaches in the store's extensions, one made here in its own GPX, as its pictures are.
+    {"CV1", "Old Mill", "Traditional Cache", "Small", "1.5", "2", "Miller", 12, 0.0012, 0.0008,
      "A film canister near the mill wheel.", "Behind the third stone",
      {{"2026-04-28T09:10:00Z", "Found it", "Hiker", "Quick find, thanks!"},
       {"2026-04-02T16:45:00Z", "Didn't find it", "Walker", "Too many people around."},
@@ -98,17 +109,80 @@ std::string Element(const char* name, const std::string& text)
     return std::string("<groundspeak:") + name + ">" + text + "</groundspeak:" + name + ">";
 }
 
+bool HasPictures(const DemoCache& c)
+{
+    return std::strcmp(c.name, kDemoPicturesCache) == 0;
+}
+
+// The file name of a geocache's picture number (from 1).
+std::string PictureName(const DemoCache& c, int number)
+{
+    return std::string(c.code) + "-" + std::to_string(number) + ".jpg";
+}
+
+// What a finder photographs, 320 x 240: the mill by its stream, then the stones of the hint
+// with the film canister behind the third one.
+QImage Photo(int number)
+{
+    QImage photo(320, 240, QImage::Format_RGB32);
+    QPainter p(&photo);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 150);
+    sky.setColorAt(0, QColor(0x5C, 0x8F, 0xC8));
+    sky.setColorAt(1, QColor(0xC9, 0xDD, 0xEE));
+    p.fillRect(photo.rect(), sky);
+    p.setPen(Qt::NoPen);
+    if (number == 1) {
+        p.setBrush(QColor(0x6E, 0x9A, 0x4A));
+        p.drawEllipse(QRectF(-80, 120, 480, 220));
+        p.setBrush(QColor(0x4A, 0x86, 0xB8));
+        p.drawRect(QRectF(0, 200, 320, 40));
+        p.setBrush(QColor(0xA8, 0x7A, 0x52));
+        p.drawRect(QRectF(110, 110, 110, 90));
+        p.setBrush(QColor(0x7A, 0x3E, 0x2C));
+        p.drawPolygon(QPolygonF({QPointF(100, 112), QPointF(165, 62), QPointF(230, 112)}));
+        p.setBrush(QColor(0x3A, 0x2A, 0x20));
+        p.drawRect(QRectF(150, 160, 26, 40));
+        p.setPen(QPen(QColor(0x4A, 0x34, 0x24), 5));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(236, 178), 34, 34);
+        for (int spoke = 0; spoke < 8; ++spoke) {
+            const double a = spoke * 3.14159265358979 / 4;
+            p.drawLine(QPointF(236, 178), QPointF(236 + 34 * std::cos(a), 178 + 34 * std::sin(a)));
+        }
+    } else {
+        p.setBrush(QColor(0x7E, 0x6A, 0x4E));
+        p.drawRect(QRectF(0, 90, 320, 150));
+        const QColor stones[] = {QColor(0x9A, 0x9A, 0x94), QColor(0x86, 0x88, 0x84), QColor(0xA8, 0xA6, 0x9E)};
+        for (int stone = 0; stone < 5; ++stone) {
+            p.setBrush(stones[stone % 3]);
+            p.drawEllipse(QRectF(10 + stone * 62, 120 + (stone % 2) * 24, 70, 56));
+        }
+        // The canister peeps out behind the third stone.
+        p.setBrush(QColor(0x20, 0x20, 0x22));
+        p.drawRoundedRect(QRectF(170, 112, 16, 30), 4, 4);
+        p.setBrush(QColor(0xD0, 0xD0, 0xC8));
+        p.drawRect(QRectF(170, 108, 16, 7));
+    }
+    return photo;
+}
+
 }  // namespace
 
 std::string DemoGeocachesGpx(double latitude, double longitude)
 {
-    std::string text = GpxHead(" xmlns:groundspeak=\"http://www.groundspeak.com/cache/1/0\"");
+    std::string text = GpxHead(" xmlns:groundspeak=\"http://www.groundspeak.com/cache/1/0\""
+                               " xmlns:cvn=\"http://www.corvana.com/cvnext/0/2\"");
     int day = 1;
     for (const DemoCache& c : kCaches) {
         text += GpxPointStart("wpt", latitude + c.north, longitude + c.east);
         text += "<time>2026-03-" + std::string(day < 10 ? "0" : "") + std::to_string(day) + "T09:00:00Z</time>";
         text += std::string("<name>") + c.code + "</name><sym>Geocache</sym>";
         text += std::string("<type>Geocache|") + c.type + "</type>";
+        // The pictures' list lies with the cache's element inside the point's extensions, as the
+        // store's writers keep a geocache with media.
+        if (HasPictures(c))
+            text += "<extensions>";
         text += "<groundspeak:cache archived=\"False\" available=\"True\">";
         text += Element("name", c.name) + Element("placed_by", c.owner) + Element("owner", c.owner) +
                 Element("type", c.type) + Element("container", c.container) +
@@ -124,7 +198,15 @@ std::string DemoGeocachesGpx(double latitude, double longitude)
             text += "<groundspeak:log>" + Element("date", log.date) + Element("type", log.type) +
                     Element("finder", log.finder) + Element("text", log.text) + "</groundspeak:log>";
         }
-        text += "</groundspeak:logs></groundspeak:cache></wpt>\r\n";
+        text += "</groundspeak:logs></groundspeak:cache>";
+        if (HasPictures(c)) {
+            text += "<cvn:extensions><cvn:medialist>";
+            for (int number = 1; number <= kDemoPicturesCount; ++number)
+                text += std::string("<cvn:media type=\"Picture\">") + kDemoPicturesDevicePath + PictureName(c, number) +
+                        "</cvn:media>";
+            text += "</cvn:medialist></cvn:extensions></extensions>";
+        }
+        text += "</wpt>\r\n";
         day += 2;
     }
     text += "</gpx>\r\n";
@@ -133,6 +215,18 @@ std::string DemoGeocachesGpx(double latitude, double longitude)
 
 bool WriteDemoGeocaches(const std::filesystem::path& root, double latitude, double longitude, std::string& error)
 {
+    const std::filesystem::path folder = root / kDemoPicturesFolder;
+    if (!MakeFolder(folder, error))
+        return false;
+    for (const DemoCache& c : kCaches) {
+        for (int number = 1; HasPictures(c) && number <= kDemoPicturesCount; ++number) {
+            const std::filesystem::path path = folder / PictureName(c, number);
+            if (!Photo(number).save(QString::fromStdString(path.string()), "JPG", 85)) {
+                error = "cannot write " + path.string();
+                return false;
+            }
+        }
+    }
     return WriteFileBelow(root, kDemoGeocachesFile, DemoGeocachesGpx(latitude, longitude), error);
 }
 

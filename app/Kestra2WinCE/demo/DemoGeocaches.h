@@ -10,11 +10,18 @@ namespace cvnDemoRoot {
 
 // Host path of the file below the root.
 constexpr const char* kDemoGeocachesFile = "HDD/USR/GC/Geocaches.gpx";
+// The pictures attached to a geocache: below the root in this folder, on the device in
+// kDemoPicturesDevicePath. The geocache named kDemoPicturesCache has two of them.
+constexpr const char* kDemoPicturesFolder = "HDD/USR/GC/Pictures";
+constexpr const char* kDemoPicturesDevicePath = "\\HDD\\USR\\GC\\Pictures\\";
+constexpr const char* kDemoPicturesCache = "Old Mill";
+constexpr int kDemoPicturesCount = 2;
 
 // The GPX text: a dozen geocaches around the position with types, sizes, ratings, owners,
-// descriptions, hints, favourite points and a few logs each.
+// descriptions, hints, favourite points and a few logs each, one with its pictures.
 std::string DemoGeocachesGpx(double latitude, double longitude);
-// Writes the file (and its folder); false with a reason in error when it cannot.
+// Writes the file and the pictures (and their folders); false with a reason in error when it
+// cannot.
 bool WriteDemoGeocaches(const std::filesystem::path& root, double latitude, double longitude, std::string& error);
 
 }  // namespace cvnDemoRoot

@@ -15,6 +15,7 @@
 #include "DemoRoutes.h"
 #include "DemoTracks.h"
 #include "DemoWaypoints.h"
+#include "CAlarmClockSettingsImp.h"
 #include "ProfilePushes.h"
 #include "SettingsSchema.h"
 #include "TownMapSet.h"
@@ -413,6 +414,17 @@ bool WriteDemoSkin(const std::filesystem::path& root, std::string& error)
            WriteFile(folder / "usr_attributes.msd", UserDataSkin(), error);
 }
 
+// The alarm clock's entries as the alarm clock screens store them.
+std::u16string DemoAlarmClock()
+{
+    AlarmClockItem alarm(0);  // at a time of day
+    alarm.SetName(QString::fromLatin1(kDemoAlarmName));
+    alarm.SetChime(1);
+    alarm.SetEnabled(true);
+    alarm.SetMinutes(kDemoAlarmMinutes);
+    return AlarmClockText({alarm}).toStdU16String();
+}
+
 bool WriteDemoSettings(const std::filesystem::path& root, std::string& error, bool playDriveLog)
 {
     if (!MakeFolder(root / kAppFolder, error))
@@ -453,6 +465,10 @@ bool WriteDemoSettings(const std::filesystem::path& root, std::string& error, bo
         cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::ROUTING_METHOD), cvnCSettingValue(int32_t{3})) != 0 ||
         // Day mode: its arrival loads the day skin; without it the map draws with no skin.
         cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::NIGHT_MODE), cvnCSettingValue(int32_t{0})) != 0 ||
+        // Without an alarm clock entry the alarm clock is never armed: an alarm that falls due
+        // (the alarm notifier) brings nothing up.
+        cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::ALARM_CLOCK_SETTINGS),
+                                     cvnCSettingValue(DemoAlarmClock().c_str())) != 0 ||
         !WriteDemoAlarms(document) || cvnSettingsDocument_Write(&document) != 0) {
         error = std::string("cannot write the default settings ") + kDefaultSettingsPath;
         return false;

@@ -55,6 +55,11 @@ constexpr const char16_t* kMapFilesDefault = u"\\HDD\\Maps\\town.cvi|\\HDD\\Maps
 // The interface language the device was set to (LANGUAGE): its translation file, as the
 // language choice stores it.
 constexpr const char16_t* kDemoLanguageFile = u"english.qm";
+// The alarm clock's one alarm (ALARM_CLOCK_SETTINGS): every morning at this time, under this
+// name. The model has no alarm clock screens; the alarm notifier (scripts/device.sh alarm)
+// brings it up.
+constexpr const char* kDemoAlarmName = "Wake Up";
+constexpr int kDemoAlarmMinutes = 7 * 60;
 
 // The town set ("town.cvi"), its streets (kStreetMapName) and the placeholder base map
 // ("empty.cvi": the town's layers without features) in kMapFolder, each with its descriptor.

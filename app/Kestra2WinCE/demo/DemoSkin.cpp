@@ -32,9 +32,11 @@ constexpr uint8_t kAreaKind = 1;
 constexpr uint8_t kSymbolKind = 2;
 constexpr uint8_t kTextKind = 3;
 constexpr int32_t kPatternLine = 1;  // a dashed line of a width when that is 2 or more
-constexpr int32_t kRailLine = 2;
+constexpr int32_t kRailLine = 2;     // thin: cross ticks; 3 wide or more: white dashes
 constexpr int32_t kSmoothLine = 4;
 constexpr int32_t kWideLine = 5;
+constexpr int32_t kZigzagLinePainter = 6;
+constexpr int32_t kDoubleLinePainter = 7;
 constexpr int32_t kCasedLine = 13;
 constexpr int32_t kOutlineArea = 1;
 constexpr int32_t kFillArea = 5;
@@ -169,11 +171,25 @@ W::Node Plain(int32_t number, int32_t painterType, uint8_t kind, int32_t colour)
     return Symbol(number, {colour}, {Coloured(painterType, kind, 0)});
 }
 
-W::Node Rail(int32_t number, int32_t colour, int32_t width)
+// A line style of the painter with its width.
+W::Node Widthed(int32_t number, int32_t painterType, int32_t colour, int32_t width)
 {
-    W::Node style = Coloured(kRailLine, kLineKind, 0);
+    W::Node style = Coloured(painterType, kLineKind, 0);
     style.Int32(width);
     return Symbol(number, {colour}, {style});
+}
+
+// The railway: a wide band with white dashes close in, a thin line with cross ticks from the
+// town's whole view out (a symbol's variant per zoom level: level L takes entry min(L, n) - 1).
+W::Node Railway(int32_t number, int32_t colour)
+{
+    W::Node wide = Coloured(kRailLine, kLineKind, 0);
+    wide.Int32(3);
+    W::Node thin = Coloured(kRailLine, kLineKind, 0);
+    thin.Int32(1);
+    std::vector<int32_t> levels(static_cast<size_t>(kRailTicksFromLevel - 1), 0);
+    levels.push_back(1);
+    return W::Symbol(number, levels, W::List({W::Colour(colour)}), W::List({wide, thin}), W::List({}));
 }
 
 // A round keyed icon: a coloured disc with a light rim.
@@ -226,9 +242,9 @@ W::Node Lines()
             Dashed(town::ClassOf(kLines, town::kHairLine), kPath, 2),
             Plain(town::ClassOf(kLines, town::kSmoothLine), kSmoothLine, kLineKind, kStream),
             Dashed(town::ClassOf(kLines, town::kPatternLine), kBoundary, 1),
-            Rail(town::ClassOf(kLines, town::kRailLine), kRailway, 3),
-            Plain(town::ClassOf(kLines, town::kZigzagLine), kSmoothLine, kLineKind, kThinLine),
-            Plain(town::ClassOf(kLines, town::kDoubleLine), kSmoothLine, kLineKind, kThinLine),
+            Railway(town::ClassOf(kLines, town::kRailLine), kRailway),
+            Plain(town::ClassOf(kLines, town::kZigzagLine), kZigzagLinePainter, kLineKind, kThinLine),
+            Widthed(town::ClassOf(kLines, town::kDoubleLine), kDoubleLinePainter, kThinLine, kDoubleLineWidth),
             Plain(town::ClassOf(kLines, town::kOffsetLine), kSmoothLine, kLineKind, kThinLine),
             Wide(town::ClassOf(town::kTrack, 0), kTrack, 2),
             Wide(town::ClassOf(town::kRoute, 0), kRoute, 4),

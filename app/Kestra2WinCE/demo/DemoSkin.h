@@ -16,6 +16,12 @@ constexpr uint16_t kPlaceNameInk = (0x80 >> 3) << 11 | (0x20 >> 2) << 5 | 0x18 >
 constexpr uint16_t kActiveRouteInk = (0x10 >> 3) << 11 | (0xB0 >> 2) << 5 | 0xC8 >> 3;
 constexpr uint16_t kGoToLineInk = (0xA0 >> 3) << 11 | (0x00 >> 2) << 5 | 0xF8 >> 3;
 
+// The railway's thin line with cross ticks from this zoom level out (the town's whole view is
+// level 11); closer in a wide band with white dashes.
+constexpr int32_t kRailTicksFromLevel = 11;
+// The double line's width: two dashed lines 2 pixels either side of the line.
+constexpr int32_t kDoubleLineWidth = 4;
+
 // The bytes of the skin file, as the resource manager loads it.
 std::string DaySkin();
 // The skin of the lines the user's data and the routes draw on the map.

@@ -7,9 +7,12 @@
 // prints the screens they reach with their widgets.
 #include "AppScreen.h"
 #include "DemoAddresses.h"
+#include "DemoGeocaches.h"
 #include "DemoPlaces.h"
 #include "DemoRoot.h"
 #include "DemoSkin.h"
+#include "GeoCacheListItem.h"
+#include "GeoCacheListScreen.h"
 #include "IRoute.h"
 #include "MapServiceLinks.h"
 #include "POIListItem.h"
@@ -35,9 +38,13 @@
 #include "cvnHostPrograms.h"
 #include "cvnHostTasks.h"
 #include "cvnIpcSupport.h"
+#include "CvnIcon.h"
 #include "CvnList.h"
 #include "CvnListButton.h"
 #include "CvnTextBox.h"
+#include "CvnVirtualList.h"
+#include "ContextMenuItem.h"
+#include "TescaContextMenu.h"
 #include "cvnMultiPageKeyboard.h"
 #include "cvnOffRoadGuidanceData.h"
 #include "testing/cvnHostTestRoot.h"
@@ -62,6 +69,7 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QResource>
 #include <QScreen>
 #include <QTest>
@@ -274,6 +282,9 @@ void Dump()
 }
 
 int ListRows(const QWidget* screen);
+// Where the shown painted geocache list draws the row of that name, drawn into view; (-1, -1)
+// for none.
+QPoint PaintedRowAt(const QString& name);
 
 // The person: keys and taps on the one window, each followed by a wait for the screens to
 // change (bounded; a tap that changes nothing waits out the bound).
@@ -434,6 +445,17 @@ public:
         // A person taps once more where the first tap only stopped the list.
         if (ShownNames() == before && Showing(text) != nullptr)
             Tap(Showing(text)->mapTo(AppLayout::Existing(), Showing(text)->rect().center()));
+    }
+    // A painted list's row reading so (its name), drawn into view, then a tap on its name.
+    static void TapRowNamed(const QString& name)
+    {
+        DismissAlerts();
+        const QPoint at = PaintedRowAt(name);
+        if (at.x() < 0) {
+            ADD_FAILURE() << "no row \"" << name.toStdString() << "\" in the list";
+            return;
+        }
+        Tap(at);
     }
     // A slow drag: the list follows the finger and does not fling.
     static void Drag(QPoint from, QPoint to)
@@ -628,6 +650,8 @@ public:
                 Tap(QPoint(x, y));
             else if (word.rfind("PICK? ", 0) == 0)
                 PickIfThere(QString::fromStdString(word.substr(6)));
+            else if (word.rfind("ROW ", 0) == 0)
+                TapRowNamed(QString::fromStdString(word.substr(4)));
             else if (word.rfind("PICK ", 0) == 0)
                 Pick(QString::fromStdString(word.substr(5)));
             else if (word.rfind("KEY ", 0) == 0)
@@ -670,6 +694,7 @@ public:
 // until the entry reading so shows, then a tap on it), "PICK? text" (the same where the entry is listed), "KEY name" (a tap on the visible widget of
 // that object name), "TICK name" (the same for a check box, only when it is not ticked; UNTICK
 // only when it is),
+// "ROW name" (the painted list's row of that name drawn into view, then a tap on its name),
 // "OPEN x y" (a tap that opens a modal screen; the words after it act inside it), "SHOT name" (the screen saved as name.png), ROWS (until a shown list has rows), "KEYS letters"
 // (on-screen key taps), "MODAL x y" (a tap that opens a screen with its own event loop: the rest
 // runs inside it, and the step's checks too).
@@ -759,8 +784,9 @@ const Step kSteps[] = {
     {"tools-tide-station", TOOLS "PICK Tides; ROWS; T 120 105", "TideCurrentScreen", nullptr, 0},
     {"tools-tide-table", TOOLS "PICK Tides; ROWS; T 120 105; F1; PICK View Tide Table", "TideTblScreen", nullptr, 0},
     {"tools-currents", TOOLS "PICK Currents", "POIListScreen", "Current Stations", 0},
-    // Back on the tools menu after two of its entries: one row drawn marked.
-    {"tools-after-entries", TOOLS "PICK Tides; ROWS; ESC; PICK Currents; ROWS; ESC", "ToolsScreen", "Settings", 0},
+    // Back on the tools menu after two of its entries: on the page of the last one, its row
+    // alone drawn marked.
+    {"tools-after-entries", TOOLS "PICK Tides; ROWS; ESC; PICK Currents; ROWS; ESC", "ToolsScreen", "Currents", 0},
     // Three quick taps on the tools menu's title: the service menu; its process manager is a
     // program of its own (checked below).
     {"tools-hidden-menu", TOOLS "TT 131 36", "HiddenMenuScreen", "Process Manager", 0},
@@ -790,9 +816,10 @@ const Step kSteps[] = {
     {"settings-diagnostics", SETTINGS "PICK Diagnostics", "SettingsDiagnosticScreen", nullptr, 0},
     {"settings-language", SETTINGS "PICK Language", "SettingsLanguageScreen", "English", 0},
     {"settings-product-info", SETTINGS "PICK Product Information", "SettingsProductInfoScreen", "Versions", 0},
-    // Back on the settings menu after two of its entries: one row drawn marked; its page count
-    // as its screenfuls, the same before and after a drag by one screenful.
-    {"settings-after-entries", SETTINGS "PICK Map Options; ESC; PICK Units; ESC", "SettingsScreen", "Power", 0},
+    // Back on the settings menu after two of its entries: on the page of the last one, its row
+    // alone drawn marked; its page count as its screenfuls, the same before and after a drag by
+    // one screenful.
+    {"settings-after-entries", SETTINGS "PICK Map Options; ESC; PICK Units; ESC", "SettingsScreen", "Units", 0},
     {"settings-pages", SETTINGS, "SettingsScreen", "Power", 0},
     // The list of data field types a data field of the map opens: its page count as above.
     {"map-field-types", "T 62 293", "DashboardFieldsListScr", nullptr, 0},
@@ -901,6 +928,16 @@ const Step kSteps[] = {
     // then the route cancelled from a waypoint's options (unless the drive arrived there first),
     // which offer "Go" again.
     {"waypoint-go", "MENU; T 41 159; T 100 150; F1; PICK Go; OK", "MapRegularScreen", "Current Speed", 0},
+    // While that route is followed: the map's options offer Route Options (every row read whole
+    // beside the menu's scroll bar), which opens the routing choices. Then a tools entry left
+    // again, on the page it was on; a route's points drawn to their end, the add row clear of the
+    // corner hints; the geocache made on the device, with its two pictures.
+    {"map-route-options-menu", "OK; F1", "TescaContextMenu", nullptr, 0},
+    {"map-route-options", "OK; F1; PICK Route Options", "SettingsRouteOptionsScreen", "Routing Method", 0},
+    {"tools-back-on-its-page", TOOLS "PICK Owner Information; ESC", "ToolsScreen", "Owner Information", 0},
+    {"route-points-drawn-up", ROUTE "T 115 189", "RoutePointsScreen", "Points", 0},
+    {"geocache-pictures", "MENU; T 121 159; ROWS; ROW Old Mill; S 120 290 120 120; KEY buttonPictures",
+     "GeocachePicturesScreen", "(2)", 0},
     {"waypoint-go-cancel", WAYPOINT "F1; PICK? Cancel Route; F1", "TescaContextMenu", "Go", 0},
     // A stored route followed: the map's menu lists its points, one row each; then that route
     // cancelled the same way.
@@ -941,7 +978,8 @@ const Unreached kUnreached[] = {
     {"the marina's tide and current stations from the map",
      "the map view draws and picks no marine chart objects: the map's pick has no object source"},
     {"settings Calibrate Barometer/Altimeter, Calibrate Compass, Route Options, Assign Button Function",
-     "not entries of the demo model (no barometer, no compass, not model kind 0)"},
+     "not entries of the demo model's settings list (no barometer, no compass, not model kind 0); its "
+     "route options open from the map's options while a route is followed"},
 };
 
 // The rows of the screen's visible list; -1 without one.
@@ -1225,8 +1263,9 @@ struct MarkedRowStep {
     const char* reads;
 };
 const MarkedRowStep kMarkedRowSteps[] = {
-    {"tools-after-entries", nullptr},
-    {"settings-after-entries", nullptr},
+    {"tools-after-entries", "Currents"},
+    {"tools-back-on-its-page", "Owner Information"},
+    {"settings-after-entries", "Units"},
     {"settings-language-marked-korean", "한국어"},
     {"settings-language-marked-japanese", "日本語"},
 };
@@ -1279,6 +1318,100 @@ void ExpectListsAsAPersonReadsThem(const char* step, AppScreen* screen, const QI
     Walker::Drag(bottom, bottom - QPoint(0, height));
     EXPECT_EQ(PageShown(screen), (std::pair{2, screenfuls})) << "one screenful down";
     AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, (std::string(step) + "-down").c_str())));
+}
+
+// ---- The group of steps while a go-to route is followed: menus, lists and pictures read whole.
+
+QPoint PaintedRowAt(const QString& name)
+{
+    auto* screen = qobject_cast<GeoCacheListScreen*>(ShownScreen("GeoCacheListScreen"));
+    if (screen == nullptr || screen->Model() == nullptr)
+        return {-1, -1};
+    CvnVirtualList* list = nullptr;
+    for (CvnVirtualList* shown : screen->findChildren<CvnVirtualList*>())
+        list = shown->isVisible() ? shown : list;
+    if (list == nullptr)
+        return {-1, -1};
+    GeoCacheListItem row;
+    for (int r = 0; r < screen->GetRowCount(QModelIndex()); ++r) {
+        const QModelIndex index = screen->Model()->index(r, 0);
+        QStyleOptionViewItem option;
+        screen->FillItemCtrl(index, &row, option, 1);
+        if (LabelText(&row, "textName") != name)
+            continue;
+        list->scrollTo(index);
+        QCoreApplication::processEvents();
+        const QRect rect = list->visualRect(index);
+        // On its name, not on its Go button.
+        return list->viewport()->mapTo(AppLayout::Existing(), QPoint(rect.left() + 60, rect.center().y()));
+    }
+    return {-1, -1};
+}
+
+// Each row of an options menu drawn into view in turn: its text whole, not cut by its box nor
+// under the menu's scroll bar. The menu is left at its first row.
+QStringList MenuRowsCut(const QWidget* menu)
+{
+    const auto* list = menu->findChild<CvnList*>(QStringLiteral("listMenu"));
+    if (list == nullptr || !list->isVisible())
+        return {};
+    QStringList cut;
+    auto* scrolled = const_cast<CvnList*>(list);
+    for (int i = 0; i < scrolled->count(); ++i) {
+        scrolled->scrollToItem(scrolled->item(i));
+        QCoreApplication::processEvents();
+        for (const QString& text : CutTexts(menu) + TextsDrawnOver(menu)) {
+            if (!cut.contains(text))
+                cut.append(text);
+        }
+    }
+    scrolled->scrollToTop();
+    QCoreApplication::processEvents();
+    return cut;
+}
+
+void ExpectTheFollowedRoutesGroup(const char* step, AppScreen* screen, int number)
+{
+    const std::string_view name(step);
+    if (name == "map-route-options-menu") {
+        QStringList rows;
+        for (const ContextMenuItem* row : screen->findChildren<ContextMenuItem*>())
+            rows << LabelText(row, "txtMenu");
+        EXPECT_TRUE(rows.contains(QStringLiteral("Route Options"))) << rows.join(QLatin1String(" | ")).toStdString();
+    }
+    if (name == "tools-back-on-its-page") {
+        // Its last entry's page, the last one.
+        const auto [page, pages] = PageShown(screen);
+        EXPECT_GT(pages, 1);
+        EXPECT_EQ(page, pages) << "the list came back on another page than its entry's";
+    }
+    if (name == "route-points-drawn-up") {
+        // Drawn up to its end: the add row shows whole, clear of the corner hints and the bar.
+        CvnVirtualList* list = screen->findChild<CvnVirtualList*>(QStringLiteral("lvPoints"));
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(list->model(), nullptr);
+        list->scrollToBottom();
+        QCoreApplication::processEvents();
+        const QRect add = list->visualRect(list->model()->index(list->model()->rowCount() - 1, 0));
+        EXPECT_TRUE(list->viewport()->rect().contains(add)) << "the add row cut by the list's end";
+        const QRect onScreen(list->viewport()->mapTo(screen, add.topLeft()), add.size());
+        for (const char* over : {"previewIcon", "goIcon", "statusBar"}) {
+            const QWidget* widget = screen->findChild<QWidget*>(QLatin1String(over));
+            if (widget != nullptr && widget->isVisible()) {
+                EXPECT_FALSE(QRect(widget->mapTo(screen, QPoint(0, 0)), widget->size()).intersects(onScreen))
+                    << "the add row under " << over;
+            }
+        }
+        AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "route-points-drawn-up-end")));
+    }
+    if (name == "geocache-pictures") {
+        // The first of its pictures, drawn, not the placeholder of a missing one.
+        const auto* picture = screen->findChild<CvnIcon*>(QStringLiteral("iconPicture"));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_TRUE(picture->isVisible());
+        EXPECT_FALSE(picture->image().isNull()) << "no picture drawn";
+        EXPECT_NE(LabelText(screen, "labelPicturesCounter"), QString()) << "no picture counter";
+    }
 }
 
 // The details of the waypoint list's third row, from the map. A data field tapped before keeps
@@ -1814,6 +1947,32 @@ void PagesFollowTheDrive(int number)
     EXPECT_TRUE(BackToMap());
 }
 
+// An alarm of the demo's alarm clock falls due over the map: the device runs the alarm
+// notifier, and the alarm comes up over the screens under its name, until it is answered.
+void TheAlarmClocksAlarmComesUp(int number)
+{
+    ASSERT_TRUE(BackToMap());
+    std::shared_ptr<cvnHost::Program> notifier = cvnHost::StartProgram(u"\\HDD\\APP\\WakeAlert.exe", u"");
+    ASSERT_NE(notifier, nullptr);
+    EXPECT_TRUE(notifier->Wait(20000));
+    AppScreen* box = nullptr;
+    const bool shown = QTest::qWaitFor(
+        [&box] {
+            box = ShownScreen("TescaMessageBox");
+            return box != nullptr && VisibleTexts(box).contains(QLatin1String(cvnDemoRoot::kDemoAlarmName));
+        },
+        20000);
+    AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "alarm")));
+    ASSERT_TRUE(shown) << "no alarm; shown: " << ::testing::PrintToString(ShownNames());
+    // Over the screens, not under them.
+    const QPoint centre = box->mapTo(AppLayout::Existing(), box->rect().center());
+    const QWidget* top = AppLayout::Existing()->childAt(centre);
+    EXPECT_TRUE(top != nullptr && (top == box || box->isAncestorOf(top))) << "the alarm lies under another screen";
+    Walker::DismissAlerts();
+    EXPECT_TRUE(QTest::qWaitFor([] { return ShownScreen("TescaMessageBox") == nullptr; }, 4 * Walker::kChangeMs))
+        << "the alarm stays after its answer";
+}
+
 void Walk()
 {
     ASSERT_TRUE(QTest::qWaitFor(
@@ -1876,6 +2035,7 @@ void Walk()
             GoToIsGuidedOnTheMap(number);
             DashboardPagesAreDrawn(number);
             PagesFollowTheDrive(number);
+            TheAlarmClocksAlarmComesUp(number);
         }
         // What is checked of the screen the step brings; a step that opens a screen with its own
         // event loop checks it from inside.
@@ -1940,6 +2100,12 @@ void Walk()
                 name.starts_with("track") || name.starts_with("geocache") || std::string_view(step.layout) == "TescaContextMenu") {
                 const QStringList cut = CutTexts(screen) + TextsDrawnOver(screen);
                 EXPECT_TRUE(cut.isEmpty()) << "cut or drawn over: " << cut.join(QLatin1String(" | ")).toStdString();
+                // An options menu's rows further down too, each drawn into view.
+                if (std::string_view(step.layout) == "TescaContextMenu") {
+                    const QStringList rows = MenuRowsCut(screen);
+                    EXPECT_TRUE(rows.isEmpty()) << "menu rows cut or drawn over: "
+                                                << rows.join(QLatin1String(" | ")).toStdString();
+                }
             }
             // The road route's line in the route colour over the map after "Go".
             if (std::string_view(step.name) == "waypoint-go") {
@@ -2018,6 +2184,7 @@ void Walk()
                 AppLayout::Existing()->grab().save(QString::fromStdString(picture));
             }
             ExpectListsAsAPersonReadsThem(step.name, screen, shot, number);
+            ExpectTheFollowedRoutesGroup(step.name, screen, number);
             // After the list's picture: the station groups' taps leave it.
             if (std::string_view(step.name) == "poi-search-name")
                 StationGroupsOpenFromTheNameSearch(number);

@@ -3,6 +3,7 @@
 #include "ContextMenuItem.h"
 #include "CorvanaControls.h"
 #include "CvnList.h"
+#include "CvnTextBox.h"
 #include "OpenPopups.h"
 #include "ScrollButtonsWidget.h"
 #include "TescaContextMenu.h"
@@ -10,6 +11,7 @@
 #include "cvnWidgetTesting.h"
 
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -168,6 +170,37 @@ TEST_F(ContextMenuTest, MenuSizesItselfToWholeRowsAndReservesRoomOnlyWhenTheyDoN
     TescaContextMenu* empty = Menu(0);
     EXPECT_EQ(empty->List()->count(), 0);
     delete empty;
+}
+
+// The rows are as wide as the list. When they do not fit, the list's scroll bar takes its room
+// off their right end: a row's text then wraps within what shows of the row, never runs under
+// the bar; a menu whose rows fit keeps its texts' full width.
+TEST_F(ContextMenuTest, ARowsTextStaysClearOfTheScrollBar)
+{
+    for (const int rows : {3, 20}) {
+        SCOPED_TRACE(rows);
+        TescaContextMenu* menu = Menu(rows);
+        menu->AddItem(QPixmap(), QStringLiteral("Reset Trip Odometer and Trip Time"), &options_,
+                      "1OnOption(int,ContextMenuItem*)", 1);
+        menu->UpdateGeometry();
+        QCoreApplication::processEvents();
+        CvnList* list = menu->List();
+        ASSERT_NE(list, nullptr);
+        const bool bar = list->verticalScrollBar()->isVisible();
+        EXPECT_EQ(bar, rows == 20);
+        for (int i = 0; i < list->count(); ++i) {
+            QWidget* row = list->itemWidget(list->item(i));
+            auto* text = row != nullptr ? row->findChild<CvnTextBox*>(QStringLiteral("txtMenu")) : nullptr;
+            ASSERT_NE(text, nullptr) << i;
+            const int right = text->mapTo(list->viewport(), QPoint(text->width(), 0)).x();
+            if (bar) {
+                EXPECT_LE(right, list->viewport()->width()) << "row " << i << " under the scroll bar";
+            } else {
+                EXPECT_EQ(text->width(), 170) << "row " << i << ": the layout's width";
+            }
+        }
+        delete menu;
+    }
 }
 
 TEST_F(ContextMenuTest, ARowCallsItsReceiverWithIdAndRow)

@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
@@ -392,6 +393,45 @@ TEST_F(KeypadTest, AScreenTakingTheFocusGivesItToWhatIsOpenOverIt)
     }
     CorvanaControls::SetKeypadNavigation(false);
     EXPECT_EQ(ShownBrightnessPopup(), nullptr);
+}
+
+// A screen shown again after one of its list's rows opened another screen gives the focus back
+// to that row: the list stays on the page the person left it on, on both kinds of model.
+TEST_F(KeypadTest, AListShownAgainKeepsTheRowThatWasTouched)
+{
+    for (const bool keypad : {false, true}) {
+        SCOPED_TRACE(keypad ? "keypad" : "touch");
+        CorvanaControls::SetKeypadNavigation(keypad);
+        Open("NoSuchLayout");
+        auto* list = new CvnList(screen_);
+        list->setGeometry(0, 54, 240, 264);
+        for (int row = 0; row < 12; ++row) {
+            auto* button = new QPushButton(QStringLiteral("row %1").arg(row));
+            button->setObjectName(QStringLiteral("row%1").arg(row));
+            button->setGeometry(0, 0, 231, 53);
+            list->AddWidgetItem(button);
+        }
+        list->show();
+        screen_->hide();
+        screen_->show();
+        QCoreApplication::processEvents();
+        list->scrollToBottom();
+        QCoreApplication::processEvents();
+        QWidget* touched = Child("row10");
+        ASSERT_NE(touched, nullptr);
+        ASSERT_TRUE(touched->isVisible());
+        QTest::mouseClick(touched, Qt::LeftButton);
+        const int scrolled = list->verticalScrollBar()->value();
+        ASSERT_GT(scrolled, 0);
+        // The row opened a screen in the list's place, which is left again.
+        screen_->hide();
+        screen_->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Focused(), "row10");
+        EXPECT_EQ(list->currentRow(), 10);
+        EXPECT_EQ(list->verticalScrollBar()->value(), scrolled) << "the list went back to its first page";
+    }
+    CorvanaControls::SetKeypadNavigation(false);
 }
 
 // On a keypad model the touch bars of a screen's layout stay hidden, also for a screen made

@@ -20,6 +20,8 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 
+#include <algorithm>
+
 namespace {
 
 const QString kItem = QStringLiteral("ITEM");
@@ -135,6 +137,7 @@ void RoutePointsScreen::OnLayoutLoaded()
     if (QWidget* placeholder = findChild<QWidget*>(QStringLiteral("Header")))
         m_header = CreateRouteHeaderItem(placeholder);
     m_list = findChild<CvnVirtualList*>(QStringLiteral("lvPoints"));
+    m_listBottom = m_list != nullptr ? m_list->geometry().bottom() : -1;
     if (m_list != nullptr) {
         m_pItemCtrl = new RoutePointItem();
         m_pItemCtrl->hide();
@@ -236,7 +239,28 @@ void RoutePointsScreen::Update()
     const bool shown = PointCount() > 1;
     SetWidgetVisible(this, QStringLiteral("previewIcon"), shown);
     SetWidgetVisible(this, QStringLiteral("goIcon"), shown);
+    FitListAboveBottom();
     RestoreCurrentRow();
+}
+
+void RoutePointsScreen::FitListAboveBottom()
+{
+    // The layout lets the list run on under the touch bar and, on a keypad model, under the
+    // corners' hints: its last row, the add row, could then never be seen or tapped whole.
+    if (m_list == nullptr || m_listBottom < m_list->y())
+        return;
+    const bool keypad = CorvanaControls::IsKeypadNavigation();
+    int bottom = m_listBottom;
+    const auto above = [this, &bottom](const char* name, bool covers) {
+        const QWidget* over = findChild<QWidget*>(QLatin1String(name));
+        if (covers && over != nullptr && !over->isHidden() && over->parentWidget() == m_list->parentWidget() &&
+            over->y() > m_list->y())
+            bottom = std::min(bottom, over->y() - 1);
+    };
+    above("statusBar", !keypad);
+    above("previewIcon", keypad);
+    above("goIcon", keypad);
+    m_list->setGeometry(m_list->x(), m_list->y(), m_list->width(), bottom - m_list->y() + 1);
 }
 
 bool RoutePointsScreen::ListFocused() const

@@ -106,6 +106,8 @@ private:
     void SetCurrentRow(int row);
     // Up and Down among the header, the title button and the list.
     void MoveFocusVertically(int key);
+    // The list's foot above what lies over it (the touch bar, the keypad's corner hints).
+    void FitListAboveBottom();
 
     bool m_edit = false;
     Routes::IRoutePointsPtr m_points;
@@ -115,5 +117,7 @@ private:
     std::unique_ptr<cvnCListController> m_controller;
     std::unique_ptr<cvnCItemCvnPushButtons> m_buttons;
     QPointer<CvnVirtualList> m_list;
+    // The list's bottom edge as the layout places it.
+    int m_listBottom = -1;
     QPointer<RouteHeaderItem> m_header;
 };

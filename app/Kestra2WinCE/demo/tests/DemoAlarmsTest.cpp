@@ -2,7 +2,9 @@
 // active profile's Alarms page shows, for a go-to over the streets as for the page's changes.
 #include "DemoDeviceTest.h"
 
+#include "AlarmClockManager.h"
 #include "CNavigationAlarm.h"
+#include "DemoRoot.h"
 #include "GuidanceAlarms.h"
 #include "ICommonSettings.h"
 #include "IProfileSettings.h"
@@ -14,6 +16,7 @@
 #include "cvnDataIDs.h"
 #include "cvnOffRoadGuidanceData.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <atomic>
@@ -183,6 +186,26 @@ TEST_F(DemoAlarms, TheAlarmChecksFollowTheActiveProfilesAlarmsPage)
     for (const cvnNavAlarm_t& event : listener.Events())
         alarmsGiven.push_back({event.kind, event.distance, event.offCourseDistance});
     EXPECT_EQ(alarmsGiven, (std::vector<std::vector<int32_t>>{{GuidanceAlarms::kOffCourse, 1500, 1005}}));
+}
+
+// The demo device's alarm clock is armed by the start-up with its one alarm, so that an alarm
+// falling due (the application's alarm signal, which the alarm notifier raises) brings it up
+// under its name with its time.
+TEST_F(DemoAlarms, TheAlarmClocksAlarmComesUpWhenItFallsDue)
+{
+    auto system = std::make_unique<SystemManager>();
+    ASSERT_NO_FATAL_FAILURE(StartSystem(*system));
+    AlarmClockManager* clock = system->GetAlarmClockManager();
+    ASSERT_NE(clock, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([clock] { return clock->IsArmed(); }, 10000)) << "no alarm clock entries arrived";
+    EXPECT_EQ(clock->AlarmName().toStdString(), cvnDemoRoot::kDemoAlarmName);
+    EXPECT_NE(clock->AlarmTime().year, 0) << "no alarm scheduled";
+    QSignalSpy shown(clock, &AlarmClockManager::sigSetAlarm);
+    clock->OnAlarmArrived();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0][0].toString().toStdString(), cvnDemoRoot::kDemoAlarmName);
+    EXPECT_FALSE(shown[0][1].toString().trimmed().isEmpty()) << "the alarm's time";
+    system.reset();
 }
 
 }  // namespace

@@ -11,9 +11,11 @@
 #include "CRasterSetList.h"
 #include "DemoDrawResources.h"
 #include "DemoDrive.h"
+#include "DemoGeocaches.h"
 #include "DemoImports.h"
 #include "DrawResourceTable.h"
 #include "DemoRoot.h"
+#include "DemoSkin.h"
 #include "DemoTracks.h"
 #include "DemoWaypoints.h"
 #include "LookupMapSetDescriptor.h"
@@ -66,6 +68,8 @@
 #include "UGDS.h"
 #include "UgdsApi.h"
 #include "UgdsManager.h"
+#include "GeocacheInterfaces.h"
+#include "CMediaAttachments.h"
 #include "UgdsObjects.h"
 #include "UgdsTrackFormat.h"
 #include "cvnTrackSaver.h"
@@ -297,6 +301,58 @@ TEST_F(DemoRootTest, TheUserDataStoreStartsFromTheIniFile)
     UserDataObjects::UgdsManager::SetInstance(nullptr);
 }
 
+// The store read from the ini file finds the demo geocache's pictures in its GPX: the details
+// count them, and each attachment is a picture file on the device, so that the geocache's
+// pictures page has them to show.
+TEST_F(DemoRootTest, ADemoGeocacheCarriesItsPictures)
+{
+    ASSERT_EQ(cvnCManager::InitialIniFileHandle(kProgramIni), 0);
+    UserDataObjects::UgdsManagerServices services;
+    services.appDirectory = [] { return QStringLiteral("\\HDD"); };
+    services.sdCardPresent = [] { return false; };
+    UserDataObjects::UgdsManager manager(services);
+    UserDataObjects::UgdsManager::SetInstance(&manager);
+    ASSERT_TRUE(manager.Init(nullptr)) << manager.GetLastError();
+    Geocaches::IGeocachesDataManagerPtr geocaches;
+    Geocaches::CreateGeocachesDataManager(geocaches);
+    ASSERT_FALSE(geocaches.isNull());
+    const Geocaches::IGeocacheInfoListPtr all = geocaches->CreateList(QStringLiteral("SEARCH(GEOCACHES),SORT_BY(NAME)"));
+    ASSERT_FALSE(all.isNull());
+    const auto named = [&all](const char* name) {
+        for (int i = 0; i < all->Count(); ++i) {
+            if (all->GetItem(i)->GetName() == QLatin1String(name))
+                return all->GetItem(i);
+        }
+        return Geocaches::IGeocacheInfoPtr();
+    };
+    // Only the one geocache has pictures.
+    for (const char* name : {cvnDemoRoot::kDemoPicturesCache, "River Walk"}) {
+        SCOPED_TRACE(name);
+        const Geocaches::IGeocacheInfoPtr found = named(name);
+        ASSERT_FALSE(found.isNull());
+        const Geocaches::IGeocachePtr cache = geocaches->EditObject(found);
+        ASSERT_FALSE(cache.isNull());
+        UserDataObjects::CMediaAttachments* media = cache->Media();
+        ASSERT_NE(media, nullptr);
+        const bool pictured = std::string_view(name) == cvnDemoRoot::kDemoPicturesCache;
+        EXPECT_EQ(media->GetMediaTypeCounts().value(1, 0), pictured ? cvnDemoRoot::kDemoPicturesCount : 0);
+        if (!pictured)
+            continue;
+        const UserDataObjects::IMediaItemListPtr pictures = media->GetMediaList(1);
+        ASSERT_FALSE(pictures.isNull());
+        const QStringList paths = pictures->GetPaths();
+        ASSERT_EQ(paths.size(), cvnDemoRoot::kDemoPicturesCount);
+        for (const QString& path : paths) {
+            const std::optional<std::string> host = cvnHost::ResolvePath(path.toStdU16String());
+            ASSERT_TRUE(host.has_value()) << path.toStdString();
+            const QImage picture(QString::fromStdString(*host));
+            EXPECT_FALSE(picture.isNull()) << path.toStdString();
+            EXPECT_GE(picture.width(), 240) << path.toStdString();
+        }
+    }
+    UserDataObjects::UgdsManager::SetInstance(nullptr);
+}
+
 TEST_F(DemoRootTest, TheStartUpOpensTheDefaultMapAndTakesTheDefaultSettings)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
@@ -518,7 +574,10 @@ TEST_F(DemoSkinTest, TheDaySkinStylesEveryClassOfTheTown)
             const cvnSkin::StyleRecord* record = StyleOf(stage, style);
             ASSERT_NE(record, nullptr);
             EXPECT_EQ(record->kind, kind);
-            EXPECT_EQ(SymbolOf(stage, style)->ForLevel(30), record) << "the same style at every zoom level";
+            // The railway alone changes with the zoom level (below).
+            if (stage != town::kLines || style != town::kRailLine) {
+                EXPECT_EQ(SymbolOf(stage, style)->ForLevel(30), record) << "the same style at every zoom level";
+            }
             if (const auto* icon = dynamic_cast<const cvnSkin::SymbolStyle*>(record)) {
                 ASSERT_NE(icon->image, nullptr);
                 EXPECT_NE(icon->image->pixels, nullptr);
@@ -535,6 +594,133 @@ TEST_F(DemoSkinTest, TheDaySkinStylesEveryClassOfTheTown)
         }
     }
     EXPECT_EQ(roadWidths.size(), 3u) << "each road class its own width";
+
+    // The styled lines take their painters: the zigzag and the double line at every level, the
+    // railway wide with dashes close in and thin with cross ticks from the town's view out.
+    EXPECT_NE(dynamic_cast<const cvnSkin::LineStyle6*>(StyleOf(town::kLines, town::kZigzagLine)), nullptr);
+    const auto* twin = dynamic_cast<const cvnSkin::LineStyle7*>(StyleOf(town::kLines, town::kDoubleLine));
+    ASSERT_NE(twin, nullptr);
+    EXPECT_EQ(twin->p1, cvnDemoRoot::kDoubleLineWidth);
+    const SymbolVariants* railway = SymbolOf(town::kLines, town::kRailLine);
+    ASSERT_NE(railway, nullptr);
+    for (const int32_t level : {1, cvnDemoRoot::kRailTicksFromLevel - 1, cvnDemoRoot::kRailTicksFromLevel, 27}) {
+        SCOPED_TRACE(level);
+        const auto* rail = dynamic_cast<const cvnSkin::LineStyle2*>(railway->ForLevel(level));
+        ASSERT_NE(rail, nullptr);
+        EXPECT_EQ(rail->p1 >= 3, level < cvnDemoRoot::kRailTicksFromLevel) << "width " << rail->p1;
+    }
+}
+
+// One line of a styled class drawn alone across the town's view, as the product draws a map in
+// the skin the resource manager loaded, at a zoom level: per row of the band it lies in, the
+// pixels not of the background, and the white ones, over the middle of the view.
+struct DrawnLine {
+    std::map<int, int> inked;  // row: pixels
+    std::map<int, int> white;
+    int columns = 0;
+};
+
+// Where the drawn line's pixels lie, from the first to the last row with any.
+std::pair<int, int> RowsOf(const std::map<int, int>& rows)
+{
+    return rows.empty() ? std::pair{0, -1} : std::pair{rows.begin()->first, rows.rbegin()->first};
+}
+
+// The town's styled lines in the day skin, each drawn by its painter: the zigzag swings either
+// side of its course, the double line is two dashed lines with a gap between them, the railway
+// is a line with a cross tick every 12 pixels from the town's view out and a band with white
+// dashes closer in. Each picture goes into the build tree ("demo_styled_<class>.png").
+TEST_F(DemoSkinTest, TheStyledLinesDrawAsTheirPaintersDrawThem)
+{
+    constexpr int kRow = 160;
+    const auto draw = [this](int32_t style, int32_t level, const char* picture) {
+        town::Scene scene;
+        town::Feature line;
+        line.style = style;
+        line.points = {{0, kRow}, {town::kWidth, kRow}};
+        scene.stages[town::kLines].push_back(line);
+        const std::string folder = Host(std::string("styled-") + picture);
+        std::filesystem::create_directories(folder);
+        DrawnLine drawn;
+        std::vector<uint16_t> frame;
+        {
+            town::TownMapView map(scene, folder, false);
+            EXPECT_TRUE(map.IsOpen()) << map.Failure();
+            if (!map.IsOpen())
+                return drawn;
+            town::TownDrawing drawing(map);
+            EXPECT_TRUE(drawing.IsReady());
+            EXPECT_TRUE(HandOverSkin(skin_, drawing.Facade()));
+            EXPECT_TRUE(drawing.Show(0));
+            drawing.Adapter().SelectZoomLevel(level);
+            drawing.Adapter().DrawFrame(1, 1, 0, 0, 0);
+            EXPECT_EQ(drawing.Symbols().GetLevel(), level);
+            const uint16_t* pixels = drawing.Canvas().GetPixels();
+            frame.assign(pixels, pixels + town::kWidth * town::kHeight);
+        }
+        cvnHost::SetDeviceRoot(root_);
+        QImage(reinterpret_cast<const uchar*>(frame.data()), town::kWidth, town::kHeight, town::kWidth * 2,
+               QImage::Format_RGB16)
+            .save(QString::fromLatin1(DEMO_PICTURE_DIR "/demo_styled_%1.png").arg(QLatin1String(picture)));
+        const uint16_t background = MapSymbolSet::GetMapColor(262);
+        for (int y = 0; y < town::kHeight; ++y) {
+            for (int x = 60; x < 180; ++x) {
+                const uint16_t pixel = frame[static_cast<size_t>(y * town::kWidth + x)];
+                drawn.inked[y] += pixel != background ? 1 : 0;
+                drawn.white[y] += pixel == 0xFFFF ? 1 : 0;
+            }
+        }
+        std::erase_if(drawn.inked, [](const auto& row) { return row.second == 0; });
+        std::erase_if(drawn.white, [](const auto& row) { return row.second == 0; });
+        drawn.columns = 120;
+        return drawn;
+    };
+    const int32_t far = cvnDemoRoot::kRailTicksFromLevel;
+    {
+        SCOPED_TRACE("zigzag");
+        const DrawnLine zigzag = draw(town::kZigzagLine, far, "zigzag");
+        const auto [top, bottom] = RowsOf(zigzag.inked);
+        EXPECT_GE(bottom - top, 4) << "a straight line: rows " << top << " to " << bottom;
+        // Its strokes cross the middle row only now and then.
+        const int middle = (top + bottom) / 2;
+        EXPECT_LT(zigzag.inked.count(middle) != 0 ? zigzag.inked.at(middle) : 0, zigzag.columns / 2);
+    }
+    {
+        SCOPED_TRACE("double line");
+        const DrawnLine twin = draw(town::kDoubleLine, far, "double");
+        const auto [top, bottom] = RowsOf(twin.inked);
+        EXPECT_GE(bottom - top, cvnDemoRoot::kDoubleLineWidth) << "rows " << top << " to " << bottom;
+        const int middle = (top + bottom) / 2;
+        EXPECT_EQ(twin.inked.count(middle), 0u) << "no gap between the two lines";
+        for (const int edge : {top, bottom}) {
+            const int ink = twin.inked.at(edge);
+            EXPECT_GT(ink, twin.columns / 4) << "row " << edge;
+            EXPECT_LT(ink, twin.columns * 3 / 4) << "row " << edge << " not dashed";
+        }
+    }
+    {
+        SCOPED_TRACE("thin railway");
+        const DrawnLine rail = draw(town::kRailLine, far, "railway_thin");
+        const auto [top, bottom] = RowsOf(rail.inked);
+        EXPECT_GE(bottom - top, 3) << "no ticks: rows " << top << " to " << bottom;
+        const int middle = (top + bottom) / 2;
+        EXPECT_GT(rail.inked.count(middle) != 0 ? rail.inked.at(middle) : 0, rail.columns * 9 / 10) << "the line";
+        // A tick every 12 pixels across the line: each outer row holds about one in twelve.
+        for (const int edge : {top, bottom}) {
+            const int ink = rail.inked.at(edge);
+            EXPECT_GE(ink, rail.columns / 24) << "row " << edge;
+            EXPECT_LE(ink, rail.columns / 4) << "row " << edge;
+        }
+        EXPECT_TRUE(rail.white.empty()) << "dashes on a thin railway";
+    }
+    {
+        SCOPED_TRACE("wide railway");
+        const DrawnLine rail = draw(town::kRailLine, far - 1, "railway_wide");
+        int white = 0;
+        for (const auto& row : rail.white)
+            white += row.second;
+        EXPECT_GT(white, rail.columns / 4) << "no white dashes";
+    }
 }
 
 // The town drawn as the product draws a map, in the skin the resource manager loaded: each

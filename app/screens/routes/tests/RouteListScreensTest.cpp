@@ -23,6 +23,7 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -479,11 +480,16 @@ TEST_F(RoutePointsScreenTest, RowsForNoneOneAndThreePointsWithTheAddRowLast)
             EXPECT_TRUE(Shown(screen->Row(), "btnDel")) << c.name;
         }
         EXPECT_EQ(PageOf(screen, n), QStringLiteral("pageAdd")) << c.name;
-        // Taps: the add row asks for a point, a point row selects it.
-        Paint(screen->List());
-        Tap(screen->List()->viewport(), RowRect(screen->List(), n).topLeft() + QPoint(90, 20));
+        // Taps: the add row asks for a point, a point row selects it; each drawn into view first,
+        // as a person draws the list up to the row.
+        const auto tapRow = [&](int row) {
+            screen->List()->scrollTo(screen->List()->model()->index(row, 0));
+            Paint(screen->List());
+            Tap(screen->List()->viewport(), RowRect(screen->List(), row).topLeft() + QPoint(90, 20));
+        };
+        tapRow(n);
         if (n > 0)
-            Tap(screen->List()->viewport(), RowRect(screen->List(), n - 1).topLeft() + QPoint(90, 20));
+            tapRow(n - 1);
         std::vector<std::string> expected{"AddPoint"};
         if (n > 0)
             expected.push_back("Selected " + std::to_string(n - 1));
@@ -498,6 +504,56 @@ TEST_F(RoutePointsScreenTest, RowsForNoneOneAndThreePointsWithTheAddRowLast)
         delete screen.data();
         Settle();
     }
+}
+
+// The layout lets the points run on under the touch bar and, on a keypad model, under the
+// corners' hints: the list ends above whichever of them shows, so that the add row, drawn up to
+// the list's end, shows whole and clear of them.
+TEST_F(RoutePointsScreenTest, TheAddRowDrawnUpShowsWholeAboveTheBarOrTheHints)
+{
+    struct Case {
+        const char* name;
+        bool keypad;
+        std::vector<Pt> points;
+        std::vector<const char*> over;  // what the list ends above; none: the layout's bottom
+    };
+    const Case cases[] = {
+        {"touch", false, lake_, {"statusBar"}},
+        {"keypad", true, lake_, {"previewIcon", "goIcon"}},
+        {"keypad, one point: no hints", true, {lake_[0]}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CorvanaControls::SetKeypadNavigation(c.keypad);
+        flow_->Clear();
+        QPointer<RoutePointsScreen> screen = Open(c.points);
+        Settle();
+        CvnVirtualList* list = screen->List();
+        ASSERT_NE(list, nullptr);
+        int end = 119 + 191 - 1;  // the layout's
+        for (const char* name : c.over) {
+            const QWidget* over = Find<QWidget>(screen, name);
+            ASSERT_NE(over, nullptr) << name;
+            ASSERT_TRUE(over->isVisible()) << name;
+            end = std::min(end, over->y() - 1);
+        }
+        EXPECT_EQ(list->geometry().bottom(), end);
+        list->scrollToBottom();
+        Settle();
+        const int addRow = int(c.points.size());
+        const QRect add = RowRect(list, addRow);
+        EXPECT_TRUE(list->viewport()->rect().contains(add)) << "the add row cut by the list's end";
+        const QRect onScreen(list->viewport()->mapTo(screen, add.topLeft()), add.size());
+        for (const char* name : {"statusBar", "previewIcon", "goIcon"}) {
+            const QWidget* over = Find<QWidget>(screen, name);
+            if (over != nullptr && over->isVisible()) {
+                EXPECT_FALSE(onScreen.intersects(over->geometry())) << "the add row under " << name;
+            }
+        }
+        delete screen.data();
+        Settle();
+    }
+    CorvanaControls::SetKeypadNavigation(false);
 }
 
 TEST_F(RoutePointsScreenTest, EditModeMovesBeyondBothEndsAndBackLeavesItFirst)
