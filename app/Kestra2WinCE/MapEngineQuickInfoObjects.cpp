@@ -1,5 +1,6 @@
 #include "MapEngineQuickInfoObjects.h"
 
+#include "MapFeatureObject.h"
 #include "MarineObjectItems.h"
 #include "MarineQueries.h"
 #include "SearchTypeDescriptors.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 std::vector<IMapQuickInfoObjects::ObjectPtr> MapEngineQuickInfoObjects::MapEngineObjectsAt(int x, int y, int radius)
 {
@@ -71,6 +73,22 @@ IMapQuickInfoObjects::ObjectPtr MapEngineQuickInfoObjects::ShapeObject(uint32_t 
         return {};
     // The item holds the manager its object reads through.
     return ns_PlaceSearch::CreatePickedStoreObjectItem(shapes->GetObject(id), shapes);
+}
+
+IMapQuickInfoObjects::ObjectPtr MapEngineQuickInfoObjects::PointObject(int type, const std::array<uint32_t, 3>& reference,
+                                                                      double latitude, double longitude)
+{
+    // The point record: the type, the three reference words (the map service's feature
+    // identifier first), the latitude and the longitude.
+    ns_PlaceSearch::MapPickRecord pick{};
+    const auto type32 = static_cast<int32_t>(type);
+    std::memcpy(pick.data(), &type32, sizeof type32);
+    std::memcpy(pick.data() + sizeof type32, reference.data(), sizeof(uint32_t) * reference.size());
+    std::memcpy(pick.data() + 16, &latitude, sizeof latitude);
+    std::memcpy(pick.data() + 24, &longitude, sizeof longitude);
+    ObjectPtr object = ns_PlaceSearch::CreateMapFeatureObject(pick);
+    const auto* feature = dynamic_cast<const ns_PlaceSearch::CMapFeatureObject*>(object.get());
+    return feature != nullptr && feature->IsRead() ? object : ObjectPtr();
 }
 
 QString MapEngineQuickInfoObjects::NameOf(const ObjectPtr& object)

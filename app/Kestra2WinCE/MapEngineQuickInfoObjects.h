@@ -1,8 +1,8 @@
 // The program's objects of the quick information: the map-engine service's marine objects whose
 // screen point lies near a tap, asked of the service installed at the time of each pick (so
 // nothing is held across a reload), and the user store's custom points of interest and KML
-// shapes, read through the shapes data manager. No point-of-interest service or user-layer
-// object wrapper exists here: those stay unbuilt.
+// shapes, read through the shapes data manager, and the vector map's features the renderer
+// picked under a tap. No point-of-interest service exists here: its objects stay unbuilt.
 #pragma once
 
 #include "cvnMapQuickInfo.h"
@@ -18,7 +18,10 @@ public:
     // The shape of that store id as the picked object the map shows; null when the store has
     // none.
     ObjectPtr ShapeObject(uint32_t id) override;
-    ObjectPtr PointObject(int, const std::array<uint32_t, 3>&, double, double) override { return {}; }
+    // The vector map's feature of that point record, read through the place search's map view;
+    // null when the view has none or the feature does not open.
+    ObjectPtr PointObject(int type, const std::array<uint32_t, 3>& reference, double latitude,
+                          double longitude) override;
     QString NameOf(const ObjectPtr& object) override;
     QPixmap IconOf(const ObjectPtr& object, int width, int height) override;
     int TypeOf(const ObjectPtr& object) override;

@@ -134,6 +134,15 @@ bool PoiTableDirectory::GetNames(PoiTableRef table, QByteArray& database, QByteA
     return false;
 }
 
+std::vector<PoiTableRef> PoiTableDirectory::GetTables()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    std::vector<PoiTableRef> tables;
+    for (const std::unique_ptr<Table>& entry : m_tables)
+        tables.push_back(&entry->table);
+    return tables;
+}
+
 PoiTableInstallation::PoiTableInstallation(SystemManager& system) : m_follow(system, &Install, &Remove) {}
 
 PoiTableInstallation::~PoiTableInstallation() = default;

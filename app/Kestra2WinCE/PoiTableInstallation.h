@@ -37,6 +37,7 @@ public:
 
     PoiTableRef FindTable(const QByteArray& database, const QByteArray& table) override;
     bool GetNames(PoiTableRef table, QByteArray& database, QByteArray& tableName) override;
+    std::vector<PoiTableRef> GetTables() override;
 
 private:
     // A map's table and what its categories point into.

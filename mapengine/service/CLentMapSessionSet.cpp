@@ -12,14 +12,17 @@
 #include "CMapRecord.h"
 #include "CNameGroupTable.h"
 #include "CRoutingMapServices.h"
+#include "CSearchCursorAttrTable.h"
 #include "EngHooks.h"
 #include "ExternalDBase.h"
 #include "EngSettings.h"
 #include "GeoMetric.h"
+#include "IFeatureNameSource.h"
 #include "MainLayRecord.h"
 #include "SessionPlane.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -127,6 +130,117 @@ public:
     void ZoomAboutCentre(double) override {}
 };
 
+// The POI table as the attribute table of the places' layers.
+class CLentMapSessionSet::PoiTables final : public ILayerAttrTables {
+public:
+    PoiTables(CDbSearchCursor* cursor, std::vector<uint16_t> layers) : m_table(cursor), m_layers(std::move(layers)) {}
+    uint32_t TableCount() override { return 1; }
+    ILayerAttrTable* Table(uint32_t index) override { return index == 0 ? &m_table : nullptr; }
+    // A layer type is an engine layer here.
+    int32_t TableOfType(uint32_t type) override
+    {
+        return std::find(m_layers.begin(), m_layers.end(), type) != m_layers.end() ? 0 : -1;
+    }
+
+private:
+    CSearchCursorAttrTable m_table;
+    std::vector<uint16_t> m_layers;
+};
+
+// The names of the places' features: kept in the features themselves, their categories the
+// POI table's fields and their subcategories the fields' values.
+class CLentMapSessionSet::PoiNames final : public IFeatureNameSource, public IFeatureNameSources {
+public:
+    PoiNames(CDbSearchCursor* cursor, const std::vector<std::string>& categories, std::vector<uint16_t> layers)
+        : m_cursor(cursor), m_categories(categories), m_layers(std::move(layers))
+    {
+    }
+
+    IFeatureNameSource* Source(uint32_t layerIndex) override
+    {
+        return std::find(m_layers.begin(), m_layers.end(), layerIndex) != m_layers.end() ? this : nullptr;
+    }
+    int16_t LabelLevel(uint32_t, uint16_t, int16_t decoderLevel) override { return decoderLevel; }
+
+    bool HasTable() override { return true; }
+    uint32_t RecordTypeCount() override { return static_cast<uint32_t>(m_categories.size()); }
+    const char* RecordTypeName(uint32_t type) override
+    {
+        return type < m_categories.size() ? m_categories[type].c_str() : nullptr;
+    }
+    uint32_t FieldCount(uint32_t type) override
+    {
+        return type < m_categories.size() ? m_cursor->GetSubFieldCount(type) : 0;
+    }
+    // Subcategory codes count from 1.
+    int32_t PriorityField(uint32_t type, uint8_t priority) override
+    {
+        return priority >= 1 && priority <= FieldCount(type) ? priority - 1 : -1;
+    }
+    int RecordTypeText(uint32_t type, char* out, size_t size) override
+    {
+        return Copy(RecordTypeName(type), out, size);
+    }
+    // The raw name of a subcategory is its category's, its text its own.
+    int FieldName(uint32_t type, uint32_t field, char* out, size_t size) override
+    {
+        return field < FieldCount(type) ? RecordTypeText(type, out, size) : 0;
+    }
+    int FieldText(uint32_t type, uint32_t field, char* out, size_t size) override
+    {
+        if (field >= FieldCount(type) || out == nullptr || size == 0)
+            return 0;
+        out[0] = '\0';
+        m_cursor->GetFieldName(out, size, type, static_cast<int32_t>(field));
+        out[size - 1] = '\0';
+        return 1;
+    }
+    uint8_t FieldKind(uint32_t type, uint32_t field) override
+    {
+        return field < FieldCount(type) ? m_cursor->GetSubFieldType(type, field) : 255;
+    }
+    uint16_t FieldPartTotal(uint32_t, uint32_t) override { return 0; }
+    int32_t ReadRecordById(int32_t) override { return -1; }
+    int32_t NameKeyOf(int32_t, const CFeaturePos&, uint8_t, uint8_t) override { return -1; }
+    int ReadNameByKey(int32_t, char*, size_t) override { return 0; }
+    int ReadNameByRecord(int32_t, char*, size_t) override { return 0; }
+    int ReadRecordText(int32_t, char*, size_t) override { return 0; }
+    uint16_t AltCount(int32_t) override { return 0; }
+    int ReadAlt(int32_t, uint16_t, CAltName*) override { return 0; }
+    int ReadLabelRecord(int32_t, uint32_t, char*, size_t, uint16_t*, uint8_t*) override { return 0; }
+    int ReadNameParts(int32_t, CNamePartRecord*) override { return 0; }
+    bool TextsInFeatures() override { return true; }
+    bool HasGroups() override { return false; }
+    uint16_t GroupCount(int32_t, int32_t) override { return 0; }
+    int GroupValues(int32_t, uint16_t*, uint16_t*) override { return 0; }
+    const IDbCollation* KeyCollation() override { return nullptr; }
+
+private:
+    static int Copy(const char* text, char* out, size_t size)
+    {
+        if (text == nullptr || out == nullptr || size == 0)
+            return 0;
+        const size_t length = std::min(std::strlen(text), size - 1);
+        std::memcpy(out, text, length);
+        out[length] = '\0';
+        return 1;
+    }
+
+    CDbSearchCursor* m_cursor;
+    const std::vector<std::string>& m_categories;
+    std::vector<uint16_t> m_layers;
+};
+
+// Slot and layer share their number; every cell of a layer is in its slot.
+class CLentMapSessionSet::LayerSlots final : public ILayerCellSlots {
+public:
+    explicit LayerSlots(uint16_t count) : m_count(count) {}
+    int FindSlot(uint32_t layer, uint32_t) const override { return layer < m_count ? static_cast<int>(layer) : -1; }
+
+private:
+    uint16_t m_count;
+};
+
 CLentMapSessionSet::CLentMapSessionSet(CMapHandle* handle)
 {
     auto* map = reinterpret_cast<CMapListNode*>(handle);
@@ -225,6 +339,51 @@ void CLentMapSessionSet::Build(CMapListNode* map, const CAttributeTable& data)
     m_set.images = &CRoutingMapServices::Instance().Images();
     m_set.poiTable = BuildPoiTable(*map, count);
     m_set.scaleRanges = ranges;
+    BuildPoiFilter();
+}
+
+void CLentMapSessionSet::BuildPoiFilter()
+{
+    if (m_poiCursor == nullptr || m_poiCategories.empty() || m_state == nullptr || m_state->filter == nullptr)
+        return;
+    const size_t count = m_poiCategories.size();
+    m_types.reserve(count);
+    m_poiSlots.reserve(count);
+    m_fieldCounts.reserve(count);
+    std::vector<uint16_t> layers;
+    for (size_t c = 0; c < count; ++c) {
+        const SessionPoiCategory& category = m_poiCategories[c];
+        m_types.push_back({category.name, category.classNumber, 0, 0, category.layers, category.layerCount});
+        m_poiSlots.push_back({category.layers, category.layerCount});
+        // A category's subcategories are its values; at most what a value switch counts.
+        m_fieldCounts.push_back(static_cast<uint16_t>(
+            std::min<uint32_t>(m_poiCursor->GetSubFieldCount(static_cast<uint32_t>(c)), 0xFF)));
+        for (uint16_t i = 0; i < category.layerCount; ++i) {
+            const uint16_t layer = category.layers[i];
+            LayerSlotRecord& slot = m_slots[layer];
+            if (slot.typeIndex == LayerSlotRecord::kNoType)
+                slot.typeIndex = static_cast<uint16_t>(c);
+            if (std::find(layers.begin(), layers.end(), layer) == layers.end())
+                layers.push_back(layer);
+        }
+    }
+    m_mapData.types = m_types.data();
+    m_mapData.typeCount = static_cast<uint16_t>(m_types.size());
+    m_mapData.poiCategories = m_poiSlots.data();
+    m_mapData.poiCount = static_cast<uint16_t>(m_poiSlots.size());
+    m_poiRecords = {m_fieldCounts.data(), static_cast<uint16_t>(m_fieldCounts.size())};
+    m_recordTables[0] = &m_poiRecords;
+    m_attrLayers = {m_recordTables, 1};
+    m_cells = std::make_unique<LayerSlots>(m_set.layerCount);
+    m_state->cells = m_cells.get();
+    if (CAttrFilterTable::Build(*m_state->filter, &m_attrLayers) == 0) {
+        EngLogPrintf("CLentMapSessionSet: no attribute filter for %u categories", static_cast<unsigned>(count));
+        return;
+    }
+    m_names = std::make_unique<PoiNames>(m_poiCursor, m_poiNames, layers);
+    m_set.nameSources = m_names.get();
+    m_attrTables = std::make_unique<PoiTables>(m_poiCursor, std::move(layers));
+    m_set.attrTables = m_attrTables.get();
 }
 
 const SessionPoiTable* CLentMapSessionSet::BuildPoiTable(CMapListNode& map, uint16_t layerCount)
@@ -232,8 +391,10 @@ const SessionPoiTable* CLentMapSessionSet::BuildPoiTable(CMapListNode& map, uint
     auto* database = dynamic_cast<ExternalDBase*>(map.Context()->addressDb);
     if (database == nullptr)
         return nullptr;
-    // Read now on the loan's own database handle; the names are copied.
-    CDbSearchCursorSet cursors(database);
+    // Read on the loan's own database handle; the names are copied, the cursor kept for the
+    // attribute filter.
+    m_cursors = std::make_unique<CDbSearchCursorSet>(database);
+    CDbSearchCursorSet& cursors = *m_cursors;
     CDbSearchCursor* table = nullptr;
     for (uint16_t t = 0; t < cursors.Count() && table == nullptr; ++t) {
         CDbSearchCursor* cursor = cursors.Cursor(t);
@@ -242,6 +403,7 @@ const SessionPoiTable* CLentMapSessionSet::BuildPoiTable(CMapListNode& map, uint
     }
     if (table == nullptr)
         return nullptr;
+    m_poiCursor = table;
     const CNameGroupTable* group = table->Reader() != nullptr ? table->Reader()->NameGroup() : nullptr;
     // The count is the map's: at most what a 16-bit category number reaches.
     const uint32_t count = std::min<uint32_t>(table->GetFieldCount(), 0x7FFF);

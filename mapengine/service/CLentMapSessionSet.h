@@ -8,6 +8,11 @@
 // layer the POI configuration's category distribution gives it. Its extent, the views' pan
 // bound, is the map data's box of all maps; its detailed extent the base map's information box.
 //
+// With a POI table the places' layers get a layer type per category and the state its attribute
+// filter over the table, categories as its fields and subcategories as their values; a layer
+// reference binds the places' layers to that table (AttrTables), so that the categories of the
+// places drawn can be switched one by one. The places' names are those their features keep.
+//
 // Made once per lent map, after the loan; the sessions opened on it must go before it, and it
 // goes before the map is given back: it points into the engine's tables, which live as long as
 // the engine stays open. A set that is not ready opens no session.
@@ -22,6 +27,8 @@
 #include <vector>
 
 class CAttributeTable;
+class CDbSearchCursor;
+class CDbSearchCursorSet;
 class CLayerState;
 class CMapHandle;
 class CMapListNode;
@@ -48,10 +55,15 @@ public:
 private:
     class ItemData;
     class PatternView;
+    class PoiTables;
+    class PoiNames;
+    class LayerSlots;
 
     void Build(CMapListNode* map, const CAttributeTable& data);
     // Null when the map's database has no table with categories.
     const SessionPoiTable* BuildPoiTable(CMapListNode& map, uint16_t layerCount);
+    // The categories' layer types and the state's attribute filter over the POI table.
+    void BuildPoiFilter();
 
     std::vector<LayerSlotRecord> m_slots;
     std::vector<LayerMapRecord> m_maps;
@@ -66,5 +78,17 @@ private:
     std::vector<uint16_t> m_poiLayers;   // one per category, 0xFFFF where the data names none
     std::vector<SessionPoiCategory> m_poiCategories;
     SessionPoiTable m_poiTable;
+    // The POI table's cursor, kept for the filter's layer references while the set lives.
+    std::unique_ptr<CDbSearchCursorSet> m_cursors;
+    CDbSearchCursor* m_poiCursor = nullptr;
+    std::vector<LayerTypeRecord> m_types;
+    std::vector<LayerPoiCategory> m_poiSlots;
+    std::vector<uint16_t> m_fieldCounts;
+    AttrRecordTable m_poiRecords{nullptr, 0};
+    const AttrRecordTable* m_recordTables[1] = {nullptr};
+    AttrLayerTable m_attrLayers{nullptr, 0};
+    std::unique_ptr<LayerSlots> m_cells;
+    std::unique_ptr<PoiTables> m_attrTables;
+    std::unique_ptr<PoiNames> m_names;
     MapSessionSet m_set;
 };

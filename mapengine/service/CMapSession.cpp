@@ -507,7 +507,7 @@ CFeatureCursor* CMapSession::CreateFeatureCursor()
 {
     if (!m_valid)
         return nullptr;
-    auto* cursor = new (std::nothrow) CFeatureCursor(m_context->layerData, nullptr, AttributeTable());
+    auto* cursor = new (std::nothrow) CFeatureCursor(m_context->layerData, nullptr, AttributeTable(), m_set.nameSources);
     // Records of marine charts are told apart by the session's marine types; their level
     // entries are those of this view's zoom level.
     if (cursor != nullptr) {

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <vector>
 
 class CAttributeTable;
 class CDbSearchCursorSet;
@@ -34,6 +35,8 @@ class CFeatureReader;
 class CLayerScaleRanges;
 class CLayerState;
 class CMapContext;
+class IFeatureNameSources;
+class ILayerAttrTables;
 class CMapItemList;
 class CSessionFeatureWalk;
 struct CLayerTableEntry;
@@ -70,6 +73,8 @@ struct MapSessionSet {
     const ModelPackageTable* packages = nullptr;   // the objects' model packages, may be null
     const SessionPoiTable* poiTable = nullptr;     // may be null: the map has no POI data
     CLayerScaleRanges* scaleRanges = nullptr;      // the layer slots' scale ranges, may be null
+    ILayerAttrTables* attrTables = nullptr;        // the attribute tables of its layers, may be null
+    IFeatureNameSources* nameSources = nullptr;    // where its features' names are read, may be null
 };
 
 // What walks the features under a screen point (CMapSession::EnumerateFeatures) hands on.
@@ -261,7 +266,9 @@ public:
     // POI data or while the attribute filter does not display POIs.
     int EnumeratePois(ScreenPoint point, IFeatureVisitor* visitor, uint16_t category, const IntRect* rect);
     // The engine layers walked for features, in their order (the map view's drawing order).
-    // 0, the list emptied, when memory runs out.
+    // Without a list (none given, or an empty one) the walk goes over the layers the session
+    // draws: those of the item types it shows, in the item table's order. 0, the list emptied,
+    // when memory runs out.
     int SetVisibleLayers(const uint16_t* layers, uint16_t count);
     uint16_t VisibleLayerCount() const { return m_visibleCount; }
 
@@ -439,6 +446,8 @@ private:
     bool ViewChanged(const IntRect& rect);
     bool IsFeaturePickable(CFeatureReader& reader) const;
     bool IsFeatureShown(CFeatureReader& reader, uint8_t kind, uint32_t layer);
+    // The engine layers of the item types the session shows, each once, in the table's order.
+    std::vector<uint16_t> ShownLayers() const;
     // The search box of rect, or of the point +- 5 pixels.
     CGeoBox SearchBox(ScreenPoint point, const IntRect* rect) const;
     // 0 when the visitor stopped the walk.

@@ -12,6 +12,7 @@
 #include "EngMemory.h"
 #include "SessionPlane.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -162,6 +163,20 @@ bool CMapSession::IsFeatureShown(CFeatureReader& reader, uint8_t kind, uint32_t 
     return CLayerState::IsTextFeatureAllowed(m_layerState, text) != 0;
 }
 
+std::vector<uint16_t> CMapSession::ShownLayers() const
+{
+    std::vector<uint16_t> layers;
+    const IMapItemData* data = m_set.itemData;
+    if (data == nullptr)
+        return layers;
+    for (uint16_t i = 0; i < data->ItemTypeCount(); ++i) {
+        const MapItemType* type = data->ItemType(i);
+        if (type != nullptr && ShowsItemType(i) && std::find(layers.begin(), layers.end(), type->layer) == layers.end())
+            layers.push_back(type->layer);
+    }
+    return layers;
+}
+
 int CMapSession::SetVisibleLayers(const uint16_t* layers, uint16_t count)
 {
     EngPoolFree(m_visibleLayers);
@@ -183,9 +198,12 @@ int CMapSession::VisitLayers(const CGeoBox& box, IFeatureVisitor& visitor, CFeat
 {
     const double centreX = (box.minX + box.maxX) * 0.5;
     const double centreY = (box.minY + box.maxY) * 0.5;
+    const std::vector<uint16_t> shown = m_visibleCount == 0 ? ShownLayers() : std::vector<uint16_t>{};
+    const uint16_t* layers = m_visibleCount != 0 ? m_visibleLayers : shown.data();
+    const size_t count = m_visibleCount != 0 ? m_visibleCount : shown.size();
     CLayerItemRef layer(m_context->layerData);
-    for (uint16_t i = 0; i < m_visibleCount; ++i) {
-        const uint16_t index = m_visibleLayers[i];
+    for (size_t i = 0; i < count; ++i) {
+        const uint16_t index = layers[i];
         if (layer.Select(index) == 0)
             continue;
         const CGeoBox* extent = layer.GetGeoBox();

@@ -269,7 +269,9 @@ IMapItemFeatureWalk* CMapSession::FeatureWalk()
 // Asked while the session attaches too (its item list makes its queries then).
 IShapeFeatureSource* CMapSession::CreateShapeSource()
 {
-    return m_context != nullptr ? new (std::nothrow) CSessionShapeSource(m_context->layerData, AttributeTable()) : nullptr;
+    if (m_context == nullptr)
+        return nullptr;
+    return new (std::nothrow) CSessionShapeSource(m_context->layerData, AttributeTable(), m_set.nameSources);
 }
 
 int CMapSession::DescribeFeature(const CFeatureId& id, MapItemFeature* out)

@@ -76,9 +76,10 @@ private:
 // map units of its layer.
 class CSessionShapeSource final : public IShapeFeatureSource {
 public:
-    // attributes (may be null) decode the features' class words.
-    CSessionShapeSource(CLayerData* layerData, const CAttributeTable* attributes)
-        : m_cursor(layerData, nullptr, attributes)
+    // attributes (may be null) decode the features' class words, names (may be null) give
+    // their names.
+    CSessionShapeSource(CLayerData* layerData, const CAttributeTable* attributes, IFeatureNameSources* names)
+        : m_cursor(layerData, nullptr, attributes, names)
     {
     }
     bool MoveToFeature(const CFeatureId& id, uint16_t layer) override;

@@ -19,6 +19,9 @@ CMapView* CMapView::Open(const MapSessionSet& set, const MapSessionViewParams& p
     MapViewSources parts = sources;
     if (parts.scaleRanges == nullptr)
         parts.scaleRanges = set.scaleRanges;
+    // And the set's attribute tables.
+    if (parts.attrTables == nullptr)
+        parts.attrTables = set.attrTables;
     auto* view = new (std::nothrow) CMapView(session, parts);
     if (view == nullptr) {
         delete session;

@@ -15,7 +15,9 @@ class CPicker;
 // One feature under the tapped point, for the map's information pop-ups; the caller's.
 struct PickedFeature {
     int32_t category = 0;               // 11 point, 12 area, 13 line, 15 text, 16 spot ...
-    std::array<int32_t, 3> extent{};    // the stored extent words that identify the geometry
+    // The map service's identifier: its 8 bytes (cell, record with the engine layer in the high
+    // half) a feature handle takes, then the feature's map.
+    std::array<int32_t, 3> extent{};
     int32_t objectNumber = 0;           // the key against duplicates
     int32_t typeCode = 0;
     uint16_t brandNumber = 0;

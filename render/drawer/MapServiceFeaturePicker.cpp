@@ -1,7 +1,9 @@
 #include "FeaturePicker.h"
 
+#include "CFeatureCursor.h"
 #include "CFeatureReader.h"
 #include "CFeatureRecord.h"
+#include "CFeatureRecords.h"
 #include "CPicker.h"
 #include "GeoTypes.h"
 #include "bvCDbStringComparator.h"
@@ -31,7 +33,14 @@ bool MapServiceFeaturePicker::GetAt(int32_t index, PickCandidate* out)
     out->category = record->GetGeometryKind();
     FeatureIdRecord id;
     record->GetId(&id);
-    out->extent = {id.recordNumber, id.idValue, id.idWord};
+    // The map service's identifier of the feature, as its handles take it back: the cell, the
+    // record in it with the engine layer; then the map it belongs to.
+    const CFeatureAttrRecord* attr = record->Cursor() != nullptr ? record->Cursor()->GetAttributeRecord() : nullptr;
+    if (attr != nullptr && attr->LayerIndex() >= 0) {
+        const CFeaturePos& pos = attr->Position();
+        const uint32_t element = (pos.recordIndex & 0xFFFFu) | (static_cast<uint32_t>(attr->LayerIndex()) & 0xFFFFu) << 16;
+        out->extent = {static_cast<int32_t>(pos.cellNumber), static_cast<int32_t>(element), pos.mapIndex};
+    }
     out->objectNumber = id.recordNumber;
     out->typeCode = record->GetTypeCode();
     out->nameKind = record->GetNameKind();

@@ -375,14 +375,16 @@ Bitmap16* MapDrawEngine::Draw(EnginePoint* window, int32_t incremental)
     return m_bitmap;
 }
 
-int32_t MapDrawEngine::PickObjectAt(int32_t x, int32_t y, int32_t tolerance)
+int32_t MapDrawEngine::PickObjectAt(int32_t x, int32_t y, double tolerance, std::u16string* text)
 {
+    if (text != nullptr)
+        text->clear();
     if (!m_mapView)
         return 0;
     const EnginePoint p = FlatPoint(x, y);
     double px = 0.0, py = 0.0;
     m_mapView->ScreenToPlane(p.x, p.y, &px, &py);
-    return m_mapView->DescribeAt(px, py, tolerance * m_scale, 1, 0) ? 1 : 0;
+    return m_mapView->DescribeAt(px, py, tolerance * m_scale, 1, 0, text) ? 1 : 0;
 }
 
 double MapDrawEngine::GetElevationAt(int32_t x, int32_t y)

@@ -89,7 +89,8 @@ public:
     // The bitmap, with the screen window's offset in it; none without window.
     Bitmap16* Draw(EnginePoint* window, int32_t incremental);
     void Invalidate(int32_t value);
-    int32_t PickObjectAt(int32_t x, int32_t y, int32_t tolerance);
+    // The text (see IMapViewPort::DescribeAt) into text when given; empty when nothing is there.
+    int32_t PickObjectAt(int32_t x, int32_t y, double tolerance, std::u16string* text = nullptr);
     double GetElevationAt(int32_t x, int32_t y);
     void ShowLayerItems(const int32_t* ids, int32_t count, uint8_t exclusive);
     void ShowObjectItems(const int32_t* ids, int32_t count, void* layerObject, uint8_t exclusive);

@@ -153,9 +153,9 @@ int32_t MapDrawInterface::HitTestItem(MapOverlayItem* item, int32_t x, int32_t y
 {
     return m_engine->Drawer().HitTestOverlayItem(item, x, y, tolerance, ids);
 }
-int32_t MapDrawInterface::PickObjectAt(int32_t x, int32_t y, int32_t tolerance)
+int32_t MapDrawInterface::PickObjectAt(int32_t x, int32_t y, double tolerance, std::u16string* text)
 {
-    return m_engine->PickObjectAt(x, y, tolerance);
+    return m_engine->PickObjectAt(x, y, tolerance, text);
 }
 void MapDrawInterface::SetQueryMode(int32_t value) { m_engine->Drawer().SetQueryMode(value); }
 int32_t MapDrawInterface::FitBox(double lon1, double lon2, double lat1, double lat2)

@@ -53,7 +53,7 @@ public:
     void AddOverlayItem(MapOverlayItem* item, int32_t list);
     void RemoveOverlayItem(MapOverlayItem* item, int32_t list);
     int32_t HitTestItem(MapOverlayItem* item, int32_t x, int32_t y, int32_t tolerance, std::vector<int32_t>* ids);
-    int32_t PickObjectAt(int32_t x, int32_t y, int32_t tolerance);
+    int32_t PickObjectAt(int32_t x, int32_t y, double tolerance, std::u16string* text = nullptr);
     void SetQueryMode(int32_t value);
     int32_t FitBox(double lon1, double lon2, double lat1, double lat2);
     int32_t SetUnits(int32_t unitSystem, int32_t elevationUnits);

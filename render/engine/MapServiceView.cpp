@@ -1,14 +1,19 @@
 #include "MapServiceView.h"
 
 #include "CFeatureRecord.h"
+#include "bvCDbStringComparator.h"
 #include "EngSettings.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <string>
+#include <vector>
 
 namespace {
 constexpr int32_t kElevationFeet = 1;
+// Characters of a described text, the terminating zero included.
+constexpr size_t kMaxDescribedChars = 256;
 }  // namespace
 
 void MapServiceViewPort::SetCenter(double x, double y, int32_t zoomLevel, double rotationDegrees)
@@ -78,10 +83,20 @@ bool MapServiceViewPort::GetElevationAt(int32_t x, int32_t y, double* elevation)
     return m_view->GetElevationAccess().HeightAt(x, y, elevation) == 1;
 }
 
-bool MapServiceViewPort::DescribeAt(double x, double y, double halfSize, int32_t mode, int32_t flags)
+bool MapServiceViewPort::DescribeAt(double x, double y, double halfSize, int32_t mode, int32_t flags,
+                                    std::u16string* text)
 {
     CFeatureRecord record;
-    return m_view->GetPicker().DescribeAt(x, y, &record, halfSize, mode, static_cast<uint32_t>(flags)) != nullptr;
+    const char* found = m_view->GetPicker().DescribeAt(x, y, &record, halfSize, mode, static_cast<uint32_t>(flags));
+    if (found == nullptr)
+        return false;
+    if (text != nullptr) {
+        // In the feature's code page; the text is the record's until its cursor moves.
+        std::vector<char16_t> wide(kMaxDescribedChars);
+        const size_t length = record.Comparator().DecodeString(found, wide.data(), wide.size(), 0);
+        *text = std::u16string(wide.data(), std::min(length, wide.size() - 1));
+    }
+    return true;
 }
 
 bool MapServiceLayerItems::Bind(void* layerObject)

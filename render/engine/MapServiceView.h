@@ -32,7 +32,8 @@ public:
     // Set: the engine's elevation unit 2 (metres), else 1 (feet).
     void SetElevationUnits(bool flag) override;
     bool GetElevationAt(int32_t x, int32_t y, double* elevation) override;
-    bool DescribeAt(double x, double y, double halfSize, int32_t mode, int32_t flags) override;
+    bool DescribeAt(double x, double y, double halfSize, int32_t mode, int32_t flags,
+                    std::u16string* text = nullptr) override;
     void SetUserPosition(double value) override { m_values.userPosition = value; }
 
     CMapView& View() { return *m_view; }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "SymbolVariants.h"
@@ -41,8 +42,10 @@ public:
     virtual void SetElevationUnits(bool flag) = 0;
     // The elevation under a screen point; false where there is none.
     virtual bool GetElevationAt(int32_t x, int32_t y, double* elevation) = 0;
-    // Picker: the nearest feature within the square of the half-size around a view-plane point.
-    virtual bool DescribeAt(double x, double y, double halfSize, int32_t mode, int32_t flags) = 0;
+    // Picker: the nearest feature within the square of the half-size around a view-plane point;
+    // with text, its describing text (its extended record's, else its name) in UTF-16.
+    virtual bool DescribeAt(double x, double y, double halfSize, int32_t mode, int32_t flags,
+                            std::u16string* text = nullptr) = 0;
     // The view control's stored value.
     virtual void SetUserPosition(double value) = 0;
 };

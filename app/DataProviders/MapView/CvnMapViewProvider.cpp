@@ -3,9 +3,11 @@
 #include "CoordinateConversions.h"
 #include "CvnMapControl.h"
 #include "MapGeofenceAreas.h"
+#include "MapPoiCategories.h"
 #include "MapRendererResources.h"
 #include "MapViewZoom.h"
 #include "NavFieldsServices.h"
+#include "POIVisibilityFilter.h"
 #include "ProductConfig.h"
 #include "Qt4Values.h"
 #include "ResourceManager.h"
@@ -63,6 +65,9 @@ constexpr uint32_t kPoiVisibility = CurrentSettingId(Key::POI_VISIBILITY);
 
 // The view option of the points of interest and of the topographic lines.
 constexpr int32_t kPoiOption = 3;
+// SHOW_POI: all points of interest, and the categories of POI_VISIBILITY.
+constexpr int kPoiAll = 1;
+constexpr int kPoiCustom = 2;
 constexpr int32_t kTopoOption = 5;
 // The renderer's option of line labels that follow their lines (set by value 0).
 constexpr int32_t kLineLabelOption = 2;
@@ -588,8 +593,19 @@ void CvnMapViewProvider::ApplyPoiDisplay(int mode, const QString& text)
     MapDrawInterface* draw = MapDraw();
     if (draw == nullptr)
         return;
-    // The renderer shows points of interest or none; it keeps no category filter.
-    draw->SetViewOption(kPoiOption, m_poiMode == 0 ? 0 : 1);
+    bool shown = false;
+    if (m_poiMode == kPoiAll) {
+        MapPoiCategories::ShowAll(*draw);
+        shown = true;
+    } else if (m_poiMode == kPoiCustom) {
+        // The categories the visibility text keeps; none kept shows none.
+        POIVisibilityFilter filter;
+        filter.Parse(m_poiVisibility);
+        shown = MapPoiCategories::ShowKept(*draw, filter);
+    }
+    if (!shown)
+        MapPoiCategories::HideAll(*draw);
+    draw->SetViewOption(kPoiOption, shown ? 1 : 0);
     UpdateScreen();
 }
 

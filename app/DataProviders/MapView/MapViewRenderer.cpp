@@ -20,6 +20,8 @@ struct SessionSetRenderer::Parts {
     std::unique_ptr<CMapNameTables> names;   // outlives the opener's views
     MapServiceOpener opener;
     MapDrawServices services;
+    // The category switches of the points of interest, over the engine's view.
+    MapServiceLayerItems layerItems;
 };
 
 SessionSetRenderer::SessionSetRenderer(const MapSessionSet& set, const MapViewRendererSetup& setup)
@@ -29,7 +31,8 @@ SessionSetRenderer::SessionSetRenderer(const MapSessionSet& set, const MapViewRe
     m_facade = std::make_unique<MapDrawInterface>(
         0, setup.viewRect, setup.surfaceRect, nullptr, nullptr, &position, setup.zoomLevel, setup.rotating ? 1 : 0,
         setup.perspective ? 1u : 0u, setup.constants[0], setup.constants[1], setup.constants[2],
-        MapDrawParts{&m_parts->opener, &m_parts->services, nullptr});
+        MapDrawParts{&m_parts->opener, &m_parts->services, &m_parts->layerItems});
+    m_parts->layerItems.SetEngine(m_facade->Engine());
 }
 
 // The engine and its view go before the opener and the services.

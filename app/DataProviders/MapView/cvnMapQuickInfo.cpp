@@ -927,13 +927,10 @@ QString ProviderQuickInfoView::PickObjectName(int x, int y)
     MapDrawInterface* draw = m_provider.MapDraw();
     if (draw == nullptr)
         return {};
-    PickResults results;
-    draw->PickFeatures(EnginePoint{x, y}, &results, 0);
-    for (const auto& record : results.records) {
-        if (record != nullptr)
-            return QString::fromStdU16String(record->description);
-    }
-    return {};
+    // The feature right under the point: its extended record's text, else its name.
+    std::u16string text;
+    draw->PickObjectAt(x, y, kObjectTolerance, &text);
+    return QString::fromStdU16String(text);
 }
 
 double ProviderQuickInfoView::ElevationAt(int x, int y)

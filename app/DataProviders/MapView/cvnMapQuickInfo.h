@@ -346,6 +346,9 @@ private:
 // is empty (the origin, zero, nothing picked).
 class ProviderQuickInfoView : public IMapQuickInfoView {
 public:
+    // The renderer's tolerance for the feature right under a point, in pixels.
+    static constexpr double kObjectTolerance = 0.1;
+
     explicit ProviderQuickInfoView(CvnMapViewProvider& provider) : m_provider(provider) {}
     bool HasRenderer() override;
     bool ScreenToGeo(int x, int y, double& longitude, double& latitude) override;

@@ -1,7 +1,10 @@
 // The map engine's headers come before any Qt header: some of their members are named
 // "slots".
+#include "CFeatureAccess.h"
+#include "CFeatureReader.h"
 #include "CFeatureRecord.h"
 #include "CMapList.h"
+#include "CMapView.h"
 #include "CTextRecord.h"
 
 #include "PlaceDetails.h"
@@ -29,6 +32,17 @@ QString FromPlaceText(const char16_t* text)
 QString RegionOf(const PlaceResultContext& context)
 {
     const char* name = context.map.addressMap != nullptr ? context.map.addressMap->GetName() : nullptr;
+    return name != nullptr ? QString::fromLatin1(name) : QString();
+}
+
+// The name of the map entry the feature belongs to, as the place results name their maps.
+QString RegionOf(const CFeatureAccess& features, CFeatureRecord& feature)
+{
+    const CFeatureReader* reader = feature.GetGeometryReader();
+    const CMapList* maps = features.MapList();
+    const CMapInfoEntry* map = reader != nullptr && maps != nullptr ? maps->FindMapByIndex(reader->Position().mapIndex)
+                                                                    : nullptr;
+    const char* name = map != nullptr ? map->GetName() : nullptr;
     return name != nullptr ? QString::fromLatin1(name) : QString();
 }
 
@@ -67,13 +81,13 @@ const cvnPlaceSectionList* PlaceAttributeEntries(const cvnBCPlace* place)
 
 QString FillAddressDetailsFromFeature(CFeatureRecord& feature, AddressDetails* target)
 {
-    if (CDisplayMapManagerProvider::Instance()->GetMapView() == nullptr)
+    CMapView* view = CDisplayMapManagerProvider::Instance()->GetMapView();
+    if (view == nullptr)
         return QString();
     AddressDetails local;
     AddressDetails& details = target != nullptr ? *target : local;
     const bvCDbStringComparator& codec = feature.Comparator();
-    // The feature's map entry names no region here.
-    details.region.clear();
+    details.region = RegionOf(view->GetFeatureAccess(), feature);
     details.name = GetFeatureDisplayName(feature);
     CTextRecord* text = feature.GetTextRecord();
     if (feature.IsKind16()) {

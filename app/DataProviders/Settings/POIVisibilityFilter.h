@@ -35,6 +35,8 @@ public:
     virtual PoiTableRef FindTable(const QByteArray& database, const QByteArray& table) = 0;
     // False for a table the directory does not know.
     virtual bool GetNames(PoiTableRef table, QByteArray& database, QByteArray& tableName) = 0;
+    // Every table of the open maps; none by default.
+    virtual std::vector<PoiTableRef> GetTables() { return {}; }
 };
 
 // Not owned; null removes it.

@@ -103,7 +103,7 @@ public:
         *elevation = 1234.5;
         return true;
     }
-    bool DescribeAt(double x, double y, double halfSize, int32_t, int32_t) override
+    bool DescribeAt(double x, double y, double halfSize, int32_t, int32_t, std::u16string*) override
     {
         pickX = x;
         pickY = y;

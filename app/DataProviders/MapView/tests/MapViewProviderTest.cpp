@@ -83,7 +83,8 @@ TEST_F(MapViewProviderTest, SettingsBecomeRendererOptions)
         {"draw mode 0", K::MAP_DRAW_MODE, 0, drawMode, 0},
         {"no points of interest", K::SHOW_POI, 0, poi, 0},
         {"points of interest", K::SHOW_POI, 1, poi, 1},
-        {"chosen points of interest", K::SHOW_POI, 2, poi, 1},
+        // Chosen ones without a choice (no visibility text, no map's table) are none.
+        {"chosen points of interest, none chosen", K::SHOW_POI, 2, poi, 0},
         {"topographic lines", K::TOPO_LINES, 1, topo, 1},
         {"no topographic lines", K::TOPO_LINES, 0, topo, 0},
         {"perspective view", K::MAP_VIEW_MODE, 1, perspective, 1},
