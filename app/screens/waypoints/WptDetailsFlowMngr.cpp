@@ -22,6 +22,7 @@
 #include "WptOptionsScreen.h"
 #include "WptPicturesScreen.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QPixmap>
 
@@ -101,6 +102,9 @@ WptDetailsFlowMngr::WptDetailsFlowMngr(QWidget* parent, WptDetailsFlowServices s
     GetSettingsRef();
     if (m_data)
         m_data->ConnectPointInfoChanged(this, SLOT(OnPointInfoChanged()));
+    // Ctrl-C, the power-off and a restart all end the event loop before the store closes.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &WptDetailsFlowMngr::SaveOnStop);
 }
 
 WptDetailsFlowMngr::~WptDetailsFlowMngr()
@@ -210,6 +214,18 @@ int WptDetailsFlowMngr::SaveIfModified()
         return -1;
     m_modified = false;
     return 0;
+}
+
+void WptDetailsFlowMngr::SaveOnStop()
+{
+    // A new waypoint is stored only when the user saves it; nothing can be asked any more.
+    if (m_creation || !m_modified || !m_waypoint)
+        return;
+    if (const int result = m_waypoint->Save(); result != 0) {
+        qWarning() << "WptDetailsFlowMngr: the edit of" << m_waypoint->GetName() << "not saved at the stop:" << result;
+        return;
+    }
+    m_modified = false;
 }
 
 // ---- Pages ----------------------------------------------------------------------------------
