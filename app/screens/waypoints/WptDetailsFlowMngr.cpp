@@ -23,6 +23,7 @@
 #include "WptPicturesScreen.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDebug>
 #include <QPixmap>
 
@@ -102,9 +103,13 @@ WptDetailsFlowMngr::WptDetailsFlowMngr(QWidget* parent, WptDetailsFlowServices s
     GetSettingsRef();
     if (m_data)
         m_data->ConnectPointInfoChanged(this, SLOT(OnPointInfoChanged()));
-    // Ctrl-C, the power-off and a restart all end the event loop before the store closes.
+    // The program's stop, with the store still open: a stop request (Ctrl-C) ends the event
+    // loop; the shell's unload, the power-off and a restart close the program's window, whose
+    // widgets, this flow among them, go before the loop ends.
     if (QCoreApplication* application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, this, &WptDetailsFlowMngr::SaveOnStop);
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(application, &QGuiApplication::lastWindowClosed, this, &WptDetailsFlowMngr::SaveOnStop);
 }
 
 WptDetailsFlowMngr::~WptDetailsFlowMngr()

@@ -29,6 +29,7 @@
 #include "cvnTestUserStore.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTimer>
@@ -255,10 +256,17 @@ protected:
         Waypoints::IWaypointListPtr list = data->CreateList(QStringLiteral("SEARCH(WAYPOINTS),SORT_BY(NAME)"));
         return list ? list->Count() : -1;
     }
-    // The program's stop as Ctrl-C, the power-off and a restart bring it: its event loop ends.
-    // (quit() would close this fixture's windows first, as it closes the program's.)
-    static void StopTheProgram()
+    // The two ways the program stops. A stop request (Ctrl-C) ends its event loop (quit() would
+    // close this fixture's windows first, as it closes the program's). The shell's unload, the
+    // power-off and a restart close its window, whose widgets go before the loop ends: Qt tells
+    // of the last window closed, then deletes them (the fixture's host stays).
+    enum class Stop { kEventLoopEnds, kWindowCloses };
+    static void StopTheProgram(Stop stop)
     {
+        if (stop == Stop::kWindowCloses) {
+            emit qGuiApp->lastWindowClosed();
+            return;
+        }
         QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
         QCoreApplication::exec();
     }
@@ -485,9 +493,11 @@ TEST_F(WptDetailsFlowTest, EditsShownAtTheProgramsStopAreInTheStoreOpenedAgain)
          [](const Waypoints::IWaypointPtr& w) { return QString::number(w->GetPosition().latitude, 'f', 6); },
          QStringLiteral("46.700000")},
     };
+    for (const auto& [stop, how] : {std::pair{Stop::kEventLoopEnds, "the event loop ends"},
+                                    std::pair{Stop::kWindowCloses, "the window closes"}})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const QString name = QStringLiteral("Birch ") + QLatin1String(c.what).left(4);
+        SCOPED_TRACE(std::string(c.what) + ", " + how);
+        const QString name = QStringLiteral("Birch %1 %2").arg(QLatin1String(c.what).left(4)).arg(int(stop));
         const UdoID_t id = store_->Store({{name, 46.52, 7.25}}).value(0);
         ASSERT_NE(id, 0u);
         const QString before = c.field(Stored(id));
@@ -499,7 +509,7 @@ TEST_F(WptDetailsFlowTest, EditsShownAtTheProgramsStopAreInTheStoreOpenedAgain)
             ASSERT_NE(flow, nullptr);
             c.edit(qobject_cast<WptDetailsFlowMngr*>(flow.data()));
             EXPECT_EQ(c.field(Stored(id)), before) << "written before the stop";
-            StopTheProgram();
+            StopTheProgram(stop);
             EXPECT_TRUE(Alive(flow)) << "the stop is no leaving";
             if (Alive(flow))
                 flow->close();
@@ -509,6 +519,8 @@ TEST_F(WptDetailsFlowTest, EditsShownAtTheProgramsStopAreInTheStoreOpenedAgain)
         Waypoints::IWaypointPtr stored = StoredNamed(c.renamed != nullptr ? QString::fromUtf8(c.renamed) : name);
         ASSERT_TRUE(stored);
         EXPECT_EQ(c.field(stored), c.after);
+        // Gone again, so that the next stop's "Larch" is its own.
+        EXPECT_EQ(stored->Delete(), 0);
     }
 
     // A new waypoint with its description typed, not saved yet: the stop stores nothing.
@@ -523,7 +535,8 @@ TEST_F(WptDetailsFlowTest, EditsShownAtTheProgramsStopAreInTheStoreOpenedAgain)
         flow->OnDescriptionBtnClick();
         InvokeBySignature(flow->DescriptionPage(), "1OnEditDescriptionClick()");
         Settle();
-        StopTheProgram();
+        StopTheProgram(Stop::kEventLoopEnds);
+        StopTheProgram(Stop::kWindowCloses);
         if (Alive(flow))
             flow->close();
         Settle();
