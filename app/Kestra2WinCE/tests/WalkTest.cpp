@@ -28,6 +28,7 @@
 #include "TownMapSet.h"
 #include "ShellManager.h"
 #include "TescaBaseScreen.h"
+#include "UgdsManager.h"
 #include "GuidanceAlarms.h"
 #include "cvnBCComponent.h"
 #include "cvnCDataItem.h"
@@ -60,11 +61,13 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -947,8 +950,20 @@ const Step kSteps[] = {
     // The nearest fuel's options' GO: a go-to route to it starts and the map shows (checked
     // below). Late in the walk: a route's start records the last fix into the active track.
     {"poi-fuel-place-go", "MENU; T 121 260; T 120 211; ROWS; T 120 105; F1; PICK GO", "MapRegularScreen", "Current Speed", 0},
-    // Last: the demonstration mode, which the program stays in.
+    // The demonstration mode: its show comes, and Return ends the show on the main menu (checked
+    // below). The mode stays, through the program's starts too, until the tools menu stops it.
     {"tools-demo", TOOLS "PICK Play Product Demo", "TescaMessageBox", "Demo Mode Activated.", 0},
+    {"demo-stop", TOOLS "PICK Stop Product Demo", "TescaMessageBox", "Demo Mode Deactivated.", 0},
+    // The recording's data fields, opened from the active track's details, follow the drive
+    // (checked below).
+    {"active-track-dde", "MENU; T 201 60; ROWS; T 100 95; T 118 108", "TrackDDEScreen", "Distance Traveled", 0},
+    // The recording saved, then "Go": the route records its drive, so the map's options offer
+    // Save Track and Pause Track, not Start New Track (checked below). Save Track keeps the
+    // drive and ends the route, and Start New Track is offered again.
+    {"recording-saved", "F1; PICK Save Track; KEY btnYes", "TescaInfoPopup", "Saving", 0},
+    {"route-track-options", "MENU; T 41 159; T 100 150; F1; PICK Go; OK; F1", "TescaContextMenu", "Save Track", 0},
+    {"route-track-saved", "F1; PICK Save Track; KEY btnYes", "TescaInfoPopup", "Saving", 0},
+    {"route-track-new", "F1", "TescaContextMenu", "Start New Track", 0},
 };
 #undef TOOLS
 #undef SETTINGS
@@ -1973,6 +1988,163 @@ void TheAlarmClocksAlarmComesUp(int number)
         << "the alarm stays after its answer";
 }
 
+// ---- The demonstration mode, the recording beside a route, and an edit open at the stop.
+
+// DEMO_MODE as the settings file holds it for the next start; -1 without it.
+int SavedDemoMode()
+{
+    QFile file(QString::fromStdString(cvnHost::DeviceRoot() + "/HDD/App/Settings.xml"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray bytes = file.readAll();
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+    static const QRegularExpression demo(QStringLiteral("name=\"DEMO_MODE\"[^>]*>\\s*(\\d+)\\s*<"));
+    const QRegularExpressionMatch match = demo.match(text);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// The texts of every entry of the shown options menu, in view or not.
+QStringList MenuEntries(const AppScreen* menu)
+{
+    QStringList entries;
+    for (const QLabel* entry : menu->findChildren<QLabel*>(QStringLiteral("txtMenu")))
+        entries << entry->text();
+    return entries;
+}
+
+bool RouteRuns()
+{
+    IRouteManagerLink* link = GetRouteManagerLink();
+    const QSharedPointer<const RouteManager::IRoute> route = link != nullptr ? link->GetActiveRoute() : nullptr;
+    return !route.isNull() && route->IsStarted();
+}
+
+void CheckDemoRecordingAndRouteRows(const char* step, AppScreen* screen, int number)
+{
+    const std::string_view name(step);
+    const auto text = [screen](const char* child) {
+        const auto* box = screen->findChild<QLabel*>(QLatin1String(child));
+        return box != nullptr ? box->text() : QString();
+    };
+    if (name == "tools-demo") {
+        const auto shown = [] {
+            const QWidget* demo = AppLayout::Existing()->findChild<QWidget*>(QStringLiteral("ProductDemoScreen"));
+            return demo != nullptr && demo->isVisible();
+        };
+        ASSERT_TRUE(QTest::qWaitFor(shown, 20000)) << "no show; shown: " << ::testing::PrintToString(ShownNames());
+        // The settings' worker writes the file a little after the request.
+        EXPECT_TRUE(QTest::qWaitFor([] { return SavedDemoMode() == 1; }, 4 * Walker::kChangeMs))
+            << "DEMO_MODE " << SavedDemoMode();
+        AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "demo-show")));
+        Walker::Key(Qt::Key_Return);
+        EXPECT_TRUE(Walker::WaitFor("MainMenuScreen")) << ::testing::PrintToString(ShownNames());
+        EXPECT_FALSE(shown());
+        AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "demo-show-ended")));
+    } else if (name == "demo-stop") {
+        EXPECT_TRUE(QTest::qWaitFor([] { return SavedDemoMode() == 0; }, 4 * Walker::kChangeMs))
+            << "DEMO_MODE " << SavedDemoMode();
+        // The notice goes by itself, with no button to tap.
+        EXPECT_TRUE(QTest::qWaitFor([] { return ShownScreen("TescaMessageBox") == nullptr; }, 4 * Walker::kChangeMs));
+    } else if (name == "active-track-dde") {
+        EXPECT_EQ(LabelText(screen, "txtTrackName"), QStringLiteral("Active Track"));
+        // Its length with every recomputation, its statistics as the points come.
+        for (const char* figure : {"txtDistance", "txtDurationInfo"}) {
+            const QString first = text(figure);
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    Walker::DismissAlerts();
+                    return !text(figure).isEmpty() && text(figure) != first;
+                },
+                90000))
+                << figure << " stays at \"" << first.toStdString() << "\"";
+        }
+        AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "active-track-dde-following")));
+    } else if (name == "route-track-options") {
+        EXPECT_TRUE(RouteRuns());
+        const QStringList entries = MenuEntries(screen);
+        EXPECT_TRUE(entries.contains(QStringLiteral("Pause Track"))) << entries.join(QLatin1String(" | ")).toStdString();
+        EXPECT_FALSE(entries.contains(QStringLiteral("Start New Track"))) << entries.join(QLatin1String(" | ")).toStdString();
+    } else if (name == "route-track-new") {
+        EXPECT_FALSE(RouteRuns()) << "Save Track ends the route";
+    }
+}
+
+// The description typed last on a waypoint's page, which stays open while the shell stops the
+// program.
+struct KeptEdit {
+    static inline QString waypoint;
+    static inline QString description;
+};
+
+void LeaveADescriptionEditOpen(int number)
+{
+    ASSERT_TRUE(BackToMap());
+    Walker::Run("MENU; T 41 159; ROWS; T 100 95; T 119 142; OK");
+    AppScreen* page = Walker::WaitFor("WptDescriptionScreen") ? ShownScreen("WptDescriptionScreen") : nullptr;
+    ASSERT_NE(page, nullptr) << ::testing::PrintToString(ShownNames());
+    KeptEdit::waypoint = LabelText(page, "labelNameCover");
+    Walker::Run("MODAL 119 202; KEYS kept");
+    const auto* area = page->findChild<QTextEdit*>(QStringLiteral("description"));
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return area->toPlainText().endsWith(QLatin1String("kept")); }, 4 * Walker::kChangeMs))
+        << "the page shows \"" << area->toPlainText().toStdString() << "\"";
+    KeptEdit::description = area->toPlainText();
+    AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "waypoint-description-open-at-stop")));
+    // The stop as the shell's unload (its Ctrl-C), the power-off and a restart bring it: the
+    // shell's "close application" closes the program's window, which takes the pages with it.
+    const QPointer<AppScreen> open(page);
+    emit ShellManager::singleton_t::Instance()->SigPrivateCloseWindows();
+    // As in the program, the closed window's widgets go before the event loop ends.
+    EXPECT_TRUE(QTest::qWaitFor([&open] { return open.isNull(); }, 4 * Walker::kChangeMs)) << "the page outlives the close";
+}
+
+// The stored text of the waypoint of that name, read by a store opened from the device's files
+// with the device's own store settings; empty without one.
+QString StoredWaypointText(const QString& waypoint)
+{
+    std::map<QString, QString> ini;
+    {
+        std::ifstream in(cvnHost::DeviceRoot() + "/HDD/App/Tesca.ini", std::ios::binary);
+        bool inStore = false;
+        for (std::string line; std::getline(in, line);) {
+            const QString row = QString::fromStdString(line).trimmed();
+            if (row.startsWith(u'['))
+                inStore = row == QLatin1String("[UGDS]");
+            else if (const qsizetype equals = row.indexOf(u'='); inStore && equals > 0)
+                ini[row.left(equals).trimmed()] = row.mid(equals + 1).trimmed();
+        }
+    }
+    UserDataObjects::UgdsManagerServices s;
+    s.iniString = [&ini](const QString& section, const QString& key) -> std::optional<QString> {
+        const auto it = ini.find(key);
+        return section == QLatin1String("UGDS") && it != ini.end() ? std::optional<QString>(it->second) : std::nullopt;
+    };
+    s.sdCardPresent = [] { return false; };
+    s.readSetting = [](uint32_t) -> std::optional<int> { return std::nullopt; };
+    s.readTextSetting = [](uint32_t) -> std::optional<QString> { return std::nullopt; };
+    s.topVisibleFlow = []() -> QObject* { return nullptr; };
+    s.mainFrame = []() -> QWidget* { return nullptr; };
+    s.systemManager = []() -> QObject* { return nullptr; };
+    s.showMainMap = [] {};
+    s.setSearchTableLoaded = [](bool) {};
+    s.makeProgressScreen = [](QWidget*) -> QObject* { return nullptr; };
+    s.symbolPixmap = [](int, int, int, int, int) -> QPixmap { return {}; };
+    s.currentTrackPoint = [](uint32_t(&words)[4]) { words[0] = words[1] = words[2] = words[3] = 0; };
+    UserDataObjects::UgdsManager store(s);
+    UserDataObjects::UgdsManager::SetInstance(&store);
+    QString found;
+    QVector<UserDataObjects::UgdsManager::UgdsID_t> ids;
+    if (store.Init(nullptr) && store.Search(QStringLiteral("SEARCH(WAYPOINTS),SORT_BY(NAME)"), ids)) {
+        for (const UserDataObjects::UgdsManager::UgdsID_t id : ids) {
+            const QString text = QString::fromUtf8(store.ReadObjectText(id, 1));
+            if (text.contains(QLatin1String("<name>") + waypoint + QLatin1String("</name>")))
+                found = text;
+        }
+    }
+    UserDataObjects::UgdsManager::SetInstance(nullptr);
+    return found;
+}
+
 void Walk()
 {
     ASSERT_TRUE(QTest::qWaitFor(
@@ -2185,6 +2357,7 @@ void Walk()
             }
             ExpectListsAsAPersonReadsThem(step.name, screen, shot, number);
             ExpectTheFollowedRoutesGroup(step.name, screen, number);
+            CheckDemoRecordingAndRouteRows(step.name, screen, number);
             // After the list's picture: the station groups' taps leave it.
             if (std::string_view(step.name) == "poi-search-name")
                 StationGroupsOpenFromTheNameSearch(number);
@@ -2247,6 +2420,9 @@ void Walk()
             },
             20000));
     }
+    // Last: a description typed, its page left open while the shell stops the program (read
+    // after the stop).
+    LeaveADescriptionEditOpen(number + 1);
     for (const Unreached& unreached : kUnreached)
         ::testing::Test::RecordProperty(unreached.screen, unreached.reason);
     // No tap of the walk met the freeze guard.
@@ -2397,6 +2573,13 @@ TEST_F(WalkTest, APersonReachesEveryScreenOfTheTable)
     char* argv[] = {name, nullptr};
     EXPECT_EQ(RunKestra2WinCEProgram(1, argv), 0);
     qInstallMessageHandler(before);
+    // The stop kept what the open page showed, and the next start finds the demonstration mode off.
+    if (!KeptEdit::waypoint.isEmpty()) {
+        const QString stored = StoredWaypointText(KeptEdit::waypoint);
+        EXPECT_TRUE(stored.contains(KeptEdit::description))
+            << KeptEdit::waypoint.toStdString() << ": " << stored.toStdString();
+    }
+    EXPECT_EQ(SavedDemoMode(), 0);
     // Before a PC connection the shell closes the program and runs the track saver: the active
     // track of the program's store, as GPX (the walk's replayed drive is not recorded into it).
     {

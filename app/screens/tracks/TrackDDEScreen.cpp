@@ -125,17 +125,39 @@ bool TrackDDEScreen::ConnectBack(QObject* receiver, const char* slot)
     return title || back;
 }
 
+void TrackDDEScreen::OnUpdate(const Tracks::ITrackInfo* info, uint flags)
+{
+    CTrackPageBaseScreen::OnUpdate(info, flags);
+    // The recording's recomputation moves the figures, not the header; a saved track's panel
+    // keeps its fill, and a hidden page fills at its next Init.
+    if ((flags & kLengthFlag) == 0 || !isVisible() || !IsLayoutLoaded())
+        return;
+    QObject* flow = Owner();
+    Tracks::ITrackInfo* shown = InfoOf(QueryTrack(flow));
+    if (shown != nullptr && shown == info && (shown->IsActiveTrack() || QueryState(flow)))
+        FillFigures(false);
+}
+
 void TrackDDEScreen::Fill()
+{
+    if (!FillFigures(true))
+        return;
+    QObject* flow = Owner();
+    RefreshAll(InfoOf(QueryTrack(flow)));
+    SetWidgetVisible(this, QStringLiteral("btnGo"), !QueryState(flow));
+}
+
+bool TrackDDEScreen::FillFigures(bool toTop)
 {
     QObject* flow = Owner();
     const Tracks::ITrack_Ptr track = QueryTrack(flow);
     Tracks::ITrackInfo* info = InfoOf(track);
     if (info == nullptr)
-        return;
+        return false;
     Tracks::ITrackStatistics* statistics = nullptr;
     if (!InvokeBySignature(flow, kQueryStatistics, Q_ARG(Tracks::ITrackStatistics**, &statistics)) ||
         statistics == nullptr)
-        return;
+        return false;
     if (auto* area = findChild<CvnScrollArea*>(QStringLiteral("scrollArea"))) {
         if (m_container) {
             m_container->Fill(track, statistics);
@@ -143,13 +165,13 @@ void TrackDDEScreen::Fill()
             m_container = new TrackDDEInfoContainer(track, statistics, area);
             area->setWidget(m_container);
         }
-        area->scrollToTop();
+        if (toTop)
+            area->scrollToTop();
     }
     SetText(this, "txtDistance", LengthOf(info));
     SetText(this, "txtElevation", ElevationChangeOf(info));
     SetText(this, "txtDuration", statistics->GetDuration());
-    RefreshAll(info);
-    SetWidgetVisible(this, QStringLiteral("btnGo"), !QueryState(flow));
+    return true;
 }
 
 void TrackDDEScreen::keyReleaseEvent(QKeyEvent* event)

@@ -1,6 +1,7 @@
 // The data-field page of one track: length, elevation change and duration under the track
 // header, and below them a scrolling panel with the track's full statistics. The panel is
-// filled when the layout loads and each time the flow calls Init, not by the track's notices.
+// filled when the layout loads and each time the flow calls Init; while it shows the active
+// track (or a copy of it not saved yet), each recomputation of the growing track fills it again.
 #pragma once
 
 #include "AppScreen.h"
@@ -38,9 +39,13 @@ protected:
     void OnLayoutUnloading() override;
     void keyReleaseEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void OnUpdate(const Tracks::ITrackInfo* info, uint flags) override;
 
 private:
     void Fill();
+    // The summary and the panel, from the panel's top or where the reader had scrolled it to;
+    // false without a track or statistics.
+    bool FillFigures(bool toTop);
     // True when the key moved the scroll or the focus.
     bool ScrollOrCycle(int key);
 

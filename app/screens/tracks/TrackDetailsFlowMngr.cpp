@@ -675,8 +675,18 @@ void TrackDetailsFlowMngr::QueryInterface(Tracks::ITrackStatistics** statistics)
 {
     if (statistics == nullptr)
         return;
-    if (m_statistics == nullptr && m_data && m_track)
+    QString points;
+    if (Tracks::ITrackInfo* info = Info())
+        info->GetPointCountText(points);
+    // Statistics of fewer points than the track now holds would give a grown track's old times.
+    if (m_statistics != nullptr && points != m_statisticsPoints) {
+        delete m_statistics;
+        m_statistics = nullptr;
+    }
+    if (m_statistics == nullptr && m_data && m_track) {
         m_statistics = m_data->CreateTrackStatistics(m_track.dynamicCast<Tracks::ITrackInfo>());
+        m_statisticsPoints = points;
+    }
     *statistics = m_statistics;
 }
 

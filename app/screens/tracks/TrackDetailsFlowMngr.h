@@ -134,6 +134,8 @@ private:
 
     TrackDetailsFlowServices m_services;
     Tracks::ITrackStatistics* m_statistics = nullptr;
+    // The point count of the track the statistics were made for: the active track grows.
+    QString m_statisticsPoints;
     Tracks::ITracksDataProvider_Ptr m_data;
     Tracks::ITrack_Ptr m_track;
     Tracks::ITracksFuncProvider_Ptr m_functions;

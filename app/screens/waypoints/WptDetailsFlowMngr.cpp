@@ -22,6 +22,8 @@
 #include "WptOptionsScreen.h"
 #include "WptPicturesScreen.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDebug>
 #include <QPixmap>
 
@@ -101,6 +103,13 @@ WptDetailsFlowMngr::WptDetailsFlowMngr(QWidget* parent, WptDetailsFlowServices s
     GetSettingsRef();
     if (m_data)
         m_data->ConnectPointInfoChanged(this, SLOT(OnPointInfoChanged()));
+    // The program's stop, with the store still open: a stop request (Ctrl-C) ends the event
+    // loop; the shell's unload, the power-off and a restart close the program's window, whose
+    // widgets, this flow among them, go before the loop ends.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &WptDetailsFlowMngr::SaveOnStop);
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(application, &QGuiApplication::lastWindowClosed, this, &WptDetailsFlowMngr::SaveOnStop);
 }
 
 WptDetailsFlowMngr::~WptDetailsFlowMngr()
@@ -210,6 +219,18 @@ int WptDetailsFlowMngr::SaveIfModified()
         return -1;
     m_modified = false;
     return 0;
+}
+
+void WptDetailsFlowMngr::SaveOnStop()
+{
+    // A new waypoint is stored only when the user saves it; nothing can be asked any more.
+    if (m_creation || !m_modified || !m_waypoint)
+        return;
+    if (const int result = m_waypoint->Save(); result != 0) {
+        qWarning() << "WptDetailsFlowMngr: the edit of" << m_waypoint->GetName() << "not saved at the stop:" << result;
+        return;
+    }
+    m_modified = false;
 }
 
 // ---- Pages ----------------------------------------------------------------------------------

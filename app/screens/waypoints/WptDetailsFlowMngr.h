@@ -151,6 +151,8 @@ protected:
     bool m_averagingStarted = false;
 
 private:
+    // The program stops with the flow open: what its pages show is written as leaving would.
+    void SaveOnStop();
     void FillLocationPage();
     void HidePage(QWidget* page);
     void ShowPage(QWidget* page);

@@ -15,6 +15,7 @@
 #include "ProductConfig.h"
 #include "TescaInfoPopup.h"
 #include "TrackDetailPages.h"
+#include "TrackDDEScreen.h"
 #include "TrackDetailsFlowMngr.h"
 #include "TrackFlowLinks.h"
 #include "TrackListFlowMngr.h"
@@ -893,6 +894,63 @@ TEST_F(TrackDetailsFlowTest, DeleteAsksByKindOfTrackAndActsOnYesOnly)
         cvnUICoreTesting::DeleteFlows(frame_);
         SettleDeletions();
     }
+}
+
+// The active track's data fields while the drive records on: each throttled position the
+// provider passes recomputes the track, and the page shows statistics of every point recorded
+// so far, also when it is opened again from the details page.
+TEST_F(TrackDetailsFlowTest, TheActiveTracksDataFieldsFollowTheRecording)
+{
+    clock_ = std::make_unique<cvnUICoreTesting::ManualUiClock>();
+    cvnUICoreTesting::ManualUiClock& clock = *clock_;
+    ASSERT_NO_FATAL_FAILURE(Record(20));
+    TrackDetailsFlowMngr* details = OpenRow(0);
+    ASSERT_NE(details, nullptr);
+    ASSERT_TRUE(TrackPages::InfoOf(details->Track())->IsActiveTrack());
+    Tracks::ITracksDataProvider_Ptr provider;
+    details->QueryInterface(&provider);
+    auto* recorder = provider ? dynamic_cast<Tracks::CTracksDataProvider*>(provider->GetSelf()) : nullptr;
+    ASSERT_NE(recorder, nullptr);
+    details->OnDDEButtonClicked();
+    Settle();
+    auto* page = details->findChild<TrackDDEScreen*>();
+    ASSERT_TRUE(page != nullptr && page->isVisible());
+    const auto panel = [page] { return page->Container(); };
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(Text(panel(), "txtPoints"), QStringLiteral("20"));
+    const QString firstDuration = Text(panel(), "txtDurationInfo");
+    const QString firstLength = Text(page, "txtDistance");
+
+    // Ten more points a minute apart, then the next position past the provider's throttle.
+    const std::vector<TrackPoint> walk = WalkPoints(30);
+    const auto recordOn = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            ASSERT_EQ(store_->Manager().Store()->TRK_AddActivePoint(walk[i]), 1);
+        cvnPVTData_t pvt;
+        pvt.fixType = 0;
+        pvt.position.latitude = 46.53;
+        pvt.position.longitude = 7.27;
+        clock.Advance(static_cast<int>(Tracks::CTracksDataProvider::kThrottleMs) + 1);
+        recorder->OnPosition(pvt);
+        Settle();
+    };
+    ASSERT_NO_FATAL_FAILURE(recordOn(20, 25));
+    EXPECT_EQ(Text(panel(), "txtPoints"), QStringLiteral("25"));
+    EXPECT_NE(Text(panel(), "txtDurationInfo"), firstDuration);
+    EXPECT_NE(Text(page, "txtDistance"), firstLength);
+    EXPECT_EQ(Text(page, "txtDuration"), Text(panel(), "txtDurationInfo"));
+
+    // Back on the details page while it records, then the data fields again: all 30 points.
+    const QString shownDuration = Text(panel(), "txtDurationInfo");
+    details->OnBackButtonClicked();
+    Settle();
+    ASSERT_FALSE(page->isVisible());
+    ASSERT_NO_FATAL_FAILURE(recordOn(25, 30));
+    EXPECT_EQ(Text(panel(), "txtDurationInfo"), shownDuration) << "a hidden page waits";
+    details->OnDDEButtonClicked();
+    Settle();
+    EXPECT_EQ(Text(panel(), "txtPoints"), QStringLiteral("30"));
+    EXPECT_NE(Text(panel(), "txtDurationInfo"), shownDuration);
 }
 
 TEST_F(TrackDetailsFlowTest, PlaybackIsOfferedForStoredTracksExceptOnModelKindTwo)

@@ -909,6 +909,58 @@ TEST_F(TrackPagesTest, TheDataFieldPanelShowsEveryStatistic)
     EXPECT_EQ(HeaderKind(page), "placeholder");
 }
 
+// While the recording grows, the data-field page of the active track (and of its copy not saved
+// yet) follows each recomputation: the summary and the panel fill again where the reader has
+// scrolled to. Other notices, and a page that is not shown, leave the figures to the next Init.
+TEST_F(TrackPagesTest, TheDataFieldPageOfTheRecordingFollowsItsRecomputations)
+{
+    struct Case {
+        const char* what;
+        bool newCopy;
+    };
+    for (const Case& c : {Case{"the active track", false}, Case{"its copy not saved yet", true}}) {
+        SCOPED_TRACE(c.what);
+        QSharedPointer<ScriptedTrack> track = c.newCopy ? saved_ : active_;
+        owner_->track = track;
+        owner_->newTrack = c.newCopy;
+        owner_->statistics.segments = QStringLiteral("3");
+        track->length = QStringLiteral("2.76 km");
+        auto* page = Make<TrackDDEScreen>();
+        TrackDDEInfoContainer* panel = page->Container();
+        ASSERT_NE(panel, nullptr);
+        auto* area = Child<CvnScrollArea>(page, "scrollArea");
+        ASSERT_NE(area, nullptr);
+        QScrollBar* bar = area->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 0);
+        bar->setValue(bar->maximum());
+
+        // A name change is no recomputation.
+        owner_->statistics.segments = QStringLiteral("4");
+        track->length = QStringLiteral("3.10 km");
+        track->Emit(TrackPages::kNameFlag);
+        EXPECT_EQ(Text(panel, "txtSegments"), QStringLiteral("3"));
+        EXPECT_EQ(Text(page, "txtDistance"), QStringLiteral("2.76 km"));
+
+        track->Emit(0x1C0);
+        EXPECT_EQ(Text(page, "txtDistance"), QStringLiteral("3.10 km"));
+        EXPECT_EQ(Text(panel, "txtDistanceInfo"), QStringLiteral("3.10 km"));
+        EXPECT_EQ(Text(panel, "txtSegments"), QStringLiteral("4"));
+        EXPECT_EQ(page->Container(), panel);
+        EXPECT_EQ(bar->value(), bar->maximum()) << "the reader's place in the panel";
+
+        // Hidden behind the details page: the figures wait for its next Init.
+        page->hide();
+        owner_->statistics.segments = QStringLiteral("5");
+        track->Emit(0x1C0);
+        EXPECT_EQ(Text(panel, "txtSegments"), QStringLiteral("4"));
+        page->show();
+        page->Init(owner_);
+        EXPECT_EQ(Text(panel, "txtSegments"), QStringLiteral("5"));
+        delete page;
+        owner_->newTrack = false;
+    }
+}
+
 // Up and Down scroll the panel by 50 pixels and, at its ends, cycle the focus over the panel,
 // "btnDDE" and a saved track's header cover; the active track's header takes no focus. A panel
 // too short to scroll passes its keys on to the base screen's navigation.

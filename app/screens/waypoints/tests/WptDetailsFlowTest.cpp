@@ -28,8 +28,11 @@
 #include "cvnScriptedTextInput.h"
 #include "cvnTestUserStore.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -235,11 +238,47 @@ protected:
         Waypoints::IWaypointsDataManagerPtr data = data_;
         return data->GetObject(id);
     }
+    // The stored waypoint of that name: a store opened again from its files may number its
+    // objects anew.
+    Waypoints::IWaypointPtr StoredNamed(const QString& name)
+    {
+        Waypoints::IWaypointsDataManagerPtr data = data_;
+        Waypoints::IWaypointListPtr list = data->CreateList(QStringLiteral("SEARCH(WAYPOINTS),SORT_BY(NAME)"));
+        for (int i = 0; list && i < list->Count(); ++i) {
+            if (Waypoints::IWaypointPtr w = list->GetItem(i); w && w->GetName() == name)
+                return w;
+        }
+        return {};
+    }
     int StoredCount()
     {
         Waypoints::IWaypointsDataManagerPtr data = data_;
         Waypoints::IWaypointListPtr list = data->CreateList(QStringLiteral("SEARCH(WAYPOINTS),SORT_BY(NAME)"));
         return list ? list->Count() : -1;
+    }
+    // The two ways the program stops. A stop request (Ctrl-C) ends its event loop (quit() would
+    // close this fixture's windows first, as it closes the program's). The shell's unload, the
+    // power-off and a restart close its window, whose widgets go before the loop ends: Qt tells
+    // of the last window closed, then deletes them (the fixture's host stays).
+    enum class Stop { kEventLoopEnds, kWindowCloses };
+    static void StopTheProgram(Stop stop)
+    {
+        if (stop == Stop::kWindowCloses) {
+            emit qGuiApp->lastWindowClosed();
+            return;
+        }
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+    // The store closed, with everything that reads it, and opened again from its files.
+    void ReopenStore()
+    {
+        data_.reset();
+        store_.reset();
+        store_ = std::make_unique<cvnScreensTesting::TestUserStore>(Host(""));
+        QString error;
+        ASSERT_TRUE(store_->Open(&error)) << error.toStdString();
+        Waypoints::CreateWaypointsDataManager(data_);
     }
     // A stored waypoint opened for editing, wrapped.
     std::shared_ptr<ScriptedWaypoint> Open(UdoID_t id)
@@ -410,6 +449,100 @@ TEST_F(WptDetailsFlowTest, EditsAreWrittenOnLeavingAndExitSaysWhetherTheyWere)
             flow->close();
         Settle();
     }
+}
+
+// The program stops with the flow still open (Ctrl-C, the power-off and a restart end the event
+// loop before the store closes): each edit its pages show is in the store opened again from its
+// files. A waypoint being created is stored only by its own save.
+TEST_F(WptDetailsFlowTest, EditsShownAtTheProgramsStopAreInTheStoreOpenedAgain)
+{
+    struct Case {
+        const char* what;
+        std::function<void(WptDetailsFlowMngr*)> edit;
+        // The edited field as the store gives it, and its value after the edit.
+        std::function<QString(const Waypoints::IWaypointPtr&)> field;
+        QString after;
+        const char* renamed = nullptr;
+    };
+    const std::vector<Case> cases = {
+        {"description, its page left open",
+         [this](WptDetailsFlowMngr* f) {
+             input_.text = QStringLiteral("By the bridge");
+             f->OnDescriptionBtnClick();
+             InvokeBySignature(f->DescriptionPage(), "1OnEditDescriptionClick()");
+             Settle();
+         },
+         [](const Waypoints::IWaypointPtr& w) { return w->GetComment(); }, QStringLiteral("By the bridge")},
+        {"name",
+         [this](WptDetailsFlowMngr* f) {
+             input_.text = QStringLiteral("Larch");
+             InvokeBySignature(f->DetailPage(), "1onEditName()");
+             Settle();
+         },
+         [](const Waypoints::IWaypointPtr& w) { return w->GetName(); }, QStringLiteral("Larch"), "Larch"},
+        {"favourite", [](WptDetailsFlowMngr* f) { f->OnWaypointMarkAsFavorite(); },
+         [](const Waypoints::IWaypointPtr& w) { return QString::number(w->IsFavorite()); }, QStringLiteral("1")},
+        {"coordinates",
+         [](WptDetailsFlowMngr* f) {
+             f->OnLocationClick();
+             f->OnCoordEntryClicked(true);
+             ASSERT_NE(f->CoordEntry(), nullptr);
+             QMetaObject::invokeMethod(f->CoordEntry(), "CoordEntryResults", Q_ARG(double, 46.7), Q_ARG(double, 7.4),
+                                       Q_ARG(double, 612.0), Q_ARG(bool, false));
+         },
+         [](const Waypoints::IWaypointPtr& w) { return QString::number(w->GetPosition().latitude, 'f', 6); },
+         QStringLiteral("46.700000")},
+    };
+    for (const auto& [stop, how] : {std::pair{Stop::kEventLoopEnds, "the event loop ends"},
+                                    std::pair{Stop::kWindowCloses, "the window closes"}})
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ", " + how);
+        const QString name = QStringLiteral("Birch %1 %2").arg(QLatin1String(c.what).left(4)).arg(int(stop));
+        const UdoID_t id = store_->Store({{name, 46.52, 7.25}}).value(0);
+        ASSERT_NE(id, 0u);
+        const QString before = c.field(Stored(id));
+        ASSERT_NE(before, c.after);
+        {
+            auto waypoint = Open(id);
+            QPointer<UIFlowMngr> flow =
+                OpenFlow(QSharedPointer<Waypoints::IWaypoint>(waypoint.get(), [keep = waypoint](auto*) {}));
+            ASSERT_NE(flow, nullptr);
+            c.edit(qobject_cast<WptDetailsFlowMngr*>(flow.data()));
+            EXPECT_EQ(c.field(Stored(id)), before) << "written before the stop";
+            StopTheProgram(stop);
+            EXPECT_TRUE(Alive(flow)) << "the stop is no leaving";
+            if (Alive(flow))
+                flow->close();
+            Settle();
+        }
+        ReopenStore();
+        Waypoints::IWaypointPtr stored = StoredNamed(c.renamed != nullptr ? QString::fromUtf8(c.renamed) : name);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(c.field(stored), c.after);
+        // Gone again, so that the next stop's "Larch" is its own.
+        EXPECT_EQ(stored->Delete(), 0);
+    }
+
+    // A new waypoint with its description typed, not saved yet: the stop stores nothing.
+    const int before = StoredCount();
+    {
+        Waypoints::IWaypointsDataManagerPtr data = data_;
+        Waypoints::IWaypointPtr waypoint = data->CreateWaypoint(46.53, 7.26, 700.0, QStringLiteral("Camp 15"));
+        ASSERT_TRUE(waypoint);
+        QPointer<CreateWptFlowMngr> flow = OpenFlow<CreateWptFlowMngr>(waypoint, "WptCreationFlow", "MainWptCreationFlow");
+        ASSERT_NE(flow, nullptr);
+        input_.text = QStringLiteral("Tents");
+        flow->OnDescriptionBtnClick();
+        InvokeBySignature(flow->DescriptionPage(), "1OnEditDescriptionClick()");
+        Settle();
+        StopTheProgram(Stop::kEventLoopEnds);
+        StopTheProgram(Stop::kWindowCloses);
+        if (Alive(flow))
+            flow->close();
+        Settle();
+    }
+    ReopenStore();
+    EXPECT_EQ(StoredCount(), before);
 }
 
 // The elevation editor's field: the waypoint's value and the range of the elevation unit; the
