@@ -54,7 +54,6 @@ TescaApplication::TescaApplication(int& argc, char** argv) : QApplication(argc, 
         cvnStartWatchDog(m_watchDog, 0);
     m_refreshTimer = GetUiClock().CreateTimer([this] { RefreshWatchDogTimer(); });
     m_refreshTimer->Start(static_cast<int>(kRefreshIntervalMs));
-    installEventFilter(this);
 }
 
 TescaApplication::~TescaApplication()
@@ -231,16 +230,19 @@ cvnHost::LResult TescaApplication::OnWindowMessage(cvnHost::WindowHandle window,
     return result;
 }
 
-bool TescaApplication::eventFilter(QObject* watched, QEvent* event)
+bool TescaApplication::notify(QObject* receiver, QEvent* event)
 {
-    // Qt's key events from the window system, once each, where they enter a window.
+    // Qt's key events from the window system, once each, where they enter a window, and ahead of
+    // every event filter of the application (an open message box swallows the key presses it
+    // sees), as the device's key messages come ahead of Qt.
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && event->spontaneous() &&
-        watched->isWindowType()) {
+        receiver != nullptr && receiver->isWindowType()) {
         if (event->type() == QEvent::KeyPress)
-            TakeFocusOnKey(watched);
-        return FilterDesktopKey(*static_cast<QKeyEvent*>(event));
+            TakeFocusOnKey(receiver);
+        if (FilterDesktopKey(*static_cast<QKeyEvent*>(event)))
+            return true;
     }
-    return QApplication::eventFilter(watched, event);
+    return QApplication::notify(receiver, event);
 }
 
 bool TescaApplication::FilterDesktopKey(QKeyEvent& event)

@@ -52,6 +52,8 @@ public:
 
     // The native-message filter: true when the message is consumed.
     bool NativeMessageFilter(const NativeMessage& message, cvnHost::LResult* result);
+    // Turns the desktop's key events into the device's key messages first.
+    bool notify(QObject* receiver, QEvent* event) override;
 
 signals:
     void SigAlarmClock();
@@ -60,9 +62,6 @@ signals:
 public slots:
     void RefreshWatchDogTimer();
     void EnableHwButtons(bool enabled);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     cvnHost::LResult OnWindowMessage(cvnHost::WindowHandle window, uint32_t message, cvnHost::WParam wParam,

@@ -239,6 +239,23 @@ TEST_F(KeysTest, KeysReachingTheInactiveWindowGoToItsFocusWidgetAndActivateIt)
     EXPECT_EQ(Take(), (Events{"press F1", "release F1", "press Left", "release Left"}));
 }
 
+// An open message box filters every key press of the program; on a desktop the key must still
+// become the device's key message first, or Escape never reaches the box that it closes.
+TEST_F(KeysTest, AnApplicationFilterSwallowingKeyPressesLeavesTheDesktopsKeysToTheKeyHandler)
+{
+    struct SwallowPresses : QObject {
+        bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::KeyPress; }
+    } swallow;
+    app_->installEventFilter(&swallow);
+    QWindow* window = recorder_->windowHandle();
+    ASSERT_NE(window, nullptr);
+    QTest::keyPress(window, Qt::Key_Escape);
+    QTest::keyRelease(window, Qt::Key_Escape);
+    // The handler's press is the filter's as any other; its release reaches the focus widget.
+    EXPECT_EQ(Take(), (Events{"release Esc"}));
+    app_->removeEventFilter(&swallow);
+}
+
 TEST_F(KeysTest, TheKeySourceSendsOnlyKeyMessagesAndOnlyToTheApplicationsWindow)
 {
     EXPECT_FALSE(cvnHost::SendKeyMessage(cvnHost::kCopyDataMessage, 'A', false));
