@@ -466,6 +466,8 @@ void cvnCShell::closeStartUpScreen()
     m_startupScreen->hide();
     m_startupScreen->close();
     m_startupScreen.reset();
+    if (cvnCShellApplication* application = cvnCShellApplication::Instance())
+        application->HandBackFocus();
 }
 
 // ---- Model, folders, shutdown ------------------------------------------------------------

@@ -277,5 +277,18 @@ void cvnCShellApplication::onCloseWaitScreen()
     if (--m_waitScreenRequests == 0) {
         delete m_waitScreen;
         m_waitScreen = nullptr;
+        HandBackFocus();
     }
+}
+
+void cvnCShellApplication::HandBackFocus()
+{
+    for (QWidget* widget : topLevelWidgets()) {
+        if (widget->isVisible() && widget->windowHandle() != nullptr) {
+            BringToFront();
+            return;
+        }
+    }
+    if (const cvnHost::WindowHandle application = cvnHost::FindWindow(cvnHost::kApplicationWindowClass))
+        cvnHost::SetForegroundWindow(application);
 }

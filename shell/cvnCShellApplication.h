@@ -76,6 +76,11 @@ public:
     void EmitWaitScreenSignal(bool show);
     // Raises the shown screens over every other program's windows and activates the top one.
     void BringToFront();
+    // After a screen of the shell that may have held the display's focus went (the wait screen,
+    // modal, takes it as it shows): the shell's screens still shown take it back, else the
+    // application's window is asked to the front. With no window manager nothing else gives it
+    // back, and the keys would reach no program.
+    void HandBackFocus();
 
     // The native-message filter, on the message's words and the time it is handled; true when
     // the message is consumed, with *result the answer.

@@ -1,5 +1,7 @@
 #include "CTescaKeyAutorepeat.h"
 
+#include "TescaApplication.h"
+
 #include <QApplication>
 #include <QDebug>
 #include <QKeyEvent>
@@ -44,7 +46,7 @@ bool IsRepeat(const NativeMessage& message)
 // Sends the pair to the focus widget, synchronously; the second only while it still exists.
 void SendPair(QEvent::Type first, QEvent::Type second, int key, bool autorepeat)
 {
-    QPointer<QWidget> focus = QApplication::focusWidget();
+    QPointer<QWidget> focus = TescaApplication::KeyTarget();
     if (!focus)
         return;
     QKeyEvent one(first, key, Qt::NoModifier, QString(), autorepeat, 1);

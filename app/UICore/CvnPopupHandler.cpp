@@ -3,6 +3,7 @@
 #include "CorvanaControls.h"
 #include "CvnHorizontalSlider.h"
 #include "CvnPopup.h"
+#include "UiHelpers.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -277,14 +278,14 @@ bool CvnPopupHandler::focusNextPrevChild(bool)
 
 void CvnPopupHandler::NoteFocusBefore()
 {
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = KeysWidget(this);
     if (focus != nullptr && focus != this && !isAncestorOf(focus))
         m_focusBefore = focus;
 }
 
 void CvnPopupHandler::HandFocusBack()
 {
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = KeysWidget(this);
     if (focus == nullptr || (focus != this && !isAncestorOf(focus)))
         return;
     QWidget* before = m_focusBefore;

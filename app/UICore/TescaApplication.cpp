@@ -4,6 +4,7 @@
 #include "NativeKeys.h"
 #include "TescaWindowMessages.h"
 #include "UIFlowMngr.h"
+#include "UiHelpers.h"
 #include "cvnHost.h"
 #include "cvnWatchDog.h"
 
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QSocketNotifier>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -52,7 +54,6 @@ TescaApplication::TescaApplication(int& argc, char** argv) : QApplication(argc, 
         cvnStartWatchDog(m_watchDog, 0);
     m_refreshTimer = GetUiClock().CreateTimer([this] { RefreshWatchDogTimer(); });
     m_refreshTimer->Start(static_cast<int>(kRefreshIntervalMs));
-    installEventFilter(this);
 }
 
 TescaApplication::~TescaApplication()
@@ -90,6 +91,31 @@ void TescaApplication::SetApplicationWindow(QWidget* window)
     });
 }
 
+void TescaApplication::BringToFront()
+{
+    QWidget* window = m_applicationWindow ? m_applicationWindow->window() : nullptr;
+    if (window == nullptr || !window->isVisible())
+        return;
+    window->raise();
+    window->activateWindow();
+}
+
+void TescaApplication::TakeFocusOnKey(QObject* target)
+{
+    // The display's focus is on no window (another program's window that held it went, and no
+    // window manager gave it back), so the keys come to the window under the pointer while it
+    // is inactive. Asked now, with the key's time, the display gives the window the focus.
+    QWidget* window = m_applicationWindow ? m_applicationWindow->window() : nullptr;
+    if (window != nullptr && window->windowHandle() == target && !window->isActiveWindow())
+        window->activateWindow();
+}
+
+QWidget* TescaApplication::KeyTarget()
+{
+    auto* application = qobject_cast<TescaApplication*>(QCoreApplication::instance());
+    return KeysWidget(application != nullptr ? application->ApplicationWindow() : nullptr);
+}
+
 cvnHost::WindowHandle TescaApplication::NativeWindow() const
 {
     return m_nativeWindow ? m_nativeWindow->Handle() : 0;
@@ -120,6 +146,13 @@ bool TescaApplication::NativeMessageFilter(const NativeMessage& native, cvnHost:
     const auto is = [&](uint32_t number) { return number != 0 && native.message == number; };
     IShellManagerLink* shell = GetShellManagerLink();
 
+    if (native.message == cvnHost::kActivateMessage) {
+        // Another program's window that held the display's focus went (the shell's wait screen):
+        // with no window manager, this window takes it back or the keys reach no program.
+        if (native.wParam == cvnHost::kActivateActive && cvnHost::MessageSenderProcessId() != 0)
+            BringToFront();
+        return true;
+    }
     if (m_hardwareButtonsEnabled) {
         if (is(messages.powerButtonPressed)) {
             if (shell)
@@ -182,7 +215,7 @@ cvnHost::LResult TescaApplication::OnWindowMessage(cvnHost::WindowHandle window,
     if (NativeMessageFilter(native, &result) || !IsKeyMessage(message))
         return result;
     // A key message nobody consumed becomes the Qt key event the focus widget would have got.
-    QPointer<QWidget> focus = focusWidget();
+    QPointer<QWidget> focus = KeyTarget();
     const int key = NativeKeys::QtKeyFromVirtualKey(static_cast<uint32_t>(wParam));
     if (!focus || key == Qt::Key_unknown)
         return result;
@@ -197,13 +230,19 @@ cvnHost::LResult TescaApplication::OnWindowMessage(cvnHost::WindowHandle window,
     return result;
 }
 
-bool TescaApplication::eventFilter(QObject* watched, QEvent* event)
+bool TescaApplication::notify(QObject* receiver, QEvent* event)
 {
-    // Qt's key events from the window system, once each, where they enter a window.
+    // Qt's key events from the window system, once each, where they enter a window, and ahead of
+    // every event filter of the application (an open message box swallows the key presses it
+    // sees), as the device's key messages come ahead of Qt.
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && event->spontaneous() &&
-        watched->isWindowType())
-        return FilterDesktopKey(*static_cast<QKeyEvent*>(event));
-    return QApplication::eventFilter(watched, event);
+        receiver != nullptr && receiver->isWindowType()) {
+        if (event->type() == QEvent::KeyPress)
+            TakeFocusOnKey(receiver);
+        if (FilterDesktopKey(*static_cast<QKeyEvent*>(event)))
+            return true;
+    }
+    return QApplication::notify(receiver, event);
 }
 
 bool TescaApplication::FilterDesktopKey(QKeyEvent& event)

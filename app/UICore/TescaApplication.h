@@ -1,6 +1,7 @@
 // The application object: a Qt application with the UI watchdog that tells the health server
 // the interface thread is alive, the filter of the native messages of the application's window
-// (hardware buttons, power button, alarm clock, battery door, shell screens, key messages),
+// (hardware buttons, power button, alarm clock, battery door, shell screens, key messages,
+// another program's request to bring the window to the front),
 // and a switch that turns the hardware buttons off.
 //
 // The application's window is a host window (class kApplicationWindowClass) made when main
@@ -40,11 +41,19 @@ public:
     QWidget* ApplicationWindow() const { return m_applicationWindow; }
     // The host window's handle, 0 without one.
     cvnHost::WindowHandle NativeWindow() const;
+    // Raises the application's window and gives it the display's focus, as the host's activate
+    // message from another program asks; nothing while the window is hidden.
+    void BringToFront();
+    // Where the program's keys go: the focus widget, else the widget the application's window
+    // gives the focus to once it is active again.
+    static QWidget* KeyTarget();
 
     bool HardwareButtonsEnabled() const { return m_hardwareButtonsEnabled; }
 
     // The native-message filter: true when the message is consumed.
     bool NativeMessageFilter(const NativeMessage& message, cvnHost::LResult* result);
+    // Turns the desktop's key events into the device's key messages first.
+    bool notify(QObject* receiver, QEvent* event) override;
 
 signals:
     void SigAlarmClock();
@@ -54,13 +63,11 @@ public slots:
     void RefreshWatchDogTimer();
     void EnableHwButtons(bool enabled);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     cvnHost::LResult OnWindowMessage(cvnHost::WindowHandle window, uint32_t message, cvnHost::WParam wParam,
                                      cvnHost::LParam lParam);
     bool FilterDesktopKey(QKeyEvent& event);
+    void TakeFocusOnKey(QObject* target);
 
     uintptr_t m_watchDog = 0;
     std::unique_ptr<IUiTimer> m_refreshTimer;

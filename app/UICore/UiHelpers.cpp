@@ -5,6 +5,7 @@
 #include "TescaWindowMessages.h"
 #include "cvnHostWindows.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QMetaMethod>
@@ -126,6 +127,14 @@ void Hide(Token token)
 }
 
 }  // namespace ShellWaitScreen
+
+QWidget* KeysWidget(const QWidget* inside)
+{
+    if (QWidget* focus = QApplication::focusWidget())
+        return focus;
+    const QWidget* window = inside != nullptr ? inside->window() : nullptr;
+    return window != nullptr ? window->focusWidget() : nullptr;
+}
 
 void FillComboBox(QComboBox* combo, const QStringList& texts, int currentIndex)
 {

@@ -15,6 +15,7 @@
 
 class QComboBox;
 class QDateTime;
+class QWidget;
 class CvnVirtualList;
 
 // Calls the method of the object named by the slot text ("1QueryInterface(ICommonSettings**)":
@@ -57,6 +58,11 @@ enum class Token { Nested, Outer };
 Token Show();
 void Hide(Token token);
 }  // namespace ShellWaitScreen
+
+// The widget the keys go to: the application's focus widget, else the one the window of the
+// given widget hands them to once it is active again (a screen that took the focus while
+// another window held the display's has it only there). Null when there is neither.
+QWidget* KeysWidget(const QWidget* inside);
 
 void FillComboBox(QComboBox* combo, const QStringList& texts, int currentIndex);
 void FillComboBoxWithValues(QComboBox* combo, const QStringList& texts, const QList<int>& values, int currentValue);

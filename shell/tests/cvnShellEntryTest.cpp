@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <latch>
@@ -177,6 +178,63 @@ TEST(ShellWindowMessages, OtherProgramsRequestTheWaitScreenThroughTheHiddenWindo
     // A message of another number is nobody's business.
     EXPECT_EQ(App().HandleWindowMessage(request + 1 == 0 ? 2 : request + 1, msg::kShowWaitScreen, 0, FreshTime()), 0);
     EXPECT_EQ(App().WaitScreenRequests(), 0);
+}
+
+// Shown modal, the wait screen takes the display's focus; with no window manager nothing gives
+// it back when it goes, and the program it covered would hear no key until a tap. The last
+// withdrawal hands it back: to the shell's own screen still shown, else to the application's
+// window, which is asked to the front.
+TEST(ShellWindowMessages, TheWaitScreenGoneTheFocusGoesBackToTheShownScreenOrTheApplication)
+{
+    CloseEveryWaitScreen();
+    HandleEarlierPosts();
+    std::vector<std::pair<uint32_t, cvnHost::WParam>> heard;
+    std::unique_ptr<cvnHost::Window> application = cvnHost::Window::Create(
+        cvnHost::kApplicationWindowClass,
+        [&](cvnHost::WindowHandle, uint32_t message, cvnHost::WParam wParam, cvnHost::LParam) {
+            heard.emplace_back(message, wParam);
+            return cvnHost::LResult{0};
+        });
+    ASSERT_NE(application, nullptr);
+    const auto activations = [&] {
+        application->Dispatch();
+        return std::count(heard.begin(), heard.end(), std::make_pair(cvnHost::kActivateMessage, cvnHost::kActivateActive));
+    };
+    const cvnHost::WindowHandle window = App().WaitScreenWindow();
+    const uint32_t request = cvnCShellApplication::WaitScreenMessage();
+    const auto showAndClose = [&](int shows) {
+        for (int i = 0; i < shows; ++i)
+            ASSERT_TRUE(cvnHost::PostMessage(window, request, msg::kShowWaitScreen, 0));
+        ASSERT_TRUE(Until([&] { return App().WaitScreenRequests() == shows; }));
+        for (int i = 0; i < shows; ++i)
+            ASSERT_TRUE(cvnHost::PostMessage(window, request, msg::kCloseWaitScreen, 0));
+        ASSERT_TRUE(Until([] { return App().WaitScreenRequests() == 0; }));
+        HandleEarlierPosts();
+    };
+
+    // Nested requests: only the last withdrawal hands the focus on, once.
+    showAndClose(2);
+    ASSERT_TRUE(Until([&] { return activations() == 1; }));
+    EXPECT_EQ(activations(), 1);
+
+    // A screen of the shell shown (a pop-up, the splash): it takes the focus, the application
+    // is not asked.
+    struct Raises : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::ZOrderChange;
+            return false;
+        }
+    } raises;
+    QWidget popup;
+    popup.show();
+    popup.installEventFilter(&raises);
+    showAndClose(1);
+    QCoreApplication::processEvents();
+    EXPECT_GE(raises.count, 1);
+    EXPECT_EQ(QApplication::activeWindow(), &popup);
+    EXPECT_EQ(activations(), 1);
 }
 
 TEST(ShellWindowMessages, ButtonAndHotKeysAreSwallowedWhileTheWaitScreenIsUp)

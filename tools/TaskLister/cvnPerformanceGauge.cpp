@@ -8,6 +8,9 @@
 namespace {
 
 const QColor kSilver(192, 192, 192);
+// The gauges' widths in the full-width dialog: the places below are laid out for these.
+constexpr int kFigureGaugeWidth = 97;
+constexpr int kCpuGaugeWidth = 67;
 
 QString Megabytes(uint64_t bytes, const char* unit)
 {
@@ -98,13 +101,16 @@ void cvnPerformanceGauge::Draw()
         m_picture = QPixmap(size());
     const int right = width();
     const int bottom = height();
+    // A gauge narrowed with its dialog narrows its bars and figures with it.
+    const int full = m_kind == Kind::Cpu ? kCpuGaugeWidth : kFigureGaugeWidth;
+    const auto x = [&](int at) { return right >= full ? at : at * right / full; };
     const int lit = std::clamp(LitSegments(m_percent), 0, 10);
     QPainter p(&m_picture);
     p.fillRect(m_picture.rect(), kSilver);
     for (int i = 0; i < 10; ++i) {
         // The lit ones from the bottom up to y 116 - 10 n, the unlit ones above them.
         const int y = i < lit ? 116 - 10 * lit + 10 * i : 106 - 10 * lit - 10 * (i - lit);
-        p.fillRect(QRect(QPoint(5, y), QPoint(49, y + 8)), i < lit ? QColor(0, 0, 255) : QColor(Qt::white));
+        p.fillRect(QRect(QPoint(x(5), y), QPoint(x(49), y + 8)), i < lit ? QColor(0, 0, 255) : QColor(Qt::white));
     }
     p.setPen(Qt::black);
     p.drawLine(0, 8, 0, bottom - 1);
@@ -125,10 +131,10 @@ void cvnPerformanceGauge::Draw()
     }
     const uint64_t free = m_total - m_used;
     p.drawText(QRect(QPoint(0, 115), QPoint(right - 1, 138)), Qt::AlignCenter, Megabytes(m_total, "MB"));
-    p.drawText(QRect(QPoint(5, 25), QPoint(49, 44)), Qt::AlignCenter, QStringLiteral("Free"));
-    p.drawText(QRect(QPoint(53, 25), QPoint(96, 44)), Qt::AlignLeft | Qt::AlignVCenter, Megabytes(free, "M"));
-    p.drawText(QRect(QPoint(5, 95), QPoint(49, 114)), Qt::AlignCenter, QStringLiteral("Used"));
-    p.drawText(QRect(QPoint(53, 95), QPoint(96, 114)), Qt::AlignLeft | Qt::AlignVCenter, Megabytes(m_used, "M"));
+    p.drawText(QRect(QPoint(x(5), 25), QPoint(x(49), 44)), Qt::AlignCenter, QStringLiteral("Free"));
+    p.drawText(QRect(QPoint(x(53), 25), QPoint(x(96), 44)), Qt::AlignLeft | Qt::AlignVCenter, Megabytes(free, "M"));
+    p.drawText(QRect(QPoint(x(5), 95), QPoint(x(49), 114)), Qt::AlignCenter, QStringLiteral("Used"));
+    p.drawText(QRect(QPoint(x(53), 95), QPoint(x(96), 114)), Qt::AlignLeft | Qt::AlignVCenter, Megabytes(m_used, "M"));
 }
 
 void cvnPerformanceGauge::paintEvent(QPaintEvent*)

@@ -9,14 +9,20 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QTabBar>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int kWidth = 280;
 constexpr int kHeight = 220;
+// The width the tabs and the list take in the full-width dialog, and the gauges' span.
+constexpr int kContentWidth = 260;
+constexpr int kMargin = 7;
 constexpr int kNormalPeriodMs = 1000;
 constexpr uint32_t kCreateStorePages = 64;
 
@@ -47,6 +53,17 @@ public:
     }
 };
 
+// The tabs of a narrowed dialog: less room beside each tab's text, so that all four still fit.
+class NarrowTabsStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        const int value = QProxyStyle::pixelMetric(metric, option, widget);
+        return metric == PM_TabBarTabHSpace ? value / 2 : value;
+    }
+};
+
 }  // namespace
 
 cvnTaskListerDialog::cvnTaskListerDialog(cvnITaskSource& source, QWidget* parent)
@@ -56,11 +73,17 @@ cvnTaskListerDialog::cvnTaskListerDialog(cvnITaskSource& source, QWidget* parent
     setWindowTitle(QStringLiteral("TaskLister"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
-    setGeometry((screen.width() - kWidth) / 2, (screen.height() - kHeight) / 2, kWidth, kHeight);
-    setFixedSize(kWidth, kHeight);
+    // Centred on the screen; a screen narrower than the dialog (the receiver's is 240 pixels
+    // wide) would put its left edge off the screen and cut both sides: the dialog then takes
+    // the screen's width, and what it holds narrows with it.
+    const int width = screen.width() > 0 ? std::min(kWidth, screen.width()) : kWidth;
+    m_contentWidth = kContentWidth - (kWidth - width);
+    setGeometry(screen.x() + (screen.width() - width) / 2, screen.y() + std::max(0, (screen.height() - kHeight) / 2),
+                width, kHeight);
+    setFixedSize(width, kHeight);
 
     m_menu = new QMenuBar(this);
-    m_menu->setGeometry(0, 0, kWidth, 22);
+    m_menu->setGeometry(0, 0, width, 22);
     const auto add = [this](QMenu* menu, const char* text, int id) {
         QAction* action = menu->addAction(QString::fromLatin1(text));
         connect(action, &QAction::triggered, this, [this, id] { Command(id); });
@@ -86,9 +109,14 @@ cvnTaskListerDialog::cvnTaskListerDialog(cvnITaskSource& source, QWidget* parent
     QFont small = font();
     small.setPixelSize(9);
     m_tabs->setFont(small);
+    if (m_contentWidth < kContentWidth) {
+        auto* narrow = new NarrowTabsStyle;
+        narrow->setParent(m_tabs);
+        m_tabs->setStyle(narrow);
+    }
     for (const char* tab : {"process", "module", "section", "performance"})
         m_tabs->addTab(QString::fromLatin1(tab));
-    m_tabs->setGeometry(7, 24, 260, 21);
+    m_tabs->setGeometry(kMargin, 24, m_contentWidth, 21);
 
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("list"));
@@ -97,7 +125,7 @@ cvnTaskListerDialog::cvnTaskListerDialog(cvnITaskSource& source, QWidget* parent
     m_list->setFont(small);
     m_list->header()->setFont(small);
     m_list->header()->setStretchLastSection(false);
-    m_list->setGeometry(7, 45, 260, 139);
+    m_list->setGeometry(kMargin, 45, m_contentWidth, 139);
     connect(m_list, &QTreeWidget::currentItemChanged, this, [this] { OnCurrentRowChanged(); });
 
     ShowPage(Page::Process, true);
@@ -113,7 +141,10 @@ cvnTaskListerDialog::cvnTaskListerDialog(cvnITaskSource& source, QWidget* parent
     for (int i = 0; i < 3; ++i) {
         m_gauges[i] = new cvnPerformanceGauge(gauges[i].kind, m_sampler,
                                               [this] { return m_page == Page::Performance; }, this);
-        m_gauges[i]->setGeometry(gauges[i].place);
+        const QRect& place = gauges[i].place;
+        const int left = kMargin + Across(place.left() - kMargin);
+        m_gauges[i]->setGeometry(left, place.top(), kMargin + Across(place.right() + 1 - kMargin) - left,
+                                 place.height());
         m_gauges[i]->hide();
     }
     // Only the memory gauge prepares at once; the others when they are first shown.
@@ -131,6 +162,11 @@ cvnTaskListerDialog::cvnTaskListerDialog(cvnITaskSource& source, QWidget* parent
 }
 
 cvnTaskListerDialog::~cvnTaskListerDialog() = default;
+
+int cvnTaskListerDialog::Across(int pixels) const
+{
+    return pixels * m_contentWidth / kContentWidth;
+}
 
 QAction* cvnTaskListerDialog::Action(int command) const
 {
@@ -191,9 +227,9 @@ void cvnTaskListerDialog::SetColumns(const char* first, int w0, const char* seco
 {
     m_list->clear();
     m_list->setHeaderLabels({QString::fromLatin1(first), QString::fromLatin1(second), QString::fromLatin1(third)});
-    m_list->setColumnWidth(0, w0);
-    m_list->setColumnWidth(1, w1);
-    m_list->setColumnWidth(2, w2);
+    m_list->setColumnWidth(0, Across(w0));
+    m_list->setColumnWidth(1, Across(w1));
+    m_list->setColumnWidth(2, Across(w2));
 }
 
 void cvnTaskListerDialog::ShowPage(Page page, bool rebuild)

@@ -1,4 +1,4 @@
-// The process manager's one dialog, 280 x 220: a menu bar, four tabs ("process", "module",
+// The process manager's one dialog, 280 x 220 (no wider than the screen): a menu bar, four tabs ("process", "module",
 // "section", "performance") and below them a three-column list or the three gauges. A timer
 // refreshes the current page; the menu ends a program, sets the refresh speed, opens a totals
 // line ("Detail") and the About box.
@@ -55,6 +55,8 @@ private:
     void ShowAbout();
     void OnTabChanged();
     void OnCurrentRowChanged();
+    // A width or place across the full-width dialog, in this dialog's width.
+    int Across(int pixels) const;
 
     cvnTaskSampler m_sampler;
     Page m_page = Page::Process;
@@ -65,6 +67,8 @@ private:
     uint32_t m_moduleTotalKb = 0, m_sectionTotalKb = 0;
     bool m_ready = false;
     bool m_filling = false;
+    // The tabs' and the list's width: 260 in the full-width dialog, less on a narrower screen.
+    int m_contentWidth = 260;
     QMenuBar* m_menu = nullptr;
     QTabBar* m_tabs = nullptr;
     QTreeWidget* m_list = nullptr;

@@ -208,6 +208,54 @@ TEST_F(KeysTest, OnADesktopQtsKeyEventsGoThroughTheKeyHandler)
     EXPECT_EQ(Take(), (Events{"press Left", "release Left"}));
 }
 
+// With no window manager, the display's focus stays on no window once another program's window
+// that held it goes; the keys then come to the window under the pointer while it is inactive.
+// They reach the widget that has the window's focus, Escape and F1 through the key handler as
+// the rest, and the first one gives the window the focus back.
+TEST_F(KeysTest, KeysReachingTheInactiveWindowGoToItsFocusWidgetAndActivateIt)
+{
+    QWidget elsewhere;
+    elsewhere.resize(240, 320);
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    QWindow* window = recorder_->windowHandle();
+    ASSERT_NE(window, nullptr);
+
+    QTest::keyPress(window, Qt::Key_Escape);
+    QTest::keyRelease(window, Qt::Key_Escape);
+    EXPECT_EQ(Take(), (Events{"press Esc", "release Esc"}));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(recorder_));
+    EXPECT_EQ(QApplication::focusWidget(), recorder_);
+
+    // The key source's messages, the same way.
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    Key(kKeyDownMessage, 0x70);
+    Key(kKeyUpMessage, 0x70);
+    Key(kKeyDownMessage, 0x25);
+    Key(kKeyUpMessage, 0x25);
+    EXPECT_EQ(Take(), (Events{"press F1", "release F1", "press Left", "release Left"}));
+}
+
+// An open message box filters every key press of the program; on a desktop the key must still
+// become the device's key message first, or Escape never reaches the box that it closes.
+TEST_F(KeysTest, AnApplicationFilterSwallowingKeyPressesLeavesTheDesktopsKeysToTheKeyHandler)
+{
+    struct SwallowPresses : QObject {
+        bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::KeyPress; }
+    } swallow;
+    app_->installEventFilter(&swallow);
+    QWindow* window = recorder_->windowHandle();
+    ASSERT_NE(window, nullptr);
+    QTest::keyPress(window, Qt::Key_Escape);
+    QTest::keyRelease(window, Qt::Key_Escape);
+    // The handler's press is the filter's as any other; its release reaches the focus widget.
+    EXPECT_EQ(Take(), (Events{"release Esc"}));
+    app_->removeEventFilter(&swallow);
+}
+
 TEST_F(KeysTest, TheKeySourceSendsOnlyKeyMessagesAndOnlyToTheApplicationsWindow)
 {
     EXPECT_FALSE(cvnHost::SendKeyMessage(cvnHost::kCopyDataMessage, 'A', false));

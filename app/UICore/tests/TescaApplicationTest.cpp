@@ -7,6 +7,7 @@
 #include "cvnApplicationFixture.h"
 
 #include <QStringList>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,46 @@ TEST_F(ApplicationTest, MessagesPostedToTheWindowReachTheFilterOnTheInterfaceThr
         return links_.calls.size() >= 2;
     }));
     EXPECT_EQ(links_.calls, (std::vector<std::string>{"battery door 1", "popup shown 0"}));
+}
+
+// The shell's wait screen takes the display's focus while it shows, and with no window manager
+// nothing gives it back when it goes: the shell asks the program's window to the front. The
+// window is then active again and the widget that had its focus has the keys. A request whose
+// sender the system cannot name is not heard, and a hidden window takes nothing.
+TEST_F(ApplicationTest, AnotherProgramsActivateRequestGivesTheWindowTheFocusBack)
+{
+    MakeApplication();
+    auto* field = new QWidget(window_.get());
+    field->setFocusPolicy(Qt::StrongFocus);
+    window_->setGeometry(0, 0, 240, 320);
+    window_->show();
+    QWidget elsewhere;
+    elsewhere.setGeometry(0, 0, 240, 320);
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    field->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+
+    cvnHost::LResult result = 0;
+    EXPECT_TRUE(app_->NativeMessageFilter(Message(cvnHost::kActivateMessage, cvnHost::kActivateActive), &result));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &elsewhere);
+
+    ASSERT_TRUE(cvnHost::SetForegroundWindow(app_->NativeWindow()));
+    ASSERT_TRUE(cvnHostTesting::Eventually([&] {
+        QCoreApplication::processEvents();
+        return QApplication::activeWindow() == window_.get();
+    }));
+    EXPECT_EQ(QApplication::focusWidget(), field);
+
+    window_->hide();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    app_->BringToFront();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &elsewhere);
+    EXPECT_FALSE(window_->isVisible());
 }
 
 }  // namespace

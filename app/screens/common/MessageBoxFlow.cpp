@@ -2,6 +2,7 @@
 
 #include "TescaMessageBoxScreen.h"
 #include "UiClock.h"
+#include "UiHelpers.h"
 
 #include <QApplication>
 
@@ -29,7 +30,7 @@ void MessageBoxFlow::Exec(QString text, QString title, ushort buttons, QString i
     if (resultSlot != nullptr)
         request.resultSlot = QByteArray(resultSlot);
     if (m_queue.empty())
-        m_focusBefore = QApplication::focusWidget();
+        m_focusBefore = KeysWidget(AppLayout::Instance());
     m_queue.push_back(std::move(request));
     // The box shown now goes unanswered; its request comes back when this one is answered.
     if (TescaMessageBoxScreen* shown = m_box) {

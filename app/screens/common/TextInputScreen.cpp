@@ -328,6 +328,21 @@ void TextInputScreen::ShowReview(bool review)
     }
 }
 
+bool TextInputScreen::ReviewHasWayBack() const
+{
+    // The review's only way out is the keyboard button of the bottom bar. Where that bar does
+    // not show (keypad models hide the touch bars) the tap would leave the user in a text view
+    // that nothing closes: the entry then stays as it is, keyboard and text.
+    const QWidget* back = findChild<QWidget*>(QStringLiteral("kbBtn"));
+    if (back == nullptr)
+        return false;
+    for (const QWidget* up = back->parentWidget(); up != nullptr && up != this; up = up->parentWidget()) {
+        if (up->isHidden())
+            return false;
+    }
+    return true;
+}
+
 void TextInputScreen::shrinkInput()
 {
     LeaveReview();
@@ -357,7 +372,7 @@ bool TextInputScreen::eventFilter(QObject* watched, QEvent* event)
         return TescaBaseScreen::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        if (watched == edit) {
+        if (watched == edit && ReviewHasWayBack()) {
             EnterReview();
             ShowReview(true);
         }

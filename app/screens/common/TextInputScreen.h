@@ -83,6 +83,8 @@ protected:
 private:
     void InstallFilters(bool on);
     void ShowReview(bool review);
+    // Whether the review's way back ("kbBtn") can show.
+    bool ReviewHasWayBack() const;
     void MoveHighlight(int arrowKey);
 
     int m_maxLength = 0;

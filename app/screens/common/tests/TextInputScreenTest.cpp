@@ -316,6 +316,28 @@ TEST_F(TextInputScreenTest, ATapOnTheFieldOpensReviewAndTheKeyboardButtonCarries
     EXPECT_EQ(Text(), "one _two three");
 }
 
+// Keypad models hide the bottom bar, and with it the keyboard button, the review's only way
+// back: a tap on the field must not open a text view that nothing closes. The keyboard, the
+// text and the typing stay.
+TEST_F(TextInputScreenTest, UnderKeypadNavigationATapOnTheFieldKeepsTheKeyboardAndTheText)
+{
+    CorvanaControls::SetKeypadNavigation(true);
+    Open("one", 0, false);
+    Type(" two");
+    ASSERT_FALSE(screen_->findChild<QWidget*>(QStringLiteral("statusBar"))->isVisible());
+    QTest::mouseClick(Edit(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    RunEvents();
+    EXPECT_FALSE(screen_->findChild<CvnTextArea*>(QStringLiteral("textReview"))->isVisible());
+    for (const char* name : {"editField", "KeyboardContainer", "btnBackspace"})
+        EXPECT_TRUE(screen_->findChild<QWidget*>(QLatin1String(name))->isVisible()) << name;
+    EXPECT_EQ(Text(), "one two");
+    EXPECT_TRUE(Edit()->hasFocus());
+    // The tap put the cursor where it fell, as in any line edit.
+    Type("!");
+    EXPECT_EQ(Text(), "!one two");
+    SaveScreen(*host_, QStringLiteral("TextInputScreen_keypad_tapped"));
+}
+
 TEST_F(TextInputScreenTest, AReturnHeldASecondOpensTheExtendedCharacters)
 {
     Open("", 0, false);

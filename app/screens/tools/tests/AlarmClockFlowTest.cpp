@@ -4,9 +4,11 @@
 #include "AlarmFlowMngr.h"
 #include "CAlarmProvider.h"
 #include "ManualUiClock.h"
+#include "MessageBoxFlow.h"
 #include "cvnCommonPopupFixture.h"
 #include "cvnMainFrameRoot.h"
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTimer>
@@ -252,6 +254,61 @@ TEST_F(AlarmClockFlowTest, TheProvidersChimeRunsWhileTheBoxIsUp)
     EXPECT_FALSE(own->Provider()->IsPlaying());
     own->close();
     RunEvents();
+}
+
+// The fix alert of a start comes before the program's window has the display's focus: the map
+// took the keys only inside its window. Tapped away or timed out, the alert must hand them
+// back to the map with the window active, or Escape, F1 and + reach nothing until a tap.
+TEST_F(AlarmClockFlowTest, TheAlertGoneTheScreenBelowHasTheKeysThoughItsWindowWasInactiveBefore)
+{
+    struct Case {
+        const char* name;
+        bool keypad;  // the box then puts the focus on its OK button
+        bool tap;     // else its time-out closes it
+    };
+    RegisterMessageBoxFlow();
+    for (const Case& c : {Case{"touch, OK tapped", false, true}, Case{"keypad, OK tapped", true, true},
+                          Case{"keypad, timed out", true, false}}) {
+        SCOPED_TRACE(c.name);
+        CorvanaControls::SetKeypadNavigation(c.keypad);
+        QWidget elsewhere;
+        elsewhere.setGeometry(0, 0, 240, 320);
+        elsewhere.show();
+        elsewhere.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+        auto* map = new QWidget(frame_);
+        map->setFocusPolicy(Qt::StrongFocus);
+        map->setGeometry(0, 40, 240, 200);
+        map->show();
+        map->setFocus();
+        RunEvents();
+        ASSERT_EQ(QApplication::focusWidget(), nullptr);
+        ASSERT_EQ(host_->window()->focusWidget(), map);
+
+        emit flow_->Provider()->sigSetAlarm(QStringLiteral("Alert"), QStringLiteral("\nGPS Fix Acquired\n"), 15000, 0, 0,
+                                            false);
+        RunEvents();
+        auto* boxes = qobject_cast<MessageBoxFlow*>(
+            FindFlow(QStringLiteral("MessageBoxFlow"), QLatin1String(AlarmFlowMngr::kBoxInstance)));
+        ASSERT_NE(boxes, nullptr);
+        ASSERT_NE(boxes->CurrentBox(), nullptr);
+        if (c.keypad) {
+            EXPECT_NE(QApplication::focusWidget(), map);
+        }
+        if (c.tap) {
+            auto* ok = boxes->CurrentBox()->findChild<QAbstractButton*>(QStringLiteral("btnOk"));
+            ASSERT_NE(ok, nullptr);
+            QTest::mouseClick(ok, Qt::LeftButton);
+        } else {
+            clock_.Advance(15000);
+        }
+        RunEvents();
+        EXPECT_EQ(boxes->CurrentBox(), nullptr);
+        EXPECT_EQ(QApplication::activeWindow(), host_->window());
+        EXPECT_EQ(QApplication::focusWidget(), map);
+        delete map;
+        RunEvents();
+    }
 }
 
 }  // namespace
