@@ -19,6 +19,7 @@ public:
     std::vector<Task> Tasks() override { return {{0x2ff5, u"TaskLister", 1}, {0x7d60, u"Xvfb", 1}}; }
     std::vector<ThreadTime> Threads(uint32_t) override { return {}; }
     std::vector<Module> Modules(uint32_t) override { return {}; }
+    std::optional<Mapping> MappedMemory(uint32_t) override { return std::nullopt; }
     uint32_t TickCount() override { return 0; }
     uint32_t IdleTime() override { return 0; }
     Space Memory() override { return {1000, 500}; }
