@@ -288,9 +288,10 @@ TEST_F(AlarmClockFlowTest, TheAlertGoneTheScreenBelowHasTheKeysThoughItsWindowWa
         emit flow_->Provider()->sigSetAlarm(QStringLiteral("Alert"), QStringLiteral("\nGPS Fix Acquired\n"), 15000, 0, 0,
                                             false);
         RunEvents();
-        auto* boxes = qobject_cast<MessageBoxFlow*>(
+        // The box flow may delete itself once its last box is gone.
+        QPointer<MessageBoxFlow> boxes = qobject_cast<MessageBoxFlow*>(
             FindFlow(QStringLiteral("MessageBoxFlow"), QLatin1String(AlarmFlowMngr::kBoxInstance)));
-        ASSERT_NE(boxes, nullptr);
+        ASSERT_FALSE(boxes.isNull());
         ASSERT_NE(boxes->CurrentBox(), nullptr);
         if (c.keypad) {
             EXPECT_NE(QApplication::focusWidget(), map);
@@ -303,7 +304,7 @@ TEST_F(AlarmClockFlowTest, TheAlertGoneTheScreenBelowHasTheKeysThoughItsWindowWa
             clock_.Advance(15000);
         }
         RunEvents();
-        EXPECT_EQ(boxes->CurrentBox(), nullptr);
+        EXPECT_TRUE(boxes.isNull() || boxes->CurrentBox() == nullptr);
         EXPECT_EQ(QApplication::activeWindow(), host_->window());
         EXPECT_EQ(QApplication::focusWidget(), map);
         delete map;
