@@ -74,12 +74,14 @@ if [[ -z "${QT_QPA_PLATFORM:-}" && -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}
   # No window manager runs and the program paints whole images, never scrolls by copying: x11vnc's
   # window-move and scroll detection (-nowf, -noscr) would only hold the screen's updates back
   # after a press near the window's edges (the title bar, the bottom bar's corners), for up to 5 s.
-  # A still screen (a menu, a list) with no viewer for a minute puts x11vnc into its naps and its
-  # screen-blank throttle (-nonap, -sb 0), and the next viewer's picture then lags seconds behind
-  # the program; the name lookups of each new viewer (-nolookup) wait on a resolver that may
-  # never answer.
+  # A new viewer must get the screen as it is at once. A still screen (a menu, a list) with no
+  # viewer for a minute puts x11vnc into its naps and its screen-blank throttle (-nonap, -sb 0);
+  # the damage hints make it poll only the areas damaged since the viewer came, so a change made
+  # while none was connected shows only at its next full check, seconds later (-noxdamage; the
+  # screen is small); and the name lookups of each new viewer wait on a resolver that may never
+  # answer (-nolookup).
   setsid x11vnc -display "$DISPLAY" -localhost -rfbport 5900 -forever -shared -nopw -quiet -nowf -noscr \
-    -nonap -sb 0 -nolookup >/dev/null 2>&1 &
+    -nonap -sb 0 -noxdamage -nolookup >/dev/null 2>&1 &
   helpers+=($!)
   export QT_QPA_PLATFORM=xcb
   echo "run: no display; connect a VNC viewer to localhost:5900 (X display ${DISPLAY})"
