@@ -279,6 +279,10 @@ public:
     void AutoScrollTo(const QPoint& from, const QPoint& to, double longitude, double latitude);
     // Nothing is written without a renderer.
     void GetViewCenter(double& longitude, double& latitude, double& zoom);
+    // Where the scale last set or stepped to lies among the levels, and the scale (metres) its
+    // label stands for there.
+    const ScaleLevelPos& ScaleLabelEntry() const { return m_labelEntry; }
+    double ScaleLabelValue() const { return m_scaleLabelValue; }
 
     // Cursor mode on with keypad navigation; the view leaves the position.
     virtual void OnCursorMoved();
@@ -363,8 +367,11 @@ private:
     void FillScaleLabels();
     void StartTour();
     void EndTour();
-    // ScaleChanged with the label of the level now shown.
-    void LabelFromLevel();
+    // The label of a level a zoom step ended on, then as UpdateLabel.
+    void LabelFromLevel(int32_t level);
+    // The label's value at its level position, then ScaleChanged with the text of the level
+    // now shown.
+    void UpdateLabel();
     void KeepCursorPoint();
     // The frame routines.
     void CenterOnPosition();
@@ -447,6 +454,9 @@ private:
     bool m_savedActiveTrackShown = true;
     bool m_areaViewMoved = false;
     std::array<std::array<QString, kScaleLevelCount>, kScaleLabelKinds> m_scaleLabels;
+    // Level 4's until a scale is set.
+    ScaleLevelPos m_labelEntry{30.48, 4, 4};
+    double m_scaleLabelValue = 30.48;
     cvnOffRoadGuidanceData_t m_guidance;
     cvnCurrentManeuver_t m_maneuver;
 

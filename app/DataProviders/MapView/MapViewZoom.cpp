@@ -21,7 +21,8 @@ constexpr int32_t kWidest = MapDrawEngine::kMaxZoomLevel;
 constexpr int64_t kKeyZoomBudgetMs = 700;
 // A slow frame may skip at most one further frame.
 constexpr int32_t kMaxFramesPerTick = 2;
-// The label entry of a level outside the reachable ones.
+// A level outside the reachable ones is labelled as this one.
+constexpr int32_t kOutsideLabelLevel = 4;
 // Boxes of less than this (degrees) on each side are points.
 constexpr double kPointSize = 0.00001;
 constexpr double kPointMargin = 0.001;
@@ -199,7 +200,7 @@ int CvnMapViewProvider::StepKeyZoom()
         zoom.framesPerTick = 1;
         remaining = 0;
         draw->SetZoomLevel(zoom.target);
-        LabelFromLevel();
+        LabelFromLevel(zoom.target);
         ApplyLevelTilt();
         if (m_returnZoomLevel != 0)
             m_returnZoomLevel = draw->GetZoomLevel();
@@ -232,7 +233,7 @@ void CvnMapViewProvider::StepLevelZoom()
     animator.m_frames = 0;
     level = LevelZoomState{};
     draw->SetZoomLevel(animator.m_targetLevel);
-    LabelFromLevel();
+    LabelFromLevel(animator.m_targetLevel);
     ApplyLevelTilt();
 }
 
@@ -242,14 +243,25 @@ void CvnMapViewProvider::SetScale(double scale)
     if (draw == nullptr)
         return;
     draw->SetScale(scale);
-    // The label is that of the level the renderer took.
-    emit ScaleChanged(GetScaleText());
+    // Located as asked, even where the renderer kept its scale.
+    LocateScaleLevel(m_labelEntry, scale);
+    UpdateLabel();
 }
 
-void CvnMapViewProvider::LabelFromLevel()
+void CvnMapViewProvider::LabelFromLevel(int32_t level)
 {
-    if (MapDraw() != nullptr)
-        emit ScaleChanged(GetScaleText());
+    if (MapDraw() == nullptr)
+        return;
+    const int32_t at = level >= LowestZoomLevel() && level <= kWidest ? level : kOutsideLabelLevel;
+    m_labelEntry = {ZoomLevelScale(at), at, at};
+    UpdateLabel();
+}
+
+void CvnMapViewProvider::UpdateLabel()
+{
+    m_scaleLabelValue = InterpolateAtScaleLevel(m_labelEntry, ZoomLevelScaleTable());
+    // The text is that of the level the renderer took.
+    emit ScaleChanged(GetScaleText());
 }
 
 void CvnMapViewProvider::KeepCursorPoint()
@@ -310,7 +322,7 @@ void CvnMapViewProvider::ZoomToRect(double west, double east, double north, doub
         }
     }
     draw->FitBox(west, east, north, south);
-    LabelFromLevel();
+    LabelFromLevel(draw->GetZoomLevel());
 }
 
 void CvnMapViewProvider::ZoomToRectIfShown(double west, double east, double north, double south)

@@ -223,6 +223,78 @@ TEST_F(MapViewZoom, ALevelTheRendererRefusesEndsTheAnimationSoThatTheNextOneRuns
     EXPECT_EQ(draw().GetZoomLevel(), 9);
 }
 
+TEST_F(MapViewZoom, ASetScaleLabelsAtTheLevelsTheScaleLiesBetween)
+{
+    MapDrawEngine::minZoomLevel = 4;
+    struct Case {
+        const char* what;
+        double scale;
+        ScaleLevelPos entry;
+        double value;
+    };
+    const Case cases[] = {
+        {"between two levels", 5000.0, {5000.0, 15, 16}, 5000.0},
+        {"on a level", 152.4, {152.4, 7, 7}, 152.4},
+        {"beyond the widest", 9.0e6, {ScaleOf(27), 27, 27}, ScaleOf(27)},
+        {"on the widest", ScaleOf(27), {ScaleOf(27), 27, 27}, ScaleOf(27)},
+        // The renderer keeps its scale; the zoom stepping expects levels 1 and 1 here.
+        {"below the lowest", 10.0, {ScaleOf(4), 1, 1}, ScaleOf(1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        draw().SetZoomLevel(11);
+        QSignalSpy scale(&provider(), &CvnMapViewProvider::ScaleChanged);
+        provider().SetScale(c.scale);
+        const ScaleLevelPos& entry = provider().ScaleLabelEntry();
+        EXPECT_DOUBLE_EQ(entry.scale, c.entry.scale);
+        EXPECT_EQ(entry.lower, c.entry.lower);
+        EXPECT_EQ(entry.upper, c.entry.upper);
+        EXPECT_NEAR(provider().ScaleLabelValue(), c.value, 1e-6);
+        // The text stays that of the level the renderer shows.
+        ASSERT_EQ(scale.count(), 1);
+        EXPECT_EQ(scale.front().front().toString(), provider().GetScaleText());
+        EXPECT_EQ(draw().GetZoomLevel(), 11);
+    }
+}
+
+TEST_F(MapViewZoom, TheScaleLabelFollowsAZoomToTheLevelItEndsOn)
+{
+    MapDrawEngine::minZoomLevel = 4;
+    provider().StartZoomOut();
+    provider().StopZoomOut();
+    ASSERT_EQ(provider().StepKeyZoom(), 1);
+    EXPECT_EQ(provider().ScaleLabelEntry().lower, 11);
+    EXPECT_EQ(provider().ScaleLabelEntry().upper, 12);
+    EXPECT_NEAR(provider().ScaleLabelValue(), engine().Scale(), 1e-6);
+    RunKeyZoom(10);
+    ASSERT_EQ(draw().GetZoomLevel(), 12);
+    EXPECT_EQ(provider().ScaleLabelEntry().lower, 12);
+    EXPECT_EQ(provider().ScaleLabelEntry().upper, 12);
+    EXPECT_EQ(provider().ScaleLabelValue(), ScaleOf(12));
+
+    // A level below the lowest, which the renderer refuses, is labelled as level 4.
+    animator().Start(2);
+    for (int frame = 1; frame <= 7; ++frame)
+        provider().StepLevelZoom();
+    EXPECT_EQ(provider().ScaleLabelEntry().lower, 4);
+    EXPECT_EQ(provider().ScaleLabelEntry().upper, 4);
+    EXPECT_EQ(provider().ScaleLabelValue(), ScaleOf(4));
+
+    animator().Tick();
+    animator().Start(9);
+    for (int frame = 1; frame <= 7; ++frame)
+        provider().StepLevelZoom();
+    ASSERT_EQ(draw().GetZoomLevel(), 9);
+    EXPECT_EQ(provider().ScaleLabelEntry().lower, 9);
+    EXPECT_EQ(provider().ScaleLabelValue(), ScaleOf(9));
+
+    // A fitted box labels at the level the renderer chose.
+    provider().ZoomToRect(8.0, 12.0, 22.0, 18.0, false, false);
+    EXPECT_EQ(provider().ScaleLabelEntry().lower, draw().GetZoomLevel());
+    EXPECT_EQ(provider().ScaleLabelEntry().upper, draw().GetZoomLevel());
+    EXPECT_EQ(provider().ScaleLabelValue(), ScaleOf(draw().GetZoomLevel()));
+}
+
 // The town's plane is coarse: a few levels above the lowest the view spans the world. These
 // cases work near level 1, where a box of a few degrees fills the view.
 TEST_F(MapViewZoom, ZoomingKeepsTheCursorsPointUnderTheCursorWhilePanned)
