@@ -2,6 +2,7 @@
 
 #include "MapAreaLists.h"
 #include "MapDrawInterface.h"
+#include "MapServiceLinks.h"
 #include "MapUserLayerItems.h"
 #include "cvnAlarmEvent.h"
 #include "cvnCDataItem.h"
@@ -70,7 +71,7 @@ const SymbolVariants* MapGeofenceAreas::FindAreaStyle(IUserDataStoreLink* store,
 
 const SymbolVariants* MapGeofenceAreas::FindAreaStyle()
 {
-    return AreaStyleOnly(FindUserLayerStyle(kSymbolTable, kAreaCategory, kSymbolName));
+    return FindAreaStyle(GetUserDataStoreLink(), InstalledUserDataSkin());
 }
 
 void MapGeofenceAreas::ApplyShowSettings(const QString& text)

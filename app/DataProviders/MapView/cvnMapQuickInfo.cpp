@@ -896,12 +896,6 @@ bool ProviderQuickInfoView::IsRotating()
     return draw != nullptr && draw->Engine() != nullptr && draw->Engine()->RotationMode() != 0;
 }
 
-bool ProviderQuickInfoView::IsPerspective()
-{
-    MapDrawInterface* draw = m_provider.MapDraw();
-    return draw != nullptr && draw->IsPerspective();
-}
-
 int ProviderQuickInfoView::ZoomLevel()
 {
     MapDrawInterface* draw = m_provider.MapDraw();

@@ -29,7 +29,6 @@ public:
                 static_cast<int>(std::lround(m_centreY - (latitude - m_latitude) / m_step))};
     }
     bool IsRotating() override { return false; }
-    bool IsPerspective() override { return false; }
     int ZoomLevel() override { return m_zoom; }
     void VisibleLongitudes(double& west, double& east) override
     {

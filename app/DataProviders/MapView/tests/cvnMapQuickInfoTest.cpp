@@ -82,7 +82,6 @@ public:
                 static_cast<int>(std::lround(kCentreY - (latitude - centreLatitude) / kDegreesPerPixel))};
     }
     bool IsRotating() override { return rotating; }
-    bool IsPerspective() override { return perspective; }
     int ZoomLevel() override { return 3; }
     void VisibleLongitudes(double& west, double& east) override
     {
@@ -123,7 +122,6 @@ public:
 
     bool renderer = true;
     bool rotating = false;
-    bool perspective = false;
     double centreLongitude = 8.0;
     double centreLatitude = 47.0;
     double positionLatitude = 47.0;
@@ -618,19 +616,17 @@ TEST_F(QuickInfoTest, StoredKindsTakeTheirNamesFromShortRecordOrRecord)
     EXPECT_NEAR(latitude, 47.001, 1e-9);
 }
 
-TEST_F(QuickInfoTest, ThePickToleranceDoublesWhenRotatingWhateverThePerspective)
+TEST_F(QuickInfoTest, ThePickToleranceDoublesWhenRotating)
 {
     struct Case {
         bool rotating;
-        bool perspective;
         int radius;
     };
-    for (const Case& c : {Case{false, false, 20}, Case{true, false, 40}, Case{false, true, 20}, Case{true, true, 40}}) {
+    for (const Case& c : {Case{false, 20}, Case{true, 40}, Case{false, 20}}) {
         view_.rotating = c.rotating;
-        view_.perspective = c.perspective;
         view_.radii.clear();
         Info().PickAt({240, 136});
-        EXPECT_EQ(view_.radii, (std::vector<int>{c.radius, c.radius})) << c.rotating << c.perspective;
+        EXPECT_EQ(view_.radii, (std::vector<int>{c.radius, c.radius})) << c.rotating;
     }
     // Without a renderer the view adds nothing and is not asked.
     view_.renderer = false;
@@ -1118,7 +1114,6 @@ TEST_F(ProviderQuickInfoTest, TheViewAnswersWithTheRenderersConversionsAndFlags)
     EXPECT_GT(east, longitude);
     EXPECT_LT(east - west, 10.0);
     EXPECT_EQ(view.ZoomLevel(), 3);
-    EXPECT_FALSE(view.IsPerspective());
 
     Setting(SettingsSchema::Key::MAP_ORIENTATION, 1);  // north up
     EXPECT_FALSE(view.IsRotating());
@@ -1158,7 +1153,6 @@ TEST_F(ProviderQuickInfoTest, WithoutARendererTheViewGivesNothing)
     EXPECT_FALSE(view.ScreenToGeo(kX, kY, longitude, latitude));
     EXPECT_EQ(view.GeoToScreen(8.0, 47.0), QPoint());
     EXPECT_FALSE(view.IsRotating());
-    EXPECT_FALSE(view.IsPerspective());
     EXPECT_EQ(view.ZoomLevel(), 0);
     EXPECT_TRUE(view.PickObjectName(kX, kY).isEmpty());
     EXPECT_EQ(view.ElevationAt(kX, kY), cvnMapQuickInfo::kNoElevation);
