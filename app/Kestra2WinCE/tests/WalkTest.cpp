@@ -295,6 +295,9 @@ class Walker {
 public:
     // A step that changes nothing waits this long; the screens it changes come much sooner.
     static constexpr int kChangeMs = 1500;
+    // How long a key or named widget the script taps next may take to show: a keyboard's first
+    // opening loads its library, which under a loaded machine's sanitizers takes seconds.
+    static constexpr int kShowMs = 20 * kChangeMs;
 
     static QWindow* Window()
     {
@@ -560,12 +563,19 @@ public:
     {
         AppLayout* host = AppLayout::Existing();
         QWidget* found = nullptr;
-        if (host != nullptr) {
-            for (QWidget* child : host->findChildren<QWidget*>(name)) {
-                if (child->isVisible())
-                    found = child;
-            }
-        }
+        // The screen that shows it may still be on its way (a loaded machine, the sanitizers).
+        (void)QTest::qWaitFor(
+            [&] {
+                found = nullptr;
+                if (host != nullptr) {
+                    for (QWidget* child : host->findChildren<QWidget*>(name)) {
+                        if (child->isVisible())
+                            found = child;
+                    }
+                }
+                return found != nullptr;
+            },
+            kShowMs);
         if (found == nullptr) {
             ADD_FAILURE() << "no widget \"" << name.toStdString() << "\" shows";
             return;
@@ -577,10 +587,15 @@ public:
     {
         for (char letter : letters) {
             QAbstractButton* key = nullptr;
-            for (QAbstractButton* button : AppLayout::Existing()->findChildren<QAbstractButton*>()) {
-                if (button->isVisible() && button->text().compare(QString(QChar(letter)), Qt::CaseInsensitive) == 0)
-                    key = button;
-            }
+            (void)QTest::qWaitFor(
+                [&] {
+                    for (QAbstractButton* button : AppLayout::Existing()->findChildren<QAbstractButton*>()) {
+                        if (button->isVisible() && button->text().compare(QString(QChar(letter)), Qt::CaseInsensitive) == 0)
+                            key = button;
+                    }
+                    return key != nullptr;
+                },
+                kShowMs);
             if (key == nullptr) {
                 ADD_FAILURE() << "no key " << letter << " shows";
                 return;
@@ -633,7 +648,7 @@ public:
                     ++scripted;
                     // The opened screen may come later than the timer on a busy machine.
                     if (open)
-                        WaitForChange(before, 4 * kChangeMs);
+                        WaitForChange(before, kShowMs);
                     Run(rest);
                     if (modal) {
                         if (insideModal)
@@ -2158,6 +2173,12 @@ void Walk()
     QTimer questions;
     QObject::connect(&questions, &QTimer::timeout, &Walker::AnswerQuestionLeftOpen);
     questions.start(1000);
+    // The drive's first fix asks to be tapped away, about a second after the map shows: a
+    // person does so before anything else, or it lands on whatever screen comes next.
+    if (QTest::qWaitFor([] { return ShownScreen("TescaMessageBox") != nullptr; }, 60000))
+        Walker::DismissAlerts();
+    else
+        ADD_FAILURE() << "the first fix's alert never comes";
     {
         // The start-up's POI table directory hands out the town's table by the names the place
         // search gives it, and knows it by them.
