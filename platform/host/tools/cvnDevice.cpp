@@ -142,7 +142,12 @@ int main(int argc, char** argv)
             state.suspended = false;
             return cvnHost::WriteDeviceStateFile(root, state) ? 0 : 1;
         }
-        return PostToShell(argc == 3 ? kPowerButtonLongMessage : kPowerButtonMessage, 0) ? 0 : 1;
+        // As the device's key handling does, the press reaches the application's window too: its
+        // long press is how a person powers the device off.
+        const uint32_t press = argc == 3 ? kPowerButtonLongMessage : kPowerButtonMessage;
+        if (const cvnHost::WindowHandle application = cvnHost::FindWindow(cvnHost::kApplicationWindowClass))
+            cvnHost::PostMessage(application, press, 0, 0);
+        return PostToShell(press, 0) ? 0 : 1;
     } else if (command == "key" && argc == 4 && argument == "F3" &&
                (std::string_view(argv[3]) == "hold" || std::string_view(argv[3]) == "release")) {
         // Held, it asks for the SD card alone when the user connects to a PC.

@@ -1,0 +1,341 @@
+// The walk's second half: the real shell program on a demo device written afresh, as the run
+// command starts it (offscreen), and the device changed through the device tool as
+// scripts/device.sh changes it. What is checked is what a person or the device sees: the programs'
+// windows, the lines on the console, the broadcasts of the shell's own screens, the application's
+// timing log.
+#include "cvnHost.h"
+#include "cvnHostWindows.h"
+#include "testing/cvnHostChildProcess.h"
+#include "testing/cvnHostTestRoot.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The bound of every wait: generous, the sanitizers' runs are several times slower.
+constexpr std::chrono::seconds kBound(CVN_SHELL_WALK_SECONDS);
+
+// The shell's screens as its broadcast names them (lParam).
+constexpr cvnHost::LParam kConnectionPopup = 0;
+constexpr cvnHost::LParam kLowBatteryPopup = 2;
+
+struct ScreenNotice {
+    bool shown;
+    cvnHost::LParam screen;
+};
+
+class ShellWalkTest : public cvnHostTesting::DeviceRootTest {
+protected:
+    void SetUp() override
+    {
+        DeviceRootTest::SetUp();
+        ASSERT_EQ(cvnHostTesting::RunToEnd(
+                      CVN_WRITE_DEMO_ROOT,
+                      {root_, LAYOUT_KESTRA, "--pictures", STANDIN_PICTURES, "--startup", STARTUP_PICTURES, "--language",
+                       DEMO_LANGUAGE, "--keyboard", KESTRA2_KEYBOARD, "--keyboard", KESTRA2_COORD_KEYBOARD, "--program",
+                       KESTRA2_WINCE, "--program", TRACK_SAVER, "--program", SHELL_LITE,
+                       "BT_Bold.ttf=" CVN_DEMO_LATIN_FONT}),
+                  0);
+        // The application's timing log says when its start-up is through.
+        WriteHost("HDD/Timing.req", "");
+        WriteHost("screen.json", R"({"screens": [{"name": "Device", "x": 0, "y": 0, "width": 240, "height": 320}]})");
+        // As the run command names the device's objects: after its root.
+        scope_ = QCryptographicHash::hash(QByteArray::fromStdString(root_), QCryptographicHash::Sha1)
+                     .toHex()
+                     .left(16)
+                     .toStdString();
+        windows_ = cvnHost::WindowRuntimeFolder();
+        shownMessage_ = cvnHost::RegisterWindowMessage(u"CVN_MSG_SHELL_SCREEN_SHOWN");
+        observer_ = cvnHost::Window::Create(
+            u"CVN_SHELL_WALK_OBSERVER", [this](cvnHost::WindowHandle, uint32_t message, cvnHost::WParam wParam, cvnHost::LParam lParam) {
+                if (message == shownMessage_)
+                    notices_.push_back({wParam == 1, lParam});
+                return cvnHost::LResult{0};
+            });
+        ASSERT_TRUE(observer_);
+    }
+
+    void TearDown() override
+    {
+        // Whatever a test left running is stopped as a person stops the run: a stop request.
+        if (shell_ > 0) {
+            ::kill(shell_, SIGTERM);
+            EXPECT_TRUE(Until([&] { return shell_ <= 0; })) << "the shell did not end on its stop request";
+        }
+        if (shell_ > 0) {
+            ::kill(shell_, SIGKILL);
+            ::waitpid(shell_, nullptr, 0);
+            shell_ = -1;
+        }
+        // Every program of the device writes to the console: its end is theirs.
+        EXPECT_TRUE(Until([&] { return consoleClosed_; })) << "a program of the device outlived the shell";
+        if (!consoleClosed_ && application_ > 0)
+            ::kill(application_, SIGKILL);
+        if (console_ >= 0)
+            ::close(console_);
+        observer_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(windows_, ignored);
+        DeviceRootTest::TearDown();
+    }
+
+    // The shell program from the build tree, where it counts as "\HDD\APP\cvnShell", with the
+    // run command's environment; both console streams come into one pipe.
+    void StartShell()
+    {
+        std::vector<std::string> variables;
+        for (char** variable = environ; *variable != nullptr; ++variable)
+            variables.emplace_back(*variable);
+        for (const std::string& given :
+             {std::string(cvnHost::kDeviceRootVariable) + "=" + root_, std::string(cvnHost::kDeviceScopeVariable) + "=" + scope_,
+              std::string("CVN_DEVICE_SERIAL=0151DEMO0001"), std::string("CVN_SD_CARD_FOLDER=\\SDMMC"),
+              std::string("QT_PLUGIN_PATH=" CVN_PLUGIN_DIR), std::string("FONTCONFIG_FILE=" CVN_FONTS_CONF),
+              "QT_QPA_PLATFORM=offscreen:configfile=" + Host("screen.json")}) {
+            const std::string name = given.substr(0, given.find('=') + 1);
+            std::erase_if(variables, [&](const std::string& entry) { return entry.starts_with(name); });
+            variables.push_back(given);
+        }
+        std::vector<char*> envp;
+        for (std::string& variable : variables)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        std::string program = CVN_SHELL_PROGRAM;
+        char* argv[] = {program.data(), nullptr};
+
+        int pipe[2] = {-1, -1};
+        ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, pipe[1], STDERR_FILENO);
+        const int spawned = ::posix_spawn(&shell_, program.c_str(), &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(pipe[1]);
+        console_ = pipe[0];
+        ::fcntl(console_, F_SETFL, ::fcntl(console_, F_GETFL) | O_NONBLOCK);
+        if (spawned != 0)
+            shell_ = -1;
+        ASSERT_GT(shell_, 0);
+    }
+
+    // Started, the shell starts the application of its start-up file, which brings its window
+    // up and, at the end of its own start-up, hides its splash.
+    void StartDevice()
+    {
+        ASSERT_NO_FATAL_FAILURE(StartShell());
+        ASSERT_TRUE(Until([&] {
+            return shell_ <= 0 || (ReadHost("HDD/Timing.log").find("StartupFlowMngr::HideSplash") != std::string::npos &&
+                                   cvnHost::FindWindow(cvnHost::kApplicationWindowClass) != 0);
+        })) << Console();
+        ASSERT_GT(shell_, 0) << Console();
+        const cvnHost::WindowHandle window = cvnHost::FindWindow(cvnHost::kApplicationWindowClass);
+        application_ = pid_t(cvnHost::WindowProcessId(window));
+        ASSERT_GT(application_, 0);
+    }
+
+    // The device tool, as scripts/device.sh runs it.
+    int Device(std::vector<std::string> args)
+    {
+        cvnHostTesting::ChildOptions options;
+        options.set = {{cvnHost::kDeviceRootVariable, root_}, {cvnHost::kDeviceScopeVariable, scope_}};
+        cvnHostTesting::ChildProcess tool(CVN_DEVICE_TOOL, args, options);
+        return tool.WaitForEnd(kBound) ? tool.ExitCode() : -1;
+    }
+
+    // Waits for the condition while the console is read and the broadcasts are taken.
+    bool Until(const std::function<bool()>& condition)
+    {
+        const auto end = std::chrono::steady_clock::now() + kBound;
+        for (;;) {
+            Pump(0);
+            if (condition())
+                return true;
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            Pump(50);
+        }
+    }
+
+    std::string Console()
+    {
+        Pump(0);
+        return console_text_;
+    }
+    bool ConsoleHas(const std::string& line) { return Console().find(line) != std::string::npos; }
+    // The console from the first line with the text on, empty without one.
+    std::string ConsoleFrom(const std::string& line)
+    {
+        const std::string text = Console();
+        const std::size_t at = text.find(line);
+        return at == std::string::npos ? std::string() : text.substr(at);
+    }
+
+    int ShellExitStatus() const { return shellStatus_; }
+    // The broadcasts of one screen, shown or gone, in their order.
+    std::vector<bool> Notices(cvnHost::LParam screen) const
+    {
+        std::vector<bool> shown;
+        for (const ScreenNotice& notice : notices_)
+            if (notice.screen == screen)
+                shown.push_back(notice.shown);
+        return shown;
+    }
+
+    std::vector<ScreenNotice> notices_;
+    pid_t shell_ = -1;
+    pid_t application_ = -1;
+
+private:
+    void Pump(int waitMs)
+    {
+        std::vector<pollfd> ready;
+        if (console_ >= 0 && !consoleClosed_)
+            ready.push_back({console_, POLLIN, 0});
+        if (observer_)
+            ready.push_back({observer_->Fd(), POLLIN, 0});
+        if (waitMs > 0)
+            ::poll(ready.data(), ready.size(), waitMs);
+        if (console_ >= 0 && !consoleClosed_) {
+            char buffer[4096];
+            for (;;) {
+                const ssize_t got = ::read(console_, buffer, sizeof buffer);
+                if (got > 0) {
+                    console_text_.append(buffer, std::size_t(got));
+                    continue;
+                }
+                consoleClosed_ = got == 0;
+                break;
+            }
+        }
+        if (observer_)
+            observer_->Dispatch();
+        if (shell_ > 0) {
+            int status = 0;
+            if (::waitpid(shell_, &status, WNOHANG) == shell_) {
+                shellStatus_ = status;
+                shell_ = -1;
+            }
+        }
+    }
+
+    std::string scope_;
+    std::string windows_;
+    uint32_t shownMessage_ = 0;
+    std::unique_ptr<cvnHost::Window> observer_;
+    int console_ = -1;
+    bool consoleClosed_ = false;
+    std::string console_text_;
+    int shellStatus_ = -1;
+};
+
+// The shell starts the application of the device's start-up file, and a stop request ends the
+// shell through its normal shutdown, which closes the application first: the application runs
+// its own end (its store closed), and no program of the device remains.
+TEST_F(ShellWalkTest, TheShellStartsTheApplicationAndItsStopClosesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDevice());
+    EXPECT_NE(application_, shell_);
+    EXPECT_TRUE(Until([&] { return ConsoleHas("UGDS::Init done successfull."); })) << Console();
+    // The application's settings reached the shell, which applied them to the device.
+    EXPECT_TRUE(Until([&] { return ConsoleHas("backlight "); })) << Console();
+
+    ASSERT_TRUE(::kill(shell_, SIGTERM) == 0);
+    ASSERT_TRUE(Until([&] { return shell_ <= 0; })) << Console();
+    EXPECT_TRUE(WIFEXITED(ShellExitStatus()) && WEXITSTATUS(ShellExitStatus()) == 0) << ShellExitStatus();
+    EXPECT_TRUE(ConsoleHas("DeInit done.")) << Console();
+    EXPECT_EQ(cvnHost::FindWindow(cvnHost::kApplicationWindowClass), 0u);
+    // A stop is no power-off.
+    EXPECT_FALSE(ConsoleHas("power off (recorded)")) << Console();
+}
+
+// The USB cable to a PC: the shell asks what the connection is for (its connection pop-up, on a
+// unit of the listed model) and takes the question away when the cable goes, switching the USB
+// function to none; the application runs on throughout.
+TEST_F(ShellWalkTest, TheUsbCableBringsTheConnectionChoiceAndItsUnplugTakesItAway)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDevice());
+    ASSERT_EQ(Device({"usb", "plug"}), 0);
+    ASSERT_TRUE(Until([&] { return !Notices(kConnectionPopup).empty(); })) << Console();
+    EXPECT_EQ(Notices(kConnectionPopup), (std::vector<bool>{true}));
+    EXPECT_FALSE(ConsoleHas("usb client")) << Console();
+
+    ASSERT_EQ(Device({"usb", "unplug"}), 0);
+    ASSERT_TRUE(Until([&] { return Notices(kConnectionPopup).size() >= 2; })) << Console();
+    EXPECT_EQ(Notices(kConnectionPopup), (std::vector<bool>{true, false}));
+    EXPECT_TRUE(Until([&] { return ConsoleHas("usb client (none)"); })) << Console();
+    // No hand-over to the PC was chosen: no track saved, no light shell, the application stays.
+    EXPECT_FALSE(ExistsHost("cvnShellLite.exe"));
+    EXPECT_FALSE(ConsoleHas("DeInit started")) << Console();
+    EXPECT_EQ(pid_t(cvnHost::WindowProcessId(cvnHost::FindWindow(cvnHost::kApplicationWindowClass))), application_);
+    EXPECT_GT(shell_, 0);
+}
+
+// A long press of the power button: the application asks the shell to power off, closes on the
+// shell's question, and the shell switches the device off (recorded by the host) and ends.
+TEST_F(ShellWalkTest, ALongPressOfThePowerButtonClosesTheApplicationAndPowersOff)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDevice());
+    ASSERT_EQ(Device({"button", "long"}), 0);
+    ASSERT_TRUE(Until([&] { return shell_ <= 0; })) << Console();
+    EXPECT_TRUE(WIFEXITED(ShellExitStatus()) && WEXITSTATUS(ShellExitStatus()) == 0) << ShellExitStatus();
+    // The application had closed before the power went.
+    const std::string closed = ConsoleFrom("DeInit done.");
+    EXPECT_NE(closed.find("kernel control 0x1010210 (recorded)"), std::string::npos) << Console();
+    EXPECT_NE(closed.find("power off (recorded)"), std::string::npos) << Console();
+    EXPECT_EQ(cvnHost::FindWindow(cvnHost::kApplicationWindowClass), 0u);
+}
+
+// The battery running low on battery power: at 15 % the shell warns once with its low-battery
+// pop-up, which closes by itself and leaves the device on; at 8 % it warns again, and after that
+// pop-up's close the device is suspended (once the application agreed) until the power button
+// wakes it, which the shell hears.
+TEST_F(ShellWalkTest, ALowBatteryWarnsAndACriticalOneSuspendsTheDeviceAfterTheWarning)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDevice());
+    ASSERT_EQ(Device({"battery", "15"}), 0);
+    ASSERT_TRUE(Until([&] { return Notices(kLowBatteryPopup).size() >= 2; })) << Console();
+    EXPECT_EQ(Notices(kLowBatteryPopup), (std::vector<bool>{true, false}));
+    EXPECT_FALSE(ConsoleHas("suspend (recorded)")) << Console();
+
+    ASSERT_EQ(Device({"battery", "8"}), 0);
+    ASSERT_TRUE(Until([&] { return ConsoleHas("suspended: press the button"); })) << Console();
+    EXPECT_EQ(Notices(kLowBatteryPopup), (std::vector<bool>{true, false, true, false}));
+    EXPECT_NE(ConsoleFrom("kernel control 0x101020C (recorded)").find("suspend (recorded)"), std::string::npos)
+        << Console();
+    EXPECT_NE(ReadHost("DeviceState.txt").find("suspended yes"), std::string::npos) << ReadHost("DeviceState.txt");
+
+    // New batteries, then the button: the shell's resume sets the backlight again.
+    ASSERT_EQ(Device({"battery", "80"}), 0);
+    ASSERT_EQ(Device({"button"}), 0);
+    ASSERT_TRUE(Until([&] { return ConsoleFrom("resume").find("backlight ") != std::string::npos; })) << Console();
+    EXPECT_NE(ReadHost("DeviceState.txt").find("suspended no"), std::string::npos) << ReadHost("DeviceState.txt");
+    EXPECT_EQ(Notices(kLowBatteryPopup).size(), 4u);
+    EXPECT_GT(shell_, 0);
+    EXPECT_FALSE(ConsoleHas("DeInit started")) << Console();
+    EXPECT_FALSE(ConsoleHas("power off (recorded)")) << Console();
+}
+
+}  // namespace
