@@ -758,7 +758,9 @@ const Step kSteps[] = {
      "Lat/Lon", 0},
     // The categories' Search by Name: "nor" typed on the keyboard lists North Pumps, below the
     // chart's station groups, which open their stations (checked below).
-    {"poi-search-name", "MENU; T 121 260; F1; OPEN 131 207; OK; KEYS nor; KEY okKey", "POIListScreen", "Points of interest", 0},
+    // A tap on the text field between the keys keeps the keyboard and the text typed.
+    {"poi-search-name", "MENU; T 121 260; F1; OPEN 131 207; OK; KEYS no; KEY editField; KEYS r; KEY okKey", "POIListScreen",
+     "Points of interest", 0},
     // FUEL's own Search by Name: "h" lists Harbour Gas alone.
     {"poi-fuel-search-name", "MENU; T 121 260; T 120 211; ROWS; F1; OPEN 131 258; OK; KEYS h; KEY okKey", "POIListScreen",
      "FUEL", 0},
@@ -2179,6 +2181,10 @@ void Walk()
         Walker::DismissAlerts();
     else
         ADD_FAILURE() << "the first fix's alert never comes";
+    // The keys reach the program right after the alert, with no tap on the map first.
+    Walker::Key(Qt::Key_Escape);
+    EXPECT_NE(ShownScreen("MainMenuScreen"), nullptr)
+        << "Escape after the alert; shown: " << ::testing::PrintToString(ShownNames());
     {
         // The start-up's POI table directory hands out the town's table by the names the place
         // search gives it, and knows it by them.
