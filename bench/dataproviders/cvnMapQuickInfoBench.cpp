@@ -92,8 +92,7 @@ public:
     // The tolerance PickAt hands the provider in this view.
     int Tolerance()
     {
-        int t = m_view->IsRotating() ? 2 * cvnMapQuickInfo::kPickTolerance : cvnMapQuickInfo::kPickTolerance;
-        return m_view->IsPerspective() ? 2 * t : t;
+        return m_view->IsRotating() ? 2 * cvnMapQuickInfo::kPickTolerance : cvnMapQuickInfo::kPickTolerance;
     }
 
 private:
