@@ -30,7 +30,7 @@ function(cvn_add_test name)
   if(NOT CVN_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "ONE_TEST" "LOCK;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   set_property(GLOBAL APPEND PROPERTY CVN_TEST_TARGETS ${name})
   target_link_libraries(${name} PRIVATE cvnHeap ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main cvn_warnings)
@@ -58,17 +58,28 @@ function(cvn_add_test name)
   if(T_LOCK)
     set(lock RESOURCE_LOCK ${T_LOCK})
   endif()
+  # ONE_TEST: the program holds a single test, which its whole run runs already; its discovered
+  # entry (for running it by name) is labelled so that the presets leave it out.
+  # (One label alone: the discovered tests' properties take no list.)
+  if(T_ONE_TEST)
+    set(labels LABELS one_test)
+  endif()
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${labels} ${lock}
     DISCOVERY_TIMEOUT 60)
   # A whole run takes as long as all its tests together, under a minute for every program so
   # far: the preset's timeout (300 s, 600 s with sanitizers) holds it too, and a hang fails in
-  # minutes, not at a longer limit. A program that nears it is split.
+  # minutes, not at a longer limit. A program that nears it is split, or (TIMEOUT, seconds) one
+  # that cannot be, whose time is that of the device it drives, has a limit of its own.
+  set(timeout)
+  if(T_TIMEOUT)
+    set(timeout TIMEOUT ${T_TIMEOUT})
+  endif()
   add_test(NAME ${name}.whole COMMAND ${name} --gtest_shuffle)
   set_tests_properties(${name}.whole PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-    LABELS "${whole_labels}" ${lock})
+    LABELS "${whole_labels}" ${lock} ${timeout})
 endfunction()
 
 # Fuzzers (CVN_FUZZ, preset "fuzz"): clang's libFuzzer with AddressSanitizer. Each one has its
