@@ -282,7 +282,7 @@ public:
     // Where the scale last set or stepped to lies among the levels, and the scale (metres) its
     // label stands for there.
     const ScaleLevelPos& ScaleLabelEntry() const { return m_labelEntry; }
-    double ScaleLabelValue() const { return m_scaleLabelValue; }
+    double ScaleLabelValue() const;
 
     // Cursor mode on with keypad navigation; the view leaves the position.
     virtual void OnCursorMoved();
@@ -369,8 +369,7 @@ private:
     void EndTour();
     // The label of a level a zoom step ended on, then as UpdateLabel.
     void LabelFromLevel(int32_t level);
-    // The label's value at its level position, then ScaleChanged with the text of the level
-    // now shown.
+    // ScaleChanged with the text of the level now shown.
     void UpdateLabel();
     void KeepCursorPoint();
     // The frame routines.
@@ -456,7 +455,6 @@ private:
     std::array<std::array<QString, kScaleLevelCount>, kScaleLabelKinds> m_scaleLabels;
     // Level 4's until a scale is set.
     ScaleLevelPos m_labelEntry{30.48, 4, 4};
-    double m_scaleLabelValue = 30.48;
     cvnOffRoadGuidanceData_t m_guidance;
     cvnCurrentManeuver_t m_maneuver;
 

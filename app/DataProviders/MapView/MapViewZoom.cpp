@@ -257,9 +257,13 @@ void CvnMapViewProvider::LabelFromLevel(int32_t level)
     UpdateLabel();
 }
 
+double CvnMapViewProvider::ScaleLabelValue() const
+{
+    return InterpolateAtScaleLevel(m_labelEntry, ZoomLevelScaleTable());
+}
+
 void CvnMapViewProvider::UpdateLabel()
 {
-    m_scaleLabelValue = InterpolateAtScaleLevel(m_labelEntry, ZoomLevelScaleTable());
     // The text is that of the level the renderer took.
     emit ScaleChanged(GetScaleText());
 }
