@@ -6,6 +6,7 @@
 // row's positions, CVN_WALK_SCRIPT="MENU; T 41 159|MENU; F1" runs those scripts instead and
 // prints the screens they reach with their widgets.
 #include "AppScreen.h"
+#include "BaseMapPopUp.h"
 #include "DemoAddresses.h"
 #include "DemoGeocaches.h"
 #include "DemoPlaces.h"
@@ -14,6 +15,10 @@
 #include "GeoCacheListItem.h"
 #include "GeoCacheListScreen.h"
 #include "IRoute.h"
+#include "IMapViewProvider.h"
+#include "MapBaseScreen.h"
+#include "MapDrawInterface.h"
+#include "PickResults.h"
 #include "MapServiceLinks.h"
 #include "POIListItem.h"
 #include "POIListScreen.h"
@@ -60,6 +65,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QElapsedTimer>
@@ -1646,6 +1652,200 @@ void GoToIsGuidedOnTheMap(int number)
     EXPECT_TRUE(BackToMap());
 }
 
+// A drop-down of the shown screen set to an entry as a person does: a tap on the box, then on
+// the entry's row of the list it opens. True once the box reads the entry.
+bool ChooseInDropDown(const char* box, const QString& entry)
+{
+    AppLayout* host = AppLayout::Existing();
+    // The box where a tap reaches it: inside the page's scrolled part, under no header.
+    const auto shownBox = [&]() -> QComboBox* {
+        for (auto* combo : host->findChildren<QComboBox*>(QLatin1String(box))) {
+            const QPoint centre = combo->mapTo(host, combo->rect().center());
+            QWidget* under = host->rect().contains(centre) ? host->childAt(centre) : nullptr;
+            if (combo->isVisible() && under != nullptr && (under == combo || combo->isAncestorOf(under)))
+                return combo;
+        }
+        return nullptr;
+    };
+    // Drawn into reach a little at a time, as a person draws a page to the row.
+    for (int drag = 0; drag < 12 && shownBox() == nullptr; ++drag) {
+        QComboBox* combo = nullptr;
+        for (auto* one : host->findChildren<QComboBox*>(QLatin1String(box)))
+            combo = one->isVisible() ? one : combo;
+        if (combo == nullptr)
+            return false;
+        const bool below = combo->mapTo(host, combo->rect().center()).y() > host->height() / 2;
+        Walker::Drag(QPoint(120, below ? 250 : 130), QPoint(120, below ? 130 : 250));
+    }
+    QAbstractItemView* list = nullptr;
+    const auto popUpList = [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && top->windowType() == Qt::Popup && (list = top->findChild<QAbstractItemView*>()) != nullptr)
+                return true;
+        }
+        return false;
+    };
+    // A tap on a page still moving only stops it: the box is tapped once it stands still, and
+    // again where the first tap opened nothing.
+    bool opened = false;
+    for (int tap = 0; tap < 3 && !opened; ++tap) {
+        QPoint at(-1, -1);
+        const bool still = QTest::qWaitFor(
+            [&] {
+                QComboBox* combo = shownBox();
+                const QPoint now = combo != nullptr ? combo->mapTo(host, combo->rect().center()) : QPoint(-1, -1);
+                const bool same = combo != nullptr && now == at;
+                at = now;
+                return same;
+            },
+            4 * Walker::kChangeMs);
+        if (!still)
+            continue;
+        Walker::Tap(at);
+        opened = QTest::qWaitFor(popUpList, 2 * Walker::kChangeMs);
+    }
+    if (!opened)
+        return false;
+    const QModelIndexList rows = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, entry, 1, Qt::MatchExactly);
+    if (rows.isEmpty())
+        return false;
+    list->scrollTo(rows.front());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(rows.front()).center());
+    return QTest::qWaitFor(
+        [&] {
+            for (auto* combo : host->findChildren<QComboBox*>(QLatin1String(box))) {
+                if (combo->isVisible() && combo->currentText() == entry)
+                    return true;
+            }
+            return false;
+        },
+        4 * Walker::kChangeMs);
+}
+
+// Map Options' Quick Info and POI display, chosen from the tools menu's settings.
+bool SetQuickInfoAndPlaces(const QString& quickInfo, const QString& places)
+{
+    if (!BackToMap())
+        return false;
+    Walker::Run("MENU; T 201 260; PICK Settings; PICK Map Options");
+    if (!Walker::WaitFor("ProfileEditMapOptionsScreen"))
+        return false;
+    if (!ChooseInDropDown("comboQuickInfo", quickInfo))
+        return false;
+    return ChooseInDropDown("comboPOI", places);
+}
+
+// A place the map draws, tapped where it is drawn, opens its quick information with its name.
+// On the regular map a tap opens the map's controls, so the way is a person's way to a map
+// that takes taps: the FUEL list's "View on Map". The drive may move the view: the place's
+// point is read again right before each tap, and the tap tried a few times over.
+void APlaceTappedOnTheMapShowsItsName(int number)
+{
+    // The demo has the quick information and the places off: both on first.
+    ASSERT_TRUE(SetQuickInfoAndPlaces(QStringLiteral("Distance / Bearing Direction"), QStringLiteral("On")))
+        << ::testing::PrintToString(ShownNames());
+    ASSERT_TRUE(BackToMap());
+    Walker::Run("MENU; T 121 260; T 120 211; ROWS; F1; PICK View on Map");
+    ASSERT_TRUE(Walker::WaitFor("MapViewScreen")) << ::testing::PrintToString(ShownNames());
+    const auto popUpTexts = [](QWidget* control) {
+        QStringList texts;
+        for (BaseMapPopUp* popUp : control->findChildren<BaseMapPopUp*>())
+            if (popUp->isVisible())
+                texts += VisibleTexts(popUp);
+        return texts;
+    };
+    // A place under a waypoint or geocache opens that object's information instead: each
+    // place is tried once, the next one after it.
+    std::set<std::string> tapped;
+    std::string tried;
+    bool shown = false;
+    for (int attempt = 0; attempt < 10 && !shown; ++attempt) {
+        Walker::DismissAlerts();
+        auto* screen = qobject_cast<MapBaseScreen*>(ShownScreen("MapViewScreen"));
+        // A tap that opened an object's details: back to the map it came from.
+        if (screen == nullptr) {
+            tried += "left the map for " + ::testing::PrintToString(ShownNames()) + "; ";
+            Walker::Key(Qt::Key_Escape);
+            continue;
+        }
+        QWidget* control = screen->findChild<QWidget*>(QStringLiteral("cvnMapControl"));
+        IMapViewProvider* view = screen->GetMapViewProvider();
+        MapDrawInterface* draw = view != nullptr ? view->MapDraw() : nullptr;
+        ASSERT_TRUE(control != nullptr && draw != nullptr);
+        const auto at = [&](const demo::TownPlace& place) {
+            EnginePoint point;
+            draw->GeoToScreen(&point, place.longitude, place.latitude);
+            return QPoint(point.x, point.y);
+        };
+        // Not yet tried, drawn where the renderer finds it, clear of the edges and of other places.
+        const auto candidate = [&]() -> const demo::TownPlace* {
+            // A whole frame, as a person sees it before tapping.
+            (void)QTest::qWaitFor(
+                [&] {
+                    control->grab();
+                    return draw->IsDrawComplete() != 0;
+                },
+                4 * Walker::kChangeMs);
+            for (const demo::TownPlace& place : TownPlaces()) {
+                const QPoint point = at(place);
+                if (tapped.count(place.name) != 0 || !control->rect().adjusted(20, 20, -20, -20).contains(point))
+                    continue;
+                // Under a pop-up the tap would open that pop-up's object.
+                bool covered = false;
+                for (BaseMapPopUp* popUp : control->findChildren<BaseMapPopUp*>())
+                    covered = covered || (popUp->isVisible() && popUp->geometry().adjusted(-8, -8, 8, 8).contains(point));
+                if (covered)
+                    continue;
+                bool alone = true;
+                for (const demo::TownPlace& other : TownPlaces()) {
+                    const QPoint there = at(other);
+                    alone = alone && (&other == &place || std::abs(there.x() - point.x()) > 24 ||
+                                      std::abs(there.y() - point.y()) > 24);
+                }
+                if (!alone)
+                    continue;
+                PickResults picked;
+                draw->PickFeatures(EnginePoint{point.x(), point.y()}, &picked, 0);
+                for (const auto& record : picked.records) {
+                    if (record != nullptr && QString::fromStdU16String(record->description).toStdString() == place.name)
+                        return &place;
+                }
+            }
+            return nullptr;
+        };
+        const demo::TownPlace* target = candidate();
+        // Too far out the map draws no places, or too close together: a step closer in.
+        if (target == nullptr) {
+            const auto* scale = screen->findChild<QLabel*>(QStringLiteral("txtScale"));
+            const QString before = scale != nullptr ? scale->text() : QString();
+            tried += "no place drawn apart at " + before.toStdString() + "; ";
+            QTest::keyClick(Walker::Window(), Qt::Key_Plus);
+            (void)QTest::qWaitFor([&] { return scale != nullptr && scale->text() != before; }, 4 * Walker::kChangeMs);
+            continue;
+        }
+        tapped.insert(target->name);
+        const QString name = QString::fromStdString(target->name);
+        // A tap while an earlier pop-up shows only closes it: then once more, where the place
+        // is drawn now.
+        for (int tap = 0; tap < 2 && !shown; ++tap) {
+            Walker::Tap(control->mapTo(control->window(), at(*target)));
+            QStringList texts;
+            (void)QTest::qWaitFor([&] { return !(texts = popUpTexts(control)).isEmpty(); }, 4 * Walker::kChangeMs);
+            shown = texts.contains(name);
+            if (!texts.isEmpty()) {
+                if (!shown)
+                    tried += target->name + ": " + texts.join(QLatin1String(" | ")).toStdString() + "; ";
+                break;
+            }
+        }
+    }
+    AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "map-place-tapped")));
+    EXPECT_TRUE(shown) << tried;
+    // Off again, as the steps after expect the map.
+    EXPECT_TRUE(SetQuickInfoAndPlaces(QStringLiteral("Off"), QStringLiteral("Off")));
+    EXPECT_TRUE(BackToMap());
+}
+
 // Each row of a place list that names a place of the town reads the distance from where the
 // device is now to the place written, and a bearing: so a search by name's rows read as the
 // category's for the same place. Rows of no place (the chart's station groups) are passed.
@@ -2231,6 +2431,7 @@ void Walk()
             std::fprintf(stderr, "walk: zoom and go-to at %lld ms\n", static_cast<long long>(clock.elapsed()));
             ZoomKeysStillZoom();
             NamesShowZoomedIn(number);
+            APlaceTappedOnTheMapShowsItsName(number);
             GoToIsGuidedOnTheMap(number);
             DashboardPagesAreDrawn(number);
             PagesFollowTheDrive(number);
