@@ -81,11 +81,6 @@ void AlarmClockDetailScreen::SetAlarm(IAlarmClockSettings* settings, bool use24H
     Bind(alarm, use24Hour, settings);
 }
 
-void AlarmClockDetailScreen::Fill(AlarmClockItem* alarm, bool use24Hour)
-{
-    Bind(alarm, use24Hour, KnownSettings());
-}
-
 void AlarmClockDetailScreen::Bind(AlarmClockItem* alarm, bool use24Hour, IAlarmClockSettings* settings)
 {
     m_alarm = alarm;

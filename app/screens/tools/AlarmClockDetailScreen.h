@@ -25,7 +25,8 @@ public:
     ~AlarmClockDetailScreen() override;
 
     // Binds the settings' selected alarm (none while nothing is selected) and fills every field.
-    void SetAlarm(IAlarmClockSettings* settings, bool use24Hour);
+    // The tools flow's call, by signature, with the clock of the date and time settings.
+    Q_INVOKABLE void SetAlarm(IAlarmClockSettings* settings, bool use24Hour);
     void UpdateField(int field, IAlarmClockSettings* settings);
     void SetupSpinBoxes(bool use24Hour);
 
@@ -42,9 +43,6 @@ public slots:
     void OnSpinValueChanged_2(int value);
     void OnSpinValueChanged_3(int value);
     void OnContextMenuClicked();
-    // The tools flow's call, by signature: the alarm it selected and the clock of the date and
-    // time settings.
-    void Fill(AlarmClockItem* alarm, bool use24Hour);
 
 private:
     void Bind(AlarmClockItem* alarm, bool use24Hour, IAlarmClockSettings* settings);

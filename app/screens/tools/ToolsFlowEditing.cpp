@@ -351,7 +351,7 @@ void ToolsFlowMngr::OnAlarmClockItemSelected(int nIndex)
     if (detail == nullptr)
         return;
     detail->show();
-    InvokeBySignature(detail, "1Fill(AlarmClockItem*,bool)", Q_ARG(AlarmClockItem*, alarms->GetAlarm(nIndex)),
+    InvokeBySignature(detail, "1SetAlarm(IAlarmClockSettings*,bool)", Q_ARG(IAlarmClockSettings*, alarms),
                       Q_ARG(bool, m_services.use24HourClock()));
     if (TescaBaseScreen* list = Screen(ToolsScreenKind::AlarmList))
         list->hide();
@@ -373,7 +373,7 @@ void ToolsFlowMngr::OnAlarmClockNameClicked()
         return;
     alarm->SetName(text);
     if (TescaBaseScreen* shown = Screen(ToolsScreenKind::AlarmDetail))
-        InvokeBySignature(shown, "1Fill(AlarmClockItem*,bool)", Q_ARG(AlarmClockItem*, alarm),
+        InvokeBySignature(shown, "1SetAlarm(IAlarmClockSettings*,bool)", Q_ARG(IAlarmClockSettings*, alarms),
                           Q_ARG(bool, m_services.use24HourClock()));
 }
 

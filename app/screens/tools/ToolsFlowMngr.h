@@ -60,7 +60,7 @@ class POIVisibilityProvider;
 //   shown again: Reload() (the page asks the flow for its settings).
 //   ScreenCapture: SetSettings(ISystemSettings*). TripSummary shown again: ReInit(UIFlowMngr*).
 //   GeocacheSummary: FillList(). AlarmList: Fill(IAlarmClockSettings*). AlarmDetail:
-//   Fill(AlarmClockItem*,bool) (the alarm, the 24-hour clock). WalkAround: signal
+//   SetAlarm(IAlarmClockSettings*,bool) (its selected alarm, the 24-hour clock). WalkAround: signal
 //   sigStartTracking(bool). AlarmList, WaypointProjection: their "btnBack".
 enum class ToolsScreenKind {
     Profiles,

@@ -198,7 +198,7 @@ TEST_F(ToolsEditingTest, AlarmClockAddCancelSaveAndDelete)
     ASSERT_TRUE(InvokeBySignature(flow_, "1OnNewSunriseAlarm()"));
     StandInScreen* detail = Made(flow_, ToolsScreenKind::AlarmDetail);
     ASSERT_NE(detail, nullptr);
-    EXPECT_EQ(log_, (Log {"alarms: add 1", "screen 10: Fill(alarm) Alarm 1 24h"}));
+    EXPECT_EQ(log_, (Log {"alarms: add 1", "screen 10: SetAlarm Alarm 1 24h"}));
     EXPECT_TRUE(list->isHidden());
 
     // Renamed, then "No" to saving: the edit is cancelled and the list comes back.
@@ -209,7 +209,7 @@ TEST_F(ToolsEditingTest, AlarmClockAddCancelSaveAndDelete)
     EXPECT_EQ(input_.initial, QStringLiteral("Alarm 1"));
     ASSERT_TRUE(InvokeBySignature(flow_, "1OnAlarmClockDetailBackClicked()"));
     ASSERT_TRUE(InvokeBySignature(flow_, "1DoSaveAlarmClockData(int)", Q_ARG(int, 8)));
-    EXPECT_EQ(log_, (Log {"screen 10: Fill(alarm) Dawn 24h",
+    EXPECT_EQ(log_, (Log {"screen 10: SetAlarm Dawn 24h",
                           "box 'Save changes?' 'Save' 8204 0 to 1DoSaveAlarmClockData(int)", "alarms: cancel",
                           "screen 9: Fill(alarms)", "save"}));
     EXPECT_TRUE(list->isVisible());

@@ -173,9 +173,10 @@ public slots:
     void ReInit(UIFlowMngr*) { Note("ReInit"); }
     void FillList() { Note("FillList"); }
     void Fill(IAlarmClockSettings*) { Note("Fill(alarms)"); }
-    void Fill(AlarmClockItem* alarm, bool use24)
+    Q_INVOKABLE void SetAlarm(IAlarmClockSettings* alarms, bool use24)
     {
-        Note("Fill(alarm) " + (alarm != nullptr ? alarm->GetName().toStdString() : std::string("none")) +
+        AlarmClockItem* alarm = alarms != nullptr ? alarms->GetAlarm(alarms->GetAlarmClockSettings()) : nullptr;
+        Note("SetAlarm " + (alarm != nullptr ? alarm->GetName().toStdString() : std::string("none")) +
              (use24 ? " 24h" : " 12h"));
     }
 
