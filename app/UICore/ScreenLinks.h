@@ -107,7 +107,7 @@ void SetPlayFileInMediaPlayer(PlayFileInMediaPlayerFunction function);
 bool PlayFileInMediaPlayer(const QString& path);
 
 // The waypoint area's launch functions: another area lets the user pick a waypoint or a
-// geocache, attaches a media file to one, or shows one geocache's pages. Each gets or makes the
+// geocache, attaches a media file to one (or to a track or route), or shows one geocache's pages. Each gets or makes the
 // flow without starting it and answers it, or null when the flow, the connection or the call
 // failed. Installed by the waypoint screens.
 class IWaypointAreaEntries {
@@ -119,6 +119,9 @@ public:
     virtual UIFlowMngr* StartGeocacheSelection(QObject* receiver, const char* slot) = 0;
     virtual UIFlowMngr* WptFlowAttachMedia(const QString& path) = 0;
     virtual UIFlowMngr* GcFlowAttachMedia(const QString& path) = 0;
+    // The track and route lists', which the waypoint screens' library holds too.
+    virtual UIFlowMngr* TrackListFlowAttachMedia(const QString& path) = 0;
+    virtual UIFlowMngr* RouteListFlowAttachMedia(const QString& path) = 0;
     // DetailsClosed() to the receiver's slot, queued.
     virtual UIFlowMngr* ShowGeocacheDetailsFlow(UserDataObjects::UdoID_t id, QObject* receiver, const char* slot) = 0;
     virtual UIFlowMngr* ShowGeocacheDescriptionFlow(UserDataObjects::UdoID_t id, QObject* receiver,

@@ -189,18 +189,6 @@ uint32_t StoreKindOf(int kind)
     }
 }
 
-// The way to the track and route lists' attaching, whose flows this program may lack.
-UIFlowMngr* AttachOnFlow(const char* type, const char* instance, const char* slot, const QString& path)
-{
-    UIFlowMngr* flow = GetOrCreateFlow(QString::fromLatin1(type), QString::fromLatin1(instance), false);
-    if (flow == nullptr)
-        return nullptr;
-    QString argument = path;
-    if (!InvokeBySignature(flow, slot, Q_ARG(QString&, argument)))
-        return nullptr;
-    return flow;
-}
-
 // The application's count of shell screens, kept by the flow's module.
 class MediaPopupNotice final : public IMediaPopupNotice {
 public:
@@ -497,11 +485,13 @@ void MediaFlowMngr::OnAttachtoProc(int target, QString& path)
     if (path.isEmpty())
         return;
     UIFlowMngr* flow = nullptr;
+    IWaypointAreaEntries* areas = GetWaypointAreaEntries();
     switch (target) {
     case 1: flow = WptFlowAttachMedia(path); break;
     case 2: flow = GcFlowAttachMedia(path); break;
-    case 3: flow = AttachOnFlow("TrackListFlow", "TrackList", "1AttachMediaToTrack(QString&)", path); break;
-    case 4: flow = AttachOnFlow("RouteListFlow", "MainRouteListFlow", "1AttachMediaToRoute(QString&)", path); break;
+    // The track and route lists live in the waypoint screens' library, which comes after this one.
+    case 3: flow = areas != nullptr ? areas->TrackListFlowAttachMedia(path) : nullptr; break;
+    case 4: flow = areas != nullptr ? areas->RouteListFlowAttachMedia(path) : nullptr; break;
     default: return;
     }
     if (flow == nullptr)

@@ -59,6 +59,9 @@ public:
     Q_INVOKABLE void ShowGeocacheDescription() { Note("ShowGeocacheDescription"); }
     Q_INVOKABLE void ShowGeocacheLogs() { Note("ShowGeocacheLogs"); }
     Q_INVOKABLE void ShowGeocacheHints() { Note("ShowGeocacheHints"); }
+    // The track and route lists'.
+    Q_INVOKABLE void AttachMediaToTrack(QString& path) { Note("AttachMediaToTrack " + path.toStdString()); }
+    Q_INVOKABLE void AttachMediaToRoute(QString& path) { Note("AttachMediaToRoute " + path.toStdString()); }
 
     QPointer<UIFlowMngr> previous;
 

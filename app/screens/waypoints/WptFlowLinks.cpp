@@ -10,6 +10,11 @@
 #include <QMetaType>
 #include <QObject>
 
+// The track and route lists' launchers (TrackListFlowMngr.h, RouteListFlowMngr.h, whose
+// record types clash with the links' own).
+UIFlowMngr* TrackListFlowAttachMedia(QString path);
+UIFlowMngr* RouteListFlowAttachMedia(const QString& path);
+
 namespace {
 
 // Carries the waypoint to the new flow's OnSetWaypointData(Waypoints::IWaypointPtr&) before it
@@ -71,6 +76,8 @@ public:
     {
         return AttachOn("GcFlow", "MainGcFlow", "1AttachMediaToGeocache(QString&)", path);
     }
+    UIFlowMngr* TrackListFlowAttachMedia(const QString& path) override { return ::TrackListFlowAttachMedia(path); }
+    UIFlowMngr* RouteListFlowAttachMedia(const QString& path) override { return ::RouteListFlowAttachMedia(path); }
     UIFlowMngr* ShowGeocacheDetailsFlow(UserDataObjects::UdoID_t id, QObject* receiver, const char* slot) override
     {
         UIFlowMngr* flow = FlowOf("GcFlow", "SearchNearbyDetails");

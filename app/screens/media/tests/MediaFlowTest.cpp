@@ -69,17 +69,15 @@ public slots:
     bool IsCameraBtnAssignedToZoom() { return cameraZoom; }
 };
 
-// A flow media is attached to: the track and route lists.
+// A flow media is attached to.
 class AttachFlow : public UIFlowMngr {
     Q_OBJECT
 public:
-    std::vector<std::string>* log = nullptr;
     void Start() override {}
-    Q_INVOKABLE void AttachMediaToTrack(QString& path) { log->push_back("track " + path.toStdString()); }
-    Q_INVOKABLE void AttachMediaToRoute(QString& path) { log->push_back("route " + path.toStdString()); }
 };
 
-// The waypoint area's launchers: a flow of their own for each call.
+// The waypoint area's launchers, the track and route lists' among them: a flow of their own for
+// each call.
 class WaypointArea : public IWaypointAreaEntries {
 public:
     std::vector<std::string>* log = nullptr;
@@ -89,6 +87,8 @@ public:
     UIFlowMngr* StartGeocacheSelection(QObject*, const char*) override { return nullptr; }
     UIFlowMngr* WptFlowAttachMedia(const QString& path) override { return Make("waypoint " + path.toStdString()); }
     UIFlowMngr* GcFlowAttachMedia(const QString& path) override { return Make("geocache " + path.toStdString()); }
+    UIFlowMngr* TrackListFlowAttachMedia(const QString& path) override { return Make("track " + path.toStdString()); }
+    UIFlowMngr* RouteListFlowAttachMedia(const QString& path) override { return Make("route " + path.toStdString()); }
     UIFlowMngr* ShowGeocacheDetailsFlow(UserDataObjects::UdoID_t, QObject*, const char*) override { return nullptr; }
     UIFlowMngr* ShowGeocacheDescriptionFlow(UserDataObjects::UdoID_t, QObject*, const char*) override
     {
@@ -102,7 +102,6 @@ private:
     {
         log->push_back(line);
         last = new AttachFlow;
-        last->log = log;
         return last;
     }
 };
@@ -590,13 +589,6 @@ TEST_F(MediaFlowTest, AttachingGoesToTheFlowOfTheObjectKind)
     WaypointArea area;
     area.log = &log;
     SetWaypointAreaEntries(&area);
-    QPointer<AttachFlow> made;
-    for (const char* type : {"TrackListFlow", "RouteListFlow"})
-        RegisterFlowFactory(QString::fromLatin1(type), [&log, &made]() -> UIFlowMngr* {
-            made = new AttachFlow;
-            made->log = &log;
-            return made;
-        });
     const struct {
         int kind;
         const char* path;
@@ -614,14 +606,13 @@ TEST_F(MediaFlowTest, AttachingGoesToTheFlowOfTheObjectKind)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         log.clear();
-        made = nullptr;
         area.last = nullptr;
         flow->show();
         QString path = QString::fromLatin1(c.path);
         ASSERT_TRUE(InvokeBySignature(flow, "1OnAttachtoProc(int,QString&)", Q_ARG(int, c.kind), Q_ARG(QString&, path)));
         RunEvents();
         EXPECT_EQ(log, c.log);
-        QPointer<AttachFlow> target = made != nullptr ? made : area.last;
+        QPointer<AttachFlow> target = area.last;
         if (c.log.empty()) {
             EXPECT_TRUE(flow->isVisible());
             continue;

@@ -326,6 +326,8 @@ public:
     UIFlowMngr* StartGeocacheSelection(QObject*, const char*) override { return nullptr; }
     UIFlowMngr* WptFlowAttachMedia(const QString&) override { return nullptr; }
     UIFlowMngr* GcFlowAttachMedia(const QString&) override { return nullptr; }
+    UIFlowMngr* TrackListFlowAttachMedia(const QString&) override { return nullptr; }
+    UIFlowMngr* RouteListFlowAttachMedia(const QString&) override { return nullptr; }
     UIFlowMngr* ShowGeocacheDetailsFlow(UserDataObjects::UdoID_t id, QObject*, const char* slot) override
     {
         log->push_back("geocache " + std::to_string(id) + " " + slot);

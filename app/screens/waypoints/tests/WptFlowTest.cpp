@@ -707,6 +707,31 @@ TEST_F(WptFlowTest, TheGeocacheLaunchFunctionsCallTheGeocacheFlow)
     EXPECT_EQ(StartWaypointSelection(&receiver, nullptr), nullptr);
 }
 
+// The media flow's attaching to a track or a route goes through the entries this library
+// installs, to the lists' own launchers: each opens its list's flow unstarted, hands it the
+// file and shows it.
+TEST_F(WptFlowTest, TheInstalledEntriesAttachMediaToTheTrackAndRouteLists)
+{
+    cvnScreensTesting::RegisterRecordingFlows(&log_, {"TrackListFlow", "RouteListFlow"});
+    IWaypointAreaEntries* entries = GetWaypointAreaEntries();
+    ASSERT_NE(entries, nullptr);
+    const QString file = QStringLiteral("\\HDD\\Media\\Audio\\m.amr");
+    QPointer<UIFlowMngr> track = entries->TrackListFlowAttachMedia(file);
+    QPointer<UIFlowMngr> route = entries->RouteListFlowAttachMedia(file);
+    ASSERT_TRUE(track != nullptr && route != nullptr);
+    EXPECT_EQ(track->objectName(), QStringLiteral("TrackList"));
+    EXPECT_EQ(route->objectName(), QStringLiteral("MainRouteListFlow"));
+    EXPECT_TRUE(track->isVisible() && route->isVisible());
+    EXPECT_EQ(Lines("TrackListFlow"), Log{"TrackListFlow: AttachMediaToTrack \\HDD\\Media\\Audio\\m.amr"});
+    EXPECT_EQ(Lines("RouteListFlow"), Log{"RouteListFlow: AttachMediaToRoute \\HDD\\Media\\Audio\\m.amr"});
+    EXPECT_TRUE(Lines("TrackListFlow: started").empty() && Lines("RouteListFlow: started").empty());
+    for (const char* type : {"TrackListFlow", "RouteListFlow"})
+        RegisterFlowFactory(QLatin1String(type), nullptr);
+    track->close();
+    route->close();
+    Settle();
+}
+
 // A flow opened over a waypoint gets it before its start, and its results reach the caller.
 class WaypointTakingFlow : public UIFlowMngr {
     Q_OBJECT
