@@ -2,6 +2,7 @@
 
 #include "ApplicationLinks.h"
 #include "NativeKeys.h"
+#include "OneTouchKeys.h"
 #include "TescaWindowMessages.h"
 #include "UIFlowMngr.h"
 #include "UiHelpers.h"
@@ -18,12 +19,11 @@ namespace {
 
 ITescaKeyHandler* g_keyHandler = nullptr;
 
-// The one-touch flow takes the camera and home keys when one exists below the root frame; no
-// factory makes its type in this program, so the keys have no further effect.
-void InvokeOneTouch(const char* method)
+// The one-touch flow when one exists below the root frame and took the call.
+UIFlowMngr* InvokeOneTouch(const char* method)
 {
-    if (UIFlowMngr* flow = FindFlow(QStringLiteral("OneTouchFlow"), QStringLiteral("MainOneTouchFlow")))
-        QMetaObject::invokeMethod(flow, method);
+    UIFlowMngr* flow = FindFlow(QStringLiteral("OneTouchFlow"), QStringLiteral("MainOneTouchFlow"));
+    return flow != nullptr && QMetaObject::invokeMethod(flow, method) ? flow : nullptr;
 }
 
 bool IsKeyDown(uint32_t message)
@@ -32,6 +32,10 @@ bool IsKeyDown(uint32_t message)
 }
 
 }  // namespace
+
+UIFlowMngr* OneTouchDoHomeButton() { return InvokeOneTouch("DoHomeButton"); }
+
+UIFlowMngr* OneTouchDoCameraButton() { return InvokeOneTouch("DoCameraButton"); }
 
 void InstallKeyHandler(ITescaKeyHandler* handler)
 {
@@ -166,7 +170,7 @@ bool TescaApplication::NativeMessageFilter(const NativeMessage& native, cvnHost:
         }
         if (is(messages.touchKeyF3)) {
             qDebug() << "uiF3BtnPressedMsg received";
-            InvokeOneTouch("DoCameraButton");
+            OneTouchDoCameraButton();
             return true;
         }
         if (is(messages.touchKeyF4)) {
@@ -175,7 +179,7 @@ bool TescaApplication::NativeMessageFilter(const NativeMessage& native, cvnHost:
         }
         if (is(messages.touchKeyApp4)) {
             qDebug() << "uiAppBtnPressedMsg received";
-            InvokeOneTouch("DoHomeButton");
+            OneTouchDoHomeButton();
             return true;
         }
     }

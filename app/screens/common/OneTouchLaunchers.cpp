@@ -121,10 +121,6 @@ UIFlowMngr* OneTouchShowHardwareButtons() { return Call(GetOrCreateOneTouchFlow(
 
 UIFlowMngr* OneTouchShowMenu() { return Call(GetOrCreateOneTouchFlow(), "ShowOneTouch"); }
 
-UIFlowMngr* OneTouchDoHomeButton() { return Call(FindOneTouchFlow(), "DoHomeButton"); }
-
-UIFlowMngr* OneTouchDoCameraButton() { return Call(FindOneTouchFlow(), "DoCameraButton"); }
-
 void OneTouchDisconnect(QObject* receiver)
 {
     if (UIFlowMngr* flow = FindOneTouchFlow(); flow != nullptr && receiver != nullptr)

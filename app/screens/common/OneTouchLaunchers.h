@@ -7,6 +7,8 @@
 // asks the flow registry without starting the flow. Interface thread only.
 #pragma once
 
+#include "OneTouchKeys.h"
+
 #include <QString>
 
 #include <vector>
@@ -18,9 +20,7 @@ class UIFlowMngr;
 UIFlowMngr* OneTouchShowHardwareButtons();
 // Get or create, then ShowOneTouch: the flow when the call was made, else null.
 UIFlowMngr* OneTouchShowMenu();
-// Find, then DoHomeButton / DoCameraButton: the flow when the call was made, else null.
-UIFlowMngr* OneTouchDoHomeButton();
-UIFlowMngr* OneTouchDoCameraButton();
+// OneTouchDoHomeButton and OneTouchDoCameraButton come with the key handling (OneTouchKeys.h).
 // Find, then remove every connection from the flow to the receiver.
 void OneTouchDisconnect(QObject* receiver);
 // Find, then connect the flow's sigZoom(bool) to the receiver's slot (code character "1") once.
