@@ -790,6 +790,7 @@ void MediaFlowMngr::OnMediaDetailsClicked(int source)
         if (m_playVideoScreen == nullptr)
             return;
         file = m_playVideoScreen->GetCurrentFile();
+        picture = m_playVideoScreen->GetGrabImage();
         m_playVideoScreen->hide();
         break;
     case 3:

@@ -7,6 +7,7 @@
 
 #include "ApplicationLinks.h"
 #include "CMediaAppsManager.h"
+#include "CvnIcon.h"
 #include "ICommonSettings.h"
 #include "MediaCameraScreen.h"
 #include "MediaDetailsScreen.h"
@@ -625,6 +626,33 @@ TEST_F(MediaFlowTest, AttachingGoesToTheFlowOfTheObjectKind)
         EXPECT_TRUE(flow->isVisible());
         EXPECT_TRUE(Until([&] { return target == nullptr || !target->IsAlive(); }));
     }
+}
+
+// The player's details show the picture the player grabbed of its video, as the photo pad's show
+// its own; back brings the player again.
+TEST_F(MediaFlowTest, AVideosDetailsShowThePlayersGrabbedPicture)
+{
+    WriteHost("HDD/Media/Video/clip.mp4", "movie");
+    MediaFlowMngr* flow = Open();
+    ASSERT_NE(flow, nullptr);
+    ASSERT_TRUE(InvokeBySignature(flow, "1PlayVideoFile(QString)", Q_ARG(QString, QStringLiteral("\\HDD\\Media\\Video\\clip.mp4"))));
+    MediaPlayVideoScreen* player = flow->PlayVideoScreen();
+    ASSERT_NE(player, nullptr);
+    auto* grabbed = player->findChild<CvnIcon*>(QStringLiteral("iconGrabScr"));
+    ASSERT_NE(grabbed, nullptr);
+    QPixmap frame(40, 30);
+    frame.fill(QColor(200, 40, 10));
+    grabbed->setImage(frame);
+    ASSERT_TRUE(InvokeBySignature(flow, "1OnMediaDetailsClicked(int)", Q_ARG(int, 1)));
+    auto* details = flow->findChild<MediaDetailsScreen*>();
+    ASSERT_NE(details, nullptr);
+    EXPECT_TRUE(details->isVisible());
+    EXPECT_FALSE(player->isVisible());
+    const auto* shown = details->findChild<CvnIcon*>(QStringLiteral("icoGrabScr"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->image().toImage().pixelColor(20, 15), QColor(200, 40, 10));
+    ASSERT_TRUE(InvokeBySignature(flow, "1OnMediaDetailsBackClicked()"));
+    EXPECT_TRUE(player->isVisible());
 }
 
 // ---- Settings.
