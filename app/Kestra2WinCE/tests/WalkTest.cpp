@@ -1077,13 +1077,28 @@ bool BackToMap()
 }
 
 // On the map after the walk's alerts came and went: + and - still zoom it.
+// The scale the regular map reads, empty where it does not show.
+QString RegularMapScale()
+{
+    AppScreen* map = ShownScreen("MapRegularScreen");
+    const auto* text = map != nullptr ? map->findChild<QLabel*>(QStringLiteral("txtScale")) : nullptr;
+    return text != nullptr ? text->text() : QString();
+}
+
+// A scale text's length in metres ("150 m", "1.2 km", "500 ft", "0.5 mi"); 0 for another text.
+double ScaleMetres(const QString& text)
+{
+    static const std::map<QString, double> units{{QStringLiteral("m"), 1.0},      {QStringLiteral("km"), 1000.0},
+                                                 {QStringLiteral("ft"), 0.3048},   {QStringLiteral("yd"), 0.9144},
+                                                 {QStringLiteral("mi"), 1609.344}, {QStringLiteral("nm"), 1852.0}};
+    const QStringList parts = text.split(u' ', Qt::SkipEmptyParts);
+    const auto unit = parts.size() == 2 ? units.find(parts[1].toLower()) : units.end();
+    return unit != units.end() ? parts[0].toDouble() * unit->second : 0.0;
+}
+
 void ZoomKeysStillZoom()
 {
-    const auto scale = [] {
-        AppScreen* map = ShownScreen("MapRegularScreen");
-        const auto* text = map != nullptr ? map->findChild<QLabel*>(QStringLiteral("txtScale")) : nullptr;
-        return text != nullptr ? text->text() : QString();
-    };
+    const auto scale = RegularMapScale;
     const QString before = scale();
     QTest::keyClick(Walker::Window(), Qt::Key_Plus);
     EXPECT_TRUE(QTest::qWaitFor([&] { return scale() != before; }, 4 * Walker::kChangeMs))
@@ -1098,11 +1113,7 @@ void ZoomKeysStillZoom()
 // is written as its own picture.
 void NamesShowZoomedIn(int number)
 {
-    const auto scale = [] {
-        AppScreen* map = ShownScreen("MapRegularScreen");
-        const auto* text = map != nullptr ? map->findChild<QLabel*>(QStringLiteral("txtScale")) : nullptr;
-        return text != nullptr ? text->text() : QString();
-    };
+    const auto scale = RegularMapScale;
     const QString start = scale();
     int steps = 0;
     QImage shot;
@@ -1741,6 +1752,8 @@ bool SetQuickInfoAndPlaces(const QString& quickInfo, const QString& places)
 // point is read again right before each tap, and the tap tried a few times over.
 void APlaceTappedOnTheMapShowsItsName(int number)
 {
+    ASSERT_TRUE(BackToMap());
+    const QString start = RegularMapScale();
     // The demo has the quick information and the places off: both on first.
     ASSERT_TRUE(SetQuickInfoAndPlaces(QStringLiteral("Distance / Bearing Direction"), QStringLiteral("On")))
         << ::testing::PrintToString(ShownNames());
@@ -1828,10 +1841,15 @@ void APlaceTappedOnTheMapShowsItsName(int number)
         // A tap while an earlier pop-up shows only closes it: then once more, where the place
         // is drawn now.
         for (int tap = 0; tap < 2 && !shown; ++tap) {
+            // The view opens on the list's place, whose name may show already: that one is not
+            // what the tap shows.
+            if (popUpTexts(control).contains(name)) {
+                tried += target->name + " shown before the tap; ";
+                break;
+            }
             Walker::Tap(control->mapTo(control->window(), at(*target)));
             QStringList texts;
-            (void)QTest::qWaitFor([&] { return !(texts = popUpTexts(control)).isEmpty(); }, 4 * Walker::kChangeMs);
-            shown = texts.contains(name);
+            shown = QTest::qWaitFor([&] { return (texts = popUpTexts(control)).contains(name); }, 4 * Walker::kChangeMs);
             if (!texts.isEmpty()) {
                 if (!shown)
                     tried += target->name + ": " + texts.join(QLatin1String(" | ")).toStdString() + "; ";
@@ -1841,9 +1859,17 @@ void APlaceTappedOnTheMapShowsItsName(int number)
     }
     AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "map-place-tapped")));
     EXPECT_TRUE(shown) << tried;
-    // Off again, as the steps after expect the map.
+    // Off again, and the map at its scale of before, as the steps after expect the map: a
+    // person zooms out, then in, until it reads as it did.
     EXPECT_TRUE(SetQuickInfoAndPlaces(QStringLiteral("Off"), QStringLiteral("Off")));
     EXPECT_TRUE(BackToMap());
+    for (int press = 0; press < 16 && RegularMapScale() != start; ++press) {
+        const QString before = RegularMapScale();
+        const bool closer = ScaleMetres(before) > ScaleMetres(start);
+        QTest::keyClick(Walker::Window(), closer ? Qt::Key_Plus : Qt::Key_Minus);
+        (void)QTest::qWaitFor([&] { return RegularMapScale() != before; }, 4 * Walker::kChangeMs);
+    }
+    EXPECT_EQ(RegularMapScale(), start);
 }
 
 // Each row of a place list that names a place of the town reads the distance from where the
@@ -2431,8 +2457,8 @@ void Walk()
             std::fprintf(stderr, "walk: zoom and go-to at %lld ms\n", static_cast<long long>(clock.elapsed()));
             ZoomKeysStillZoom();
             NamesShowZoomedIn(number);
-            APlaceTappedOnTheMapShowsItsName(number);
             GoToIsGuidedOnTheMap(number);
+            APlaceTappedOnTheMapShowsItsName(number);
             DashboardPagesAreDrawn(number);
             PagesFollowTheDrive(number);
             TheAlarmClocksAlarmComesUp(number);
