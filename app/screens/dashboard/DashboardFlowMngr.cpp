@@ -269,7 +269,7 @@ void DashboardFlowMngr::OnCtxMenuNavFieldsOnly()
 void DashboardFlowMngr::OnCtxMenuProfiles()
 {
     CloseHostedFlow();
-    UIFlowMngr* tools = InvokeToolsUIServer("1ShowSelectProfileScreen()");
+    UIFlowMngr* tools = ::ShowSelectProfileScreen();
     if (tools == nullptr) {
         QMetaObject::invokeMethod(this, "ShowDashboardMenu", Qt::QueuedConnection);
         return;

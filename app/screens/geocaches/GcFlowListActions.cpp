@@ -196,7 +196,7 @@ void GcFlowMngr::ListMode_OnContextMenu()
 
 void GcFlowMngr::OnSummaryClicked()
 {
-    UIFlowMngr* tools = InvokeToolsUIServer("1ShowGeocacheSummary()");
+    UIFlowMngr* tools = ::ShowGeocacheSummary();
     if (tools == nullptr)
         return;
     hide();

@@ -366,7 +366,7 @@ void MapFlowMngr::OnMapsEdit()
 
 void MapFlowMngr::OnTripSummaryClicked()
 {
-    UIFlowMngr* flow = InvokeToolsUIServer("1ShowTripSummary()");
+    UIFlowMngr* flow = ::ShowTripSummary();
     if (flow == nullptr)
         return;
     hide();
