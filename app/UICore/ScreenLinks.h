@@ -107,9 +107,9 @@ void SetPlayFileInMediaPlayer(PlayFileInMediaPlayerFunction function);
 bool PlayFileInMediaPlayer(const QString& path);
 
 // The waypoint area's launch functions: another area lets the user pick a waypoint or a
-// geocache, attaches a media file to one (or to a track or route), or shows one geocache's pages. Each gets or makes the
-// flow without starting it and answers it, or null when the flow, the connection or the call
-// failed. Installed by the waypoint screens.
+// geocache, attaches a media file to one (or to a track or route), or shows one geocache's
+// pages. Each gets or makes the flow without starting it and answers it, or null when the flow,
+// the connection or the call failed. Installed by the waypoint screens.
 class IWaypointAreaEntries {
 public:
     virtual ~IWaypointAreaEntries() = default;
