@@ -8,12 +8,8 @@
 #include "testing/cvnHostChildProcess.h"
 #include "testing/cvnHostTestRoot.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -28,8 +24,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -81,21 +75,18 @@ protected:
     void TearDown() override
     {
         // Whatever a test left running is stopped as a person stops the run: a stop request.
-        if (shell_ > 0) {
-            ::kill(shell_, SIGTERM);
-            EXPECT_TRUE(Until([&] { return shell_ <= 0; })) << "the shell did not end on its stop request";
+        if (ShellRunning()) {
+            shell_->Signal(SIGTERM);
+            EXPECT_TRUE(Until([&] { return !ShellRunning(); })) << "the shell did not end on its stop request";
         }
-        if (shell_ > 0) {
-            ::kill(shell_, SIGKILL);
-            ::waitpid(shell_, nullptr, 0);
-            shell_ = -1;
+        if (shell_ != nullptr) {
+            shell_->Kill();
+            // Every program of the device writes to the console: its end is theirs.
+            EXPECT_TRUE(Until([&] { return shell_->OutputClosed(); })) << "a program of the device outlived the shell";
+            if (!shell_->OutputClosed() && application_ > 0)
+                ::kill(application_, SIGKILL);
+            shell_.reset();
         }
-        // Every program of the device writes to the console: its end is theirs.
-        EXPECT_TRUE(Until([&] { return consoleClosed_; })) << "a program of the device outlived the shell";
-        if (!consoleClosed_ && application_ > 0)
-            ::kill(application_, SIGKILL);
-        if (console_ >= 0)
-            ::close(console_);
         observer_.reset();
         std::error_code ignored;
         std::filesystem::remove_all(windows_, ignored);
@@ -106,39 +97,17 @@ protected:
     // run command's environment; both console streams come into one pipe.
     void StartShell()
     {
-        std::vector<std::string> variables;
-        for (char** variable = environ; *variable != nullptr; ++variable)
-            variables.emplace_back(*variable);
-        for (const std::string& given :
-             {std::string(cvnHost::kDeviceRootVariable) + "=" + root_, std::string(cvnHost::kDeviceScopeVariable) + "=" + scope_,
-              std::string("CVN_DEVICE_SERIAL=0151DEMO0001"), std::string("CVN_SD_CARD_FOLDER=\\SDMMC"),
-              std::string("QT_PLUGIN_PATH=" CVN_PLUGIN_DIR), std::string("FONTCONFIG_FILE=" CVN_FONTS_CONF),
-              "QT_QPA_PLATFORM=offscreen:configfile=" + Host("screen.json")}) {
-            const std::string name = given.substr(0, given.find('=') + 1);
-            std::erase_if(variables, [&](const std::string& entry) { return entry.starts_with(name); });
-            variables.push_back(given);
-        }
-        std::vector<char*> envp;
-        for (std::string& variable : variables)
-            envp.push_back(variable.data());
-        envp.push_back(nullptr);
-        std::string program = CVN_SHELL_PROGRAM;
-        char* argv[] = {program.data(), nullptr};
-
-        int pipe[2] = {-1, -1};
-        ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, pipe[1], STDERR_FILENO);
-        const int spawned = ::posix_spawn(&shell_, program.c_str(), &actions, nullptr, argv, envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(pipe[1]);
-        console_ = pipe[0];
-        ::fcntl(console_, F_SETFL, ::fcntl(console_, F_GETFL) | O_NONBLOCK);
-        if (spawned != 0)
-            shell_ = -1;
-        ASSERT_GT(shell_, 0);
+        cvnHostTesting::ChildOptions options;
+        options.set = {{cvnHost::kDeviceRootVariable, root_},
+                       {cvnHost::kDeviceScopeVariable, scope_},
+                       {"CVN_DEVICE_SERIAL", "0151DEMO0001"},
+                       {"CVN_SD_CARD_FOLDER", "\\SDMMC"},
+                       {"QT_PLUGIN_PATH", CVN_PLUGIN_DIR},
+                       {"FONTCONFIG_FILE", CVN_FONTS_CONF},
+                       {"QT_QPA_PLATFORM", "offscreen:configfile=" + Host("screen.json")}};
+        options.channels = cvnHostTesting::ChildChannels::kMerged;
+        shell_ = std::make_unique<cvnHostTesting::ChildProcess>(CVN_SHELL_PROGRAM, std::vector<std::string>{}, options);
+        ASSERT_TRUE(shell_->Started());
     }
 
     // Started, the shell starts the application of its start-up file, which brings its window
@@ -147,10 +116,10 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(StartShell());
         ASSERT_TRUE(Until([&] {
-            return shell_ <= 0 || (ReadHost("HDD/Timing.log").find("StartupFlowMngr::HideSplash") != std::string::npos &&
+            return !ShellRunning() || (ReadHost("HDD/Timing.log").find("StartupFlowMngr::HideSplash") != std::string::npos &&
                                    cvnHost::FindWindow(cvnHost::kApplicationWindowClass) != 0);
         })) << Console();
-        ASSERT_GT(shell_, 0) << Console();
+        ASSERT_TRUE(ShellRunning()) << Console();
         const cvnHost::WindowHandle window = cvnHost::FindWindow(cvnHost::kApplicationWindowClass);
         application_ = pid_t(cvnHost::WindowProcessId(window));
         ASSERT_GT(application_, 0);
@@ -182,7 +151,7 @@ protected:
     std::string Console()
     {
         Pump(0);
-        return console_text_;
+        return shell_ != nullptr ? shell_->Output() : std::string();
     }
     bool ConsoleHas(const std::string& line) { return Console().find(line) != std::string::npos; }
     // The console from the first line with the text on, empty without one.
@@ -193,7 +162,9 @@ protected:
         return at == std::string::npos ? std::string() : text.substr(at);
     }
 
-    int ShellExitStatus() const { return shellStatus_; }
+    // The shell started and not yet ended; its exit code once it has (-1 for a signal).
+    bool ShellRunning() { return shell_ != nullptr && shell_->Running(); }
+    int ShellExitCode() const { return shell_ != nullptr ? shell_->ExitCode() : -1; }
     // The broadcasts of one screen, shown or gone, in their order.
     std::vector<bool> Notices(cvnHost::LParam screen) const
     {
@@ -205,50 +176,30 @@ protected:
     }
 
     std::vector<ScreenNotice> notices_;
-    pid_t shell_ = -1;
+    std::unique_ptr<cvnHostTesting::ChildProcess> shell_;
     pid_t application_ = -1;
 
 private:
+    // Reads the console, takes the broadcasts and reaps an ended shell; waits up to the time
+    // for either to have something.
     void Pump(int waitMs)
     {
         std::vector<pollfd> ready;
-        if (console_ >= 0 && !consoleClosed_)
-            ready.push_back({console_, POLLIN, 0});
+        if (shell_ != nullptr && !shell_->OutputClosed())
+            ready.push_back({shell_->OutputFd(), POLLIN, 0});
         if (observer_)
             ready.push_back({observer_->Fd(), POLLIN, 0});
         if (waitMs > 0)
             ::poll(ready.data(), ready.size(), waitMs);
-        if (console_ >= 0 && !consoleClosed_) {
-            char buffer[4096];
-            for (;;) {
-                const ssize_t got = ::read(console_, buffer, sizeof buffer);
-                if (got > 0) {
-                    console_text_.append(buffer, std::size_t(got));
-                    continue;
-                }
-                consoleClosed_ = got == 0;
-                break;
-            }
-        }
         if (observer_)
             observer_->Dispatch();
-        if (shell_ > 0) {
-            int status = 0;
-            if (::waitpid(shell_, &status, WNOHANG) == shell_) {
-                shellStatus_ = status;
-                shell_ = -1;
-            }
-        }
+        (void)ShellRunning();
     }
 
     std::string scope_;
     std::string windows_;
     uint32_t shownMessage_ = 0;
     std::unique_ptr<cvnHost::Window> observer_;
-    int console_ = -1;
-    bool consoleClosed_ = false;
-    std::string console_text_;
-    int shellStatus_ = -1;
 };
 
 // The shell starts the application of the device's start-up file, and a stop request ends the
@@ -257,14 +208,14 @@ private:
 TEST_F(ShellWalkTest, TheShellStartsTheApplicationAndItsStopClosesIt)
 {
     ASSERT_NO_FATAL_FAILURE(StartDevice());
-    EXPECT_NE(application_, shell_);
+    EXPECT_NE(application_, shell_->Pid());
     EXPECT_TRUE(Until([&] { return ConsoleHas("UGDS::Init done successfull."); })) << Console();
     // The application's settings reached the shell, which applied them to the device.
     EXPECT_TRUE(Until([&] { return ConsoleHas("backlight "); })) << Console();
 
-    ASSERT_TRUE(::kill(shell_, SIGTERM) == 0);
-    ASSERT_TRUE(Until([&] { return shell_ <= 0; })) << Console();
-    EXPECT_TRUE(WIFEXITED(ShellExitStatus()) && WEXITSTATUS(ShellExitStatus()) == 0) << ShellExitStatus();
+    ASSERT_TRUE(shell_->Signal(SIGTERM));
+    ASSERT_TRUE(Until([&] { return !ShellRunning(); })) << Console();
+    EXPECT_EQ(ShellExitCode(), 0);
     EXPECT_TRUE(ConsoleHas("DeInit done.")) << Console();
     EXPECT_EQ(cvnHost::FindWindow(cvnHost::kApplicationWindowClass), 0u);
     // A stop is no power-off.
@@ -290,7 +241,7 @@ TEST_F(ShellWalkTest, TheUsbCableBringsTheConnectionChoiceAndItsUnplugTakesItAwa
     EXPECT_FALSE(ExistsHost("cvnShellLite.exe"));
     EXPECT_FALSE(ConsoleHas("DeInit started")) << Console();
     EXPECT_EQ(pid_t(cvnHost::WindowProcessId(cvnHost::FindWindow(cvnHost::kApplicationWindowClass))), application_);
-    EXPECT_GT(shell_, 0);
+    EXPECT_TRUE(ShellRunning());
 }
 
 // A long press of the power button: the application asks the shell to power off, closes on the
@@ -299,8 +250,8 @@ TEST_F(ShellWalkTest, ALongPressOfThePowerButtonClosesTheApplicationAndPowersOff
 {
     ASSERT_NO_FATAL_FAILURE(StartDevice());
     ASSERT_EQ(Device({"button", "long"}), 0);
-    ASSERT_TRUE(Until([&] { return shell_ <= 0; })) << Console();
-    EXPECT_TRUE(WIFEXITED(ShellExitStatus()) && WEXITSTATUS(ShellExitStatus()) == 0) << ShellExitStatus();
+    ASSERT_TRUE(Until([&] { return !ShellRunning(); })) << Console();
+    EXPECT_EQ(ShellExitCode(), 0);
     // The application had closed before the power went.
     const std::string closed = ConsoleFrom("DeInit done.");
     EXPECT_NE(closed.find("kernel control 0x1010210 (recorded)"), std::string::npos) << Console();
@@ -333,7 +284,7 @@ TEST_F(ShellWalkTest, ALowBatteryWarnsAndACriticalOneSuspendsTheDeviceAfterTheWa
     ASSERT_TRUE(Until([&] { return ConsoleFrom("resume").find("backlight ") != std::string::npos; })) << Console();
     EXPECT_NE(ReadHost("DeviceState.txt").find("suspended no"), std::string::npos) << ReadHost("DeviceState.txt");
     EXPECT_EQ(Notices(kLowBatteryPopup).size(), 4u);
-    EXPECT_GT(shell_, 0);
+    EXPECT_TRUE(ShellRunning());
     EXPECT_FALSE(ConsoleHas("DeInit started")) << Console();
     EXPECT_FALSE(ConsoleHas("power off (recorded)")) << Console();
 }

@@ -138,6 +138,14 @@ public:
         Drain();
         return text_;
     }
+    // The kept channels' read end, for a poll beside other sources (-1 without).
+    int OutputFd() const { return output_; }
+    // True once every writer of the kept channels closed them: the child and what it started.
+    bool OutputClosed()
+    {
+        Drain();
+        return closed_;
+    }
 
     // A stop request (SIGTERM), or any other signal.
     bool Signal(int signal = SIGTERM) const { return pid_ > 0 && ::kill(pid_, signal) == 0; }
@@ -164,13 +172,15 @@ private:
     }
     void Drain()
     {
-        if (output_ < 0)
+        if (output_ < 0 || closed_)
             return;
         char buffer[4096];
         for (;;) {
             const ssize_t got = ::read(output_, buffer, sizeof buffer);
-            if (got <= 0)
+            if (got <= 0) {
+                closed_ = got == 0;
                 return;
+            }
             text_.append(buffer, static_cast<size_t>(got));
         }
     }
@@ -180,6 +190,7 @@ private:
     int status_ = 0;
     bool ended_ = false;
     bool started_ = false;
+    bool closed_ = false;
     std::string text_;
 };
 
