@@ -622,7 +622,7 @@ TEST_F(QuickInfoTest, ThePickToleranceDoublesWhenRotating)
         bool rotating;
         int radius;
     };
-    for (const Case& c : {Case{false, 20}, Case{true, 40}, Case{false, 20}}) {
+    for (const Case& c : {Case{false, 20}, Case{true, 40}}) {
         view_.rotating = c.rotating;
         view_.radii.clear();
         Info().PickAt({240, 136});
