@@ -1076,7 +1076,6 @@ bool BackToMap()
     return false;
 }
 
-// On the map after the walk's alerts came and went: + and - still zoom it.
 // The scale the regular map reads, empty where it does not show.
 QString RegularMapScale()
 {
@@ -1096,15 +1095,15 @@ double ScaleMetres(const QString& text)
     return unit != units.end() ? parts[0].toDouble() * unit->second : 0.0;
 }
 
+// On the map after the walk's alerts came and went: + and - still zoom it.
 void ZoomKeysStillZoom()
 {
-    const auto scale = RegularMapScale;
-    const QString before = scale();
+    const QString before = RegularMapScale();
     QTest::keyClick(Walker::Window(), Qt::Key_Plus);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return scale() != before; }, 4 * Walker::kChangeMs))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return RegularMapScale() != before; }, 4 * Walker::kChangeMs))
         << "+ leaves the scale at " << before.toStdString();
     QTest::keyClick(Walker::Window(), Qt::Key_Minus);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return scale() == before; }, 4 * Walker::kChangeMs))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return RegularMapScale() == before; }, 4 * Walker::kChangeMs))
         << "- does not bring back " << before.toStdString();
 }
 
@@ -1113,14 +1112,13 @@ void ZoomKeysStillZoom()
 // is written as its own picture.
 void NamesShowZoomedIn(int number)
 {
-    const auto scale = RegularMapScale;
-    const QString start = scale();
+    const QString start = RegularMapScale();
     int steps = 0;
     QImage shot;
     for (; steps < 3; ++steps) {
-        const QString before = scale();
+        const QString before = RegularMapScale();
         QTest::keyClick(Walker::Window(), Qt::Key_Plus);
-        if (!QTest::qWaitFor([&] { return scale() != before; }, 4 * Walker::kChangeMs))
+        if (!QTest::qWaitFor([&] { return RegularMapScale() != before; }, 4 * Walker::kChangeMs))
             break;
         // The new scale's frame may come after its scale text. Close in, the view can hold only
         // a stretch of road whose name lies outside it: the drive brings the next named street
@@ -1131,17 +1129,17 @@ void NamesShowZoomedIn(int number)
                 return InkPixels(shot, QRect(0, 25, 240, 240), cvnDemoRoot::kStreetNameInk) > 20;
             },
             30000);
-        EXPECT_TRUE(named) << "no street names at " << scale().toStdString();
+        EXPECT_TRUE(named) << "no street names at " << RegularMapScale().toStdString();
     }
     EXPECT_GT(steps, 0) << "+ does not zoom in from " << start.toStdString();
     if (!shot.isNull())
         shot.save(QString::fromStdString(PictureName(number, "map-zoomed-in")));
     for (int i = 0; i < steps; ++i) {
-        const QString before = scale();
+        const QString before = RegularMapScale();
         QTest::keyClick(Walker::Window(), Qt::Key_Minus);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return scale() != before; }, 4 * Walker::kChangeMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return RegularMapScale() != before; }, 4 * Walker::kChangeMs));
     }
-    EXPECT_EQ(scale(), start);
+    EXPECT_EQ(RegularMapScale(), start);
 }
 
 QString LabelText(const QWidget* row, const char* name)
@@ -1668,21 +1666,23 @@ void GoToIsGuidedOnTheMap(int number)
 bool ChooseInDropDown(const char* box, const QString& entry)
 {
     AppLayout* host = AppLayout::Existing();
+    // The shown screen's box.
+    const auto visibleBox = [&]() -> QComboBox* {
+        QComboBox* shown = nullptr;
+        for (auto* combo : host->findChildren<QComboBox*>(QLatin1String(box)))
+            shown = combo->isVisible() ? combo : shown;
+        return shown;
+    };
     // The box where a tap reaches it: inside the page's scrolled part, under no header.
     const auto shownBox = [&]() -> QComboBox* {
-        for (auto* combo : host->findChildren<QComboBox*>(QLatin1String(box))) {
-            const QPoint centre = combo->mapTo(host, combo->rect().center());
-            QWidget* under = host->rect().contains(centre) ? host->childAt(centre) : nullptr;
-            if (combo->isVisible() && under != nullptr && (under == combo || combo->isAncestorOf(under)))
-                return combo;
-        }
-        return nullptr;
+        QComboBox* combo = visibleBox();
+        const QPoint centre = combo != nullptr ? combo->mapTo(host, combo->rect().center()) : QPoint(-1, -1);
+        QWidget* under = host->rect().contains(centre) ? host->childAt(centre) : nullptr;
+        return under != nullptr && (under == combo || combo->isAncestorOf(under)) ? combo : nullptr;
     };
     // Drawn into reach a little at a time, as a person draws a page to the row.
     for (int drag = 0; drag < 12 && shownBox() == nullptr; ++drag) {
-        QComboBox* combo = nullptr;
-        for (auto* one : host->findChildren<QComboBox*>(QLatin1String(box)))
-            combo = one->isVisible() ? one : combo;
+        QComboBox* combo = visibleBox();
         if (combo == nullptr)
             return false;
         const bool below = combo->mapTo(host, combo->rect().center()).y() > host->height() / 2;
@@ -1724,11 +1724,8 @@ bool ChooseInDropDown(const char* box, const QString& entry)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(rows.front()).center());
     return QTest::qWaitFor(
         [&] {
-            for (auto* combo : host->findChildren<QComboBox*>(QLatin1String(box))) {
-                if (combo->isVisible() && combo->currentText() == entry)
-                    return true;
-            }
-            return false;
+            QComboBox* combo = visibleBox();
+            return combo != nullptr && combo->currentText() == entry;
         },
         4 * Walker::kChangeMs);
 }
@@ -1860,7 +1857,7 @@ void APlaceTappedOnTheMapShowsItsName(int number)
     AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "map-place-tapped")));
     EXPECT_TRUE(shown) << tried;
     // Off again, and the map at its scale of before, as the steps after expect the map: a
-    // person zooms out, then in, until it reads as it did.
+    // person zooms toward that scale until it reads as it did.
     EXPECT_TRUE(SetQuickInfoAndPlaces(QStringLiteral("Off"), QStringLiteral("Off")));
     EXPECT_TRUE(BackToMap());
     for (int press = 0; press < 16 && RegularMapScale() != start; ++press) {
