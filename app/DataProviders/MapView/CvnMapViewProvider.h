@@ -437,6 +437,8 @@ private:
     double m_cursorLongitude = 0.0;
     double m_cursorLatitude = 0.0;
     int m_keyRepeat = 0;
+    // The key that started a zoom: a shifted "+" can come back as "=" once Shift is up first.
+    quint32 m_zoomKeyScanCode = 0;
     QPoint m_anchor;
 
     cvnPVTData_t m_lastPosition;

@@ -105,6 +105,8 @@ void CvnMapViewProvider::KeyPress(QKeyEvent* event)
         update();
         return;
     }
+    if (key == Qt::Key_Plus || key == Qt::Key_Minus)
+        m_zoomKeyScanCode = event->nativeScanCode();
     switch (key) {
     case Qt::Key_Plus: StartZoomIn(); break;
     case Qt::Key_Minus: StartZoomOut(); break;
@@ -122,7 +124,9 @@ void CvnMapViewProvider::KeyRelease(QKeyEvent* event)
     if (event == nullptr)
         return;
     const int key = event->key();
-    if (key == Qt::Key_Plus || key == Qt::Key_Minus) {
+    const bool zoomKey = m_zoomKeyScanCode != 0 && event->nativeScanCode() == m_zoomKeyScanCode;
+    if (key == Qt::Key_Plus || key == Qt::Key_Minus || zoomKey) {
+        m_zoomKeyScanCode = 0;
         m_stepTicker->ClearModes(CMapStepTicker::kZoomModes);
         update();
         return;

@@ -140,7 +140,9 @@ public:
     // The zone designator ('Z', '+', '-'), 0 when there is none.
     char16_t ParseIsoToLocal(const QString& text, SystemTime& local);
     QString FormatIsoTime(const QString& isoText);
+    // The zone's own shift, and the shift the clock runs at (daylight saving included).
     QString FormatTimeZoneOffset();
+    QString FormatTimeZoneShift();
     QString FormatDuration(unsigned seconds) override;
     // Minutes added to UTC.
     int DeviceOffsetMinutes() const;

@@ -271,10 +271,11 @@ QString UnitFormatter::FormatIsoTime(const QString& isoText)
     return QStringLiteral("%1  %2").arg(DateText(t), TimeText(t));
 }
 
-QString UnitFormatter::FormatTimeZoneOffset()
+namespace {
+
+// "%+i" for whole hours, else "%+i:%02i"; the sign is the shift's, so -30 reads -0:30.
+QString ShiftText(int shift)
 {
-    const int shift = m_timeZoneMode.load() == 1 ? m_timeZoneShiftManual.load() : m_timeZoneShiftAuto.load();
-    // The sign is the shift's, so -30 reads -0:30.
     const QChar sign = shift < 0 ? QLatin1Char('-') : QLatin1Char('+');
     const long long magnitude = shift < 0 ? -static_cast<long long>(shift) : shift;
     const long long hours = magnitude / 60;
@@ -283,6 +284,15 @@ QString UnitFormatter::FormatTimeZoneOffset()
         return QStringLiteral("%1%2").arg(sign).arg(hours);
     return QStringLiteral("%1%2:%3").arg(sign).arg(hours).arg(minutes, 2, 10, QLatin1Char('0'));
 }
+
+}  // namespace
+
+QString UnitFormatter::FormatTimeZoneOffset()
+{
+    return ShiftText(m_timeZoneMode.load() == 1 ? m_timeZoneShiftManual.load() : m_timeZoneShiftAuto.load());
+}
+
+QString UnitFormatter::FormatTimeZoneShift() { return ShiftText(DeviceOffsetMinutes()); }
 
 QString UnitFormatter::FormatDuration(unsigned seconds)
 {

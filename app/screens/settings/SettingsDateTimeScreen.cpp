@@ -34,7 +34,7 @@ void ShowCurrentDateTimeZone(QWidget* screen)
     SetScreenText(screen, "lblTime", time);
     // Only the application's own formatter knows the zone of the active mode.
     if (auto* unitFormatter = dynamic_cast<UnitFormatter*>(formatter))
-        SetScreenText(screen, "lblTimeZoneShift", unitFormatter->FormatTimeZoneOffset());
+        SetScreenText(screen, "lblTimeZoneShift", unitFormatter->FormatTimeZoneShift());
 }
 
 IDateTimeSettings* ScreenDateTimeSettings(QWidget* screen)

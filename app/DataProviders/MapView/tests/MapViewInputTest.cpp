@@ -210,6 +210,18 @@ TEST_F(MapViewInput, PlusAndMinusStepTheZoomUntilReleased)
     EXPECT_EQ(ticker.PendingSteps(), -1);
     Release(Qt::Key_Minus);
     EXPECT_EQ(ticker.Modes(), 0u);
+
+    // A desktop's shifted "+" whose Shift came up first is released as "=" on the same key.
+    constexpr quint32 kEqualsKey = 21;
+    QKeyEvent plus(QEvent::KeyPress, Qt::Key_Plus, Qt::ShiftModifier, kEqualsKey, 0, 0, QStringLiteral("+"));
+    provider().KeyPress(&plus);
+    EXPECT_EQ(ticker.Modes(), CMapStepTicker::kZoomInMode);
+    QKeyEvent other(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, 38, 0, 0, QStringLiteral("a"));
+    provider().KeyRelease(&other);
+    EXPECT_EQ(ticker.Modes(), CMapStepTicker::kZoomInMode);
+    QKeyEvent equals(QEvent::KeyRelease, Qt::Key_Equal, Qt::NoModifier, kEqualsKey, 0, 0, QStringLiteral("="));
+    provider().KeyRelease(&equals);
+    EXPECT_EQ(ticker.Modes(), 0u);
 }
 
 TEST_F(MapViewInput, ATapClicksTheMapUnlessItWasALongPressAndADragPansIt)

@@ -722,8 +722,25 @@ TEST_F(UnitFormatterTest, ZoneShiftsAndDurations)
         Set(f, UnitFormatter::kTimeZoneMode, c.mode);
         Set(f, UnitFormatter::kTimeZoneShiftAuto, c.automatic);
         Set(f, UnitFormatter::kTimeZoneShiftManual, c.manual);
-        Set(f, UnitFormatter::kDaylightSavingAuto, 60);  // never part of the shift
+        Set(f, UnitFormatter::kDaylightSavingAuto, 60);  // never part of the zone's own shift
         EXPECT_EQ(f.FormatTimeZoneOffset(), QString::fromLatin1(c.text));
+    }
+    // The clock's shift takes daylight saving in, in either mode.
+    struct ClockShift {
+        int mode;
+        int daylightAuto;
+        int daylightManual;
+        const char* text;
+    };
+    Set(f, UnitFormatter::kTimeZoneShiftAuto, -330);
+    Set(f, UnitFormatter::kTimeZoneShiftManual, 0);
+    for (const ClockShift& c : {ClockShift{0, 0, 0, "-5:30"}, ClockShift{0, 60, 0, "-4:30"}, ClockShift{1, 60, 0, "+0"},
+                                ClockShift{1, 0, 1, "+1"}}) {
+        SCOPED_TRACE(c.text);
+        Set(f, UnitFormatter::kTimeZoneMode, c.mode);
+        Set(f, UnitFormatter::kDaylightSavingAuto, c.daylightAuto);
+        Set(f, UnitFormatter::kDaylightSavingManual, c.daylightManual);
+        EXPECT_EQ(f.FormatTimeZoneShift(), QString::fromLatin1(c.text));
     }
 
     struct Duration {

@@ -214,9 +214,9 @@ TEST_F(SettingsTimeZoneScreenTest, ZoneAndDaylightSavingAreWrittenAndTheLabelsFo
     EXPECT_EQ(Stored(Key::TIME_ZONE), 14);
     EXPECT_EQ(Stored(Key::TIME_ZONE_SHIFT_M), -270);
 
-    // The formatter's shift is the zone's alone.
+    // The shift shown is the one the clock runs at: daylight saving's hour included.
     TapChild(screen, "chkDaylightSavings");
-    UntilShown(screen, "11:37 am", "-4:30");
+    UntilShown(screen, "11:37 am", "-3:30");
     EXPECT_EQ(Stored(Key::DAYLIGHT_SAVING), 1);
     EXPECT_TRUE(daylight->isChecked());
 
