@@ -8,6 +8,7 @@
 #include "UgdsManager.h"
 #include "UgdsMediaPoints.h"
 #include "UnitFormatter.h"
+#include "cvnGpsTime.h"
 #include "cvnHostFile.h"
 
 #include <QCoreApplication>
@@ -20,8 +21,6 @@ namespace {
 
 constexpr uint64_t kKiloByte = 1024;
 constexpr uint64_t kMegaByte = 1048576;
-// Media point times count from the GPS epoch, 1980-01-06 00:00:00 UTC.
-constexpr int64_t kGpsEpochInUnixSeconds = 315964800;
 constexpr int kFirstMediaPointYear = 1981;
 constexpr int kLastMediaPointYear = 2999;
 constexpr qsizetype kExtensionChars = 4;
@@ -199,6 +198,21 @@ bool DateTimeFromText(const QDateTime& dateTime, cvnHost::SystemTime* out)
     return ok;
 }
 
+QDateTime MediaPointTime(uint32_t gpsSeconds)
+{
+    if (gpsSeconds == 0)
+        return QDateTime();
+    const cvnTime_t seconds = kGpsEpochUnixSeconds + static_cast<cvnTime_t>(gpsSeconds);
+    const cvnTm_t* broken = cvnGmTime(&seconds);
+    if (broken == nullptr)
+        return QDateTime();
+    const int year = broken->tm_year + 1900;
+    if (year < kFirstMediaPointYear || year > kLastMediaPointYear)
+        return QDateTime();
+    return QDateTime(QDate(year, broken->tm_mon + 1, broken->tm_mday),
+                     QTime(broken->tm_hour, broken->tm_min, broken->tm_sec), Qt::UTC);
+}
+
 QString MediaSizeText(uint64_t bytes)
 {
     if (bytes < kKiloByte)
@@ -239,12 +253,7 @@ QStringList MediaFileDetails(const QString& given)
         const double longitude = RawLongitudeToDegrees(raw);
         FillPosition(texts, kDetailPrimarySystem, latitude, longitude, true);
         FillPosition(texts, kDetailSecondarySystem, latitude, longitude, false);
-        if (point->time != 0) {
-            const QDateTime time =
-                QDateTime::fromSecsSinceEpoch(kGpsEpochInUnixSeconds + static_cast<int64_t>(point->time), Qt::UTC);
-            if (time.date().year() >= kFirstMediaPointYear && time.date().year() <= kLastMediaPointYear)
-                taken = time;
-        }
+        taken = MediaPointTime(point->time);
     }
     if (!taken.isValid())
         taken = QDateTime::fromSecsSinceEpoch(stat->creationTime, Qt::UTC);

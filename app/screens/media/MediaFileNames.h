@@ -43,6 +43,10 @@ int ReadOrientationSensor();
 // false for an invalid date-time or a null output.
 bool DateTimeFromText(const QDateTime& dateTime, cvnHost::SystemTime* out);
 
+// A media point's time stamp (GPS seconds) as UTC; invalid for none (0) and for a year outside
+// 1981 ... 2999, where the file's creation time stands in.
+QDateTime MediaPointTime(uint32_t gpsSeconds);
+
 // The size text of the details: "512Bytes", "1KB" from 1024 bytes, "1MB" from 1,048,576 bytes
 // (whole units, no blank).
 QString MediaSizeText(uint64_t bytes);

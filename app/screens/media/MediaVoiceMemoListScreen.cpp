@@ -48,9 +48,6 @@ constexpr int kAudioMode = 1;
 constexpr int kSoundsQuery = 2;
 // The store publishes the query result in a block of 4 MiB of the paging file.
 constexpr uint32_t kExchangeBlockBytes = 0x400000;
-constexpr int64_t kGpsEpochInUnixSeconds = 315964800;
-constexpr int kFirstMediaPointYear = 1981;
-constexpr int kLastMediaPointYear = 2999;
 
 MediaVoiceMemoListScreen::QuerySource g_querySource;
 MediaVoiceMemoListScreen::MediaPointRemover g_remover;
@@ -84,10 +81,8 @@ QDateTime RecordingTime(const QString& path)
     const std::u16string text = path.toStdU16String();
     const int found =
         manager != nullptr ? manager->GetMediaPointInfo(path, tag) : UgdsApi::MP_GetInfoByPath(text.c_str(), tag);
-    if (found != 0 && tag.time != 0) {
-        const QDateTime time =
-            QDateTime::fromSecsSinceEpoch(kGpsEpochInUnixSeconds + static_cast<int64_t>(tag.time), Qt::UTC);
-        if (time.date().year() >= kFirstMediaPointYear && time.date().year() <= kLastMediaPointYear)
+    if (found != 0) {
+        if (const QDateTime time = MediaPointTime(tag.time); time.isValid())
             return time;
     }
     const std::optional<cvnHost::FileStat> stat = cvnHost::StatPath(ToDeviceSeparators(path).toStdU16String());

@@ -108,6 +108,16 @@ TEST(MediaFileNamesTest, DateTimeFromText)
               std::vector<int>({2021, 3, 4, 5, 6, 7, 89, 0}));
 }
 
+TEST(MediaFileNamesTest, AMediaPointsTimeCountsFromTheGpsEpochWithinItsYears)
+{
+    EXPECT_FALSE(MediaPointTime(0).isValid());
+    // Before 1981: the file's creation time stands in.
+    EXPECT_FALSE(MediaPointTime(86400).isValid());
+    // Plain seconds, no leap seconds: 2021-03-04 05:06:07 UTC.
+    EXPECT_EQ(MediaPointTime(1298869567u), QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7), Qt::UTC));
+    EXPECT_EQ(MediaPointTime(0xFFFFFFFFu), QDateTime(QDate(2116, 2, 12), QTime(6, 28, 15), Qt::UTC));
+}
+
 class MediaFilesTest : public cvnHostTesting::DeviceRootTest {
 protected:
     void SetUp() override
