@@ -7,6 +7,7 @@
 #include "cvnOSAbstraction.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -32,11 +33,6 @@ public:
     const unsigned char* Data() const { return data_; }
     size_t Size() const { return size_; }
 
-    void ByteOrderMark()
-    {
-        if (!utf8_)
-            CodePoint(0xFEFF);
-    }
     void Ascii(const char* text)
     {
         while (*text)
@@ -239,13 +235,29 @@ int32_t cvnXmlDocument_Save(const cvnXmlDocument* document, const char16_t* path
 {
     if (!document || !path)
         return 0;
-    Output out(WritesUtf8(document));
-    out.ByteOrderMark();
-    if (!Serialize(document, out)) {
-        cvnHost::SetLastError(out.Ok() ? cvnHost::kErrorInvalidParameter : cvnHost::kErrorNotEnoughMemory);
+    // Written into memory first and then over the file whole: a document that cannot be
+    // written, or a crash while writing, leaves the old file as it was.
+    char* bytes = nullptr;
+    size_t size = 0;
+    FILE* stream = open_memstream(&bytes, &size);
+    if (!stream) {
+        cvnHost::SetLastError(cvnHost::kErrorNotEnoughMemory);
         return 0;
     }
-    return cvnXml_SafeWriteFile(path, out.Data(), out.Size());
+    bool ok = true;
+    if (!WritesUtf8(document)) {
+        static const unsigned char kByteOrderMark[] = {0xFF, 0xFE};
+        ok = std::fwrite(kByteOrderMark, 1, sizeof kByteOrderMark, stream) == sizeof kByteOrderMark;
+    }
+    ok = ok && cvnXmlDocument_Write(document, stream) == 1;
+    ok = std::fclose(stream) == 0 && ok;
+    int32_t written = 0;
+    if (ok)
+        written = cvnXml_SafeWriteFile(path, bytes, size);
+    else
+        cvnHost::SetLastError(cvnHost::kErrorInvalidParameter);
+    std::free(bytes);
+    return written;
 }
 
 int32_t cvnXmlDocument_Save(const cvnXmlDocument* document, const char* path)
