@@ -169,6 +169,15 @@ void cvnNMEAParser::EpochEnd(bool finishes, double t)
     }
 }
 
+void cvnNMEAParser::FinishIfDue()
+{
+    // The epoch waited past the sentences that end it for these kinds only: once they came it
+    // goes out, without waiting for a next time that may never come (the end of a log).
+    if (m_due && m_pending >= 0.0 && ExpectedSeen()) {
+        Finish();
+    }
+}
+
 bool cvnNMEAParser::Untimed(uint8_t kind)
 {
     if (m_pending >= 0.0 || m_second < 0.0) {
@@ -445,6 +454,7 @@ bool cvnNMEAParser::ParseGSA()
     d.satellitesUsed = satellites.usedCount;
     epoch.detailed = d;
     epoch.gsa = true;
+    FinishIfDue();
     return true;
 }
 
@@ -525,6 +535,9 @@ bool cvnNMEAParser::ParseGSV()
         }
     }
     m_lastGsv = message;
+    if (message == last) {
+        FinishIfDue();
+    }
     return true;
 }
 
@@ -567,8 +580,9 @@ bool cvnNMEAParser::ParseVTG()
     epoch.pvt.course = empty[0] ? lastCourse : static_cast<float>(values[0]);
     epoch.pvt.speed = empty[3] ? lastSpeed : static_cast<float>(speed);
     epoch.vtg = true;
-    if ((epoch.gga || (epoch.rmc && epoch.gsa)) && ExpectedSeen()) {
-        Finish();
+    if (epoch.gga || (epoch.rmc && epoch.gsa)) {
+        m_due = true;
+        FinishIfDue();
     }
     return true;
 }

@@ -54,6 +54,8 @@ private:
     // Ends the epoch when asked and the untimed kinds of the last second have come.
     void EpochEnd(bool finishes, double t);
     bool ExpectedSeen() const;
+    // Hands on a due epoch once the awaited kinds have come.
+    void FinishIfDue();
     // Hands the epoch on ahead of the next time.
     void Finish();
     // False when an untimed sentence belongs to an epoch that already went out.

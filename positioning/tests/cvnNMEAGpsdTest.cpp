@@ -122,11 +122,10 @@ TEST_F(NmeaGpsdTest, ParsedEpochsMatchGpsdReading)
         const std::vector<Reading> reference = ReadReference(name + ".ref");
         ASSERT_GE(reference.size(), 20u);
         const std::string log = ReadData(name + ".nmea");
-        // Epochs start at their GGA in the receiver log, at their RMC in gpsbabel's. The
-        // receiver's epoch ends with its own RMC; gpsbabel's, whose GSA comes last, with the
-        // next second's RMC.
+        // Epochs start at their GGA in the receiver log, at their RMC in gpsbabel's. Each ends
+        // with its own second: the receiver's at its RMC, gpsbabel's at its GSA, which comes
+        // last; so the log's last epoch needs no later time.
         const std::string first = name == "receiver" ? "$GPGGA" : "$GPRMC";
-        const size_t lag = name == "receiver" ? 1 : 0;
 
         WriteHost("App/Tesca.ini", "[LDP]\nGpsNoActivityTimeout=2000\n");
         WatchedComponent component(u"\\App\\Tesca.ini", 2);
@@ -141,10 +140,8 @@ TEST_F(NmeaGpsdTest, ParsedEpochsMatchGpsdReading)
             }
             receiver.Play(log.substr(start, end - start), seed++, 40);
             start = end;
-            ASSERT_TRUE(Eventually([&] { return component.Count() >= played + lag; })) << played;
+            ASSERT_TRUE(Eventually([&] { return component.Count() >= played + 1; })) << played;
         }
-        // A later time ends the last epoch.
-        receiver.Play(cvntest::Sentence("GPZDA,120000.00,01,01,2030,,") + "\r\n", seed, 40);
         ASSERT_TRUE(Eventually([&] { return component.Count() >= reference.size(); }));
         EXPECT_EQ(component.Ring().Dropped(), 0u);
         component.Uninit();
@@ -231,9 +228,8 @@ TEST_F(NmeaOrderTest, EpochsOfEitherOrderMatchGpsd)
         ASSERT_GE(reference.size(), 890u);
         WriteHost("App/Tesca.ini", "[LDP]\n");
         OrderComponent component(u"\\App\\Tesca.ini", 2);
+        // The last epoch goes out with its own last sentence: no later time follows.
         component.Feed(ReadData(name + ".nmea"));
-        // A later time ends the last epoch.
-        component.Feed(cvntest::Sentence("GPZDA,120000.00,01,01,2025,,"));
 
         std::map<std::string, size_t> byTime;
         for (size_t i = 0; i < component.epochs.size(); ++i) {

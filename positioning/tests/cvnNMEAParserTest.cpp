@@ -380,17 +380,26 @@ TEST_F(NmeaParserTest, EpochsByTime)
 }
 
 // A receiver that sends its GSA and GSV after the RMC: the second waits for them past its RMC,
-// goes out at the VTG that follows, and keeps the RMC's speed rather than taking the VTG's.
+// goes out with the last of them (a log may end there), and keeps the RMC's speed rather
+// than taking the VTG's that follows.
 TEST_F(NmeaParserTest, AVtgAfterTheRmcOfAWaitingSecondEndsItWithoutItsMotion)
 {
     auto component = Make();
-    for (int second = 0; second < 2; ++second) {
+    for (int second = 0; second < 3; ++second) {
         SCOPED_TRACE(second);
         const std::string t = "10000" + std::to_string(second) + ".00";
         ASSERT_TRUE(component->Feed("GPGGA," + t + ",4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"));
         ASSERT_TRUE(component->Feed("GPRMC," + t + ",A,4807.038,N,01131.000,E,022.4,084.4,230394,,"));
         ASSERT_TRUE(component->Feed("GPGSA,A,3,04,05,09,12,24,,,,,,,,2.5,1.3,2.1"));
-        ASSERT_TRUE(component->Feed("GPGSV,1,1,04,04,40,083,46,05,17,308,41,09,07,344,39,12,50,120,44"));
+        ASSERT_TRUE(component->Feed("GPGSV,2,1,05,04,40,083,46,05,17,308,41,09,07,344,39,12,50,120,44"));
+        // The group's last message completes the second.
+        EXPECT_EQ(component->published[cvnBCLDP::kPosition], second == 0 ? 1 : second);
+        ASSERT_TRUE(component->Feed("GPGSV,2,2,05,24,33,200,40"));
+        EXPECT_EQ(component->published[cvnBCLDP::kPosition], second + 1);
+        if (second == 2) {
+            // The last second of a log, without a VTG or a later time after it.
+            break;
+        }
         ASSERT_TRUE(component->Feed("GPVTG,090.0,T,,M,027.0,N,050.0,K"));
         EXPECT_EQ(component->published[cvnBCLDP::kPosition], second + 1);
         EXPECT_EQ(component->Pvt().speed, static_cast<float>(22.4 * 0.514444));
