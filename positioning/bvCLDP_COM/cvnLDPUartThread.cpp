@@ -192,6 +192,7 @@ uint32_t cvnLDPUartThread::ReplayPass()
     if (length == 0 || text[0] != '$') {
         return 0;
     }
+    m_replayClock.Restamp(text, length, cvnLDPReplayClock::DeviceNowMs());
     recorder->WriteLog(length, text);
     recorder->WriteLog(2, "\r\n");
     text[length] = '\n';

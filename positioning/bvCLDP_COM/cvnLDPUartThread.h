@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "cvnCEventGroupThread.h"
+#include "cvnLDPReplayClock.h"
 #include "cvnLDPSentenceRing.h"
 
 class cvnCLDP_COM;
@@ -60,6 +61,8 @@ private:
     cvnCLDP_COM& m_owner;
     cvnLDPGpsControl* m_controller;
     cvnLDPSentenceScanner m_scanner;
+    // Replayed seconds carry the device's time, not the recording's.
+    cvnLDPReplayClock m_replayClock;
     uint8_t m_buffer[kMaxReadBytes + 2] = {};
     int m_activity = kUnknown;
     uint32_t m_lastDataTick = 0;

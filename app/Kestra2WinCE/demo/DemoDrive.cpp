@@ -17,7 +17,8 @@ namespace {
 // A town car: 12 m/s (43 km/h).
 constexpr double kSpeed = 12.0;
 constexpr double kMetresPerDegree = 111320.0;
-// Monday 1 July 2024, 09:00:00 UTC; the week starts on Sunday.
+// Monday 1 July 2024, 09:00:00 UTC; the week starts on Sunday. The recording's times only: the
+// replay gives each second the device's time as it plays it.
 constexpr double kStartOfWeekSeconds = 1 * 86400.0 + 9 * 3600.0;
 
 struct Geo {
