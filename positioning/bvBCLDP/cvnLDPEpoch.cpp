@@ -639,7 +639,11 @@ void cvnBCLDP::SaveLastPosition()
     }
     d = m_detailed.Record();
     m_detailed.Unlock();
+    // The copy saved here is no record of the epoch: an empty one (the first fix, published
+    // before its detailed record) must not mark the next fix as restored.
+    const bool restored = m_restored;
     ExchangeLastKnown(d.pvt.position, &d.pvt.course);
+    m_restored = restored;
     WriteSetting(kLatitudeSetting, cvnCSettingValue(d.pvt.position.latitude));
     WriteSetting(kLongitudeSetting, cvnCSettingValue(d.pvt.position.longitude));
     WriteSetting(kAltitudeSetting, cvnCSettingValue(d.pvt.position.altitude));

@@ -130,6 +130,8 @@ TEST_F(EpochTest, EachItemIsPublishedOncePerEpoch)
         fix.second = second;
         fix.latitude += 0.0001 * second;
         component->Play(fix);
+        // A receiver's fix every one, the second too (saving the first fix is no restore).
+        EXPECT_EQ(component->Pvt().source, cvnPVTData_t::kSourceReceiver) << second;
         // A second RMC of the same epoch stores the time again, publishes nothing.
         const std::string again = Sentences(fix).back();
         ASSERT_TRUE(component->NmeaParser().Parse(again.c_str(), again.size()));
