@@ -66,6 +66,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QElapsedTimer>
@@ -2197,6 +2198,14 @@ void PagesFollowTheDrive(int number)
         30000))
         << ::testing::PrintToString(ShownNames());
     EXPECT_EQ(shownText("TrackDetailsScreen", "txtTrackName"), QStringLiteral("Active Track"));
+    // Recorded over the replayed drive, the track starts on the device's date, not on the day
+    // the drive's log was recorded.
+    {
+        const QString started = shownText("TrackDetailsScreen", "txtSaveTime");
+        const QDate day = QDate::fromString(started.left(8), QStringLiteral("MM/dd/yy")).addYears(100);
+        EXPECT_TRUE(day.isValid() && std::abs(day.daysTo(QDateTime::currentDateTimeUtc().date())) <= 1)
+            << "the active track starts " << started.toStdString();
+    }
     follows("TrackDetailsScreen", "txtDuration", 60000);
     AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "active-track-following")));
     EXPECT_TRUE(BackToMap());
