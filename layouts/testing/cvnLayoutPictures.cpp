@@ -563,7 +563,8 @@ const ScreenPicture kScreenPictures[] = {
 
 // Pictures whose size the layouts imply but no single row gives: the panel face is the height
 // that five of them in the waypoint details' column (181 pixels, spacing 6) and the sort column's
-// filter button (minimum 230 x 31) take.
+// filter button (minimum 230 x 31) take; the icon selector's button face is one of three to a
+// row at its sample's minimum size, not the whole grid its sample fills alone.
 struct FixedSize {
     const char* path;
     int width;
@@ -573,6 +574,7 @@ const FixedSize kFixedSizes[] = {
     {":/Buttons/b_Panel_02.mif", 230, 31},
     {":/Buttons/b_Panel_02_h.mif", 230, 31},
     {":/Buttons/b_Panel_02_f.mif", 230, 31},
+    {":/Buttons/b_Color_f.mif", 60, 62},
 };
 
 // Pictures that no row names, drawn at a size of their own: the Japanese keyboard's candidate

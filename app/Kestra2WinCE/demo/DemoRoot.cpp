@@ -325,14 +325,6 @@ bool WriteDemoIni(const std::filesystem::path& root, std::string& error)
 
 namespace {
 
-// One symbol of the user-data symbol file.
-struct DemoSymbol {
-    const char* name;
-    const char* category;
-    const char* display;  // empty: the name is shown
-    uint16_t id;
-};
-
 void PutWord(std::string& bytes, size_t at, uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
@@ -343,36 +335,10 @@ void PutWord(std::string& bytes, size_t at, uint32_t value)
 // display-name offsets, id), then the texts. Each table sorted by name without regard to case.
 std::string UserSymbolFile()
 {
-    static const DemoSymbol kWaypoints[] = {
-        {"Anchor", "Waypoint", "", 3},         {"CLUSTER", "Map", "", 5},
-        {"Flag, Blue", "Waypoint", "Blue flag", 7}, {"Flag, Green", "Waypoint", "Green flag", 8},
-        {"Geocache", "Geocache", "Traditional cache", 84}, {"Media", "Media", "", 12},
-        {"Waypoint", "Waypoint", "", 1},
-    };
-    // The names the map's user layers ask for: routes in the route's line, previews in the
-    // preview's, tracks in the track's; the active route's road drawing (with its legs off the
-    // road) and the straight lines to its point have lines of their own. A name missing here
-    // leaves its layer without a style, and the layer draws nothing.
-    static const DemoSymbol kLines[] = {
-        {"ACTIVE TRACK LINE", "Trip", "", 10},      {"AUTO TRACK LINE", "Trip", "", 10},
-        {"DARK_BLUE_TRACK", "Trip", "", 10},        {"NON_ROAD_PATH", "Trip", "", 51},
-        {"ORIGIN TO DESTINATION", "Trip", "", 52},  {"POINT DESTINATION LINE", "Trip", "", 52},
-        {"Route line", "Trip", "", 50},             {"ROUTE PREVIEW", "Trip", "", 235},
-        {"SAVED ROUTE", "Trip", "", 50},            {"Track line", "Trip", "", 10},
-        {"VN_ACTIVE_ROUTE", "Trip", "", 51},        {"VN_PREVIEW_ROUTE", "Trip", "", 235},
-    };
-    static const DemoSymbol kMarks[] = {
-        {"ROUTE_FINISH", "Route", "", 149}, {"ROUTE_POINT", "Route", "", 148}, {"ROUTE_START", "Route", "", 147},
-    };
-    struct Table {
-        const DemoSymbol* rows;
-        size_t count;
-    };
-    const Table tables[6] = {{kWaypoints, std::size(kWaypoints)}, {kLines, std::size(kLines)}, {nullptr, 0},
-                             {nullptr, 0}, {nullptr, 0}, {kMarks, std::size(kMarks)}};
+    const std::span<const UserSymbol> tables[6] = {UserPointSymbols(), UserLineSymbols(), {}, {}, {}, UserRouteMarks()};
     size_t records = 0;
-    for (const Table& t : tables)
-        records += t.count;
+    for (const std::span<const UserSymbol> table : tables)
+        records += table.size();
     const size_t textStart = 28 + 16 * records;
     std::string bytes(textStart, '\0');
     std::string texts(1, '\0');
@@ -386,9 +352,8 @@ std::string UserSymbolFile()
     };
     size_t at = 28;
     for (size_t t = 0; t < 6; ++t) {
-        PutWord(bytes, 4 * t, static_cast<uint32_t>(tables[t].count));
-        for (size_t r = 0; r < tables[t].count; ++r) {
-            const DemoSymbol& row = tables[t].rows[r];
+        PutWord(bytes, 4 * t, static_cast<uint32_t>(tables[t].size()));
+        for (const UserSymbol& row : tables[t]) {
             PutWord(bytes, at, add(row.name));
             PutWord(bytes, at + 4, add(row.category));
             PutWord(bytes, at + 8, add(row.display));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace cvnDemoRoot {
@@ -22,9 +23,39 @@ constexpr int32_t kRailTicksFromLevel = 11;
 // The double line's width: two dashed lines 2 pixels either side of the line.
 constexpr int32_t kDoubleLineWidth = 4;
 
+// The inks the user-data skin's point symbols are filled with, each one no feature of the
+// town's map has: a plain waypoint's pin, a geocache's box, and the geocache states.
+constexpr uint16_t kWaypointPinInk = (0xD0 >> 3) << 11 | (0x18 >> 2) << 5 | 0x40 >> 3;
+constexpr uint16_t kGeocacheBoxInk = (0x38 >> 3) << 11 | (0x78 >> 2) << 5 | 0x20 >> 3;
+constexpr uint16_t kFoundInk = (0xF8 >> 3) << 11 | (0xC8 >> 2) << 5 | 0x08 >> 3;
+constexpr uint16_t kNotFoundInk = (0x48 >> 3) << 11 | (0x58 >> 2) << 5 | 0xA8 >> 3;
+constexpr uint16_t kNeedsMaintenanceInk = (0xE8 >> 3) << 11 | (0x70 >> 2) << 5 | 0x10 >> 3;
+
+// One symbol of the user-data symbol file ("\APP\usr_symbols.bin"): what GPX files and the
+// screens name it, the list it is offered in, and its number in the user-data skin.
+struct UserSymbol {
+    const char* name;
+    const char* category;  // "Waypoint", "Geocache", "Trip" (a track's colour), "Map", ...
+    const char* display;   // empty: the name is shown
+    uint16_t id;
+};
+// The file's tables, each sorted by name without regard to case: 0 the point symbols, 1 the
+// lines, 5 the route marks. The user-data skin holds a style for every one of their numbers,
+// the point symbols and the track colours with their icons.
+std::span<const UserSymbol> UserPointSymbols();
+std::span<const UserSymbol> UserLineSymbols();
+std::span<const UserSymbol> UserRouteMarks();
+// The sizes of a point symbol's icons: the map's, and those the lists and the icon selector
+// ask for (the largest that fits is taken).
+constexpr int kMapSymbolSide = 17;
+constexpr int kIconSides[] = {24, 38};
+// A track colour's icons, for its list rows (38) and the icon selector (64).
+constexpr int kTrackIconSides[] = {38, 64};
+
 // The bytes of the skin file, as the resource manager loads it.
 std::string DaySkin();
-// The skin of the lines the user's data and the routes draw on the map.
+// The skin of the user's data and the routes on the map ("\APP\Skins\usr_attributes.msd"):
+// the point symbols (waypoints, geocaches and their states) and the lines.
 std::string UserDataSkin();
 
 }  // namespace cvnDemoRoot
