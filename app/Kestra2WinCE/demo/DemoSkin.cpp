@@ -260,7 +260,7 @@ constexpr PointSymbol kPointSymbols[] = {
     {{"Flag, Red", "Waypoint", "Red flag", 9}, Look::RedFlag},
     {{"FOUND", "Map", "", 85}, Look::Found},
     {{"Geocache", "Geocache", "Traditional cache", 84}, Look::CacheBox},
-    {{"Information", "Waypoint", "", 23}, Look::Information},
+    {{"Information", "Waypoint", "", kInformationSymbol}, Look::Information},
     {{"Media", "Media", "", 12}, Look::Camera},
     {{"NEEDS_MAINTENANCE", "Map", "", 87}, Look::NeedsMaintenance},
     {{"NOT_FOUND", "Map", "", 86}, Look::NotFound},
@@ -376,7 +376,7 @@ void Draw(QPainter& p, Look look)
         pin.arcTo(QRectF(3.2, 1.2, 9.6, 9.6), 200, -220);
         pin.closeSubpath();
         p.setPen(QPen(QColor(kWhite), 1.0));
-        p.setBrush(QColor(Qt888(kWaypointPinInk)));
+        p.setBrush(QColor(qRgb(0xD0, 0x18, 0x40)));
         p.drawPath(pin);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(kWhite));
@@ -429,7 +429,7 @@ void Draw(QPainter& p, Look look)
         p.drawPolygon(QPolygonF({QPointF(4.8, 6), QPointF(6.2, 3.2), QPointF(7.6, 6)}));
         break;
     case Look::Information:
-        RimmedDisc(p, qRgb(0x00, 0x80, 0x78));
+        RimmedDisc(p, Qt888(kInformationInk));
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(kWhite));
         p.drawEllipse(QPointF(8, 4.6), 1.4, 1.4);
@@ -555,9 +555,9 @@ W::Node UserLines()
         W::Node style = Coloured(kWideLine, kLineKind, 0);
         style.Int32(line.width);
         std::vector<W::Node> refs;
-        for (const int side : line.trackColour ? std::span<const int>(kTrackIconSides) : std::span<const int>()) {
+        if (line.trackColour) {
             refs.push_back(W::ImageRef(static_cast<int32_t>(images.size())));
-            images.push_back(TrackIcon(side, line.colour));
+            images.push_back(TrackIcon(kTrackIconSide, line.colour));
         }
         symbols.push_back(Symbol(line.id, {line.colour}, {style}, std::move(refs)));
     }

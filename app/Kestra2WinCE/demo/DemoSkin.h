@@ -1,5 +1,6 @@
-// The demo device's day map skin: a plain day map of the town's feature classes. Every style
-// draws in its own colour, so the map does not depend on the colours a map set brings.
+// The demo device's skins: the day map skin, a plain day map of the town's feature classes, and
+// the user-data skin of the waypoints, geocaches, tracks and routes over it. Every style draws
+// in its own colour, so the map does not depend on the colours a map set brings.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +25,10 @@ constexpr int32_t kRailTicksFromLevel = 11;
 constexpr int32_t kDoubleLineWidth = 4;
 
 // The inks the user-data skin's point symbols are filled with, each one no feature of the
-// town's map has: a plain waypoint's pin, a geocache's box, and the geocache states.
-constexpr uint16_t kWaypointPinInk = (0xD0 >> 3) << 11 | (0x18 >> 2) << 5 | 0x40 >> 3;
+// town's map has: the information symbol (a waypoint symbol no demo waypoint has), a geocache's
+// box, and the geocache states.
+constexpr uint16_t kInformationSymbol = 23;
+constexpr uint16_t kInformationInk = (0x00 >> 3) << 11 | (0x80 >> 2) << 5 | 0x78 >> 3;
 constexpr uint16_t kGeocacheBoxInk = (0x38 >> 3) << 11 | (0x78 >> 2) << 5 | 0x20 >> 3;
 constexpr uint16_t kFoundInk = (0xF8 >> 3) << 11 | (0xC8 >> 2) << 5 | 0x08 >> 3;
 constexpr uint16_t kNotFoundInk = (0x48 >> 3) << 11 | (0x58 >> 2) << 5 | 0xA8 >> 3;
@@ -40,7 +43,7 @@ struct UserSymbol {
     uint16_t id;
 };
 // The file's tables, each sorted by name without regard to case: 0 the point symbols, 1 the
-// lines, 5 the route marks. The user-data skin holds a style for every one of their numbers,
+// lines, 5 the route marks. The user-data skin holds a style for every number of the first two,
 // the point symbols and the track colours with their icons.
 std::span<const UserSymbol> UserPointSymbols();
 std::span<const UserSymbol> UserLineSymbols();
@@ -49,8 +52,9 @@ std::span<const UserSymbol> UserRouteMarks();
 // ask for (the largest that fits is taken).
 constexpr int kMapSymbolSide = 17;
 constexpr int kIconSides[] = {24, 38};
-// A track colour's icons, for its list rows (38) and the icon selector (64).
-constexpr int kTrackIconSides[] = {38, 64};
+// A track colour's icon, for its list rows and headers; the icon selector, which asks for 64,
+// takes it too and so keeps it inside its button.
+constexpr int kTrackIconSide = 38;
 
 // The bytes of the skin file, as the resource manager loads it.
 std::string DaySkin();

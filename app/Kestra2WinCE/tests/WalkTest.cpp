@@ -47,6 +47,7 @@
 #include "CvnIcon.h"
 #include "CvnList.h"
 #include "CvnListButton.h"
+#include "CvnPushButton.h"
 #include "CvnTextBox.h"
 #include "CvnVirtualList.h"
 #include "ContextMenuItem.h"
@@ -740,6 +741,10 @@ struct Step {
 #define ROUTE "MENU; T 201 159; T 100 95; "
 #define TRACK "MENU; T 201 60; T 100 150; "
 #define GEOCACHE "MENU; T 121 159; T 100 95; "
+#define CACHE(name) "MENU; T 121 159; ROWS; ROW " name "; "
+// The information symbol's tile: a waypoint symbol no demo waypoint has.
+#define INFORMATION_BUTTON "ImgBtn23"
+static_assert(cvnDemoRoot::kInformationSymbol == 23);
 const Step kSteps[] = {
     {"map", "", "MapRegularScreen", "Current Speed", 0},
     // A data field tapped: the list of field types under the title bar (checked below).
@@ -863,6 +868,16 @@ const Step kSteps[] = {
     // list to the main menu, from a geocache's page to its list.
     {"back-from-waypoint", WAYPOINT "ESC", "WptListScreen", "All-Nearest", 6},
     {"back-from-waypoints", "MENU; T 41 159; ESC", "MainMenuScreen", "Waypoints", 0},
+    // The user's data in its symbols (checked below): the icon selectors' tiles, three to a row;
+    // the nearest waypoint's symbol chosen there in its page's header, on the map (while the
+    // drive is still near its start, where the go-to's preview frames the waypoint) and in the
+    // list.
+    {"symbols-waypoint-selector", WAYPOINT "RET; KEY iconButton", "IconSelectorScreen", "Select Icon", 0},
+    {"symbols-track-selector", TRACK "RET; KEY btnClickableIcon", "IconSelectorScreen", "Select Icon", 0},
+    {"symbols-waypoint-chosen", WAYPOINT "RET; KEY iconButton; KEY " INFORMATION_BUTTON, "WptDetailScreen", nullptr, 0},
+    {"symbols-waypoint-on-map", WAYPOINT "RET; KEY iconButton; KEY " INFORMATION_BUTTON "; F1; PICK View on map",
+     "MapPreviewScreen", nullptr, 0},
+    {"symbols-waypoint-list", "MENU; T 41 159", "WptListScreen", "All-Nearest", 6},
     // One route and its pages.
     {"route", ROUTE, "RouteDetailsScreen", "Vertical Pro", 0},
     {"route-dde", ROUTE "T 115 99", "RouteDDEScreen", nullptr, 0},
@@ -988,6 +1003,16 @@ const Step kSteps[] = {
     {"route-track-options", "MENU; T 41 159; T 100 150; F1; PICK Go; OK; F1", "TescaContextMenu", "Save Track", 0},
     {"route-track-saved", "F1; PICK Save Track; KEY btnYes", "TescaInfoPopup", "Saving", 0},
     {"route-track-new", "F1", "TescaContextMenu", "Start New Track", 0},
+    // The user's geocaches on the map (checked below) in their own symbol and, once marked, in
+    // their state's.
+    {"symbols-geocache-on-map", CACHE("River Walk") "F1; PICK Preview On Map", "MapPreviewScreen", nullptr, 0},
+    {"symbols-found-on-map", CACHE("Forest Maze") "F1; PICK Found; KEY btnNo; F1; PICK Preview On Map",
+     "MapPreviewScreen", nullptr, 0},
+    {"symbols-not-found-on-map", CACHE("Lookout Tower") "F1; PICK Not Found; KEY btnNo; F1; PICK Preview On Map",
+     "MapPreviewScreen", nullptr, 0},
+    {"symbols-needs-maintenance-on-map",
+     CACHE("Hidden Spring") "F1; PICK Needs Maintenance; KEY btnNo; F1; PICK Preview On Map", "MapPreviewScreen",
+     nullptr, 0},
 };
 #undef TOOLS
 #undef SETTINGS
@@ -995,6 +1020,8 @@ const Step kSteps[] = {
 #undef ROUTE
 #undef TRACK
 #undef GEOCACHE
+#undef CACHE
+#undef INFORMATION_BUTTON
 
 // What the demo model cannot show yet, and why.
 // The coordinate keyboard's page that a step's screen shows.
@@ -2268,6 +2295,95 @@ bool RouteRuns()
     return !route.isNull() && route->IsStarted();
 }
 
+// The steps whose picture shows a symbol of the user-data skin, by its ink: where on the screen
+// (a page's header icon, the map below the preview's header, the list rows' icons) and how
+// many of its pixels at least (a symbol on the map may lie partly under another).
+struct SymbolShown {
+    const char* step;
+    uint16_t ink;
+    QRect where;
+    int least;
+};
+const QRect kPreviewMap(0, 56, 240, 244);
+const SymbolShown kSymbolsShown[] = {
+    {"symbols-waypoint-chosen", cvnDemoRoot::kInformationInk, QRect(0, 25, 60, 40), 100},
+    {"symbols-waypoint-on-map", cvnDemoRoot::kInformationInk, kPreviewMap, 20},
+    {"symbols-waypoint-list", cvnDemoRoot::kInformationInk, QRect(0, 70, 60, 220), 100},
+    {"symbols-geocache-on-map", cvnDemoRoot::kGeocacheBoxInk, kPreviewMap, 20},
+    {"symbols-found-on-map", cvnDemoRoot::kFoundInk, kPreviewMap, 20},
+    {"symbols-not-found-on-map", cvnDemoRoot::kNotFoundInk, kPreviewMap, 20},
+    {"symbols-needs-maintenance-on-map", cvnDemoRoot::kNeedsMaintenanceInk, kPreviewMap, 20},
+};
+// The icon selectors and the symbols they lay out: those of the list's category.
+const std::pair<const char*, const char*> kSelectorsShown[] = {
+    {"symbols-waypoint-selector", "Waypoint"},
+    {"symbols-track-selector", "Trip"},
+};
+
+void CheckUserSymbols(const char* step, AppScreen* screen, const std::string& picture)
+{
+    for (const auto& [selectorStep, category] : kSelectorsShown) {
+        if (std::string_view(step) != selectorStep)
+            continue;
+        std::vector<uint16_t> ids;
+        for (const cvnDemoRoot::UserSymbol& symbol :
+             std::string_view(category) == "Trip" ? cvnDemoRoot::UserLineSymbols() : cvnDemoRoot::UserPointSymbols()) {
+            if (std::string_view(symbol.category) == category)
+                ids.push_back(symbol.id);
+        }
+        ASSERT_GE(ids.size(), 3u);
+        // The tiles come in batches after the pop-up first paints.
+        const auto tile = [screen](uint16_t id) {
+            return screen->findChild<CvnPushButton*>(QStringLiteral("ImgBtn%1").arg(id));
+        };
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return std::all_of(ids.begin(), ids.end(), [&](uint16_t id) { return tile(id) != nullptr; }); },
+            4 * Walker::kChangeMs))
+            << category << " symbols without a tile";
+        std::vector<QPoint> places;
+        for (const uint16_t id : ids) {
+            SCOPED_TRACE(id);
+            CvnPushButton* button = tile(id);
+            if (button == nullptr)
+                continue;
+            places.push_back(button->mapTo(screen, QPoint(0, 0)));
+            const auto* icon = button->findChild<CvnIcon*>();
+            ASSERT_NE(icon, nullptr);
+            const QImage image = icon->image().toImage();
+            EXPECT_FALSE(image.isNull()) << "a blank tile";
+            int drawn = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    drawn += qAlpha(image.pixel(x, y)) != 0 ? 1 : 0;
+            EXPECT_GT(drawn, image.width() * image.height() / 8) << "a tile without its symbol";
+        }
+        // In the list's order, three to a row.
+        for (size_t i = 1; i < places.size(); ++i) {
+            if (i % 3 != 0) {
+                EXPECT_EQ(places[i].y(), places[i - 1].y()) << "tile " << i;
+                EXPECT_GT(places[i].x(), places[i - 1].x()) << "tile " << i;
+            } else {
+                EXPECT_GT(places[i].y(), places[i - 1].y()) << "tile " << i;
+                EXPECT_EQ(places[i].x(), places[0].x()) << "tile " << i;
+            }
+        }
+        AppLayout::Existing()->grab().save(QString::fromStdString(picture));
+    }
+    for (const SymbolShown& shown : kSymbolsShown) {
+        if (std::string_view(step) != shown.step)
+            continue;
+        QImage drawn;
+        const bool found = QTest::qWaitFor(
+            [&] {
+                drawn = AppLayout::Existing()->grab().toImage();
+                return InkPixels(drawn, shown.where, shown.ink) >= shown.least;
+            },
+            4 * Walker::kChangeMs);
+        EXPECT_TRUE(found) << "symbol pixels: " << InkPixels(drawn, shown.where, shown.ink);
+        drawn.save(QString::fromStdString(picture));
+    }
+}
+
 void CheckDemoRecordingAndRouteRows(const char* step, AppScreen* screen, int number)
 {
     const std::string_view name(step);
@@ -2618,6 +2734,7 @@ void Walk()
             ExpectListsAsAPersonReadsThem(step.name, screen, shot, number);
             ExpectTheFollowedRoutesGroup(step.name, screen, number);
             CheckDemoRecordingAndRouteRows(step.name, screen, number);
+            CheckUserSymbols(step.name, screen, picture);
             // After the list's picture: the station groups' taps leave it.
             if (std::string_view(step.name) == "poi-search-name")
                 StationGroupsOpenFromTheNameSearch(number);

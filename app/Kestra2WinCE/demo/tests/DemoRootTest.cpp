@@ -88,8 +88,11 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -608,6 +611,94 @@ TEST_F(DemoSkinTest, TheDaySkinStylesEveryClassOfTheTown)
         const auto* rail = dynamic_cast<const cvnSkin::LineStyle2*>(railway->ForLevel(level));
         ASSERT_NE(rail, nullptr);
         EXPECT_EQ(rail->p1 >= 3, level < cvnDemoRoot::kRailTicksFromLevel) << "width " << rail->p1;
+    }
+}
+
+// The user-data skin on the demo device: every number of the symbol file has its style; the
+// point symbols (the map's geocache states among them) and the track colours carry the icons the
+// lists, the headers and the icon selector ask for, and the lists the selector lays out are
+// those of the file's categories.
+TEST_F(DemoSkinTest, TheUserDataSkinStylesEverySymbolOfTheSymbolFile)
+{
+    ASSERT_TRUE(resources_->LoadUserDataSkin());
+    const ISkinCache* skin = resources_->UserDataSkin();
+    ASSERT_NE(skin, nullptr);
+    UserDataObjects::UgdsManagerServices services;
+    services.appDirectory = [] { return QStringLiteral("\\HDD"); };
+    services.symbolPixmap = [skin](int store, int set, int symbol, int width, int height) {
+        return store == 1 ? CachedSkinImage(skin, set, symbol, width, height) : QPixmap();
+    };
+    UserDataObjects::UgdsManager manager(services);
+    ASSERT_TRUE(manager.LoadSymbols());
+    // A symbol's icon fills its share of the square asked for, and is clear round the symbol.
+    const auto iconOf = [&manager](uint32_t kind, uint16_t id, int side) {
+        const QImage icon = manager.GetSymbolPixmap(kind, id, side, side).toImage();
+        int drawn = 0;
+        int clear = 0;
+        for (int y = 0; y < icon.height(); ++y) {
+            for (int x = 0; x < icon.width(); ++x)
+                (qAlpha(icon.pixel(x, y)) != 0 ? drawn : clear) += 1;
+        }
+        return std::tuple{icon.width(), drawn, clear};
+    };
+    struct Table {
+        int number;
+        std::span<const cvnDemoRoot::UserSymbol> symbols;
+        int category;  // of the skin
+    };
+    for (const Table& table : {Table{0, cvnDemoRoot::UserPointSymbols(), 4}, Table{1, cvnDemoRoot::UserLineSymbols(), 1},
+                               Table{5, cvnDemoRoot::UserRouteMarks(), 5}}) {
+        for (const cvnDemoRoot::UserSymbol& symbol : table.symbols) {
+            SCOPED_TRACE(symbol.name);
+            // Found by the loader's search by name: the table is in its order.
+            EXPECT_EQ(manager.FindSymbolByName(table.number, symbol.name, nullptr), symbol.id);
+            if (table.number == 5)
+                continue;  // the route marks: their names only
+            const SymbolVariants* styles = skin->FindStyles(table.category, symbol.id);
+            ASSERT_NE(styles, nullptr) << "no style";
+            if (table.number == 0) {
+                const auto* picture = dynamic_cast<const cvnSkin::SymbolStyle*>(styles->ForLevel(1));
+                ASSERT_NE(picture, nullptr);
+                ASSERT_NE(picture->image, nullptr);
+                EXPECT_EQ(picture->image->width, cvnDemoRoot::kMapSymbolSide);
+                EXPECT_NE(picture->image->flags & MapImage::kFlagColourKey, 0) << "clear round the symbol";
+                for (const int side : cvnDemoRoot::kIconSides) {
+                    const auto [width, drawn, clear] = iconOf(0x1, symbol.id, side);
+                    EXPECT_EQ(width, side);
+                    EXPECT_GT(drawn, side * side / 4);
+                    EXPECT_GT(clear, 0);
+                }
+            }
+            if (std::string_view(symbol.category) == "Trip") {
+                const auto [width, drawn, clear] = iconOf(0x80, symbol.id, 64);
+                EXPECT_EQ(width, cvnDemoRoot::kTrackIconSide) << "the largest icon inside the selector's 64";
+                EXPECT_GT(drawn, width * width / 8);
+                EXPECT_GT(clear, 0);
+            }
+        }
+    }
+    // The map's geocache states.
+    for (const char* state : {"FOUND", "NOT_FOUND", "NEEDS_MAINTENANCE"})
+        EXPECT_NE(skin->FindStyles(4, manager.FindSymbolByName(0, state, nullptr)), nullptr) << state;
+    // What each icon selector lays out, in the file's order, each its own number.
+    for (const auto& [kind, category] : {std::pair{0x1u, "Waypoint"}, std::pair{0x2u, "Geocache"}, std::pair{0x80u, "Trip"}}) {
+        SCOPED_TRACE(category);
+        QVector<UserDataObjects::SymbolEntry> offered;
+        manager.GetSymbolList(kind, offered);
+        std::vector<uint16_t> listed;
+        std::set<uint16_t> distinct;
+        for (const UserDataObjects::SymbolEntry& entry : offered) {
+            listed.push_back(entry.id);
+            distinct.insert(entry.id);
+        }
+        std::vector<uint16_t> expected;
+        for (const cvnDemoRoot::UserSymbol& symbol :
+             kind == 0x80 ? cvnDemoRoot::UserLineSymbols() : cvnDemoRoot::UserPointSymbols()) {
+            if (std::string_view(symbol.category) == category)
+                expected.push_back(symbol.id);
+        }
+        EXPECT_EQ(listed, expected);
+        EXPECT_EQ(distinct.size(), listed.size()) << "two tiles of one number";
     }
 }
 
