@@ -162,7 +162,7 @@ IItemList_Ptr CCenteredPlaceList::GetItemView(bool refresh)
     return m_view;
 }
 
-ISearchableMapObject_Ptr CCenteredPlaceList::CreateItemObject(cvnBCPlace& /*place*/)
+ISearchableMapObject_Ptr CCenteredPlaceList::CreateItemObject(const cvnBCPlace& /*place*/)
 {
     return {};
 }

@@ -95,7 +95,7 @@ public:
     // The subclasses' accessor over the main list.
     virtual IItemList_Ptr CreateItemAccessor(bool rebuild) = 0;
     // The subclasses' item object of a place of the main list; none here.
-    virtual ISearchableMapObject_Ptr CreateItemObject(cvnBCPlace& place);
+    virtual ISearchableMapObject_Ptr CreateItemObject(const cvnBCPlace& place);
     virtual bool CanOpenItems(int /*index*/) { return true; }
 
     // Null until the first view; the interface thread's.

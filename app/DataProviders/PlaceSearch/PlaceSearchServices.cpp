@@ -8,6 +8,7 @@
 #include "ObjectIconRef.h"
 #include "POIVisibilityFilter.h"
 #include "PoiDatabaseLevels.h"
+#include "UnionPlaceList.h"
 #include "cvnNameListPlaces.h"
 
 #include <QList>
@@ -110,6 +111,53 @@ ISearchableMapObject_Ptr MapObjectOf(const ISearchableObject_Ptr& item, ISearcha
         }
     };
     return ISearchableMapObject_Ptr(object, KeepList{shared, level});
+}
+
+const cvnBCPlace* PlaceOfRow(const ISearchableObject_Ptr& item)
+{
+    const auto* row = dynamic_cast<const CPOIRow*>(item.data());
+    return row != nullptr ? row->Place() : nullptr;
+}
+
+// The list of places that holds the place of row `index` of a level's items, down through the
+// merged views of the unions that gather them; null when the row is no place of such a list,
+// or when a view has changed under the row since it was read.
+CCenteredPlaceList* PlaceListOfRow(CListQuery* level, int index, const cvnBCPlace* place)
+{
+    // Unions nest a few levels at most (the databases, their categories).
+    for (int depth = 0; level != nullptr && depth < 8; ++depth) {
+        CListQuery* primary = GetPrimary(level);
+        if (auto* places = dynamic_cast<CCenteredPlaceList*>(primary))
+            return places;
+        auto* merged = dynamic_cast<CUnionPlaceList*>(primary);
+        if (merged == nullptr)
+            return nullptr;
+        const CMergedView_Ptr view = merged->MergedView();
+        ISearchableObject_Ptr item;
+        view->GetItem(item, index);
+        if (PlaceOfRow(item) != place)
+            return nullptr;
+        const CMergedView::Entry entry = view->Entries().at(index);
+        const std::vector<CListQuery_Ptr>& children = merged->Children();
+        if (entry.source < 0 || static_cast<size_t>(entry.source) >= children.size())
+            return nullptr;
+        level = children[static_cast<size_t>(entry.source)].data();
+        index = entry.row;
+    }
+    return nullptr;
+}
+
+// A place row's details as its own list looks them up when it is opened, the same as the
+// category's list opens them; none for a row that is no place of a list of places. The look-up
+// keeps the level, and with it the list and the place it owns.
+SearchNearby::NearbyPlace::DetailsLookUp DetailsOf(const ISearchableObject_Ptr& item, int index,
+                                                   const CListQuery_Ptr& level)
+{
+    const cvnBCPlace* place = PlaceOfRow(item);
+    CCenteredPlaceList* list = place != nullptr ? PlaceListOfRow(level.data(), index, place) : nullptr;
+    if (list == nullptr)
+        return {};
+    return [list, place, item, level]() { return list->CreateItemObject(*place); };
 }
 
 }  // namespace
@@ -332,6 +380,7 @@ void CNearbyPlaceSearch::TakeList()
         one.place.longitude = object->GetLongitude();
         one.distance = object->GetDistance();
         one.place.object = MapObjectOf(item, object, m_level);
+        one.place.details = DetailsOf(item, m_level->MapVisibleIndex(i), m_level);
         found.push_back(std::move(one));
     }
     std::stable_sort(found.begin(), found.end(),

@@ -486,7 +486,7 @@ IItemList_Ptr CPOIList::CreateItemAccessor(bool /*rebuild*/)
     return QSharedPointer<CPlaceRowAccessor>::create(ShownPlaces(), GetSourceQueryParams(), &MakeRowOf<CPOIRow>);
 }
 
-ISearchableMapObject_Ptr CPOIList::CreateItemObject(cvnBCPlace& place)
+ISearchableMapObject_Ptr CPOIList::CreateItemObject(const cvnBCPlace& place)
 {
     std::unique_ptr<cvnBCPlace> detail = RunDetailRequest(*this, Source(), kPoiDetailRequestKind, place);
     if (!detail)
@@ -516,7 +516,7 @@ IItemList_Ptr CGroupMemberList::CreateItemAccessor(bool /*rebuild*/)
     return QSharedPointer<CPlaceRowAccessor>::create(ShownPlaces(), GetSourceQueryParams(), &MakeRowOf<CGroupMemberRow>);
 }
 
-ISearchableMapObject_Ptr CGroupMemberList::CreateItemObject(cvnBCPlace& place)
+ISearchableMapObject_Ptr CGroupMemberList::CreateItemObject(const cvnBCPlace& place)
 {
     std::unique_ptr<cvnBCPlace> detail = RunDetailRequest(*this, Source(), kMemberDetailRequestKind, place, m_group.get());
     if (!detail)

@@ -218,7 +218,7 @@ public:
     const cvnBCPlace* Subcategory() const { return m_subcategory.get(); }
     IItemList_Ptr CreateItemAccessor(bool rebuild) override;
     // The details of the place around the details' position; null without a result.
-    ISearchableMapObject_Ptr CreateItemObject(cvnBCPlace& place) override;
+    ISearchableMapObject_Ptr CreateItemObject(const cvnBCPlace& place) override;
 
 private:
     std::unique_ptr<cvnBCPlace> m_category;
@@ -232,7 +232,7 @@ public:
     ~CGroupMemberList() override;
     const cvnBCPlace* Group() const { return m_group.get(); }
     IItemList_Ptr CreateItemAccessor(bool rebuild) override;
-    ISearchableMapObject_Ptr CreateItemObject(cvnBCPlace& place) override;
+    ISearchableMapObject_Ptr CreateItemObject(const cvnBCPlace& place) override;
 
 private:
     std::unique_ptr<cvnBCPlace> m_group;

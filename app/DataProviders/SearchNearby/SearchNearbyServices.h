@@ -87,11 +87,17 @@ void SetUserDataManagersMaker(UserDataManagersMaker maker);
 std::shared_ptr<IUserDataManagers> MakeUserDataManagers();
 
 // One place found, in degrees, with the place search's object it was read from (null when the
-// finder has none), which its detail screens open.
+// finder has none), which its row shows. A list row carries none of the place's details: where
+// the finder can look them up, details gives the object its category's list opens (null when
+// the look-up finds nothing); without it the row's object is opened.
 struct NearbyPlace {
+    using DetailsLookUp = std::function<ns_PlaceSearch::ISearchableMapObject_Ptr()>;
+
     NearbyPlace() = default;
-    NearbyPlace(QString name, double latitude, double longitude, ns_PlaceSearch::ISearchableMapObject_Ptr object = {})
-        : name(std::move(name)), latitude(latitude), longitude(longitude), object(std::move(object))
+    NearbyPlace(QString name, double latitude, double longitude, ns_PlaceSearch::ISearchableMapObject_Ptr object = {},
+                DetailsLookUp details = {})
+        : name(std::move(name)), latitude(latitude), longitude(longitude), object(std::move(object)),
+          details(std::move(details))
     {
     }
 
@@ -99,6 +105,7 @@ struct NearbyPlace {
     double latitude = 0;
     double longitude = 0;
     ns_PlaceSearch::ISearchableMapObject_Ptr object;
+    DetailsLookUp details;
 };
 using PlaceList = std::vector<NearbyPlace>;
 

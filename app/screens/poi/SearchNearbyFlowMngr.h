@@ -69,7 +69,8 @@ public:
     virtual WaypointPtr GetWaypoint(UgdsManager::UgdsID_t id) = 0;
     // A child waypoint's parent geocache; 0 when it has none.
     virtual UgdsManager::UgdsID_t GetParentGeocache(const WaypointPtr& waypoint) = 0;
-    // The map object of a place found; null when it is gone.
+    // What a place found opens: its details as its category's list opens them; null when it is
+    // gone.
     virtual ns_PlaceSearch::ISearchableMapObject_Ptr GetPlaceObject(const SearchNearby::NearbyPlace& place) = 0;
     // The route to a stored waypoint or geocache; null when none can be made.
     virtual RouteManager::IRoutePtr CreateRouteTo(UgdsManager::UgdsID_t id) = 0;

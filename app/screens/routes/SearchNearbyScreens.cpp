@@ -217,6 +217,12 @@ void SearchNearbyListScreen::OnLayoutLoaded()
         // The page count follows the row count, which the view takes in only at its layout.
         connect(bar, &QScrollBar::rangeChanged, this, [this] { UpdatePageText(); });
     }
+    // Every row shows its distance and bearing from the current position, not from the search
+    // centre: while the user moves they change.
+    if (m_position == nullptr)
+        m_position = std::make_unique<CCurrentPositionProvider>();
+    connect(m_position.get(), &CCurrentPositionProvider::PointInfoChanged, this,
+            &SearchNearbyListScreen::OnPositionChanged, Qt::UniqueConnection);
     if (m_search != nullptr) {
         m_search->ConnectReset(this, SLOT(Reset()));
         m_search->ConnectSearchStatus(this, SLOT(SearchStatus(bool)));
@@ -366,6 +372,12 @@ void SearchNearbyListScreen::FillPlace(int row, const QStyleOptionViewItem& opti
 
 void SearchNearbyListScreen::OnItemSelected(const QModelIndex& index) { emit ItemSelected(index.row()); }
 
+void SearchNearbyListScreen::OnPositionChanged()
+{
+    if (m_list != nullptr)
+        m_list->viewport()->update();
+}
+
 void SearchNearbyListScreen::UpdatePageText()
 {
     if (m_list == nullptr)
@@ -430,8 +442,12 @@ public:
         const Geocaches::IGeocacheInfoPtr parent = Geocaches::FindGeocacheByNameOrId(waypoint->GetChildCode());
         return parent ? parent->GetId() : 0;
     }
-    // The place search hands each place found with its own object.
-    ns_PlaceSearch::ISearchableMapObject_Ptr GetPlaceObject(const NearbyPlace& place) override { return place.object; }
+    // The place's details as its category's list opens them, where the place search can look
+    // them up; else the object it was found as.
+    ns_PlaceSearch::ISearchableMapObject_Ptr GetPlaceObject(const NearbyPlace& place) override
+    {
+        return place.details ? place.details() : place.object;
+    }
     RouteManager::IRoutePtr CreateRouteTo(UgdsManager::UgdsID_t id) override
     {
         if (const Waypoints::IWaypointPtr waypoint = m_rows.Waypoint(id))

@@ -83,6 +83,8 @@ public:
     cvnCListModel* Model() const { return m_controller != nullptr ? m_controller->Model() : nullptr; }
     // The row widget shown for the last row painted; null for an empty row.
     QWidget* PaintedRow() const;
+    // What the rows follow of the user's position; made with the layout.
+    CCurrentPositionProvider* PositionProvider() const { return m_position.get(); }
 
 signals:
     void ItemSelected(int row);
@@ -92,6 +94,8 @@ public slots:
     void OnListScrolled(int value);
     void Reset();
     void SearchStatus(bool searching);
+    // The rows in view painted again: their distances and bearings follow the position.
+    void OnPositionChanged();
 
 private:
     class RowCounter : public cvnCListModelDataProvider {
@@ -120,7 +124,7 @@ private:
     void DropRows();
 
     std::shared_ptr<ISearchNearbyRowObjects> m_rows;
-    // The user's position for the place rows; made at the first one.
+    // The user's position: the place rows are measured from it, and its moves repaint the rows.
     std::unique_ptr<CCurrentPositionProvider> m_position;
     ISearchNearby* m_search = nullptr;
     RowCounter m_counter{this};

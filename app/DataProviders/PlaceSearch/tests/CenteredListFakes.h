@@ -60,7 +60,7 @@ public:
         rows = QSharedPointer<PlaceRows>::create(this->ShownPlaces());
         return rows;
     }
-    ns_PlaceSearch::ISearchableMapObject_Ptr CreateItemObject(cvnBCPlace& place) override
+    ns_PlaceSearch::ISearchableMapObject_Ptr CreateItemObject(const cvnBCPlace& place) override
     {
         objectsMadeFor << &place;
         return {};

@@ -9,6 +9,12 @@
 #include "PoiLevelEngine.h"
 #include "PoiSearchFront.h"
 
+#include "CQueryThread.h"
+#include "CSearchContext.h"
+#include "EventLoopWait.h"
+#include "PlaceSearchServices.h"
+#include "SearchLocation.h"
+
 #include "CategoryGroupList.h"
 #include "CategoryNameTable.h"
 #include "CategoryNames.h"
@@ -28,6 +34,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <map>
 #include <memory>
 
 namespace {
@@ -437,6 +445,107 @@ TEST_F(PoiLevelEngineTest, AMembersDetailsAreReadInItsGroup)
         ASSERT_NE(searcher, nullptr);
         ASSERT_NE(searcher->Engine(), nullptr);
         EXPECT_TRUE(searcher->Engine()->IsSelected());
+    }
+}
+
+// A place the nearby search finds opens what the same place opens in its category's list: the
+// place's own details (its phone, its attributes), not the row that lists it, whose
+// description is the list's fixed text.
+// A place the nearby search finds opens what the same place opens in the list that found it, a
+// category's or the group's: the place's own details (its phone, its attributes), not the row
+// that lists it, whose description is the list's fixed text.
+TEST_F(PoiLevelEngineTest, APlaceFoundNearbyOpensTheDetailsItsOwnListOpens)
+{
+    setup.map.textParts[1] = {{"Phone", "555 0101"}, {"Cuisine", "Thin crust"}};
+    setup.map.textParts[2] = {{"Phone", "555 0202"}};
+    setup.map.textParts[4] = {{"Phone", "555 0404"}};
+    const RadiusEngineMaker engines = [this](const SPlaceSource& source, const cvnBCPlace* parent) {
+        return IRadiusSearchEngine_Ptr(new CPoiRadiusEngine(source, parent, Lookup()));
+    };
+    CEngineCategoryGroupMaker maker(engines);
+    SetCategoryGroupMaker(&maker);
+    details->referenceLongitude = CPlaceMapWriter::kWest + 2000 * CPlaceMapWriter::kDegreesPerUnit;
+    details->referenceLatitude = CPlaceMapWriter::kSouth + 2000 * CPlaceMapWriter::kDegreesPerUnit;
+
+    // What each category's list and the group's list open, by the kind of row and the name.
+    std::map<std::pair<int, QString>, QString> opens;
+    const auto read = [&opens](CCenteredPlaceList& list) {
+        ASSERT_EQ(list.DoSearch(), 1);
+        const IItemList_Ptr rows = list.GetItemView(true);
+        ASSERT_TRUE(rows);
+        for (int i = 0; i < rows->GetCount(); ++i) {
+            ISearchableObject_Ptr item;
+            rows->GetItem(item, i);
+            ISearchableMapObject_Ptr detail;
+            list.GetMapObject(detail, i);
+            ASSERT_TRUE(item && detail);
+            QString name;
+            QString text;
+            detail->GetDescription(text);
+            opens[{item->GetType(), item->GetName(name)}] = text;
+        }
+    };
+    CCategoryRootList root(Params());
+    ASSERT_EQ(root.DoSearch(), 1);
+    root.BuildItems(true);
+    for (const char* categoryName : {"FOOD", "FUEL"}) {
+        const cvnBCPlace* category = CategoryNamed(root, QLatin1String(categoryName));
+        ASSERT_NE(category, nullptr);
+        CPOIList pois(Params(), category, nullptr);
+        pois.SetRadiusEngine(QSharedPointer<CPoiRadiusEngine>::create(Params().source, category, Lookup()));
+        pois.SetMethod(kLocationByName);
+        read(pois);
+    }
+    CGroupList groups(Params());
+    ASSERT_EQ(groups.DoSearch(), 1);
+    groups.BuildItems(true);
+    ASSERT_EQ(groups.GetCount(), 1);
+    CGroupMemberList members(Params(), groups.PlaceAt(0));
+    members.SetRadiusEngine(QSharedPointer<CPoiRadiusEngine>::create(Params().source, groups.PlaceAt(0), Lookup()));
+    members.SetMethod(kLocationAroundCentre);
+    read(members);
+    ASSERT_EQ(opens.size(), 10u);
+    const std::pair<int, QString> annas{CPOIRow::kType, QStringLiteral("ANNAS PIZZA")};
+    ASSERT_TRUE(opens[annas].contains(QLatin1String("555 0101")));
+
+    SetPoiRootMaker([this](const SearchContext_Ptr& context) {
+        auto categories = CCategoryGroupList_Ptr::create(context, QString());
+        AddSources(*categories, SPlaceSources{Params().source});
+        return CListQuery_Ptr(categories);
+    });
+    CQueryThread worker;
+    SetQueryWorker(&worker);
+    // Before the worker goes, however the test ends.
+    struct Restore {
+        ~Restore()
+        {
+            SetQueryWorker(nullptr);
+            SetPoiRootMaker({});
+            ClearFixedSearchLocation();
+        }
+    } restore;
+    std::atomic<bool> stopped{false};
+    CNearbyPlaceSearch search(details->referenceLongitude, details->referenceLatitude);
+    QObject::connect(&search, &SearchNearby::INearbyPlaceSearch::ThreadStopped, [&stopped] { stopped = true; });
+    search.Start();
+    ASSERT_TRUE(providertest::ProcessUntil([&stopped] { return stopped.load(); }));
+    const std::shared_ptr<const SearchNearby::PlaceList> places = search.CurrentList();
+    ASSERT_TRUE(places);
+    ASSERT_EQ(places->size(), opens.size());
+    for (const SearchNearby::NearbyPlace& place : *places) {
+        SCOPED_TRACE(place.name.toStdString());
+        ASSERT_TRUE(place.object);
+        const int kind = place.object->GetType();
+        QString rowText;
+        place.object->GetDescription(rowText);
+        ASSERT_TRUE(place.details) << "no look-up of the place's details";
+        const ISearchableMapObject_Ptr opened = place.details();
+        ASSERT_TRUE(opened);
+        QString text;
+        opened->GetDescription(text);
+        ASSERT_EQ(opens.count({kind, place.name}), 1u);
+        EXPECT_EQ(text, (opens[{kind, place.name}]));
+        EXPECT_NE(text, rowText) << "the row's own text";
     }
 }
 

@@ -4,7 +4,9 @@
 // them; screenshots of both screens.
 #include "WptScreensFixture.h"
 
+#include "CCurrentPositionProvider.h"
 #include "CWaypoint.h"
+#include "DateTimeServices.h"
 #include "CvnAnimationCtrl.h"
 #include "CvnIcon.h"
 #include "CvnVirtualList.h"
@@ -19,10 +21,14 @@
 #include "SearchNearbyFlowMngr.h"
 #include "SearchNearbyScreens.h"
 #include "TrackListItem.h"
+#include "UnitFormatter.h"
 #include "WptListItem.h"
+#include "cvnCDataItem.h"
+#include "cvnGeodesy.h"
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QRegularExpression>
 #include <QPointer>
 #include <QScrollBar>
 
@@ -410,6 +416,105 @@ TEST_F(SearchNearbyScreensTest, APlaceRowShowsThePlacesOwnSymbolOrTheCoordinates
     delete screen;
 }
 
+// The user's position as the bus's position item gives it, moved by the test.
+class MovedPosition final : public IDateTimeServices {
+public:
+    MovedPosition() { SetDateTimeServices(this); }
+    ~MovedPosition() override { SetDateTimeServices(nullptr); }
+    QString GetTimeZoneFileName() override { return {}; }
+    std::unique_ptr<ITimeZoneReader> CreateTimeZoneReader() override { return nullptr; }
+    bool ReadCurrentPosition(cvnPositionData_t& position) override
+    {
+        position.latitude = latitude;
+        position.longitude = longitude;
+        position.altitude = 400.0;
+        return true;
+    }
+    double latitude = 46.5;
+    double longitude = 7.25;
+};
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// Metres of a distance text ("556 m", "1.32 km", "1,824 ft", "0.35 mi"); -1 for another text.
+double TextMetres(const QString& text)
+{
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("^\\s*([0-9.,]+)\\s*(m|km|ft|yd|mi)\\s*$"), QRegularExpression::CaseInsensitiveOption)
+            .match(text);
+    if (!match.hasMatch())
+        return -1;
+    bool ok = false;
+    const double value = match.captured(1).remove(QLatin1Char(',')).toDouble(&ok);
+    const QString unit = match.captured(2).toLower();
+    const double factor = unit == "km" ? 1000.0 : unit == "ft" ? 0.3048 : unit == "yd" ? 0.9144 : unit == "mi" ? 1609.344 : 1.0;
+    return ok ? value * factor : -1;
+}
+
+// The place rows tell each place's distance from where the user is, not from the search centre,
+// and follow the user: a move repaints the rows in view, which then read the new distances.
+TEST_F(SearchNearbyScreensTest, PlaceRowsReadTheirDistanceFromTheUserAndFollowTheMoves)
+{
+    UnitFormatter formatter;
+    SetUnitFormatter(&formatter);
+    MovedPosition user;
+    // Two places north of the search centre, listed nearest first from it.
+    ScriptedSearch& s = flow_->search;
+    s.entries = {{kPlaces, 0}, {kPlaces, 1}};
+    s.places = {{QStringLiteral("Bakery"), 46.503, 7.25}, {QStringLiteral("Bridge"), 46.510, 7.25}};
+    QPointer<SearchNearbyListScreen> screen = ShowList();
+    ASSERT_NE(screen->List(), nullptr);
+    CCurrentPositionProvider* position = screen->PositionProvider();
+    ASSERT_NE(position, nullptr);
+    PaintCounter viewport(screen->List()->viewport());
+
+    // Each row's distance, read as painted, against the geodesic one from the user.
+    const auto expectDistances = [&](const char* where) {
+        SCOPED_TRACE(where);
+        for (int row = 0; row < 2; ++row) {
+            const NearbyPlace& place = s.places[size_t(row)];
+            ASSERT_EQ(Painted(screen, row), QStringLiteral("POIListItem ") + place.name);
+            const QString text = Text(screen->PaintedRow(), "textDistance");
+            const double metres =
+                cvnGeoInverse(user.latitude, user.longitude, place.latitude, place.longitude, nullptr, nullptr, 0);
+            // Three figures shown, and the device's own measure of the earth.
+            EXPECT_NEAR(TextMetres(text), metres, 0.01 * metres) << place.name.toStdString() << ": " << text.toStdString();
+        }
+    };
+    // The user stands 500 m south of the search centre.
+    user.latitude = 46.4955;
+    expectDistances("from where the user stands");
+
+    // The user drives 1.2 km north: a fix while moving.
+    user.latitude = 46.5063;
+    const int before = viewport.paints;
+    auto* item = dynamic_cast<cvnCDataItem<cvnDetailedPVTData_t>*>(
+        position->FindData(CCurrentPositionProvider::kDetailedFixId, 0));
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->Lock(), 0);
+    item->Record().pvt.speed = 12.0f;
+    item->Record().pvt.position.latitude = user.latitude;
+    item->Record().pvt.position.longitude = user.longitude;
+    item->Unlock();
+    position->OnDataArrived(static_cast<int>(CCurrentPositionProvider::kDetailedFixId), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return viewport.paints > before; })) << "the rows were not painted again";
+    expectDistances("after the move");
+    SetUnitFormatter(nullptr);
+    delete screen;
+}
+
 TEST_F(SearchNearbyScreensTest, TappedRowReachesTheFlow)
 {
     OneOfEach();
@@ -544,15 +649,28 @@ public:
     double GetLongitude() override { return 7.25; }
 };
 
-// A place row opens the detail screens of the object the place search found it as; a place
-// without one opens nothing.
-TEST_F(SearchNearbyScreensTest, InstalledLinksOpenAPlaceAsTheObjectItWasFoundAs)
+// A place row opens the detail screens of the place's details where the place search can look
+// them up (what its category's list opens), looked up when it is opened, not the row it was
+// found as; nothing when the look-up finds none. Without a look-up it opens the object it was
+// found as; a place without either opens nothing.
+TEST_F(SearchNearbyScreensTest, InstalledLinksOpenAPlaceAsItsDetailsOrTheObjectItWasFoundAs)
 {
     InstallSearchNearbyLinks();
     ISearchNearbyLinks* links = GetSearchNearbyLinks();
     ASSERT_NE(links, nullptr);
     const ns_PlaceSearch::ISearchableMapObject_Ptr found(new FoundPlace);
-    NearbyPlace place{QStringLiteral("Bakery"), 46.5, 7.25, found};
+    const ns_PlaceSearch::ISearchableMapObject_Ptr details(new FoundPlace);
+    int lookUps = 0;
+    NearbyPlace place{QStringLiteral("Bakery"), 46.5, 7.25, found, [&lookUps, details] {
+                          ++lookUps;
+                          return details;
+                      }};
+    EXPECT_EQ(lookUps, 0);
+    EXPECT_EQ(links->GetPlaceObject(place), details);
+    EXPECT_EQ(lookUps, 1);
+    place.details = [] { return ns_PlaceSearch::ISearchableMapObject_Ptr(); };
+    EXPECT_EQ(links->GetPlaceObject(place), nullptr);
+    place.details = {};
     EXPECT_EQ(links->GetPlaceObject(place), found);
     place.object.reset();
     EXPECT_EQ(links->GetPlaceObject(place), nullptr);
