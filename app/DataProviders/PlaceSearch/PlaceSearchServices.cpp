@@ -157,7 +157,15 @@ SearchNearby::NearbyPlace::DetailsLookUp DetailsOf(const ISearchableObject_Ptr& 
     CCenteredPlaceList* list = place != nullptr ? PlaceListOfRow(level.data(), index, place) : nullptr;
     if (list == nullptr)
         return {};
-    return [list, place, item, level]() { return list->CreateItemObject(*place); };
+    struct LookUp {
+        // Kept to the last: the row reads the place its list owns.
+        CListQuery_Ptr level;
+        ISearchableObject_Ptr row;
+        CCenteredPlaceList* list;
+        const cvnBCPlace* place;
+        ISearchableMapObject_Ptr operator()() const { return list->CreateItemObject(*place); }
+    };
+    return LookUp{level, item, list, place};
 }
 
 }  // namespace
