@@ -34,6 +34,10 @@
 #include "ShellManager.h"
 #include "TescaBaseScreen.h"
 #include "UgdsManager.h"
+#include "DateTimeServices.h"
+#include "GeocacheInterfaces.h"
+#include "UdoBases.h"
+#include "UiHelpers.h"
 #include "GuidanceAlarms.h"
 #include "cvnBCComponent.h"
 #include "cvnCDataItem.h"
@@ -1276,6 +1280,176 @@ void ExpectNearbyPlaces(AppScreen* shown)
             << "no bearing";
     }
     EXPECT_EQ(seen.size(), total);
+}
+
+// ---- Search Nearby and the geocache list: each list in the order of its own search, each row's
+// distance from where the device is now, following the drive.
+
+// Where the device is now, as the rows measure from it: latitude, longitude.
+std::pair<double, double> DeviceNow()
+{
+    cvnPositionData_t now;
+    EXPECT_TRUE(GetDateTimeServices().ReadCurrentPosition(now));
+    return {now.latitude, now.longitude};
+}
+
+// Metres from where the device is now, on the device's earth (the sphere of 111120 m a degree).
+double MetresFromDevice(double latitude, double longitude)
+{
+    const GeographicLib::Geodesic earth(6366707.02, 0.0);
+    const auto [here, there] = DeviceNow();
+    double metres = 0.0;
+    earth.Inverse(here, there, latitude, longitude, metres);
+    return metres;
+}
+
+// A row's distance text in metres ("245 m", "1.32 km"); -1 for another text.
+double RowMetres(const QString& text)
+{
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("^(\\d+(?:\\.\\d+)?) (m|km)$")).match(text);
+    if (!match.hasMatch())
+        return -1.0;
+    return match.captured(1).toDouble() * (match.captured(2) == QLatin1String("km") ? 1000.0 : 1.0);
+}
+
+// Counts the paints a widget gets: what a person sees is what it last painted.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// The row Search Nearby's list last painted reads its place's distance from where the device is
+// now; when the drive has moved on, the list paints its rows again with the new distances.
+void NearbyRowsFollowTheDrive(AppScreen* shown, int number)
+{
+    auto* screen = qobject_cast<SearchNearbyListScreen*>(shown);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->List(), nullptr);
+    const auto expectDrawn = [screen](const char* when) {
+        SCOPED_TRACE(when);
+        const QWidget* row = screen->PaintedRow();
+        ASSERT_NE(row, nullptr);
+        const demo::TownPlace* place = TownPlaceNamed(LabelText(row, "textName"));
+        ASSERT_NE(place, nullptr) << LabelText(row, "textName").toStdString();
+        const double metres = MetresFromDevice(place->latitude, place->longitude);
+        const QString text = LabelText(row, "textDistance");
+        // The text's rounding and the drive's metres between the paint and this reading.
+        EXPECT_NEAR(RowMetres(text), metres, std::max(25.0, 0.02 * metres))
+            << place->name << " reads " << text.toStdString();
+    };
+    PaintCounter viewport(screen->List()->viewport());
+    screen->List()->viewport()->repaint();
+    expectDrawn("as it is shown");
+    const auto [latitude, longitude] = DeviceNow();
+    const int before = viewport.paints;
+    // On along the drive by 100 m, and a paint of the list's own after that.
+    int afterMove = -1;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (afterMove < 0 && MetresFromDevice(latitude, longitude) >= 100.0)
+                afterMove = viewport.paints;
+            return afterMove >= 0 && viewport.paints > std::max(afterMove, before);
+        },
+        60000))
+        << "the list is not painted again while the drive goes on; moved "
+        << MetresFromDevice(latitude, longitude) << " m";
+    expectDrawn("after the drive went on");
+    AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "search-nearby-poi-moved")));
+}
+
+// The geocache list is in the order of its nearest-first query, around where the device was
+// when the list was made; each row reads the distance from where the device is now.
+void GeocachesNearestFirstFromWhereTheListWasMade(AppScreen* shown)
+{
+    auto* screen = qobject_cast<GeoCacheListScreen*>(shown);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->Model(), nullptr);
+    Geocaches::IGeocacheInfoListPtr list;
+    ASSERT_TRUE(InvokeBySignature(screen->parent(), "1QueryInterface(Geocaches::IGeocacheInfoListPtr*)",
+                                  Q_ARG(Geocaches::IGeocacheInfoListPtr*, &list)));
+    ASSERT_FALSE(list.isNull());
+    const auto* query = dynamic_cast<const UserDataObjects::UdoListImplBase*>(list.data());
+    ASSERT_NE(query, nullptr);
+    const QRegularExpressionMatch centre =
+        QRegularExpression(QStringLiteral("NEAREST\\(\\s*(-?[0-9.]+)\\s*,\\s*(-?[0-9.]+)\\s*\\)"))
+            .match(query->QueryText());
+    ASSERT_TRUE(centre.hasMatch()) << query->QueryText().toStdString();
+    const double latitude = centre.captured(1).toDouble();
+    const double longitude = centre.captured(2).toDouble();
+    const GeographicLib::Geodesic earth(6366707.02, 0.0);
+    double previous = 0.0;
+    GeoCacheListItem row;
+    const int rows = screen->GetRowCount(QModelIndex());
+    ASSERT_GT(rows, 1);
+    for (int r = 0; r < rows; ++r) {
+        const Geocaches::IGeocacheInfoPtr geocache = list->GetItem(r);
+        ASSERT_FALSE(geocache.isNull());
+        SCOPED_TRACE(geocache->GetName().toStdString());
+        const GeoPosition at = geocache->GetPosition();
+        double metres = 0.0;
+        earth.Inverse(latitude, longitude, at.latitude, at.longitude, metres);
+        // The store's measure and this one within a metre.
+        EXPECT_GE(metres + 1.0, previous) << "not nearest first from where the list was made";
+        previous = metres;
+        QStyleOptionViewItem option;
+        screen->FillItemCtrl(screen->Model()->index(r, 0), &row, option, 1);
+        const QString text = LabelText(&row, "textDistance");
+        const double here = MetresFromDevice(at.latitude, at.longitude);
+        EXPECT_NEAR(RowMetres(text), here, std::max(25.0, 0.02 * here)) << "reads " << text.toStdString();
+    }
+}
+
+void ExpectPlaceDescription(AppScreen* screen, const char* name);
+
+// A place of Search Nearby's list opens the details its category's list opens: on its
+// description page its own name, phone and address, not the list row's text.
+void NearbyPlaceOpensItsOwnDetails(int number)
+{
+    auto* screen = qobject_cast<SearchNearbyListScreen*>(ShownScreen("SearchNearbyListScreen"));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->Model(), nullptr);
+    CvnVirtualList* list = screen->List();
+    ASSERT_NE(list, nullptr);
+    // The nearest place with an address (the town's fuel, food and lodging have one).
+    int row = -1;
+    std::string name;
+    for (int r = 0; r < screen->Model()->rowCount(QModelIndex()) && row < 0; ++r) {
+        QStyleOptionViewItem option;
+        if (!screen->PaintRow(screen->Model()->index(r, 0), option, cvnCItemCtrlProvider::kFillForPaint))
+            continue;
+        const demo::TownPlace* place = TownPlaceNamed(LabelText(screen->PaintedRow(), "textName"));
+        if (place != nullptr && !place->phone.empty()) {
+            row = r;
+            name = place->name;
+        }
+    }
+    ASSERT_GE(row, 0) << "no place with an address listed";
+    SCOPED_TRACE(name);
+    const QModelIndex index = screen->Model()->index(row, 0);
+    list->scrollTo(index);
+    QCoreApplication::processEvents();
+    const QRect rect = list->visualRect(index);
+    // On its name, not on its Go button.
+    Walker::Tap(list->viewport()->mapTo(AppLayout::Existing(), QPoint(rect.left() + 60, rect.center().y())));
+    ASSERT_TRUE(QTest::qWaitFor([] { return ShownScreen("POIDetailScreen") != nullptr; }, Walker::kShowMs))
+        << "the row opens no details; shown: " << ::testing::PrintToString(ShownNames());
+    AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "search-nearby-poi-place")));
+    Walker::Tap(QPoint(113, 140));
+    AppScreen* description = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (description = ShownScreen("POIDescriptionScreen")) != nullptr; },
+                                Walker::kShowMs))
+        << "no description page; shown: " << ::testing::PrintToString(ShownNames());
+    AppLayout::Existing()->grab().save(
+        QString::fromStdString(PictureName(number, "search-nearby-poi-place-description")));
+    ExpectPlaceDescription(description, name.c_str());
 }
 
 // The map's data fields as they read: title to value.
@@ -2735,6 +2909,12 @@ void Walk()
             ExpectTheFollowedRoutesGroup(step.name, screen, number);
             CheckDemoRecordingAndRouteRows(step.name, screen, number);
             CheckUserSymbols(step.name, screen, picture);
+            if (std::string_view(step.name) == "menu-geocaches" || std::string_view(step.name) == "back-from-geocache")
+                GeocachesNearestFirstFromWhereTheListWasMade(screen);
+            if (std::string_view(step.name) == "search-nearby-poi") {
+                NearbyRowsFollowTheDrive(screen, number);
+                NearbyPlaceOpensItsOwnDetails(number);
+            }
             // After the list's picture: the station groups' taps leave it.
             if (std::string_view(step.name) == "poi-search-name")
                 StationGroupsOpenFromTheNameSearch(number);
