@@ -214,16 +214,19 @@ CNavFieldsProvider::CNavFieldsProvider() : CvnDataConsumer(ProviderItems())
     m_activeTripStatus = services.ActiveTripStatus();
     ApplyVehicleMode();
 
-    for (uint32_t id : {kRoutingMethodId, kNorthReferenceId, kGpsOnOffId, kAltimeterSourceId, kAltimeterId,
-                        kDistanceUnitsId, kTimeFormatId, kTimeZoneAndDstId, kTimeZoneShiftAId, kTimeZoneShiftMId,
-                        kDaylightSavingId, kDaylightSavingAId, kDateFormatId})
-        Subscribe(id);
-
+    // Before the subscriptions: they hand over the values held at once, a receiver switched off
+    // among them, whose arrival stops the fix timer.
     m_gpsFixTimer = GetUiClock().CreateTimer([this] { OnGPSFixTimer(); });
     m_minuteTimer = GetUiClock().CreateTimer([this] {
         if (m_timeConnected)
             onOneMinuteTimer();
     });
+
+    for (uint32_t id : {kRoutingMethodId, kNorthReferenceId, kGpsOnOffId, kAltimeterSourceId, kAltimeterId,
+                        kDistanceUnitsId, kTimeFormatId, kTimeZoneAndDstId, kTimeZoneShiftAId, kTimeZoneShiftMId,
+                        kDaylightSavingId, kDaylightSavingAId, kDateFormatId})
+        Subscribe(id);
+
     // The shell manager goes last at the end of the application; once gone it is not asked.
     try {
         ShellManager* shell = ShellManager::singleton_t::Instance();

@@ -184,6 +184,25 @@ TEST_F(NavFieldsTest, TurningTheReceiverOffEmptiesThePositionFieldsAtOnce)
     EXPECT_FALSE(provider->IsDisplayedValid());
 }
 
+// The receiver stored off, as after a start with the GPS switched off: the settings component
+// hands the value over inside the provider's construction.
+TEST_F(NavFieldsTest, AProviderMadeWhileTheReceiverIsStoredOffStartsWithItOff)
+{
+    provider->Release();
+    auto* settings = new providertest::RecordNode<cvnCSettingValue>;
+    ASSERT_EQ(cvnCManager::RegisterComponent(0x1B000000, settings), 0);
+    settings->Hold(SettingsSchema::CurrentSettingId(Key::GPS_ON_OFF), cvnCSettingValue(int32_t{0}));
+    provider = Provider::Instance();
+    EXPECT_FALSE(provider->IsFixGraceRunning());
+    FieldReceiver quality;
+    provider->ConnectFieldValue(38, &quality, kNumberSlot);
+    ASSERT_FALSE(quality.numbers.empty());
+    EXPECT_EQ(quality.numbers.back(), 1.0);  // the receiver is off
+    // Switched on later, the fields follow as ever.
+    settings->Send(SettingsSchema::CurrentSettingId(Key::GPS_ON_OFF), cvnCSettingValue(int32_t{1}));
+    EXPECT_NE(quality.numbers.back(), 1.0);
+}
+
 TEST_F(NavFieldsTest, TheDistanceUnitsRecomputeTheFourDataGroupsOnly)
 {
     struct Field {
