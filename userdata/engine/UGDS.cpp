@@ -228,7 +228,11 @@ int UGDS::Init(const UgdsInitParams_t& params)
     // Before anything reads a data file: changes a crash interrupted are undone.
     if (PTHI_RecoverDataFiles(*this) != 0)
         UGDS_Trace("Some data files could not be restored.\n");
-    if (RunStartupSteps()) {
+    const bool started = RunStartupSteps();
+    // What the start-up wrote reaches the medium before the program goes on: a program that
+    // dies later in its start leaves this store to the next one, not a file to build anew.
+    blocks_.FlushNow();
+    if (started) {
         status_.Set(UGDS_OK, 0);
         UGDS_Trace("UGDS::Init done successfull.\n");
     } else {

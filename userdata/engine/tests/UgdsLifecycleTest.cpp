@@ -179,6 +179,55 @@ TEST_F(LifecycleTest, RecreateGivesAFreshSoundFile)
     EXPECT_EQ(check.image.totalBlocks, 20u) << "17 blocks, the cells and their table";
 }
 
+// Start-up steps that change the store, as a synchronisation with new files does.
+class WritingSteps : public IUgdsStartupSteps {
+public:
+    bool CatchActiveTrack(UGDS&) override { return true; }
+    bool InitAddressBook(UGDS&) override { return true; }
+    bool SynchronizeWithGpxFiles(UGDS& store) override
+    {
+        UgdsLock lock(store.Lock());
+        store.StartSession();
+        bool made = true;
+        for (int i = 0; i < 3; ++i)
+            made = store.IDTEntryCreate(UGDS_Object_e::Waypoint) != 0 && made;
+        store.EndSession();
+        return made;
+    }
+    bool SynchronizeWithMediaFiles(UGDS&) override { return true; }
+};
+
+// The program dies later in its start, after the store opened (the file as it is on the medium
+// at that moment stands for what the death leaves): the next start takes the store as the
+// start-up left it instead of building it anew.
+TEST_F(LifecycleTest, AStartThatDiesAfterTheStoreOpenedLeavesTheStoreAsItsStartUpMadeIt)
+{
+    ASSERT_TRUE(Open());
+    api_.DeInit();
+    WritingSteps steps;
+    ASSERT_EQ(api_.Create(), 1);
+    Engine().SetStartupSteps(&steps);
+    ASSERT_EQ(api_.Init(params_), 1);
+    ASSERT_EQ(Engine().AddU32(168), 3u);
+    const std::string left = ReadHost(kBinHost);
+    Engine().SetStartupSteps(nullptr);
+    api_.DeInit();
+    WriteHost(kBinHost, left);
+
+    uint32_t counter = 0, start = 0, entrySize = 0;
+    UGDS::KindTableOf(UGDS_Object_e::Waypoint, counter, start, entrySize);
+    const CheckResult header = CheckBlockFile(Host(kBinHost), {});
+    ASSERT_NE(header.verdict, Verdict::Rejected) << header.problem;
+    const CheckResult check = CheckBlockFile(
+        Host(kBinHost), {{header.image.Add(start), header.image.Add(counter) * entrySize}});
+    EXPECT_EQ(check.verdict, Verdict::Sound) << check.problem;
+    trace_.clear();
+    ASSERT_TRUE(Open());
+    EXPECT_FALSE(Traced("WRONG file-header")) << trace_;
+    EXPECT_FALSE(Engine().Flags() & UGDS::kFlagCreated);
+    EXPECT_EQ(Engine().AddU32(168), 3u);
+}
+
 // The rebuild makes the store file's folder again when it went away meanwhile.
 TEST_F(LifecycleTest, RecreateMakesTheFolderOfTheStoreFile)
 {
