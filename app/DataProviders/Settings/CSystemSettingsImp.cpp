@@ -9,7 +9,9 @@
 #include "SettingsItems.h"
 #include "SettingsSchema.h"
 #include "SettingsValueLists.h"
+#include "cvnBCLDP.h"
 #include "cvnCDataItem.h"
+#include "cvnCManager.h"
 #include "cvnDataIDs.h"
 #include "cvnSirfSettingsData.h"
 
@@ -156,6 +158,18 @@ void CSystemSettingsImp::SetJoystickMode(int value)
 {
     m_joystickMode = value;
     WriteIntSetting(Id(Key::JOYSTICK_MODE), value, false);
+}
+
+std::pair<double, double> CSystemSettingsImp::AssumedPosition() const
+{
+    if (m_lastSetLatitude != 0.0 || m_lastSetLongitude != 0.0)
+        return {m_lastSetLatitude, m_lastSetLongitude};
+    // As the positioning side saves it with each fix and restores it at its start.
+    const auto saved = [](uint32_t id) {
+        cvnCDataItem<cvnCSettingValue> item(id, true);
+        return cvnCManager::GetData(&item) == 0 ? item.Record().GetDouble() : 0.0;
+    };
+    return {saved(cvnBCLDP::kLatitudeSetting), saved(cvnBCLDP::kLongitudeSetting)};
 }
 
 void CSystemSettingsImp::SetLastSetLatitude(double value)

@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+#include <utility>
+
 #include "CvnDataConsumer.h"
 #include "ISystemSettings.h"
 
@@ -47,8 +49,9 @@ public:
     void SetGpsOnOff(int position) override;
     bool GetSbasOnOff() override;
     void SetSbasOnOff(bool on) override;
-    double GetLastSetLatitude() override { return m_lastSetLatitude; }
-    double GetLastSetLongitude() override { return m_lastSetLongitude; }
+    // The position set while the receiver is off; never set (both 0), the last known one.
+    double GetLastSetLatitude() override { return AssumedPosition().first; }
+    double GetLastSetLongitude() override { return AssumedPosition().second; }
     QString GetLastSetZone() override { return m_lastSetZone; }
     void SetLastSetLatitude(double value) override;
     void SetLastSetLongitude(double value) override;
@@ -90,6 +93,8 @@ private:
     int32_t m_screenCapture = 0;
     int32_t m_gpsOnOff = -1;
     int32_t m_sbasOnOff = -1;
+    std::pair<double, double> AssumedPosition() const;
+
     double m_lastSetLatitude = 0.0;
     double m_lastSetLongitude = 0.0;
     QString m_lastSetZone;

@@ -11,6 +11,7 @@
 #include "LdpCommandsManager.h"
 #include "ProductConfig.h"
 #include "cvnBCComponent.h"
+#include "cvnBCLDP.h"
 #include "cvnCDataItem.h"
 #include "cvnDataIDs.h"
 #include "cvnHost.h"
@@ -154,6 +155,30 @@ TEST_F(SystemSettings, SettingsAreTakenByTheirWholeIdentifier)
     settings.SetNmeaOption(1);
     EXPECT_EQ(IntAt(kNmeaProtocol), 1);
     EXPECT_EQ(IntAt(CurrentSettingId(Key::BUTTON_SOUNDS)), 0);
+}
+
+// The receiver switched off for the first time: the device assumes where it was last, as the
+// positioning side saved it, until a position is set.
+TEST_F(SystemSettings, TheAssumedPositionIsTheLastKnownOneUntilOneIsSet)
+{
+    StartStore({{cvnBCLDP::kLatitudeSetting, settingstest::Real(47.0005)},
+                {cvnBCLDP::kLongitudeSetting, settingstest::Real(8.00363)}});
+    CSystemSettingsImp settings;
+    EXPECT_DOUBLE_EQ(settings.GetLastSetLatitude(), 47.0005);
+    EXPECT_DOUBLE_EQ(settings.GetLastSetLongitude(), 8.00363);
+
+    settings.SetLastSetLatitude(-33.5);
+    settings.SetLastSetLongitude(0.0);
+    EXPECT_DOUBLE_EQ(settings.GetLastSetLatitude(), -33.5);
+    EXPECT_DOUBLE_EQ(settings.GetLastSetLongitude(), 0.0);
+}
+
+TEST_F(SystemSettings, WithoutAnyPositionTheAssumedOneIsZero)
+{
+    StartStore();
+    CSystemSettingsImp settings;
+    EXPECT_EQ(settings.GetLastSetLatitude(), 0.0);
+    EXPECT_EQ(settings.GetLastSetLongitude(), 0.0);
 }
 
 TEST_F(SystemSettings, CompassPicturesFollowTheAwards)
