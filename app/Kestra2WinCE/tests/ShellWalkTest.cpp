@@ -222,6 +222,30 @@ TEST_F(ShellWalkTest, TheShellStartsTheApplicationAndItsStopClosesIt)
     EXPECT_FALSE(ConsoleHas("power off (recorded)")) << Console();
 }
 
+// The receiver left off (Settings, GPS, Off) by the last run: the device comes up once, with the
+// map, and stays up; nothing is restarted and the store opens as the demo device wrote it.
+TEST_F(ShellWalkTest, ADeviceLeftWithItsReceiverOffComesUpAndStaysUp)
+{
+    WriteHost("HDD/App/Settings.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<cvnSettings>\n"
+                                      "  <Group name=\"CURRENT_SETTINGS\">\n"
+                                      "    <Setting name=\"GPS_ON_OFF\" type=\"int\">0</Setting>\n"
+                                      "  </Group>\n</cvnSettings>\n");
+    ASSERT_NO_FATAL_FAILURE(StartDevice());
+    EXPECT_TRUE(Until([&] { return ConsoleHas("backlight "); })) << Console();
+    EXPECT_EQ(pid_t(cvnHost::WindowProcessId(cvnHost::FindWindow(cvnHost::kApplicationWindowClass))), application_);
+    EXPECT_FALSE(ConsoleHas("WRONG file-header")) << Console();
+
+    ASSERT_TRUE(shell_->Signal(SIGTERM));
+    ASSERT_TRUE(Until([&] { return !ShellRunning(); })) << Console();
+    EXPECT_EQ(ShellExitCode(), 0);
+    EXPECT_TRUE(ConsoleHas("DeInit done.")) << Console();
+    // Still off for the next start.
+    const std::string settings = ReadHost("HDD/App/Settings.xml");
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(settings.data()),
+                                            qsizetype(settings.size() / 2));
+    EXPECT_TRUE(text.contains(QStringLiteral("\"GPS_ON_OFF\" type=\"int\">0<"))) << text.toStdString();
+}
+
 // The USB cable to a PC: the shell asks what the connection is for (its connection pop-up, on a
 // unit of the listed model) and takes the question away when the cable goes, switching the USB
 // function to none; the application runs on throughout.
