@@ -2414,6 +2414,27 @@ void PagesFollowTheDrive(int number)
 
 // An alarm of the demo's alarm clock falls due over the map: the device runs the alarm
 // notifier, and the alarm comes up over the screens under its name, until it is answered.
+// Settings, GPS, Off: the page shows the position the device now assumes, where the drive was
+// last (the demo town, near 47 N 8 E), not the zero of a position never set; On again hides it.
+void TheGpsPageOffShowsTheLastPosition(int number)
+{
+    ASSERT_TRUE(BackToMap());
+    Walker::Run("MENU; T 201 260; PICK Settings; PICK GPS");
+    ASSERT_TRUE(Walker::WaitFor("SettingsGpsScreen")) << ::testing::PrintToString(ShownNames());
+    ASSERT_TRUE(ChooseInDropDown("comboGpsOnOff", QStringLiteral("Off")));
+    AppScreen* page = ShownScreen("SettingsGpsScreen");
+    ASSERT_NE(page, nullptr);
+    auto* position = page->findChild<CvnTextBox*>(QStringLiteral("PrimaryCoord"));
+    ASSERT_NE(position, nullptr);
+    EXPECT_TRUE(position->isVisible());
+    const QRegularExpression town(QStringLiteral("^47\u00B0.* N 8\u00B0.* E$"));
+    EXPECT_TRUE(town.match(position->content()).hasMatch()) << position->content().toStdString();
+    AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "settings-gps-off")));
+    EXPECT_TRUE(ChooseInDropDown("comboGpsOnOff", QStringLiteral("On")));
+    EXPECT_FALSE(position->isVisible());
+    EXPECT_TRUE(BackToMap());
+}
+
 void TheAlarmClocksAlarmComesUp(int number)
 {
     ASSERT_TRUE(BackToMap());
@@ -2758,6 +2779,7 @@ void Walk()
             DashboardPagesAreDrawn(number);
             PagesFollowTheDrive(number);
             TheAlarmClocksAlarmComesUp(number);
+            TheGpsPageOffShowsTheLastPosition(number);
         }
         // What is checked of the screen the step brings; a step that opens a screen with its own
         // event loop checks it from inside.
