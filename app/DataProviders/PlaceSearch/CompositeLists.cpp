@@ -4,6 +4,7 @@
 #include "DecoratedLevel.h"
 #include "ItemLists.h"
 #include "PlaceLists.h"
+#include "ResultGroups.h"
 #include "UnionPlaceList.h"
 
 #include <QObject>
@@ -399,6 +400,14 @@ CListQuery_Ptr FullListOf(const CListQuery_Ptr& level)
 {
     if (IListFactory* factory = AsListFactory(level.data()))
         return factory->CreateList();
+    // A list of object groups (the chart's station groups) stands for the objects of all its
+    // groups: a search by name then finds the objects of that name, not the groups whatever
+    // was typed.
+    if (level->HasQueryGroup() != 0) {
+        if (const CListQuery_Ptr objects = CreateGroupQuery(*level).dynamicCast<CListQuery>();
+            objects && objects->IsObjectList() != 0)
+            return objects;
+    }
     return level;
 }
 

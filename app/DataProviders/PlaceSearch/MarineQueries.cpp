@@ -1,6 +1,7 @@
 #include "MarineQueries.h"
 
 #include "CQuery_EventsMngrImpl.h"
+#include "LanguageSortTable.h"
 #include "SearchFrontLinks.h"
 
 #include <QCoreApplication>
@@ -46,6 +47,12 @@ int RadiusMetres(float km)
     if (metres >= static_cast<double>(INT_MAX))
         return INT_MAX;
     return static_cast<int>(metres);
+}
+
+bool NameBeginsWith(const QString& name, const QString& prefix)
+{
+    return LanguageSortTable::CompareText(LanguageSortTable::Default(), reinterpret_cast<const char16_t*>(name.utf16()),
+                                          reinterpret_cast<const char16_t*>(prefix.utf16())) == 0;
 }
 
 }  // namespace
@@ -276,10 +283,13 @@ IItemList_Ptr CMarineObjectQuery::BuildItems(bool rebuild)
     if (!m_itemsStale && m_items && m_items->GetCount() >= results.size())
         return m_items;
 
+    // A filter text keeps the objects whose names begin with it, folded as the places' names
+    // are in a search by name.
+    const QString filter = Params().filterText;
     QList<ISearchableMapObject_Ptr> items;
     items.reserve(results.size());
     for (const IMarineChartObject_Ptr& object : results) {
-        if (object)
+        if (object && (filter.isEmpty() || NameBeginsWith(object->GetName(), filter)))
             items.append(ISearchableMapObject_Ptr(new CMarineObjectItem(object)));
     }
     SortMarineItems(items, m_sortMode, m_listChangedValue);

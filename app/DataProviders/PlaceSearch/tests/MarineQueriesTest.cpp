@@ -2,12 +2,14 @@
 // queries over a scripted marine source.
 #include "MarineQueries.h"
 
+#include "CompositeLists.h"
 #include "MarineFakes.h"
 #include "PlaceSearchFakes.h"
 #include "ProductConfig.h"
 #include "QueryTestSupport.h"
 #include "ResultGroups.h"
 #include "SearchLocation.h"
+#include "UnionPlaceList.h"
 
 #include <QTextDocument>
 
@@ -508,6 +510,67 @@ TEST_F(MarineQueryTest, SortModesRebuildTheItemsAndRememberTheFarthest)
     query->GetItems(items, true);
     EXPECT_EQ(Names(items), (QStringList{"Anchorage", "Bay", "Cove"}));
     EXPECT_EQ(query->ListChangedValue(), 0.0);
+}
+
+// A filter text (a search by name) keeps the objects whose names begin with it, folded as the
+// places' names are; without one every object found is listed.
+TEST_F(MarineQueryTest, AFilterTextKeepsTheObjectsWhoseNamesBeginWithIt)
+{
+    struct Case {
+        const char* filter;
+        QStringList listed;
+    };
+    for (const Case& c : {Case{"", {"Marina Gauge", "Harbour Mouth", "marina channel", "Mär Point"}},
+                          Case{"mar", {"Marina Gauge", "marina channel", "Mär Point"}},
+                          Case{"MARINA", {"Marina Gauge", "marina channel"}},
+                          Case{"har", {"Harbour Mouth"}}, Case{"riv", {}}, Case{"Gauge", {}}}) {
+        SCOPED_TRACE(c.filter);
+        // The same objects for the pass by name and for the pass by distance after it.
+        const QList<IMarineChartObject_Ptr> found{Marine("Marina Gauge", 0.01, 0.0), Marine("Harbour Mouth", 0.02, 0.0),
+                                                  Marine("marina channel", 0.03, 0.0), Marine("Mär Point", 0.04, 0.0)};
+        source = QSharedPointer<FakeMarineSource>::create();
+        source->batches = {found, found};
+        front.radii = {2.0f};
+        const auto query = ObjectQuery();
+        query->SetFilterText(QString::fromUtf8(c.filter));
+        ASSERT_EQ(query->Run(1, 0), 1);
+        IItemList_Ptr items;
+        query->GetItems(items, true);
+        EXPECT_EQ(Names(items), c.listed);
+        EXPECT_EQ(query->GetCount(), c.listed.size());
+    }
+}
+
+// The list of all places below a root that joins the chart's station groups holds the stations
+// of every group, so that a search by name lists the stations of that name and not the groups
+// whatever was typed. A group list whose group is no list of objects stays as it is.
+TEST_F(MarineQueryTest, AllPlacesBelowStationGroupsAreTheirStationsFoundByName)
+{
+    SetFixedSearchLocation(0.0, 0.0);
+    source->groups = {QStringLiteral("Tide Stations"), QStringLiteral("Current Stations")};
+    const QList<IMarineChartObject_Ptr> found{Marine("Marina Gauge", 0.01, 0.0), Marine("Harbour Mouth", 0.02, 0.0)};
+    source->batches = {found, found};
+    const auto stations = QSharedPointer<CMarineGroupQuery>::create(Params(), source, QString());
+    const auto noCharts = QSharedPointer<CMarineGroupQuery>::create(Params(), MarineObjectSource_Ptr(), QString());
+    auto root = CJoinedList_Ptr::create(Params(), QString());
+    AddChild(*root, stations);
+    AddChild(*root, noCharts);
+
+    const CListQuery_Ptr all = root->CreateList();
+    auto* places = dynamic_cast<CUnionPlaceList*>(all.data());
+    ASSERT_NE(places, nullptr);
+    ASSERT_EQ(places->Children().size(), 2u);
+    auto* objects = dynamic_cast<CMarineObjectQuery*>(places->Children()[0].data());
+    ASSERT_NE(objects, nullptr) << "the stations, not their groups";
+    EXPECT_TRUE(objects->GroupName().isEmpty()) << "every group";
+    EXPECT_EQ(places->Children()[1], noCharts);
+
+    all->SetFilterText(QStringLiteral("mar"));
+    front.radii = {2.0f};
+    ASSERT_EQ(objects->Run(1, 0), 1);
+    IItemList_Ptr items;
+    objects->GetItems(items, true);
+    EXPECT_EQ(Names(items), QStringList{"Marina Gauge"});
 }
 
 TEST(MarineSortTest, ADistanceThatIsNotANumberSortsLast)
