@@ -60,11 +60,12 @@ void ProgramProviderServices::CloseBrightnessPopup() { BrightnessPopups::Close()
 void ProgramProviderServices::CloseLiteBrightnessPopup() { BrightnessPopups::CloseLite(); }
 void ProgramProviderServices::OpenBrightnessPopup() { BrightnessPopups::Open(); }
 void ProgramProviderServices::OpenLiteBrightnessPopup(int level) { BrightnessPopups::OpenLite(level); }
-// Over the main frame until the program goes (the power-off that follows ends it).
+// Over the main frame until the program goes (the power-off that follows ends it); on the
+// screen before the caller asks the shell for it.
 void ProgramProviderServices::ShowInfoPopup(const QString& text, const QString& icon)
 {
     if (TescaMainFrame* frame = TescaMainFrame::Existing())
-        new TescaInfoPopup(frame, text, icon, nullptr, 0, -1);
+        (new TescaInfoPopupEx(frame, text, icon, nullptr, 0, -1))->WaitUntilPainted();
 }
 void ProgramProviderServices::SaveMainFrameScreenshot() { TakeScreenshot(); }
 // The shell's unload and the power-off: the last window closing ends the event loop, so the

@@ -6,6 +6,7 @@
 #include "SettingsAccess.h"
 #include "SettingsItems.h"
 #include "SettingsSchema.h"
+#include "UiClock.h"
 #include "cvnBCShellMsgConsumer.h"
 #include "cvnCIpcClient.h"
 #include "cvnHost.h"
@@ -560,6 +561,7 @@ void ShellManager::OnPowerButton(bool longPress, bool fromButton)
         }
     } else if (longPress) {
         services.ShowInfoPopup(tr("Powering off..."), QStringLiteral(":Icons/i_off.mif"));
+        m_powerOffNoticeAt = GetUiClock().TickCount();
         KeepSdSerial();
         Send(kShell, CVN_SHELL_MSG_POWER_OFF, nullptr, 0);
         return;
@@ -632,5 +634,15 @@ void ShellManager::CloseWindowsOnce()
     if (m_windowsClosed)
         return;
     m_windowsClosed = true;
+    // The notice goes with the windows: it stays its least time first, or it is never seen.
+    const uint32_t shown = m_powerOffNoticeAt ? GetUiClock().TickCount() - *m_powerOffNoticeAt : kPowerOffNoticeMs;
+    if (shown < kPowerOffNoticeMs) {
+        m_closeTimer = GetUiClock().CreateTimer([this] {
+            m_closeTimer->Stop();
+            GetProviderServices().CloseApplicationWindows();
+        });
+        m_closeTimer->Start(static_cast<int>(kPowerOffNoticeMs - shown));
+        return;
+    }
     GetProviderServices().CloseApplicationWindows();
 }

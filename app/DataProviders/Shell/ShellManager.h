@@ -23,8 +23,10 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class ISystemSettings;
+class IUiTimer;
 class ShellIpcHandler;
 
 class ShellManager : public QObject, public IShellManagerLink {
@@ -37,6 +39,9 @@ public:
     // The longest a wait for the shell lasts, and the power button's dead time.
     static constexpr unsigned kWaitMs = 3000;
     static constexpr unsigned kButtonWindowMs = 500;
+    // The least time "Powering off..." shows before the windows close: the shell's power-off
+    // question follows the request at once.
+    static constexpr uint32_t kPowerOffNoticeMs = 2000;
 
     ShellManager();
     ~ShellManager() override;
@@ -214,6 +219,10 @@ private:
     bool m_sdLinkReady = false;
     // The singleton lives once per process, so this closes the windows once per process.
     bool m_windowsClosed = false;
+    // When "Powering off..." came up (the interface clock's tick), and the close that waits
+    // for it.
+    std::optional<uint32_t> m_powerOffNoticeAt;
+    std::unique_ptr<IUiTimer> m_closeTimer;
     bool m_buttonSeen = false;
     unsigned m_lastButton = 0;
     std::function<unsigned()> m_tick;

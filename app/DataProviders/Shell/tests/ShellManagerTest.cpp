@@ -4,6 +4,7 @@
 #include "CSystemSettingsImp.h"
 #include "testing/cvnHostThreadState.h"
 #include "FakeProviderServices.h"
+#include "ManualUiClock.h"
 #include "SettingsStoreFixture.h"
 #include "ShellManager.h"
 
@@ -571,6 +572,28 @@ TEST_F(ShellRulesTest, PowerButtonActsOncePerWindowAndByTheRules)
     tick += 1000;
     manager->OnPowerButton(false, true);
     EXPECT_TRUE(services.calls.isEmpty());
+}
+
+// The shell's power-off question comes right after the long press's request: the windows, and
+// "Powering off..." with them, close only once the notice has shown its least time; a second
+// close request changes nothing.
+TEST_F(ShellRulesTest, PoweringOffShowsItsLeastTimeBeforeTheWindowsClose)
+{
+    cvnUICoreTesting::ManualUiClock clock;
+    Apply(50);
+    tick += 1000;
+    manager->OnPowerButton(true, true);
+    ASSERT_EQ(services.calls, QStringList({QStringLiteral("Powering off... :Icons/i_off.mif")}));
+    clock.Advance(100);
+    manager->OnPrivatePrepareForPowerOff(0);
+    EXPECT_EQ(services.calls.count(QStringLiteral("close windows")), 0) << "the notice would flash";
+    clock.Advance(static_cast<int>(ShellManager::kPowerOffNoticeMs) - 101);
+    EXPECT_EQ(services.calls.count(QStringLiteral("close windows")), 0);
+    clock.Advance(1);
+    EXPECT_EQ(services.calls.count(QStringLiteral("close windows")), 1);
+    manager->OnPrivatePrepareForPowerOff(0);
+    clock.Advance(static_cast<int>(ShellManager::kPowerOffNoticeMs));
+    EXPECT_EQ(services.calls.count(QStringLiteral("close windows")), 1);
 }
 
 // The application's window-message filter reaches the manager through the shell link.
