@@ -529,7 +529,7 @@ CListQuery_Ptr CSearchContext::SearchByName(const QString& text)
     if (UsesSearchCenter(*current)) {
         current->SetFilterText(text);
     } else if (IListFactory* factory = AsListFactory(GetPrimary(current.data()))) {
-        CListQuery_Ptr list = factory->CreateList();
+        CListQuery_Ptr list = factory->CreateListForName();
         if (list) {
             list->SetFilterText(text);
             Push(list);

@@ -396,14 +396,14 @@ void CJoinedList::GetInfoText(QString& out)
 
 namespace {
 
-CListQuery_Ptr FullListOf(const CListQuery_Ptr& level)
+// byName: for a search by name, where a list of object groups (the chart's station groups)
+// stands for the objects of all its groups, so that the name finds objects, not the groups
+// whatever was typed.
+CListQuery_Ptr FullListOf(const CListQuery_Ptr& level, bool byName)
 {
     if (IListFactory* factory = AsListFactory(level.data()))
         return factory->CreateList();
-    // A list of object groups (the chart's station groups) stands for the objects of all its
-    // groups: a search by name then finds the objects of that name, not the groups whatever
-    // was typed.
-    if (level->HasQueryGroup() != 0) {
+    if (byName && level->HasQueryGroup() != 0) {
         if (const CListQuery_Ptr objects = CreateGroupQuery(*level).dynamicCast<CListQuery>();
             objects && objects->IsObjectList() != 0)
             return objects;
@@ -415,13 +415,23 @@ CListQuery_Ptr FullListOf(const CListQuery_Ptr& level)
 
 CListQuery_Ptr CJoinedList::CreateList()
 {
+    return JoinedFullList(false);
+}
+
+CListQuery_Ptr CJoinedList::CreateListForName()
+{
+    return JoinedFullList(true);
+}
+
+CListQuery_Ptr CJoinedList::JoinedFullList(bool byName)
+{
     if (ChildCount() == 1)
-        return FullListOf(Children().front());
+        return FullListOf(Children().front(), byName);
     QString title;
     GetTitle(title);
     auto all = QSharedPointer<CUnionPlaceList>::create(Params(), title);
     for (const CListQuery_Ptr& child : Children())
-        AddChild(*all, FullListOf(child));
+        AddChild(*all, FullListOf(child, byName));
     all->SetSecondText(SecondText());
     return all;
 }

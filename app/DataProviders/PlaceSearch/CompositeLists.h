@@ -36,6 +36,9 @@ public:
     virtual CListQuery* GetOwner() = 0;
     // A new level; never null.
     virtual CListQuery_Ptr CreateList() = 0;
+    // The list a search by name looks through: the list of all places, where the lists of
+    // groups of map objects give their objects.
+    virtual CListQuery_Ptr CreateListForName() { return CreateList(); }
 };
 
 // The sources of any level: a place list's own, a composite's gathered ones, or those of a
@@ -149,6 +152,8 @@ public:
     CListQuery* GetOwner() override { return this; }
     // One child: its own list of all places; else a union of every child's list.
     CListQuery_Ptr CreateList() override;
+    // The same, where a child that lists groups of map objects gives the objects of its groups.
+    CListQuery_Ptr CreateListForName() override;
 
     // (child, item within the child) of each joined item, in child order.
     const std::vector<std::pair<int32_t, int32_t>>& ItemOrigins() const { return m_origins; }
@@ -156,6 +161,7 @@ public:
 private:
     // The origin of the item at position index of the name order; false beyond it.
     bool OriginAt(int index, std::pair<int32_t, int32_t>& origin) const;
+    CListQuery_Ptr JoinedFullList(bool byName);
     void RebuildJoin();
 
     CJoinTable_Ptr m_join;

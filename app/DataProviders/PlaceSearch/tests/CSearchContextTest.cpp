@@ -73,7 +73,8 @@ public:
 };
 using Level_Ptr = QSharedPointer<Level>;
 
-// A category level that also makes the list of all its places.
+// A category level that also makes the list of all its places, and the one a name looks
+// through.
 class FactoryLevel : public Level, public IListFactory {
 public:
     using Level::Level;
@@ -84,8 +85,14 @@ public:
         allPlaces = Level_Ptr::create(Context(), true);
         return allPlaces;
     }
+    CListQuery_Ptr CreateListForName() override
+    {
+        namedPlaces = Level_Ptr::create(Context(), true);
+        return namedPlaces;
+    }
     int made = 0;
     Level_Ptr allPlaces;
+    Level_Ptr namedPlaces;
 };
 using FactoryLevel_Ptr = QSharedPointer<FactoryLevel>;
 
@@ -250,16 +257,18 @@ TEST_F(CSearchContextTest, SearchByNameFiltersAPlaceListAndOpensTheAllPlacesList
     context.OpenItem(0, false);
 
     const CListQuery_Ptr found = context.SearchByName(QStringLiteral("Mar"));
-    ASSERT_EQ(found, category->allPlaces);
-    EXPECT_EQ(category->allPlaces->filter, QStringLiteral("Mar"));
+    ASSERT_TRUE(found);
+    ASSERT_EQ(found, category->namedPlaces) << "the list a name looks through";
+    EXPECT_EQ(category->made, 0);
+    EXPECT_EQ(category->namedPlaces->filter, QStringLiteral("Mar"));
     EXPECT_EQ(category->resets, 1);
     EXPECT_TRUE(category->Blocked());
 
     // On a place list the text goes to the list itself.
     EXPECT_EQ(context.SearchByName(QStringLiteral("Mari")), found);
-    EXPECT_EQ(category->allPlaces->filter, QStringLiteral("Mari"));
-    EXPECT_EQ(category->allPlaces->resets, 1);
-    EXPECT_FALSE(category->allPlaces->Blocked());
+    EXPECT_EQ(category->namedPlaces->filter, QStringLiteral("Mari"));
+    EXPECT_EQ(category->namedPlaces->resets, 1);
+    EXPECT_FALSE(category->namedPlaces->Blocked());
     EXPECT_EQ(context.Levels().size(), 3);
 }
 

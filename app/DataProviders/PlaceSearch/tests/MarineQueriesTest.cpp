@@ -541,9 +541,10 @@ TEST_F(MarineQueryTest, AFilterTextKeepsTheObjectsWhoseNamesBeginWithIt)
     }
 }
 
-// The list of all places below a root that joins the chart's station groups holds the stations
-// of every group, so that a search by name lists the stations of that name and not the groups
-// whatever was typed. A group list whose group is no list of objects stays as it is.
+// The list a search by name looks through below a root that joins the chart's station groups
+// holds the stations of every group, so that the name finds the stations of that name and not
+// the groups whatever was typed; the list of all places (nearby, nearest) keeps the groups. A
+// group list whose group is no list of objects stays as it is.
 TEST_F(MarineQueryTest, AllPlacesBelowStationGroupsAreTheirStationsFoundByName)
 {
     SetFixedSearchLocation(0.0, 0.0);
@@ -556,7 +557,13 @@ TEST_F(MarineQueryTest, AllPlacesBelowStationGroupsAreTheirStationsFoundByName)
     AddChild(*root, stations);
     AddChild(*root, noCharts);
 
-    const CListQuery_Ptr all = root->CreateList();
+    const CListQuery_Ptr plain = root->CreateList();
+    auto* groups = dynamic_cast<CUnionPlaceList*>(plain.data());
+    ASSERT_NE(groups, nullptr);
+    ASSERT_EQ(groups->Children().size(), 2u);
+    EXPECT_EQ(groups->Children()[0], stations) << "the list of all places keeps its groups";
+
+    const CListQuery_Ptr all = root->CreateListForName();
     auto* places = dynamic_cast<CUnionPlaceList*>(all.data());
     ASSERT_NE(places, nullptr);
     ASSERT_EQ(places->Children().size(), 2u);
