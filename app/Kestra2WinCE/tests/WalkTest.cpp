@@ -10,6 +10,7 @@
 #include "DemoAddresses.h"
 #include "DemoGeocaches.h"
 #include "DemoPlaces.h"
+#include "HarmonicStations.h"
 #include "DemoRoot.h"
 #include "DemoSkin.h"
 #include "GeoCacheListItem.h"
@@ -33,6 +34,7 @@
 #include "TownMapSet.h"
 #include "ShellManager.h"
 #include "TescaBaseScreen.h"
+#include "TescaWindowMessages.h"
 #include "UgdsManager.h"
 #include "DateTimeServices.h"
 #include "GeocacheInterfaces.h"
@@ -48,6 +50,7 @@
 #include "cvnHostPrograms.h"
 #include "cvnHostTasks.h"
 #include "cvnIpcSupport.h"
+#include "cvnShellMsgs.h"
 #include "CvnIcon.h"
 #include "CvnList.h"
 #include "CvnListButton.h"
@@ -772,22 +775,24 @@ const Step kSteps[] = {
     {"poi-fuel-place-dde", "MENU; T 121 260; T 120 211; ROWS; T 120 105; T 113 92", "POIDDEScreen", "Distance:", 0},
     {"poi-fuel-place-location", "MENU; T 121 260; T 120 211; ROWS; T 120 105; T 113 186", "POILocationScreen",
      "Lat/Lon", 0},
-    // The categories' Search by Name: "nor" typed on the keyboard lists North Pumps, below the
-    // chart's station groups, which open their stations (checked below).
+    // The categories' Search by Name: "nor" typed on the keyboard lists North Pumps alone; the
+    // chart's stations are searched by name too, and none is named so (checked below).
     // A tap on the text field between the keys keeps the keyboard and the text typed.
     {"poi-search-name", "MENU; T 121 260; F1; OPEN 131 207; OK; KEYS no; KEY editField; KEYS r; KEY okKey", "POIListScreen",
      "Points of interest", 0},
     // FUEL's own Search by Name: "h" lists Harbour Gas alone.
     {"poi-fuel-search-name", "MENU; T 121 260; T 120 211; ROWS; F1; OPEN 131 258; OK; KEYS h; KEY okKey", "POIListScreen",
      "FUEL", 0},
-    // Search by Name at the POI root: the places whose names start with the letters typed, below
-    // the chart's station groups; each group opens its stations, and Escape comes back to the
-    // places found under the list's own title (checked below).
+    // Search by Name at the POI root: the places and the chart's stations whose names start with
+    // the letters typed, never the station groups; "mar" finds the marina's two stations beside
+    // Market Square (checked below).
     {"poi-root-search-har", "MENU; T 121 260; F1; OPEN 131 207; OK; KEYS har; KEY okKey", "POIListScreen",
      "Points of interest", 0},
     {"poi-root-search-h", "MENU; T 121 260; F1; OPEN 131 207; OK; KEYS h; KEY okKey", "POIListScreen",
      "Points of interest", 0},
     {"poi-root-search-riv", "MENU; T 121 260; F1; OPEN 131 207; OK; KEYS riv; KEY okKey", "POIListScreen",
+     "Points of interest", 0},
+    {"poi-root-search-mar", "MENU; T 121 260; F1; OPEN 131 207; OK; KEYS mar; KEY okKey", "POIListScreen",
      "Points of interest", 0},
     // The nearest fuel's description: the place's own, its phone and the address of the street
     // it lies on (checked below).
@@ -2113,67 +2118,24 @@ void ExpectPlaceRowsMeasuredFromHere(AppScreen* shown)
     EXPECT_GT(measured, 0) << "no row names a place of the town";
 }
 
-// The station groups a search by name lists among the places open their stations, each list
-// a tap away and Escape back to the places found.
-void StationGroupsOpenFromTheNameSearch(int number)
-{
-    struct Group {
-        const char* name;
-        const char* station;
-        const char* picture;
-    };
-    for (const auto& [group, station, picture] : {Group{"Tide Stations", "Marina Gauge", "poi-search-name-tides"},
-                                                  Group{"Current Stations", "Marina Channel", "poi-search-name-currents"}}) {
-        SCOPED_TRACE(group);
-        auto* found = qobject_cast<POIListScreen*>(ShownScreen("POIListScreen"));
-        ASSERT_NE(found, nullptr);
-        const int row = static_cast<int>(PlaceListNames(found).indexOf(QLatin1String(group)));
-        ASSERT_GE(row, 0) << "not listed";
-        QAbstractItemView* list = nullptr;
-        for (QAbstractItemView* view : found->findChildren<QAbstractItemView*>())
-            list = view->isVisible() ? view : list;
-        ASSERT_NE(list, nullptr);
-        const QRect rect = list->visualRect(list->model()->index(row, 0));
-        // The row's name, not its Go button.
-        Walker::Tap(list->viewport()->mapTo(AppLayout::Existing(), QPoint(rect.left() + 60, rect.center().y())));
-        AppScreen* opened = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                Walker::DismissAlerts();
-                opened = ShownScreen("POIListScreen");
-                return opened != nullptr && LabelText(opened, "txtTitle") == QLatin1String(group);
-            },
-            4 * Walker::kChangeMs))
-            << "the tap opens nothing; shown: " << ::testing::PrintToString(ShownNames());
-        if (opened == nullptr || LabelText(opened, "txtTitle") != QLatin1String(group))
-            return;
-        EXPECT_EQ(PlaceListNames(opened), QStringList{QLatin1String(station)});
-        AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, picture)));
-        Walker::Key(Qt::Key_Escape);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [] {
-                AppScreen* back = ShownScreen("POIListScreen");
-                return back != nullptr && LabelText(back, "txtTitle") == QLatin1String("Points of interest");
-            },
-            4 * Walker::kChangeMs))
-            << "Escape does not come back to the places found";
-    }
-}
-
-// A search by name at the POI root lists the chart's two station groups and, below them, the
-// town's places whose names start with the text (in any case), each once; and its rows read as
-// their category's.
+// A search by name at the POI root lists the town's places and the chart's stations whose names
+// start with the text (in any case), each once, and no station group whatever the text; and
+// its rows read as their category's.
 void ExpectRootNameSearch(AppScreen* screen, const char* typed)
 {
-    const QStringList groups{QStringLiteral("Tide Stations"), QStringLiteral("Current Stations")};
-    QStringList listed = PlaceListNames(screen);
-    ASSERT_GE(listed.size(), 2);
-    EXPECT_EQ(listed.mid(0, 2), groups) << "the groups first";
-    QStringList places = listed.mid(2);
+    QStringList places = PlaceListNames(screen);
+    EXPECT_FALSE(places.contains(QStringLiteral("Tide Stations"))) << "a group for any text";
+    EXPECT_FALSE(places.contains(QStringLiteral("Current Stations"))) << "a group for any text";
+    const town::Scene scene = town::MakeScene(cvnDemoRoot::kTownSeed);
+    QStringList names;
+    for (const demo::TownPlace& place : demo::TownPlaceList(scene))
+        names << QString::fromStdString(place.name);
+    for (const tides::HarmonicStation& station : demo::TownStations(scene))
+        names << station.name;
     QStringList expected;
-    for (const demo::TownPlace& place : demo::TownPlaceList(town::MakeScene(cvnDemoRoot::kTownSeed))) {
-        if (QString::fromStdString(place.name).startsWith(QLatin1String(typed), Qt::CaseInsensitive))
-            expected << QString::fromStdString(place.name);
+    for (const QString& name : names) {
+        if (name.startsWith(QLatin1String(typed), Qt::CaseInsensitive))
+            expected << name;
     }
     ASSERT_FALSE(expected.isEmpty()) << "the town has places of \"" << typed << "\"";
     places.sort();
@@ -2629,6 +2591,43 @@ void CheckDemoRecordingAndRouteRows(const char* step, AppScreen* screen, int num
     }
 }
 
+// What the program asked of the shell, by message code (the walk's shell side takes it all).
+struct ShellRequests {
+    static void Add(uint32_t code)
+    {
+        const std::lock_guard lock(mutex);
+        codes.push_back(code);
+    }
+    static bool Asked(uint32_t code)
+    {
+        const std::lock_guard lock(mutex);
+        return std::find(codes.begin(), codes.end(), code) != codes.end();
+    }
+    static inline std::mutex mutex;
+    static inline std::vector<uint32_t> codes;
+};
+
+// The power button held, as the device tool presses it: "Powering off..." comes over the map
+// and the program asks the shell to power off. The walk's shell never asks back, so the notice
+// is taken away here.
+void PowerButtonHeldShowsPoweringOff(int number)
+{
+    ASSERT_TRUE(BackToMap());
+    const cvnHost::WindowHandle window = cvnHost::FindWindow(cvnHost::kApplicationWindowClass);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(cvnHost::PostMessage(window, kPowerButtonLongPressedMessage, 0, 0));
+    ASSERT_TRUE(Walker::WaitFor("TescaInfoPopup")) << ::testing::PrintToString(ShownNames());
+    AppScreen* notice = ShownScreen("TescaInfoPopup");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(LabelText(notice, "txtMessage"), QStringLiteral("Powering off..."));
+    EXPECT_TRUE(ShownScreen("MapRegularScreen") != nullptr) << "over the map";
+    AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "power-button-held")));
+    EXPECT_TRUE(QTest::qWaitFor([] { return ShellRequests::Asked(CVN_SHELL_MSG_POWER_OFF); }, 4 * Walker::kChangeMs))
+        << "no power-off asked of the shell";
+    notice->close();
+    EXPECT_TRUE(QTest::qWaitFor([] { return ShownScreen("TescaInfoPopup") == nullptr; }, 4 * Walker::kChangeMs));
+}
+
 // The description typed last on a waypoint's page, which stays open while the shell stops the
 // program.
 struct KeptEdit {
@@ -2891,9 +2890,8 @@ void Walk()
             if (std::string_view(step.name) == "poi-fuel-place-go")
                 ExpectRouteTo("North Pumps");
             if (std::string_view(step.name) == "poi-search-name") {
-                // The chart's station groups stay listed: their group list takes no name.
-                EXPECT_EQ(PlaceListNames(screen), (QStringList{QStringLiteral("Tide Stations"), QStringLiteral("Current Stations"),
-                                                               QStringLiteral("North Pumps")}));
+                // No station group for a name that is none of theirs.
+                EXPECT_EQ(PlaceListNames(screen), QStringList{QStringLiteral("North Pumps")});
             }
             // A place found by name reads as in its category: its distance and bearing from here.
             for (const char* measured : {"poi-fuel", "poi-search-name", "poi-fuel-search-name"}) {
@@ -2937,19 +2935,15 @@ void Walk()
                 NearbyRowsFollowTheDrive(screen, number);
                 NearbyPlaceOpensItsOwnDetails(number);
             }
-            // After the list's picture: the station groups' taps leave it.
-            if (std::string_view(step.name) == "poi-search-name")
-                StationGroupsOpenFromTheNameSearch(number);
-            // Search by Name at the POI root, then the groups' lists and back; the fuel's
-            // description.
+            // Search by Name at the POI root; the fuel's description.
             for (const auto& [searchStep, typed] : {std::pair{"poi-root-search-har", "har"},
                                                     std::pair{"poi-root-search-h", "h"},
-                                                    std::pair{"poi-root-search-riv", "riv"}}) {
+                                                    std::pair{"poi-root-search-riv", "riv"},
+                                                    std::pair{"poi-root-search-mar", "mar"}}) {
                 if (std::string_view(step.name) != searchStep)
                     continue;
                 ExpectRootNameSearch(screen, typed);
                 AppLayout::Existing()->grab().save(QString::fromStdString(picture));
-                StationGroupsOpenFromTheNameSearch(number);
             }
             if (std::string_view(step.name) == "poi-fuel-place-description")
                 ExpectPlaceDescription(screen, "North Pumps");
@@ -2999,6 +2993,8 @@ void Walk()
             },
             20000));
     }
+    // The power button held, after the alarm.
+    PowerButtonHeldShowsPoweringOff(++number);
     // Last: a description typed, its page left open while the shell stops the program (read
     // after the stop).
     LeaveADescriptionEditOpen(number + 1);
@@ -3124,7 +3120,10 @@ TEST_F(WalkTest, APersonReachesEveryScreenOfTheTable)
     environment.Set(cvnHost::kDeviceRootVariable, root_);
     // The shell's side: messages of this process only, every request to the shell taken.
     cvnIpcSetNamePrefix(cvnHost::ToUtf16("cvnWalk" + std::to_string(::getpid()) + "_"));
-    ShellManager::singleton_t::Instance()->SetSender([](uint32_t, const void*, uint32_t) { return true; });
+    ShellManager::singleton_t::Instance()->SetSender([](uint32_t code, const void*, uint32_t) {
+        ShellRequests::Add(code);
+        return true;
+    });
 
     // The walk starts inside the program's event loop, not inside a start-up step's events, and
     // ends it.
