@@ -15,7 +15,8 @@
 # Without it the device root of the last run is kept: the user's data, settings and device state
 # (DeviceState.txt: battery, cables, held keys) are the user's, as on a device.
 # Japanese text entry: Tools > Settings > Language > 日本語 (Yes), then a text field (Tools > Owner
-# Information > Full Name): the keys K A N N J I show かんじ selected, with 漢字 first in the bar.
+# Information > Full Name): the on-screen keys K A N N J I show かんじ selected, with 漢字 first in
+# the bar (the desktop's letter keys type Latin letters: only the on-screen keys compose kana).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 reset_demo=0
