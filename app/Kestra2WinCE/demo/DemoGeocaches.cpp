@@ -213,6 +213,16 @@ std::string DemoGeocachesGpx(double latitude, double longitude)
     return text;
 }
 
+int DemoGeocachesFoundHere()
+{
+    int found = 0;
+    for (const DemoCache& c : kCaches) {
+        if (std::strncmp(c.code, "CV", 2) == 0 && c.logs[0].type != nullptr && std::strcmp(c.logs[0].type, "Found it") == 0)
+            ++found;
+    }
+    return found;
+}
+
 bool WriteDemoGeocaches(const std::filesystem::path& root, double latitude, double longitude, std::string& error)
 {
     const std::filesystem::path folder = root / kDemoPicturesFolder;

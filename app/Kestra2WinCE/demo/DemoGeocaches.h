@@ -20,6 +20,9 @@ constexpr int kDemoPicturesCount = 2;
 // The GPX text: a dozen geocaches around the position with types, sizes, ratings, owners,
 // descriptions, hints, favourite points and a few logs each, one with its pictures.
 std::string DemoGeocachesGpx(double latitude, double longitude);
+// The geocaches the device itself found: those made on it whose newest log is "Found it" (the
+// store takes their status from their own logs). The device's lifetime find count holds them.
+int DemoGeocachesFoundHere();
 // Writes the file and the pictures (and their folders); false with a reason in error when it
 // cannot.
 bool WriteDemoGeocaches(const std::filesystem::path& root, double latitude, double longitude, std::string& error);

@@ -434,6 +434,9 @@ bool WriteDemoSettings(const std::filesystem::path& root, std::string& error, bo
         // (the alarm notifier) brings nothing up.
         cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::ALARM_CLOCK_SETTINGS),
                                      cvnCSettingValue(DemoAlarmClock().c_str())) != 0 ||
+        // The finds counted where they were logged: a cache the device shows found is among them.
+        cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::GC_LIFE_TIME_FOUND),
+                                     cvnCSettingValue(int32_t{DemoGeocachesFoundHere()})) != 0 ||
         !WriteDemoAlarms(document) || cvnSettingsDocument_Write(&document) != 0) {
         error = std::string("cannot write the default settings ") + kDefaultSettingsPath;
         return false;

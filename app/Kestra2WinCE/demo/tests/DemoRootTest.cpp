@@ -356,6 +356,32 @@ TEST_F(DemoRootTest, ADemoGeocacheCarriesItsPictures)
     UserDataObjects::UgdsManager::SetInstance(nullptr);
 }
 
+// The geocaches the store shows found are the device's own finds: its lifetime find count,
+// which the geocache summary shows, holds them.
+TEST_F(DemoRootTest, TheLifetimeFindCountHoldsTheGeocachesShownFound)
+{
+    ASSERT_EQ(cvnCManager::InitialIniFileHandle(kProgramIni), 0);
+    UserDataObjects::UgdsManagerServices services;
+    services.appDirectory = [] { return QStringLiteral("\\HDD"); };
+    services.sdCardPresent = [] { return false; };
+    UserDataObjects::UgdsManager manager(services);
+    UserDataObjects::UgdsManager::SetInstance(&manager);
+    ASSERT_TRUE(manager.Init(nullptr)) << manager.GetLastError();
+    Geocaches::IGeocachesDataManagerPtr geocaches;
+    Geocaches::CreateGeocachesDataManager(geocaches);
+    ASSERT_FALSE(geocaches.isNull());
+    const Geocaches::IGeocacheInfoListPtr found =
+        geocaches->CreateList(QStringLiteral("SEARCH(GEOCACHES),SORT_BY(NAME),STATUS(found)"));
+    ASSERT_FALSE(found.isNull());
+    EXPECT_GT(found->Count(), 0);
+    EXPECT_EQ(found->Count(), cvnDemoRoot::DemoGeocachesFoundHere());
+    UserDataObjects::UgdsManager::SetInstance(nullptr);
+
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_EQ(cvnSavedSettingsComponent::Instance()->GetValue(Geocaches::kGcFindCount).GetInt(),
+              cvnDemoRoot::DemoGeocachesFoundHere());
+}
+
 TEST_F(DemoRootTest, TheStartUpOpensTheDefaultMapAndTakesTheDefaultSettings)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
