@@ -9,6 +9,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QFont>
 #include <QWidget>
 
 #include <array>
@@ -41,11 +42,19 @@ constexpr const char* kTideTrends[] = {
     ":/Icons/i_Tide_Falling.mif",
 };
 
-// The plot leaves 20 pixels either side for the turn icons and a band below for the label.
+// The plot leaves 20 pixels either side for the turn icons and a band below for the label. The
+// graph's font writes the times in the plot's top corners, whose boxes are 64 pixels wide: one
+// line each ("04:32 am").
+constexpr int kCornerTimePixelSize = 13;
+
 void PlotArea(QWidget* widget)
 {
-    if (auto* graph = qobject_cast<cvnSimpleGraphView*>(widget))
+    if (auto* graph = qobject_cast<cvnSimpleGraphView*>(widget)) {
         graph->setDrawingArea(QRect(20, 0, 200, 104));
+        QFont font = graph->font();
+        font.setPixelSize(kCornerTimePixelSize);
+        graph->setFont(font);
+    }
 }
 
 // The tide screen's graph keeps this ground; the current screen paints its own.

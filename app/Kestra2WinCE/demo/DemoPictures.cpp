@@ -109,13 +109,18 @@ constexpr int kLargestGlyph = 56;
 void Arrow(QPainter& p, QPointF centre, qreal side, qreal degrees, const QColor& colour)
 {
     const QPolygonF arrow({{0, -0.48}, {0.3, 0.3}, {0, 0.14}, {-0.3, 0.3}});
+    const qreal rim = std::max(1.0, side / 24);
+    // The tip with its rim clear of the picture's outermost pixels, whichever way it points: the
+    // widget showing the picture cuts it at its edge.
+    const qreal room = std::min(centre.x(), centre.y()) - 1 - rim / 2;
+    const qreal scale = std::min(side, room / 0.48);
     QTransform t;
     t.translate(centre.x(), centre.y());
     t.rotate(degrees);
-    t.scale(side, side);
+    t.scale(scale, scale);
     p.setRenderHint(QPainter::Antialiasing);
     // A rim of the other lightness, so that it shows on light rows and dark panels alike.
-    p.setPen(QPen(colour.lightness() < 128 ? P.glyph : P.edgeDark, std::max(1.0, side / 24)));
+    p.setPen(QPen(colour.lightness() < 128 ? P.glyph : P.edgeDark, rim));
     p.setBrush(colour);
     p.drawPolygon(t.map(arrow));
     p.setPen(Qt::NoPen);

@@ -270,7 +270,7 @@ TEST_F(DemoPicturesTest, TheStartUpPictureIsTheShellsSplashPicture)
     EXPECT_TRUE(demo.save(QStringLiteral(DEMO_PICTURE_DIR "/demo_startup_picture.png")));
 }
 
-TEST_F(DemoPicturesTest, EachDirectionArrowsTipLiesAtTheBearingOfItsName)
+TEST_F(DemoPicturesTest, EachDirectionArrowLiesInsideItsPictureWithItsTipAtTheBearingOfItsName)
 {
     struct Case {
         const char* name;
@@ -280,10 +280,11 @@ TEST_F(DemoPicturesTest, EachDirectionArrowsTipLiesAtTheBearingOfItsName)
         {"i_DNorth", 0}, {"i_DNorthEast", 45}, {"i_DEast", 90}, {"i_DSouthEast", 135}, {"i_DSouth", 180},
         {"i_DSouthWest", 225}, {"i_DWest", 270}, {"i_DNorthWest", 315}, {"i_PaneBtn_DEast", 90},
         {"i_PaneBtn_DSouthWest", 225}, {"i_Current_N", 0}, {"i_Current_ENE", 67.5}, {"i_Current_SSW", 202.5},
-        {"i_Current_WNW", 292.5}, {"i_Current_NNW", 337.5}, {"i_NorthArrow", 0},
+        {"i_Current_WNW", 292.5}, {"i_Current_NNW", 337.5}, {"i_Current_E", 90}, {"i_Current_S", 180},
+        {"i_NorthArrow", 0},
     };
     // Square and oblong pictures: an oblong one must not skew the angle.
-    for (const QSize size : {QSize(38, 38), QSize(60, 30), QSize(21, 45)}) {
+    for (const QSize size : {QSize(38, 38), QSize(60, 30), QSize(21, 45), QSize(30, 30)}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(size.width()) + "x" + std::to_string(size.height()));
             const std::optional<double> bearing = cvnDemoPictures::BearingOf(QLatin1String(c.name));
@@ -312,6 +313,16 @@ TEST_F(DemoPicturesTest, EachDirectionArrowsTipLiesAtTheBearingOfItsName)
                 }
             }
             ASSERT_GT(best, 0);
+            // Whole inside its picture, its rim too: the outermost pixels carry no ink (the
+            // widget showing it would cut the arrow there).
+            int rimInk = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const bool edge = x == 0 || y == 0 || x == image.width() - 1 || y == image.height() - 1;
+                    rimInk += edge && qAlpha(image.pixel(x, y)) != 0 ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(rimInk, 0) << "pixels of the arrow on the picture's edge";
             double angle = std::atan2(tip.x(), -tip.y()) * 180 / M_PI;
             if (angle < 0)
                 angle += 360;
