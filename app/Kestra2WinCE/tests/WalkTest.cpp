@@ -61,6 +61,7 @@
 #include "TescaContextMenu.h"
 #include "cvnMultiPageKeyboard.h"
 #include "cvnOffRoadGuidanceData.h"
+#include "cvnSimpleGraphView.h"
 #include "testing/cvnHostTestRoot.h"
 #include "cvnHostInputHooks.h"
 #include "cvnHostPrograms.h"
@@ -1950,6 +1951,42 @@ bool SetQuickInfoAndPlaces(const QString& quickInfo, const QString& places)
     return ChooseInDropDown("comboPOI", places);
 }
 
+// The geocache summary's lifetime finds: the demo device's own, so the cache it shows found is
+// among them.
+void ExpectTheLifetimeFinds(const QWidget* screen)
+{
+    QString value;
+    for (QLabel* title : screen->findChildren<QLabel*>(QStringLiteral("textTitle"))) {
+        if (title->text() != QLatin1String("Lifetime Found"))
+            continue;
+        if (auto* shown = title->parentWidget()->findChild<QLabel*>(QStringLiteral("textValue")))
+            value = shown->text();
+    }
+    EXPECT_EQ(value, QString::number(cvnDemoRoot::DemoGeocachesFoundHere()));
+    EXPECT_NE(value, QStringLiteral("0"));
+}
+
+// A station's curve writes the high and low water times in the plot's top corners, in boxes 64
+// pixels wide with the graph's font: each on one line ("04:32 am", not "04:32" over "am").
+void ExpectCornerTimesOnOneLine(const QWidget* screen)
+{
+    auto* graph = screen->findChild<cvnSimpleGraphView*>(QStringLiteral("gvCurrents"));
+    ASSERT_NE(graph, nullptr);
+    const QFontMetrics metrics(graph->font());
+    for (const char* time : {"00:00 am", "00:00 pm"}) {
+        EXPECT_EQ(metrics.boundingRect(QRect(0, 0, 64, 50), Qt::TextWordWrap, QLatin1String(time)).height(),
+                  metrics.height())
+            << time << " wraps";
+    }
+}
+
+// Map Options with the longest Quick Info chosen, as a person reads the box: its picture.
+void MapOptionsWithALongQuickInfo(int number)
+{
+    ASSERT_NE(ShownScreen("ProfileEditMapOptionsScreen"), nullptr) << ::testing::PrintToString(ShownNames());
+    AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "map-options-quick-info")));
+}
+
 // A place the map draws, tapped where it is drawn, opens its quick information with its name.
 // On the regular map a tap opens the map's controls, so the way is a person's way to a map
 // that takes taps: the FUEL list's "View on Map". The drive may move the view: the place's
@@ -1961,6 +1998,7 @@ void APlaceTappedOnTheMapShowsItsName(int number)
     // The demo has the quick information and the places off: both on first.
     ASSERT_TRUE(SetQuickInfoAndPlaces(QStringLiteral("Distance / Bearing Direction"), QStringLiteral("On")))
         << ::testing::PrintToString(ShownNames());
+    MapOptionsWithALongQuickInfo(number);
     ASSERT_TRUE(BackToMap());
     Walker::Run("MENU; T 121 260; T 120 211; ROWS; F1; PICK View on Map");
     ASSERT_TRUE(Walker::WaitFor("MapViewScreen")) << ::testing::PrintToString(ShownNames());
@@ -2898,6 +2936,10 @@ void Walk()
                 if (std::string_view(step.name) == measured)
                     ExpectPlaceRowsMeasuredFromHere(screen);
             }
+            if (std::string_view(step.name) == "tools-geocache-summary")
+                ExpectTheLifetimeFinds(screen);
+            if (std::string_view(step.name) == "tools-tide-station" || std::string_view(step.name) == "poi-current-station")
+                ExpectCornerTimesOnOneLine(screen);
             // The stations listed by name; their screens read the curve at the cursor.
             if (std::string_view(step.name) == "tools-tides") {
                 EXPECT_EQ(PlaceListNames(screen), QStringList{QStringLiteral("Marina Gauge")});
