@@ -4,7 +4,8 @@
 # first, then the application once its start-up is done. The simulated device's lines come on
 # the console; scripts/device.sh changes the device (battery, cables, SD card, button, keys).
 # Without a display the two programs share one X server (Xvfb, 240 x 320), served over VNC on
-# localhost:5900. Ctrl-C stops the shell with its normal shutdown, which closes the application.
+# localhost:5900; a server already there (an earlier run's x11vnc left running) stops the start
+# with a message. Ctrl-C stops the shell with its normal shutdown, which closes the application.
 # The application's power-off ends the shell once the application has closed ("power off
 # (recorded)"); its restart request (factory defaults, clearing) closes it and starts it again.
 # A PC connection (scripts/device.sh usb plug, then "Connect to PC") runs the track saver and
@@ -59,6 +60,17 @@ stop_helpers() {
 trap stop_helpers EXIT
 
 if [[ -z "${QT_QPA_PLATFORM:-}" && -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  # The viewers' port free on both loopback addresses first. A run killed outright (SIGKILL, no
+  # exit trap) leaves its Xvfb and x11vnc running, in sessions of their own that a kill of its
+  # process group misses; a new x11vnc then cannot listen, or listens on one address only,
+  # without a word, and viewers reach the old server: the old screen, with that run's x11vnc
+  # options and their waits.
+  for address in 127.0.0.1 ::1; do
+    if (exec 3<>"/dev/tcp/${address}/5900") 2>/dev/null; then
+      echo "run: localhost:5900 is already served (${address}), by an earlier run's x11vnc? (pgrep -a x11vnc)" >&2
+      exit 1
+    fi
+  done
   # The first free display number.
   display=1
   while [[ -e "/tmp/.X${display}-lock" || -e "/tmp/.X11-unix/X${display}" ]]; do
