@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <algorithm>
+
 TurnListItem::TurnListItem(QWidget* parent) : AppScreen(parent)
 {
     LoadLayout();
@@ -96,6 +98,36 @@ void TurnListScreen::ClearList()
         m_list->clear();
 }
 
+void TurnListScreen::ClearKeepingPlace()
+{
+    if (m_list == nullptr)
+        return;
+    // A second rebuild before the first reached the place keeps the first's place.
+    if (m_keptScroll < 0) {
+        const int value = m_list->verticalScrollBar()->value();
+        m_keptScroll = value > 0 ? value : -1;
+    }
+    ClearList();
+}
+
+void TurnListScreen::RestorePlace(bool allBuilt)
+{
+    if (m_keptScroll < 0 || m_list == nullptr || m_list->count() == 0)
+        return;
+    int rowsHeight = 0;
+    for (int row = 0; row < m_list->count(); ++row)
+        rowsHeight += m_list->item(row)->sizeHint().height();
+    if (!allBuilt && rowsHeight - m_list->viewport()->height() < m_keptScroll)
+        return;
+    // The bar's range takes in the rows just added.
+    m_list->doItemsLayout();
+    QScrollBar* bar = m_list->verticalScrollBar();
+    m_restoring = true;
+    bar->setValue(std::min(m_keptScroll, bar->maximum()));
+    m_restoring = false;
+    m_keptScroll = -1;
+}
+
 void TurnListScreen::OnCurrentManeuverIDX(int index)
 {
     if (index == m_firstIndex)
@@ -104,7 +136,7 @@ void TurnListScreen::OnCurrentManeuverIDX(int index)
     if (index < 0 || index >= maneuvers)
         index = 0;
     if (index < m_firstIndex) {
-        ClearList();
+        ClearKeepingPlace();
     } else if (m_list != nullptr) {
         // The rows built so far may be fewer than the maneuvers passed.
         for (int step = m_firstIndex; step < index && m_list->count() > 0; ++step) {
@@ -126,12 +158,15 @@ void TurnListScreen::CurrentManeuver(IVehicleInfo::Maneuver maneuver)
 
 void TurnListScreen::CurrentVNMode(IVehicleInfo::VNmode_e)
 {
-    ClearList();
+    ClearKeepingPlace();
     update();
 }
 
-void TurnListScreen::OnListScrolled(int)
+void TurnListScreen::OnListScrolled(int value)
 {
+    // A reader who scrolls while the rows come back chooses the place themselves.
+    if (m_keptScroll >= 0 && value != 0 && !m_restoring)
+        m_keptScroll = -1;
     ShowPage();
 }
 
@@ -161,6 +196,7 @@ void TurnListScreen::paintEvent(QPaintEvent* event)
         // The next paint adds the next row.
         update();
     }
+    RestorePlace(rows >= int(maneuvers.size()) - m_firstIndex);
     if (rows != m_rowsCounted) {
         m_rowsCounted = rows;
         ShowPage();
@@ -177,5 +213,7 @@ void TurnListScreen::paintEvent(QPaintEvent* event)
 void TurnListScreen::showEvent(QShowEvent* event)
 {
     TescaBaseScreen::showEvent(event);
+    // Opened afresh, the list starts at the next maneuver.
+    m_keptScroll = -1;
     ClearList();
 }

@@ -3,7 +3,9 @@
 // switches between the two. The rows are a cache of the vehicle information's list from the
 // first index on: each paint adds at most one row until every remaining maneuver has one, and
 // clearing the list (show, mode change, switch, going back to an earlier maneuver) rebuilds it
-// that way. The first row shows the live value of the next maneuver.
+// that way. The first row shows the live value of the next maneuver. A rebuild that the route
+// asks for (a mode change, a recalculation's earlier maneuver) brings the reader back to the
+// place they had scrolled to once the rows reach it.
 #pragma once
 
 #include "CvnList.h"
@@ -63,6 +65,10 @@ protected:
 
 private:
     void ClearList();
+    // Clears the list for a rebuild the route asked for, keeping the reader's scroll place.
+    void ClearKeepingPlace();
+    // Scrolls back to the kept place once the rebuilt rows reach it (or end before it).
+    void RestorePlace(bool allBuilt);
     void ShowPage();
 
     QPointer<CvnList> m_list;
@@ -71,4 +77,7 @@ private:
     bool m_showDistance = false;
     IVehicleInfo::Maneuver m_current;
     int m_rowsCounted = 0;
+    // The scroll value to come back to after a rebuild; -1 when there is none.
+    int m_keptScroll = -1;
+    bool m_restoring = false;
 };

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 
+#include <functional>
 #include <vector>
 
 namespace mapscreentest {
@@ -192,6 +193,83 @@ TEST_F(TurnListScreenTest, ThePageIndicatorFollowsTheRowsAndTheScroll)
     EXPECT_EQ(Text(screen, "txtCurPage"), QStringLiteral("5/5"));
     list->verticalScrollBar()->setValue(0);
     EXPECT_EQ(Text(screen, "txtCurPage"), QStringLiteral("1/5"));
+}
+
+TEST_F(TurnListScreenTest, ARebuildTheRouteAsksForKeepsTheReadersPlace)
+{
+    // 20 rows of 53 pixels in 225: the reader has scrolled four rows down.
+    constexpr int kPlace = 4 * 53;
+    struct Case {
+        const char* name;
+        int startIndex;
+        std::function<void(RouteVehicle&, TurnListScreen*)> rebuild;
+        int scrollAfter;
+    };
+    const auto moreSteps = [](RouteVehicle& vehicle, int count) {
+        vehicle.maneuvers.clear();
+        for (int n = 0; n < count; ++n)
+            vehicle.maneuvers.append(Step(n));
+    };
+    const Case cases[] = {
+        {"a mode change", 0, [](RouteVehicle& v, TurnListScreen*) { v.SendMode(IVehicleInfo::kOnRoadRoute); }, kPlace},
+        {"a recalculation with no maneuvers while it runs", 0,
+         [&](RouteVehicle& v, TurnListScreen* screen) {
+             v.maneuvers.clear();
+             v.SendMode(IVehicleInfo::kOnRoad);
+             Fill(screen);
+             moreSteps(v, 20);
+             v.SendMode(IVehicleInfo::kOnRoadRoute);
+         },
+         kPlace},
+        {"two rebuilds before the rows come back", 0,
+         [](RouteVehicle& v, TurnListScreen* screen) {
+             v.SendMode(IVehicleInfo::kOnRoad);
+             screen->repaint();
+             v.SendMode(IVehicleInfo::kOnRoadRoute);
+         },
+         kPlace},
+        {"an earlier next maneuver", 3, [](RouteVehicle& v, TurnListScreen*) { v.SendIndex(0); }, kPlace},
+        {"a new route too short for the place", 0,
+         [&](RouteVehicle& v, TurnListScreen*) {
+             moreSteps(v, 6);
+             v.SendMode(IVehicleInfo::kOnRoadRoute);
+         },
+         6 * 53 - 225},
+        {"the reader scrolls while the rows come back", 0,
+         [](RouteVehicle& v, TurnListScreen* screen) {
+             v.SendMode(IVehicleInfo::kOnRoadRoute);
+             for (int paint = 0; paint < 6; ++paint)
+                 screen->repaint();
+             screen->List()->doItemsLayout();
+             screen->List()->verticalScrollBar()->setValue(20);
+         },
+         20},
+        {"the list opened again", 0,
+         [](RouteVehicle&, TurnListScreen* screen) {
+             screen->hide();
+             screen->show();
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        moreSteps(vehicle_, 23);
+        vehicle_.index = c.startIndex;
+        QPointer<TurnListScreen> screen = Open();
+        Fill(screen);
+        CvnList* list = screen->List();
+        ASSERT_EQ(list->count(), 23 - c.startIndex) << c.name;
+        list->verticalScrollBar()->setValue(kPlace);
+        ASSERT_EQ(list->verticalScrollBar()->value(), kPlace) << c.name;
+        c.rebuild(vehicle_, screen);
+        Fill(screen);
+        EXPECT_EQ(list->verticalScrollBar()->value(), c.scrollAfter) << c.name;
+        // The page indicator tells the place too.
+        int page = 0;
+        int pages = 0;
+        list->GetListPageInfo(page, pages);
+        EXPECT_EQ(Text(screen, "txtCurPage"), QStringLiteral("%1/%2").arg(page).arg(pages)) << c.name;
+        delete screen.data();
+    }
 }
 
 TEST_F(TurnListScreenTest, ATappedRowIsReportedAndBackGoesToTheFlow)
