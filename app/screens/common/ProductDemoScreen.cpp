@@ -175,6 +175,12 @@ bool ProductDemoScreen::eventFilter(QObject* watched, QEvent* event)
         return false;
     const bool pressOnShow = type == QEvent::MouseButtonPress && watched->isWidgetType() &&
                              (watched == this || isAncestorOf(static_cast<QWidget*>(watched)));
+    // A touch is judged where it lands, on a widget, not as its window first sees it. One on a
+    // screen over the show (an alert that came up meanwhile) is that screen's alone: the show
+    // goes on below it.
+    if (type == QEvent::MouseButtonPress && !pressOnShow && !g_swallowInput &&
+        (!watched->isWidgetType() || isVisible()))
+        return false;
     if (EndSlideShow()) {
         if (type != QEvent::MouseButtonPress) {
             g_swallowInput = true;

@@ -6,7 +6,8 @@
 // The main frame makes the screen under the layout host, finds it by its object name, starts it
 // and tells it of the user's activity (TescaMainFrame's demo helpers). It watches every event
 // of the application; the key that ends the show is swallowed with its release, the touch that
-// ends it reaches the widget below.
+// ends it reaches the widget below. A touch on a screen over the show (an alert that came up
+// while it ran) is that screen's alone.
 #pragma once
 
 #include "UiClock.h"

@@ -258,6 +258,55 @@ TEST_F(ProductDemoScreenTest, TapEndsTheShowAndReachesTheWidgetBelow)
     EXPECT_TRUE(screen->IsRestartPending());
 }
 
+TEST_F(ProductDemoScreenTest, ATapOnAnAlertOverTheShowActsOnTheAlertAlone)
+{
+    WritePicture(QStringLiteral("a.png"), Qt::red);
+    // What lies under the show, where the alert's button is: the menu's cell it must not reach.
+    auto* under = Own(new QPushButton(host_));
+    under->setGeometry(0, 0, 240, 320);
+    under->show();
+    int underClicks = 0;
+    QObject::connect(under, &QPushButton::clicked, [&underClicks] { ++underClicks; });
+    ProductDemoScreen* screen = Start();
+    ASSERT_NE(screen, nullptr);
+    struct Case {
+        const char* what;
+        bool closesOnPress;  // the alert goes at the press, and the release falls on what is below
+    };
+    for (const Case c : {Case{"closes on the click", false}, Case{"closes on the press", true}}) {
+        SCOPED_TRACE(c.what);
+        // The alert comes up over the running show.
+        auto* ok = Own(new QPushButton(host_));
+        ok->setGeometry(80, 200, 80, 40);
+        ok->show();
+        ok->raise();
+        int okClicks = 0;
+        const auto close = [&okClicks, ok] {
+            ++okClicks;
+            ok->hide();
+        };
+        if (c.closesOnPress)
+            QObject::connect(ok, &QPushButton::pressed, close);
+        else
+            QObject::connect(ok, &QPushButton::clicked, close);
+        ASSERT_EQ(host_->childAt(120, 220), ok);
+        QTest::mouseClick(ok->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(120, 220));
+        RunEvents();
+        EXPECT_EQ(okClicks, 1);
+        EXPECT_FALSE(ok->isVisible());
+        EXPECT_TRUE(screen->isVisible()) << "the show goes on";
+        EXPECT_TRUE(screen->IsSlideShowRunning());
+        EXPECT_EQ(MenuFlow::shown, 0);
+        EXPECT_EQ(underClicks, 0);
+        EXPECT_TRUE(screen->IsRestartPending()) << "the touch counts as the user's activity";
+    }
+    // The next tap is on the show: it ends it.
+    QTest::mouseClick(screen->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(120, 220));
+    RunEvents();
+    EXPECT_FALSE(screen->isVisible());
+    EXPECT_EQ(MenuFlow::shown, 1);
+}
+
 TEST_F(ProductDemoScreenTest, MainFrameToolsMenuAndPowerButtonDriveOneScreen)
 {
     WritePicture(QStringLiteral("a.png"), Qt::red);
