@@ -23,6 +23,8 @@
 #include "cvnCSettingValue.h"
 #include "cvnHost.h"
 #include "cvnSettingsDocument.h"
+// After the writers' headers: Qt's keywords ("slots") would meet their names.
+#include "DemoSlides.h"
 
 #include <QColor>
 #include <QImage>
@@ -543,49 +545,19 @@ bool WriteDemoDocuments(const std::filesystem::path& root, std::string& error)
            WriteFile(app / "Setting.XML", settings, error);
 }
 
-namespace {
-
-// The product demonstration's slide show ("\APP\Demo\*.png"): three screen-sized pictures, each
-// a colour of its own with a band that tells them apart.
-bool WriteDemoPictures(const std::filesystem::path& root, std::string& error)
-{
-    const std::filesystem::path folder = root / kAppFolder / "Demo";
-    if (!MakeFolder(folder, error))
-        return false;
-    const QColor colours[] = {QColor(0x2E, 0x7D, 0x32), QColor(0x15, 0x65, 0xC0), QColor(0xEF, 0x6C, 0x00)};
-    int number = 0;
-    for (const QColor& colour : colours) {
-        ++number;
-        QImage picture(240, 320, QImage::Format_RGB32);
-        picture.fill(colour);
-        for (int y = 40 + number * 60; y < 80 + number * 60; ++y) {
-            for (int x = 0; x < 240; ++x)
-                picture.setPixel(x, y, 0xFFFFFFFFu);
-        }
-        const std::filesystem::path path = folder / ("Demo" + std::to_string(number) + ".png");
-        if (!picture.save(QString::fromStdString(path.string()), "PNG")) {
-            error = "cannot write " + path.string();
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
 bool WriteDemoUserData(const std::filesystem::path& root, std::string& error)
 {
     const std::filesystem::path marker = root / kDemoUserDataMarker;
     std::error_code failure;
     if (std::filesystem::exists(marker, failure))
         return true;
-    return WriteDemoPictures(root, error) && WriteDemoWaypoints(root, kCentreLatitude, kCentreLongitude, error) &&
+    return WriteDemoWaypoints(root, kCentreLatitude, kCentreLongitude, error) &&
            WriteDemoRoutes(root, kCentreLatitude, kCentreLongitude, error) &&
            WriteDemoTracks(root, kCentreLatitude, kCentreLongitude, error) &&
            WriteDemoGeocaches(root, kCentreLatitude, kCentreLongitude, error) &&
            WriteDemoImportFile(root, kCentreLatitude, kCentreLongitude, error) &&
            WriteFile(marker,
-                     "The demo's waypoints, routes, tracks, geocaches, pictures and GPX file were written into this "
+                     "The demo's waypoints, routes, tracks, geocaches and GPX file were written into this "
                      "device once; they are the user's now. scripts/run.sh --reset-demo writes a new device.\n",
                      error);
 }
@@ -595,7 +567,7 @@ bool WriteDemoDevice(const std::filesystem::path& root, std::string& error)
     return WriteDemoMaps(root, error) && WriteDemoIni(root, error) && WriteDemoUserSymbols(root, error) &&
            WriteDemoDrawResources(root, error) && WriteDemoSkin(root, error) &&
            WriteDemoDriveLog(root, error) && WriteDemoDocuments(root, error) && WriteDemoBackgrounds(root, error) &&
-           WriteDemoSettings(root, error) &&
+           WriteDemoSettings(root, error) && WriteDemoSlides(root, error) &&
            WriteDemoUserData(root, error);
 }
 

@@ -101,14 +101,15 @@ bool WriteDemoDocuments(const std::filesystem::path& root, std::string& error);
 // ("LANG_GC_GETTING_STARTED", "LANG_GC_GLOSSARY", "LANG_GC_TYPES", "LANG_GC_FAQ").
 bool WriteDemoHelpPages(const std::filesystem::path& root, std::string& error);
 
-// The user's data of a new device: the demo pictures, waypoints, routes, tracks and geocaches,
+// The user's data of a new device: the demo waypoints, routes, tracks and geocaches,
 // then kDemoUserDataMarker. With the marker present nothing is written: what the user changed,
 // deleted or added stays as it is (a file written again would bring back what was deleted).
 constexpr const char* kDemoUserDataMarker = "DemoUserData.txt";
 bool WriteDemoUserData(const std::filesystem::path& root, std::string& error);
 
 // All of them: the maps, the ini file, the user symbols, the day skin, the receiver log (DemoDrive.h), the documents,
-// the default settings, which play that log in a loop from start-up, and the user's data of a new device.
+// the default settings, which play that log in a loop from start-up, the product demonstration's
+// slides (DemoSlides.h) and the user's data of a new device.
 bool WriteDemoDevice(const std::filesystem::path& root, std::string& error);
 
 }  // namespace cvnDemoRoot

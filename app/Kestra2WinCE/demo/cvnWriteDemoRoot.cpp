@@ -28,6 +28,8 @@
 
 #ifdef CVN_DEMO_MAPS
 #include "DemoRoot.h"
+
+#include <QGuiApplication>
 #endif
 
 namespace {
@@ -363,6 +365,10 @@ int main(int argc, char** argv)
     }
 
 #ifdef CVN_DEMO_MAPS
+    // The demonstration's slides draw texts, which take the toolkit's fonts; no screen is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
     std::string failure;
     if (!cvnDemoRoot::WriteDemoDevice(root, failure)) {
         std::fprintf(stderr, "%s: %s\n", argv[0], failure.c_str());

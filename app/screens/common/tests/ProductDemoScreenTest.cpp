@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 namespace cvnCommonScreensTesting {
@@ -337,8 +338,9 @@ TEST_F(ProductDemoScreenTest, MainFrameToolsMenuAndPowerButtonDriveOneScreen)
     EXPECT_EQ(TescaMainFrame::FindProductDemoScreen(), nullptr);
 }
 
-// The demo device's root, as the run command starts the program on it: three pictures of their own.
-TEST_F(ProductDemoScreenTest, TheDemoRootsThreePicturesMakeTheShow)
+// The demo device's root, as the run command starts the program on it: three slides of their own,
+// each a picture with its texts, not a field of one colour.
+TEST_F(ProductDemoScreenTest, TheDemoRootsThreeSlidesMakeTheShow)
 {
     ASSERT_EQ(QProcess::execute(QStringLiteral(CVN_WRITE_DEMO_ROOT),
                                 {QString::fromStdString(root_), QStringLiteral(LAYOUT_KESTRA)}),
@@ -346,17 +348,30 @@ TEST_F(ProductDemoScreenTest, TheDemoRootsThreePicturesMakeTheShow)
     ProductDemoScreen* screen = Start();
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(screen->PictureFiles().size(), 3);
-    std::vector<QRgb> seen;
+    std::vector<QImage> seen;
     for (int step = 0; step < 3; ++step) {
-        const QImage shown = screen->grab().toImage();
+        const QImage shown = screen->grab().toImage().convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(shown.size(), QSize(240, 320));
-        seen.push_back(shown.pixel(20, 20));
+        // Colours of a drawn picture: a field with a band has two.
+        std::set<QRgb> colours;
+        for (int y = 0; y < shown.height(); y += 2) {
+            for (int x = 0; x < shown.width(); x += 2)
+                colours.insert(shown.pixel(x, y));
+        }
+        EXPECT_GT(colours.size(), 200u) << "slide " << step;
+        // The caption below the picture: light letters on the dark ground.
+        int letters = 0;
+        for (int y = 240; y < 320; ++y) {
+            for (int x = 0; x < 240; ++x)
+                letters += qGray(shown.pixel(x, y)) > 160 ? 1 : 0;
+        }
+        EXPECT_GT(letters, 300) << "slide " << step;
+        seen.push_back(shown);
         clock_.Advance(ProductDemoScreen::kSlideMs);
     }
     EXPECT_NE(seen[0], seen[1]);
     EXPECT_NE(seen[1], seen[2]);
     EXPECT_NE(seen[0], seen[2]);
-    EXPECT_NE(screen->grab().toImage(), Plain()) << "a picture, not the plain screen";
 }
 
 TEST_F(ProductDemoScreenTest, WithMediaThePlayerShowsTheVideo)
