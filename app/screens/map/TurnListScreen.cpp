@@ -117,7 +117,8 @@ void TurnListScreen::RestorePlace(bool allBuilt)
     int rowsHeight = 0;
     for (int row = 0; row < m_list->count(); ++row)
         rowsHeight += m_list->item(row)->sizeHint().height();
-    if (!allBuilt && rowsHeight - m_list->viewport()->height() < m_keptScroll)
+    const bool reached = rowsHeight - m_list->viewport()->height() >= m_keptScroll;
+    if (!reached && !allBuilt)
         return;
     // The bar's range takes in the rows just added.
     m_list->doItemsLayout();
@@ -125,7 +126,10 @@ void TurnListScreen::RestorePlace(bool allBuilt)
     m_restoring = true;
     bar->setValue(std::min(m_keptScroll, bar->maximum()));
     m_restoring = false;
-    m_keptScroll = -1;
+    // A list still short of the place (the new route's maneuvers come in while it is worked
+    // out) shows its end and goes on towards the place as more rows come.
+    if (reached)
+        m_keptScroll = -1;
 }
 
 void TurnListScreen::OnCurrentManeuverIDX(int index)

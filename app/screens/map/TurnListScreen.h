@@ -67,7 +67,8 @@ private:
     void ClearList();
     // Clears the list for a rebuild the route asked for, keeping the reader's scroll place.
     void ClearKeepingPlace();
-    // Scrolls back to the kept place once the rebuilt rows reach it (or end before it).
+    // Scrolls back to the kept place once the rebuilt rows reach it; until then, while every
+    // maneuver known has its row, to the end.
     void RestorePlace(bool allBuilt);
     void ShowPage();
 

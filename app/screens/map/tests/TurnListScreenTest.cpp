@@ -228,6 +228,15 @@ TEST_F(TurnListScreenTest, ARebuildTheRouteAsksForKeepsTheReadersPlace)
              v.SendMode(IVehicleInfo::kOnRoadRoute);
          },
          kPlace},
+        {"the new route's maneuvers coming in while it is worked out", 0,
+         [&](RouteVehicle& v, TurnListScreen* screen) {
+             moreSteps(v, 5);
+             v.SendMode(IVehicleInfo::kOnRoad);
+             Fill(screen);
+             moreSteps(v, 23);
+             screen->update();
+         },
+         kPlace},
         {"an earlier next maneuver", 3, [](RouteVehicle& v, TurnListScreen*) { v.SendIndex(0); }, kPlace},
         {"a new route too short for the place", 0,
          [&](RouteVehicle& v, TurnListScreen*) {
