@@ -26,15 +26,18 @@
 #include "PlaceDatabases.h"
 #include "POIVisibilityFilter.h"
 #include "PointInfo.h"
+#include "ProductDemoScreen.h"
 #include "QueryRun.h"
 #include "SearchLocation.h"
 #include "SearchNearByDataProvider.h"
 #include "SearchNearbyFlowMngr.h"
 #include "SearchNearbyScreens.h"
 #include "TownMapSet.h"
+#include "TurnListScreen.h"
 #include "ShellManager.h"
 #include "TescaBaseScreen.h"
 #include "TescaWindowMessages.h"
+#include "UIFlowMngr.h"
 #include "UgdsManager.h"
 #include "DateTimeServices.h"
 #include "GeocacheInterfaces.h"
@@ -1748,6 +1751,47 @@ private:
 // the road route is calculated the map draws it alone, without the straight lines to the point;
 // the data fields, changed to the distance, the bearing and the arrival time, read values, and
 // the bearing follows the drive. Cancel Route on the waypoint's options ends it again.
+// The turn list read past its first rows while the drive, off the route, has the route
+// calculated again: the rows are built anew, and the list comes back to where the reader had
+// drawn it.
+void TheTurnListKeepsItsPlaceThroughARecalculation(int number)
+{
+    auto* screen = qobject_cast<TurnListScreen*>(ShownScreen("TurnListScreen"));
+    ASSERT_NE(screen, nullptr);
+    CvnList* list = screen->List();
+    ASSERT_NE(list, nullptr);
+    QScrollBar* bar = list->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 0; }, 10000))
+        << list->count() << " turns: the list does not scroll";
+    Walker::DismissAlerts();
+    const QPoint bottom = list->mapTo(list->window(), QPoint(list->width() / 2, list->height() - 10));
+    Walker::Drag(bottom, bottom - QPoint(0, std::min(bar->maximum(), list->viewport()->height() / 2)));
+    ASSERT_GT(bar->value(), 0) << "the drag did not scroll the list";
+    // Where the reader is when the rebuild comes (a maneuver passed meanwhile moves the rows),
+    // and whether the list comes back there once rows are built again.
+    int place = -1;
+    bool back = false;
+    const QMetaObject::Connection reset = QObject::connect(list->model(), &QAbstractItemModel::modelAboutToBeReset,
+                                                           [&] { place = place < 0 ? bar->value() : place; });
+    const QMetaObject::Connection moved = QObject::connect(bar, &QScrollBar::valueChanged, [&](int value) {
+        back = back || (place > 0 && value == place && list->count() > 0);
+    });
+    const bool rebuilt = QTest::qWaitFor(
+        [&] {
+            Walker::DismissAlerts();
+            return place >= 0;
+        },
+        120000);
+    ASSERT_TRUE(rebuilt) << "the route was not calculated again while the list showed";
+    ASSERT_EQ(ShownScreen("TurnListScreen"), screen);
+    EXPECT_GT(place, 0) << "the list was back at its top before the rebuild";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return back; }, 20000))
+        << "at " << bar->value() << " of " << bar->maximum() << " after the rebuild, not " << place;
+    QObject::disconnect(reset);
+    QObject::disconnect(moved);
+    AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "go-to-turn-list-recalculated")));
+}
+
 void GoToIsGuidedOnTheMap(int number)
 {
     ASSERT_TRUE(ThirdWaypointShown()) << ::testing::PrintToString(ShownNames());
@@ -1837,6 +1881,7 @@ void GoToIsGuidedOnTheMap(int number)
             << "no street name in the turn list: "
             << (list != nullptr ? VisibleTexts(list).join(QLatin1String(" | ")).toStdString() : std::string("gone"));
     }
+    TheTurnListKeepsItsPlaceThroughARecalculation(number);
     IRouteManagerLink* link = GetRouteManagerLink();
     ASSERT_NE(link, nullptr);
     const auto running = [link] {
@@ -2577,6 +2622,63 @@ void CheckUserSymbols(const char* step, AppScreen* screen, const std::string& pi
         EXPECT_TRUE(found) << "symbol pixels: " << InkPixels(drawn, shown.where, shown.ink);
         drawn.save(QString::fromStdString(picture));
     }
+// The show's slides as a person watches them, one every five seconds: each a drawn picture with
+// its texts, not a field of one colour. Then an alert comes up over the show, as the first fix's
+// does at a start in demonstration mode: its OK closes the alert and nothing else.
+void TheShowsSlidesAndAnAlertOverIt(int number)
+{
+    auto* demo = AppLayout::Existing()->findChild<ProductDemoScreen*>(QStringLiteral("ProductDemoScreen"));
+    ASSERT_NE(demo, nullptr);
+    std::vector<QImage> slides;
+    for (int slide = 0; slide < demo->PictureFiles().size() && slide < 3; ++slide) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return demo->PictureIndex() == slide; }, 3 * ProductDemoScreen::kSlideMs))
+            << "slide " << slide << " never comes";
+        QTest::qWait(100);
+        const QImage shot = AppLayout::Existing()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        shot.save(QString::fromStdString(PictureName(number, ("demo-slide-" + std::to_string(slide + 1)).c_str())));
+        std::set<QRgb> colours;
+        for (int y = 0; y < shot.height(); y += 2) {
+            for (int x = 0; x < shot.width(); x += 2)
+                colours.insert(shot.pixel(x, y));
+        }
+        EXPECT_GT(colours.size(), 200u) << "slide " << slide << " is a field of " << colours.size() << " colours";
+        // Its caption: light letters on the dark ground below the picture.
+        int letters = 0;
+        for (int y = 240; y < 320; ++y) {
+            for (int x = 0; x < 240; ++x)
+                letters += qGray(shot.pixel(x, y)) > 160 ? 1 : 0;
+        }
+        EXPECT_GT(letters, 300) << "slide " << slide << " has no caption";
+        for (const QImage& earlier : slides)
+            EXPECT_NE(earlier, shot) << "slide " << slide << " repeats an earlier one";
+        slides.push_back(shot);
+    }
+    EXPECT_EQ(slides.size(), 3u) << demo->PictureFiles().join(QLatin1String(", ")).toStdString();
+
+    // The alert as the alarm flow gets it from the first fix.
+    const std::set<std::string> under = ShownNames();
+    UIFlowMngr* alarms = FindFlow(QStringLiteral("AlarmFlow"), QStringLiteral("MainAlarmFlow"));
+    ASSERT_NE(alarms, nullptr);
+    ASSERT_TRUE(QMetaObject::invokeMethod(alarms, "OnSetAlarm", Q_ARG(QString, QStringLiteral("Alert")),
+                                          Q_ARG(QString, QStringLiteral("\nGPS Fix Acquired\n")), Q_ARG(int, 15000),
+                                          Q_ARG(int, 0), Q_ARG(int, 0), Q_ARG(bool, false)));
+    ASSERT_TRUE(Walker::WaitFor("TescaMessageBox")) << ::testing::PrintToString(ShownNames());
+    AppScreen* box = ShownScreen("TescaMessageBox");
+    QWidget* ok = box != nullptr ? box->findChild<QWidget*>(QStringLiteral("btnOk")) : nullptr;
+    ASSERT_TRUE(ok != nullptr && ok->isVisible());
+    EXPECT_TRUE(VisibleTexts(box).join(QLatin1Char(' ')).contains(QLatin1String("GPS Fix Acquired")));
+    const QPoint at = ok->mapTo(AppLayout::Existing(), ok->rect().center());
+    QWidget* top = AppLayout::Existing()->childAt(at);
+    EXPECT_TRUE(top != nullptr && (top == ok || ok->isAncestorOf(top))) << "the alert lies under the show";
+    AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "demo-alert")));
+    Walker::Tap(ok->mapTo(ok->window(), ok->rect().center()));
+    EXPECT_TRUE(QTest::qWaitFor([] { return ShownScreen("TescaMessageBox") == nullptr; }, 4 * Walker::kChangeMs))
+        << "the alert stays after its OK";
+    // A moment for anything the tap would have set going.
+    QTest::qWait(Walker::kChangeMs);
+    EXPECT_TRUE(demo->isVisible() && demo->IsSlideShowRunning()) << "the alert's OK ended the show";
+    EXPECT_EQ(ShownNames(), under) << "a screen came with the alert's OK";
+    AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "demo-alert-answered")));
 }
 
 void CheckDemoRecordingAndRouteRows(const char* step, AppScreen* screen, int number)
@@ -2596,6 +2698,7 @@ void CheckDemoRecordingAndRouteRows(const char* step, AppScreen* screen, int num
         EXPECT_TRUE(QTest::qWaitFor([] { return SavedDemoMode() == 1; }, 4 * Walker::kChangeMs))
             << "DEMO_MODE " << SavedDemoMode();
         AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "demo-show")));
+        TheShowsSlidesAndAnAlertOverIt(number);
         Walker::Key(Qt::Key_Return);
         EXPECT_TRUE(Walker::WaitFor("MainMenuScreen")) << ::testing::PrintToString(ShownNames());
         EXPECT_FALSE(shown());
