@@ -2,6 +2,7 @@
 
 #include "CorvanaControls.h"
 #include "CvnDashboardDataFieldsBar.h"
+#include "CvnDataFieldUtility.h"
 #include "CvnMapControl.h"
 #include "CvnNorthUpWidget.h"
 #include "CvnStatusIndicator.h"
@@ -180,8 +181,13 @@ void MapRegularScreen::ApplyFieldTypes()
     if (m_extras == nullptr || m_bar == nullptr)
         return;
     const int count = std::clamp(m_extras->GetNavFieldsCount(), 0, m_bar->Maximum());
-    for (int i = 0; i < count; ++i)
-        m_bar->SetFieldType(i, m_extras->GetNavFieldType(i));
+    for (int i = 0; i < count; ++i) {
+        // A slot never picked holds no type (-1): its field keeps the bar's own type rather
+        // than going blank.
+        const int type = m_extras->GetNavFieldType(i);
+        if (type >= 0 && type <= CvnDataFieldUtility::kLastType)
+            m_bar->SetFieldType(i, type);
+    }
 }
 
 int MapRegularScreen::FieldRows() const

@@ -147,6 +147,25 @@ TEST_F(RegularMapScreenTest, TheFieldCountPlacesTheBarAndWhatLiesAboveIt)
     EXPECT_EQ(bar->Field(0)->NormalImage(), QStringLiteral(":/Bkgd/bkgd_Dashboard_Field_230x50.mif"));
 }
 
+// Two fields picked, the settings' other slots never: four fields show the bar's own types in
+// those slots rather than blank fields.
+TEST_F(RegularMapScreenTest, FieldsWhoseSlotsWereNeverPickedShowTheBarsOwnTypes)
+{
+    extras_.fieldCount = 2;
+    extras_.types[2] = -1;
+    extras_.types[3] = -1;
+    CvnDashboardDataFieldsBar* bar = MakeScreen().FieldsBar();
+    ASSERT_NE(bar, nullptr);
+    int defaults = 0;
+    const int* defaultTypes = CvnDashboardDataFieldsBar::GetDefaultFieldTypes(&defaults);
+    ASSERT_GE(defaults, 4);
+    bar->SetNumberOfFields(4);
+    ASSERT_EQ(bar->Count(), 4);
+    const int expected[] = {extras_.types[0], extras_.types[1], defaultTypes[2], defaultTypes[3]};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(bar->Field(i)->Type(), expected[i]) << i;
+}
+
 TEST_F(RegularMapScreenTest, TheCursorPointIsTheCentreOfTheMapNoBarCovers)
 {
     extras_.fieldCount = 2;
