@@ -73,6 +73,12 @@ void WptLocationScreen::OnLayoutLoaded()
         ConnectClicked(this, QStringLiteral("btnPrimary"), this, SLOT(OnCoordClicked()));
         ConnectClicked(this, QStringLiteral("btnSecondary"), this, SLOT(OnCoordClicked()));
         ConnectClicked(this, QStringLiteral("btnElevation"), flow, SLOT(onEditElevation()));
+        // The coordinates' figures lie on their buttons and would take a tap themselves: the
+        // finger presses the button under them, as the keys do.
+        for (const char* figures : {"PrimaryCoordEW", "SecondaryCoordEW"}) {
+            if (auto* entry = findChild<QWidget*>(QLatin1String(figures)))
+                entry->setAttribute(Qt::WA_TransparentForMouseEvents);
+        }
     } else {
         ConnectClicked(this, QStringLiteral("PrimaryCoordEW"), this, SLOT(OnCoordClicked()));
         ConnectClicked(this, QStringLiteral("SecondaryCoordEW"), this, SLOT(OnCoordClicked()));

@@ -23,6 +23,7 @@
 #include "cvnTestUserStore.h"
 
 #include <QScrollArea>
+#include <QTest>
 #include <QScrollBar>
 
 #include <map>
@@ -683,6 +684,25 @@ TEST_F(WptPagesTest, TheKeypadRingStepsOverHiddenButtons)
         location->SetFocusedWidget(cvnLayoutHostTesting::Find<QWidget>(location, button));
         Click(location, button);
     }
+    EXPECT_EQ(pages_->calls, (std::vector<std::string>{"Coords primary", "Coords secondary", "Elevation"}));
+    // A tap on the coordinates' figures or on the elevation, which lie on those buttons and take
+    // the tap themselves, edits them the same.
+    pages_->calls.clear();
+    for (const char* face : {"PrimaryCoordEW", "SecondaryCoordEW"}) {
+        auto* entry = cvnLayoutHostTesting::Find<cvnCoordEntryWidget>(location, face);
+        ASSERT_NE(entry, nullptr) << face;
+        auto* figures = entry->findChild<cvnInputWidget*>();
+        ASSERT_NE(figures, nullptr) << face;
+        area->ensureWidgetVisible(figures);
+        Settle();
+        // At the window, as a finger: the widget under the point takes it.
+        QWidget* top = figures->window();
+        ASSERT_NE(top->windowHandle(), nullptr);
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          figures->mapTo(top, figures->rect().center()));
+        Settle();
+    }
+    Click(location, "labelElevation");
     EXPECT_EQ(pages_->calls, (std::vector<std::string>{"Coords primary", "Coords secondary", "Elevation"}));
 }
 
