@@ -841,6 +841,8 @@ const Step kSteps[] = {
     {"settings-power", SETTINGS "PICK Power", "SettingsPowerScreen", nullptr, 0},
     {"settings-date-time", SETTINGS "PICK Date & Time", "SettingsDateTimeScreen", nullptr, 0},
     {"settings-maps", SETTINGS "PICK Maps", "MapSel_TypeListScreen", nullptr, 0},
+    // On this keypad model a tap on a map group ticks it and the Right key opens its maps.
+    {"settings-maps-right", SETTINGS "PICK Maps; RIGHT", "MapSel_SubTypeListScreen", nullptr, 0},
     {"settings-map-options", SETTINGS "PICK Map Options", "ProfileEditMapOptionsScreen", nullptr, 0},
     {"settings-units", SETTINGS "PICK Units", "ProfileEditUnitsScreen", nullptr, 0},
     {"settings-tracks", SETTINGS "PICK Tracks", "ProfileEditTracksScreen", nullptr, 0},
@@ -876,6 +878,8 @@ const Step kSteps[] = {
     // The position: the coordinate entry screen over the coordinate keyboard.
     {"waypoint-position", WAYPOINT "T 119 179; T 115 212", "CoordEntryScreen", "Coordinate Entry", 0},
     {"waypoint-hemisphere", WAYPOINT "T 119 179; T 115 212; T 218 76", "CoordEditor", "Cancel", 0},
+    // A tap on the position's figures themselves, which lie on its button, opens the same entry.
+    {"waypoint-position-figures", WAYPOINT "T 119 179; T 60 195", "CoordEntryScreen", "Coordinate Entry", 0},
     // Back, on this keypad model Escape (the touch bar with its back button is hidden; the
     // corners hint at the preview and Go keys): from a waypoint's page to the list, from the
     // list to the main menu, from a geocache's page to its list.
@@ -2403,6 +2407,43 @@ void DashboardPagesAreDrawn(int number)
     EXPECT_TRUE(BackToMap());
 }
 
+// Four data fields under the map, chosen as a person does it: the options' "Edit # of
+// Fields...", the selector's up arrow twice, a tap on the map to close it. Every field reads a
+// type and a value at once, the two whose slots were never picked too. The Down key brings back
+// the two fields of the steps after (the selector's down arrow lies below the screen's edge).
+void FourMapFieldsAllShow(int number)
+{
+    ASSERT_TRUE(BackToMap());
+    Walker::Run("OK; F1; PICK Edit # of Fields...; T 120 207; T 120 207; T 30 100");
+    AppScreen* map = ShownScreen("MapRegularScreen");
+    ASSERT_NE(map, nullptr);
+    const auto shownTexts = [map](const char* name) {
+        QStringList texts;
+        for (QLabel* label : map->findChildren<QLabel*>(QLatin1String(name))) {
+            if (label->isVisible())
+                texts << label->text().trimmed();
+        }
+        return texts;
+    };
+    const bool four = QTest::qWaitFor(
+        [&] {
+            const QStringList titles = shownTexts("title");
+            const QStringList values = shownTexts("data");
+            return titles.size() == 4 && !titles.contains(QString()) && values.size() == 4 && !values.contains(QString());
+        },
+        4 * Walker::kChangeMs);
+    EXPECT_TRUE(four) << "titles: " << shownTexts("title").join(QLatin1String(" | ")).toStdString()
+                      << "; values: " << shownTexts("data").join(QLatin1String(" | ")).toStdString();
+    AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "map-four-fields")));
+    Walker::Run("F1; PICK Edit # of Fields...");
+    Walker::Key(Qt::Key_Down);
+    Walker::Key(Qt::Key_Down);
+    Walker::Key(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownTexts("title").size() == 2; }, 4 * Walker::kChangeMs))
+        << "fields: " << shownTexts("title").size();
+    EXPECT_TRUE(BackToMap());
+}
+
 // Values that follow the drive on pages a person keeps open: a waypoint's distance changes while
 // the drive moves, and the active track's time grows while it records (a new recording is
 // started from the map's options when none runs).
@@ -2920,6 +2961,7 @@ void Walk()
             PagesFollowTheDrive(number);
             TheAlarmClocksAlarmComesUp(number);
             TheGpsPageOffShowsTheLastPosition(number);
+            FourMapFieldsAllShow(number);
         }
         // What is checked of the screen the step brings; a step that opens a screen with its own
         // event loop checks it from inside.
