@@ -712,6 +712,8 @@ public:
                 Key(Qt::Key_Return);
             else if (word == "RIGHT")
                 Key(Qt::Key_Right);
+            else if (word == "LEFT")
+                Key(Qt::Key_Left);
             else if (word == "OK")
                 DismissAlerts();
             else if (word == "ROWS")
@@ -727,7 +729,7 @@ public:
 // A step of the walk: from the map, what a person does, the screen it brings, a text that
 // screen must show (null: any text) and the rows its list must have at least (0: no list).
 // The words: MENU (the map's menu key, a short Escape), HOLD (Escape held), ESC, F1 (the
-// options key), RET, RIGHT (the right arrow key), "T x y" (a tap), "TT x y" (three quick taps), "S x y x2 y2" (a swipe), "PICK text" (the list drawn up
+// options key), RET, RIGHT and LEFT (the arrow keys), "T x y" (a tap), "TT x y" (three quick taps), "S x y x2 y2" (a swipe), "PICK text" (the list drawn up
 // until the entry reading so shows, then a tap on it), "PICK? text" (the same where the entry is listed), "KEY name" (a tap on the visible widget of
 // that object name), "TICK name" (the same for a check box, only when it is not ticked; UNTICK
 // only when it is),
@@ -910,6 +912,9 @@ const Step kSteps[] = {
     {"track-description", TRACK "T 118 142", "TrackDescriptionScreen", nullptr, 0},
     {"track-profile", TRACK "T 118 188", "TrackVPScreen", nullptr, 0},
     {"track-area", TRACK "T 118 234", "AreaCalculationScreen", nullptr, 0},
+    // The map hint in the page's bottom left corner is the Left key's on this keypad model (the
+    // touch bar with its Map button is hidden): the track on the map.
+    {"track-map-key", TRACK "LEFT", "MapPreviewScreen", nullptr, 0},
     // Its replay over the map, at the recorded pace: its marker moves, faster at the menu's 10x
     // (checked below).
     {"track-playback", TRACK "F1; PICK Playback", "PlayTrackScreen", "1x", 0},
