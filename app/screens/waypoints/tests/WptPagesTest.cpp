@@ -23,8 +23,8 @@
 #include "cvnTestUserStore.h"
 
 #include <QScrollArea>
-#include <QTest>
 #include <QScrollBar>
+#include <QTest>
 
 #include <map>
 
@@ -685,8 +685,8 @@ TEST_F(WptPagesTest, TheKeypadRingStepsOverHiddenButtons)
         Click(location, button);
     }
     EXPECT_EQ(pages_->calls, (std::vector<std::string>{"Coords primary", "Coords secondary", "Elevation"}));
-    // A tap on the coordinates' figures or on the elevation, which lie on those buttons and take
-    // the tap themselves, edits them the same.
+    // A tap on the coordinates' figures, which lie on their buttons and take a tap themselves,
+    // edits them the same; so does one on the elevation.
     pages_->calls.clear();
     for (const char* face : {"PrimaryCoordEW", "SecondaryCoordEW"}) {
         auto* entry = cvnLayoutHostTesting::Find<cvnCoordEntryWidget>(location, face);
