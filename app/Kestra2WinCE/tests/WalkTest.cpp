@@ -2668,6 +2668,8 @@ void CheckUserSymbols(const char* step, AppScreen* screen, const std::string& pi
         EXPECT_TRUE(found) << "symbol pixels: " << InkPixels(drawn, shown.where, shown.ink);
         drawn.save(QString::fromStdString(picture));
     }
+}
+
 // The show's slides as a person watches them, one every five seconds: each a drawn picture with
 // its texts, not a field of one colour. Then an alert comes up over the show, as the first fix's
 // does at a start in demonstration mode: its OK closes the alert and nothing else.
