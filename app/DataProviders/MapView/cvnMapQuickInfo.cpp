@@ -208,12 +208,89 @@ void UgdsQuickInfoStore::SearchTracks(double west, double north, double east, do
 {
     if (m_store == nullptr || m_store->TRK_SetSearchParams(west, north, east, south, zoomLevel, 1) != 1)
         return;
+    // The listing is made for drawing: a track comes when a run's end segments have boxes that
+    // meet the box, so a long recorded segment brings it from far off its line. Each one listed
+    // is read again and kept only when its line passes through the box.
+    std::vector<uint32_t> listed;
     uint32_t id = 0;
-    while (m_store->TRK_GetNextTrack(&id) == 1) {
-        if (!take(id))
+    while (m_store->TRK_GetNextTrack(&id) == 1)
+        listed.push_back(id);
+    m_store->TRK_EndSearchPassive();
+    const TrackBox box = TrackBox::Of(west, north, east, south);
+    for (uint32_t track : listed) {
+        if (LinePassesThrough(track, box, west, north, east, south, zoomLevel) && !take(track))
             break;
     }
+}
+
+UgdsQuickInfoStore::TrackBox UgdsQuickInfoStore::TrackBox::Of(double west, double north, double east, double south)
+{
+    // Clamped as the store's searches clamp; latitude units may run southwards.
+    UgdsStorePoint_t a;
+    UgdsStorePoint_t b;
+    UgdsApi::LonToStoreUnits(a, std::max(west, -180.0));
+    UgdsApi::LatToStoreUnits(a, std::min(north, 90.0));
+    UgdsApi::LonToStoreUnits(b, std::min(east, 180.0));
+    UgdsApi::LatToStoreUnits(b, std::max(south, -90.0));
+    return {std::min<double>(a.lon, b.lon), std::min<double>(a.lat, b.lat), std::max<double>(a.lon, b.lon),
+            std::max<double>(a.lat, b.lat)};
+}
+
+bool UgdsQuickInfoStore::TrackBox::Meets(const uint32_t* run, int count) const
+{
+    const auto inside = [this](double x, double y) { return x >= minX && x <= maxX && y >= minY && y <= maxY; };
+    if (count == 1)
+        return inside(run[0], run[1]);
+    for (int i = 0; i + 1 < count; ++i) {
+        const double ax = run[2 * i], ay = run[2 * i + 1];
+        const double bx = run[2 * i + 2], by = run[2 * i + 3];
+        if (std::max(ax, bx) < minX || std::min(ax, bx) > maxX || std::max(ay, by) < minY || std::min(ay, by) > maxY)
+            continue;
+        if (inside(ax, ay) || inside(bx, by))
+            return true;
+        // The boxes meet: the segment misses only when every corner lies on one side of its line.
+        const double dx = bx - ax, dy = by - ay;
+        int sides = 0;
+        for (const auto& [cx, cy] : {std::pair{minX, minY}, std::pair{minX, maxY}, std::pair{maxX, minY},
+                                     std::pair{maxX, maxY}}) {
+            const double cross = dx * (cy - ay) - dy * (cx - ax);
+            sides |= cross > 0.0 ? 1 : cross < 0.0 ? 2 : 3;
+        }
+        if (sides == 3)
+            return true;
+    }
+    return false;
+}
+
+bool UgdsQuickInfoStore::LinePassesThrough(uint32_t id, const TrackBox& box, double west, double north, double east,
+                                           double south, int zoomLevel)
+{
+    // The runs the track layers draw, of that track alone.
+    const bool active = id == ActiveTrackId();
+    const bool started =
+        active ? m_store->TRK_BeginSearchActive(west, north, east, south, 0, 0, 0, 0, zoomLevel, 0, false, false, nullptr,
+                                                nullptr) == 1
+               : m_store->TRK_BeginSearchPassive(west, north, east, south, 0, 0, 0, 0, zoomLevel, true, id, false) == 1;
+    if (!started)
+        return false;
+    bool passes = false;
+    uint32_t found = 0;
+    if (active || (m_store->TRK_GetNextTrackPassive(nullptr, nullptr, &found) == 1 && found == id)) {
+        for (;;) {
+            const uint32_t* run = nullptr;
+            int32_t flags = 0;
+            const int count =
+                active ? m_store->TRK_GetNextBlockActive(&run, &flags) : m_store->TRK_GetNextBlockPassive(&run, nullptr);
+            if (count <= 0 || run == nullptr)
+                break;
+            if (box.Meets(run, count)) {
+                passes = true;
+                break;
+            }
+        }
+    }
     m_store->TRK_EndSearchPassive();
+    return passes;
 }
 
 void UgdsQuickInfoStore::SearchShapes(double west, double north, double east, double south, int zoomLevel,

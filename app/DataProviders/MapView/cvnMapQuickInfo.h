@@ -86,7 +86,8 @@ public:
     virtual bool ReadShortInfo(uint32_t id, UgdsCellPoint& point) = 0;
     // The texts of the object's record of that record type; false when it cannot be read.
     virtual bool ReadRecordTexts(uint32_t id, int recordType, MapQuickInfoTexts& texts) = 0;
-    // The tracks in the box, the active one first, until take answers false.
+    // The tracks whose line passes through the box, the active one first, until take answers
+    // false.
     virtual void SearchTracks(double west, double north, double east, double south, int zoomLevel,
                               const std::function<bool(uint32_t)>& take) = 0;
     // KML polylines, then polygons, in the box.
@@ -118,6 +119,16 @@ public:
     QString RatingText(uint32_t ratingBit) override;
 
 private:
+    // A search box in store units.
+    struct TrackBox {
+        double minX, minY, maxX, maxY;
+        static TrackBox Of(double west, double north, double east, double south);
+        // True when a segment of the run (pairs of longitude, latitude units) passes through.
+        bool Meets(const uint32_t* run, int count) const;
+    };
+    bool LinePassesThrough(uint32_t id, const TrackBox& box, double west, double north, double east, double south,
+                           int zoomLevel);
+
     UgdsApi* m_store;
     IMapQuickInfoStore* m_userData;
 };

@@ -400,6 +400,51 @@ TEST_F(QuickInfoTest, WithShowTracksOffOnlyTheActiveTrackCanBePicked)
     }
 }
 
+// A recorded track of two long diagonal legs, its box 400 pixels wide: a tap on its line picks
+// it, a tap on a place inside its box but far from its line (and inside the box of the first
+// leg) picks the place, in the pick and in the list alike.
+TEST_F(QuickInfoTest, ATrackIsPickedOnItsLineNotAnywhereInItsBox)
+{
+    const std::vector<TrackPoint> legs = {PointAt(46.99, 7.99, 1000000000u), PointAt(47.01, 8.01, 1000000600u),
+                                          PointAt(46.99, 8.03, 1000001200u)};
+    MapQuickInfoUserRecord record;
+    record.type = 16;
+    record.reference = {5, 0, 0};
+    view_.userRecords = {record};
+    const QString place = QStringLiteral("user 16/5");
+    for (const bool active : {true, false}) {
+        SCOPED_TRACE(active ? "active" : "saved");
+        uint32_t id = UgdsIds::kActiveTrack;
+        if (active)
+            AddActive(legs);
+        else
+            id = StoreTrack(legs);
+        userData_.records[id] = {{1, "Ridge"}};
+        const QString name = active ? QObject::tr("Active Track") : QStringLiteral("Ridge");
+        cvnMapQuickInfo& info = Info();
+
+        // On either leg, and a few pixels beside it.
+        for (const QPoint tap : {At(47.0, 8.0), At(47.0, 8.02), At(47.0, 8.0) + QPoint(12, 0)}) {
+            info.PickAt(tap);
+            EXPECT_EQ(info.StoreIds(), std::vector<uint32_t>{id}) << tap.x() << "," << tap.y();
+            EXPECT_EQ(info.kind, cvnMapQuickInfo::kTrack);
+            EXPECT_EQ(info.GetName(), name);
+            EXPECT_EQ(Names(INearestObjectsProvider::kTracks), (std::vector<QString>{name, place}));
+        }
+        // 110 pixels from the first leg, inside its box; then outside every box.
+        for (const QPoint tap : {At(47.008, 7.994), At(47.03, 7.97)}) {
+            info.PickAt(tap);
+            EXPECT_TRUE(info.StoreIds().empty()) << tap.x() << "," << tap.y();
+            EXPECT_EQ(info.kind, cvnMapQuickInfo::kMapObject);
+            EXPECT_EQ(info.GetName(), place);
+            EXPECT_EQ(Names(INearestObjectsProvider::kTracks), std::vector<QString>{place});
+        }
+        if (active) {
+            ASSERT_EQ(api_.TRK_DeleteTrack(UgdsIds::kActiveTrack, nullptr), 1);
+        }
+    }
+}
+
 TEST_F(QuickInfoTest, ASavedTrackTakesItsTextsFromItsRecord)
 {
     const uint32_t saved = StoreTrack(LineEast(47.0, 7.99, 200));
