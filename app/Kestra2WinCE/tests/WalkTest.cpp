@@ -20,6 +20,11 @@
 #include "MapBaseScreen.h"
 #include "MapDrawInterface.h"
 #include "PickResults.h"
+#include "CoordinateConversions.h"
+#include "MapUserLayerItems.h"
+#include "UgdsApi.h"
+#include "UgdsObjects.h"
+#include "UgdsTrackFormat.h"
 #include "MapServiceLinks.h"
 #include "POIListItem.h"
 #include "POIListScreen.h"
@@ -2041,10 +2046,47 @@ void MapOptionsWithALongQuickInfo(int number)
     AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "map-options-quick-info")));
 }
 
+// The recorded track's line where the map draws it: its points on the screen, as the store
+// keeps them.
+std::vector<QPointF> ActiveTrackOnScreen(MapDrawInterface& draw)
+{
+    std::vector<QPointF> line;
+    UgdsApi* store = UserLayerStore();
+    const int count = store != nullptr ? store->TRK_ReadTrackPoints(UgdsIds::kActiveTrack, 0, 0, nullptr) : 0;
+    std::vector<TrackPoint> points(static_cast<size_t>(std::max(count, 0)));
+    const int read = count > 0 ? store->TRK_ReadTrackPoints(UgdsIds::kActiveTrack, 0, count, points.data()) : 0;
+    for (int i = 0; i < read; ++i) {
+        UgdsStorePoint_t raw;
+        raw.lon = points[static_cast<size_t>(i)].lon;
+        raw.lat = points[static_cast<size_t>(i)].lat;
+        EnginePoint at;
+        draw.GeoToScreen(&at, RawLongitudeToDegrees(raw), RawLatitudeToDegrees(raw));
+        line.emplace_back(at.x, at.y);
+    }
+    return line;
+}
+
+// Pixels from the point to the nearest segment of the line; a huge number without one.
+double PixelsFromLine(const std::vector<QPointF>& line, QPointF point)
+{
+    double nearest = 1e9;
+    for (size_t i = 1; i < line.size(); ++i) {
+        const QPointF a = line[i - 1];
+        const QPointF d = line[i] - a;
+        const double length = QPointF::dotProduct(d, d);
+        const double along = length > 0.0 ? std::clamp(QPointF::dotProduct(point - a, d) / length, 0.0, 1.0) : 0.0;
+        const QPointF foot = a + along * d;
+        nearest = std::min(nearest, std::hypot(point.x() - foot.x(), point.y() - foot.y()));
+    }
+    return nearest;
+}
+
 // A place the map draws, tapped where it is drawn, opens its quick information with its name.
 // On the regular map a tap opens the map's controls, so the way is a person's way to a map
 // that takes taps: the FUEL list's "View on Map". The drive may move the view: the place's
-// point is read again right before each tap, and the tap tried a few times over.
+// point is read again right before each tap, and the tap tried a few times over. The drive is
+// being recorded meanwhile, in long straight segments: a place within the track's box but well
+// off its line is tapped first where there is one, and shows its own name, not the track's.
 void APlaceTappedOnTheMapShowsItsName(int number)
 {
     ASSERT_TRUE(BackToMap());
@@ -2068,6 +2110,8 @@ void APlaceTappedOnTheMapShowsItsName(int number)
     std::set<std::string> tapped;
     std::string tried;
     bool shown = false;
+    // Places in the recorded track's box, off its line, that showed something else.
+    std::string besideTrackMissed;
     for (int attempt = 0; attempt < 10 && !shown; ++attempt) {
         Walker::DismissAlerts();
         auto* screen = qobject_cast<MapBaseScreen*>(ShownScreen("MapViewScreen"));
@@ -2086,8 +2130,9 @@ void APlaceTappedOnTheMapShowsItsName(int number)
             draw->GeoToScreen(&point, place.longitude, place.latitude);
             return QPoint(point.x, point.y);
         };
-        // Not yet tried, drawn where the renderer finds it, clear of the edges and of other places.
-        const auto candidate = [&]() -> const demo::TownPlace* {
+        // Not yet tried, drawn where the renderer finds it, clear of the edges and of other
+        // places; beside the track when one is.
+        const auto candidate = [&](bool besideTrack) -> const demo::TownPlace* {
             // A whole frame, as a person sees it before tapping.
             (void)QTest::qWaitFor(
                 [&] {
@@ -2095,9 +2140,16 @@ void APlaceTappedOnTheMapShowsItsName(int number)
                     return draw->IsDrawComplete() != 0;
                 },
                 4 * Walker::kChangeMs);
+            const std::vector<QPointF> track = ActiveTrackOnScreen(*draw);
+            QRectF trackBox;
+            for (const QPointF& point : track)
+                trackBox = trackBox.isNull() ? QRectF(point, QSizeF(1, 1)) : trackBox.united(QRectF(point, QSizeF(1, 1)));
             for (const demo::TownPlace& place : TownPlaces()) {
                 const QPoint point = at(place);
                 if (tapped.count(place.name) != 0 || !control->rect().adjusted(20, 20, -20, -20).contains(point))
+                    continue;
+                // Beyond the pick's square, turned as the map turns.
+                if (besideTrack && (!trackBox.contains(point) || PixelsFromLine(track, point) < 80.0))
                     continue;
                 // Under a pop-up the tap would open that pop-up's object.
                 bool covered = false;
@@ -2122,7 +2174,10 @@ void APlaceTappedOnTheMapShowsItsName(int number)
             }
             return nullptr;
         };
-        const demo::TownPlace* target = candidate();
+        const demo::TownPlace* target = candidate(true);
+        const bool besideTrack = target != nullptr;
+        if (target == nullptr)
+            target = candidate(false);
         // Too far out the map draws no places, or too close together: a step closer in.
         if (target == nullptr) {
             const auto* scale = screen->findChild<QLabel*>(QStringLiteral("txtScale"));
@@ -2136,7 +2191,8 @@ void APlaceTappedOnTheMapShowsItsName(int number)
         const QString name = QString::fromStdString(target->name);
         // A tap while an earlier pop-up shows only closes it: then once more, where the place
         // is drawn now.
-        for (int tap = 0; tap < 2 && !shown; ++tap) {
+        bool named = false;
+        for (int tap = 0; tap < 2 && !named; ++tap) {
             // The view opens on the list's place, whose name may show already: that one is not
             // what the tap shows.
             if (popUpTexts(control).contains(name)) {
@@ -2145,16 +2201,20 @@ void APlaceTappedOnTheMapShowsItsName(int number)
             }
             Walker::Tap(control->mapTo(control->window(), at(*target)));
             QStringList texts;
-            shown = QTest::qWaitFor([&] { return (texts = popUpTexts(control)).contains(name); }, 4 * Walker::kChangeMs);
+            named = QTest::qWaitFor([&] { return (texts = popUpTexts(control)).contains(name); }, 4 * Walker::kChangeMs);
+            shown = shown || named;
             if (!texts.isEmpty()) {
-                if (!shown)
+                if (!named)
                     tried += target->name + ": " + texts.join(QLatin1String(" | ")).toStdString() + "; ";
+                if (!named && besideTrack)
+                    besideTrackMissed += target->name + ": " + texts.join(QLatin1String(" | ")).toStdString() + "; ";
                 break;
             }
         }
     }
     AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "map-place-tapped")));
     EXPECT_TRUE(shown) << tried;
+    EXPECT_TRUE(besideTrackMissed.empty()) << besideTrackMissed;
     // Off again, and the map at its scale of before, as the steps after expect the map: a
     // person zooms toward that scale until it reads as it did.
     EXPECT_TRUE(SetQuickInfoAndPlaces(QStringLiteral("Off"), QStringLiteral("Off")));
