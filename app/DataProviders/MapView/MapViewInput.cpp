@@ -324,6 +324,9 @@ bool CvnMapViewProvider::PositionTick()
     to.status = from.status;
     m_lastPosition.fixType = record.fixType;
     m_lastPosition.course = course;
+    // Polled as the fixes would have come: the shown area follows the position too.
+    if (changed && m_areaDisplay)
+        UpdateActiveTrackArea();
     return changed || replayMoved;
 }
 

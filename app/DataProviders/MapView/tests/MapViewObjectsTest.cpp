@@ -6,6 +6,7 @@
 #include "CoordinateConversions.h"
 #include "FakeUnitFormatter.h"
 #include "MapUserLayerItems.h"
+#include "MapViewZoom.h"
 #include "UGDS.h"
 #include "UgdsApi.h"
 #include "UgdsBlockFile.h"
@@ -242,6 +243,38 @@ TEST_F(MapViewObjectsTest, TheAreaAndPerimeterGoThroughTheFormattersAreaAndDista
     provider().SetAreaDisplay(false);
     Fix(9.00, 45.02);
     EXPECT_EQ(texts.count(), 2) << "no update once the area is hidden";
+}
+
+// On a route the view polls the dead-reckoned position instead of taking the fixes: the shown
+// area follows that position the same way, and only while it moves.
+TEST_F(MapViewObjectsTest, WhileTheTimerFollowsThePositionTheShownAreaFollowsItToo)
+{
+    FakeUnitFormatter formatter;
+    Make();
+    Setting(SettingsSchema::Key::ROUTING_METHOD, 1);
+    ASSERT_TRUE(provider().IsFollowingByTimer());
+    QSignalSpy texts(&provider(), &CvnMapViewProvider::ActiveTrackAreaPerimeterChanged);
+    AddActivePoint(45.00, 9.00, 1000000000u);
+    AddActivePoint(45.00, 9.01, 1000000060u);
+    AddActivePoint(45.01, 9.01, 1000000120u);
+    const double north = 0.01 * 111132.0;
+    const double east = 0.01 * 111412.0 * std::cos(45.005 * M_PI / 180.0);
+    provider().SetAreaDisplay(true);
+
+    deadReckoning.position.longitude = 9.00;
+    deadReckoning.position.latitude = 45.01;
+    provider().StepTicker().Tick();
+    ASSERT_EQ(texts.count(), 1);
+    EXPECT_NEAR(ParseNumber(texts.at(0).at(0).toString()), north * east, north * east * 0.02);
+    EXPECT_NEAR(ParseNumber(texts.at(0).at(1).toString()), 2 * (north + east), 0.02 * (north + east) * 2);
+
+    provider().StepTicker().Tick();
+    EXPECT_EQ(texts.count(), 1) << "the same position again";
+
+    provider().SetAreaDisplay(false);
+    deadReckoning.position.latitude = 45.02;
+    provider().StepTicker().Tick();
+    EXPECT_EQ(texts.count(), 1) << "no update once the area is hidden";
 }
 
 TEST_F(MapViewObjectsTest, AnActiveTrackThatCannotBeReadShowsDashesForBoth)
