@@ -430,6 +430,17 @@ bool WriteDemoSettings(const std::filesystem::path& root, std::string& error, bo
         cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::ACTIVE_PROFILE),
                                      cvnCSettingValue(int32_t{SettingsSchema::kProfileVehicle})) != 0 ||
         cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::ROUTING_METHOD), cvnCSettingValue(int32_t{3})) != 0 ||
+        // The position format the settings page offers and the positions are shown in: without
+        // a stored one the page reads its first row, "Degree", over degrees, minutes and seconds.
+        cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::PRIMARY_ZONE),
+                                     cvnCSettingValue(kDemoCoordinateFormat)) != 0 ||
+        cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::SECONDARY_ZONE),
+                                     cvnCSettingValue(kDemoCoordinateFormat)) != 0 ||
+        // The manual time zone whose shift the device holds (+0): row 0 would read "(-12) Eniwetok".
+        cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::TIME_ZONE),
+                                     cvnCSettingValue(int32_t{kDemoTimeZone})) != 0 ||
+        cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::TIME_ZONE_SHIFT_M),
+                                     cvnCSettingValue(int32_t{0})) != 0 ||
         // Day mode: its arrival loads the day skin; without it the map draws with no skin.
         cvnSettingsDocument_SetValue(&document, SettingId(SettingsSchema::Key::NIGHT_MODE), cvnCSettingValue(int32_t{0})) != 0 ||
         // Without an alarm clock entry the alarm clock is never armed: an alarm that falls due

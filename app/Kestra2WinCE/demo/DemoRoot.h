@@ -55,6 +55,10 @@ constexpr const char16_t* kMapFilesDefault = u"\\HDD\\Maps\\town.cvi|\\HDD\\Maps
 // The interface language the device was set to (LANGUAGE): its translation file, as the
 // language choice stores it.
 constexpr const char16_t* kDemoLanguageFile = u"english.qm";
+// The position format of both coordinate systems (PRIMARY_ZONE, SECONDARY_ZONE; Lat/Lon) and
+// the manual time zone (TIME_ZONE, a row of the predefined zones: "(GMT) Dublin, London").
+constexpr const char16_t* kDemoCoordinateFormat = u"Degree/Minute/Second";
+constexpr int kDemoTimeZone = 26;
 // The alarm clock's one alarm (ALARM_CLOCK_SETTINGS): every morning at this time, under this
 // name. The model has no alarm clock screens; the alarm notifier (scripts/device.sh alarm)
 // brings it up.

@@ -94,6 +94,8 @@
 #include <string_view>
 #include <tuple>
 #include <vector>
+#include "CDateTimeSettingsImp.h"
+#include "UnitFormatter.h"
 
 namespace {
 
@@ -401,6 +403,44 @@ TEST_F(DemoRootTest, TheStartUpOpensTheDefaultMapAndTakesTheDefaultSettings)
     ASSERT_NE(files.GetText(), nullptr);
     // The device's own choice: the town and its streets.
     EXPECT_EQ(std::u16string(files.GetText()), cvnDemoRoot::kMapFilesDefault);
+}
+
+// The settings pages show the device's own position format and manual time zone, and what they
+// show is what the device does: the format is a row of the Lat/Lon list that the formatter
+// writes positions in, the zone's row has the shift the device holds.
+TEST_F(DemoRootTest, ThePositionFormatAndTimeZoneShownAreTheOnesInUse)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    cvnSavedSettingsComponent* store = cvnSavedSettingsComponent::Instance();
+    const auto text = [store](int key) {
+        const cvnCSettingValue value = store->GetValue(SettingsSchema::CurrentSettingId(key));
+        return value.GetText() != nullptr ? QString::fromStdU16String(value.GetText()) : QString();
+    };
+    UnitFormatter formatter;
+    ASSERT_TRUE(formatter.Initialize());
+    // Where the positions differ in each format.
+    const double latitude = 47.016234;
+    const double longitude = 8.508333;
+    const struct {
+        const char* name;
+        QString line;
+    } formats[] = {
+        {"Degree", QStringLiteral("47.01623° N 8.50833° E")},
+        {"Degree/Minute", QStringLiteral("47°00.973' N 8°30.500' E")},
+        {"Degree/Minute/Second", QStringLiteral("47°00'58.4\" N 8°30'30.0\" E")},
+    };
+    for (const bool primary : {true, false}) {
+        SCOPED_TRACE(primary ? "primary" : "secondary");
+        const QString zone = text(primary ? SettingsSchema::Key::PRIMARY_ZONE : SettingsSchema::Key::SECONDARY_ZONE);
+        const auto shown = std::find_if(std::begin(formats), std::end(formats),
+                                        [&](const auto& f) { return zone == QLatin1String(f.name); });
+        ASSERT_NE(shown, std::end(formats)) << "no row of the list: \"" << zone.toStdString() << "\"";
+        EXPECT_EQ(formatter.FormatCoordinatesLine(latitude, longitude, primary), shown->line);
+    }
+    int offset = -1;
+    const int zone = store->GetValue(SettingsSchema::CurrentSettingId(SettingsSchema::Key::TIME_ZONE)).GetInt();
+    ASSERT_TRUE(PredefinedZoneOffset(zone, offset)) << zone;
+    EXPECT_EQ(offset, store->GetValue(SettingsSchema::CurrentSettingId(SettingsSchema::Key::TIME_ZONE_SHIFT_M)).GetInt());
 }
 
 // A device past its first start: it runs in the language chosen then, as the language list names

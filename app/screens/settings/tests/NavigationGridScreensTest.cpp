@@ -6,6 +6,7 @@
 #include "SettingsRouteOptionsScreen.h"
 #include "SettingsUserDatumScreen.h"
 #include "SettingsUserGridScreen.h"
+#include "UnitFormatter.h"
 
 #include "CvnTextBox.h"
 #include "IUserDatumSettings.h"
@@ -130,6 +131,31 @@ TEST_F(SettingsNavigationScreenTest, TheUserGridAndUserDatumOpenTheirEditorsAfte
     EXPECT_EQ(StoredInt(Current(Key::PRIMARY_MAP_DATUM)), 151);
     EXPECT_EQ(StoredInt(Current(Key::SECONDARY_MAP_DATUM)), 151);
     SaveScreen(*screen, QStringLiteral("SettingsNavigationScreen_user"));
+}
+
+// The format chosen on the page is the one positions are written in: each row reaches the
+// formatter, "Degree" as decimal degrees.
+TEST_F(SettingsNavigationScreenTest, EachChosenPositionFormatIsTheOneThePositionsAreWrittenIn)
+{
+    SettingsNavigationScreen* screen = OpenOn(0, "Degree/Minute");
+    UnitFormatter formatter;
+    ASSERT_TRUE(formatter.Initialize());
+    const struct {
+        const char* row;
+        QString line;
+    } cases[] = {
+        {"Degree", QStringLiteral("47.01623° N 8.50833° E")},
+        {"Degree/Minute/Second", QStringLiteral("47°00'58.4\" N 8°30'30.0\" E")},
+        {"Degree/Minute", QStringLiteral("47°00.973' N 8°30.500' E")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        ASSERT_NO_FATAL_FAILURE(Choose(screen, "comboPrimCoordZone", QString::fromLatin1(c.row)));
+        SettleCommon();
+        EXPECT_TRUE(providertest::ProcessUntil(
+            [&] { return formatter.FormatCoordinatesLine(47.016234, 8.508333, true) == c.line; }))
+            << formatter.FormatCoordinatesLine(47.016234, 8.508333, true).toStdString();
+    }
 }
 
 TEST_F(SettingsNavigationScreenTest, AStoredZoneTheListLacksShowsRowZeroUnwritten)
