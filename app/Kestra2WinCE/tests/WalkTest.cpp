@@ -847,6 +847,13 @@ const Step kSteps[] = {
     {"settings-brightness", SETTINGS "PICK Brightness & Volume", "SettingsBrightnessVolumeScreen", nullptr, 0},
     {"settings-power", SETTINGS "PICK Power", "SettingsPowerScreen", nullptr, 0},
     {"settings-date-time", SETTINGS "PICK Date & Time", "SettingsDateTimeScreen", nullptr, 0},
+    // The manual time zone's page on the zone the device holds, whose shift it shows (+0); then
+    // Auto again for the steps after.
+    {"settings-time-zone",
+     SETTINGS "PICK Date & Time; S 120 250 120 100; KEY comboTimeZone; T 120 285; KEY btnTimeZone",
+     "SettingsTimeZoneScreen", "(GMT) Dublin, London", 0},
+    {"settings-time-zone-auto", SETTINGS "PICK Date & Time; S 120 250 120 100; KEY comboTimeZone; T 120 235",
+     "SettingsDateTimeScreen", "Auto", 0},
     {"settings-maps", SETTINGS "PICK Maps", "MapSel_TypeListScreen", nullptr, 0},
     // On this keypad model a tap on a map group ticks it and the Right key opens its maps.
     {"settings-maps-right", SETTINGS "PICK Maps; RIGHT", "MapSel_SubTypeListScreen", nullptr, 0},
@@ -859,6 +866,8 @@ const Step kSteps[] = {
     {"settings-compass", SETTINGS "PICK Compass", "CompassBkgndScreen", nullptr, 0},
     // The navigation page: the coordinate system, its format, accuracy and the map datum.
     {"settings-navigation", SETTINGS "PICK Navigation", "SettingsNavigationScreen", "Primary Coordinate System", 0},
+    // Its position format: the one the positions are shown in.
+    {"settings-position-format", SETTINGS "PICK Navigation", "SettingsNavigationScreen", "Degree/Minute/Second", 0},
     {"settings-background", SETTINGS "PICK Background", "SettingsBackgroundScreen", nullptr, 0},
     // The chooser over the demo's backgrounds: the default first, then the two maps of this model.
     {"settings-background-default", SETTINGS "PICK Background", "SettingsBackgroundScreen", "Default Background", 0},
@@ -2563,6 +2572,42 @@ void PagesFollowTheDrive(int number)
     EXPECT_TRUE(BackToMap());
 }
 
+// Tools -> Area Calculation -> Walk around the perimeter -> Yes: a fresh active track records
+// the drive, and the area and perimeter over the map follow it.
+void TheWalkedAreaFollowsTheDrive(int number)
+{
+    ASSERT_TRUE(BackToMap());
+    Walker::Run("MENU; T 201 260; PICK Area Calculation; KEY btnWalkAround; KEY btnStartTracking");
+    ASSERT_TRUE(Walker::WaitFor("MapAreaScreen")) << ::testing::PrintToString(ShownNames());
+    const auto value = [](const char* name) {
+        AppScreen* screen = ShownScreen("MapAreaScreen");
+        const auto* label = screen != nullptr ? screen->findChild<QLabel*>(QLatin1String(name)) : nullptr;
+        return label != nullptr ? label->text() : QString();
+    };
+    // The leading number of a text ("0.00459 sqKm", "0.8 km"); 0 for none.
+    const auto leading = [](const QString& text) { return text.section(QLatin1Char(' '), 0, 0).toDouble(); };
+    QString area;
+    QString perimeter;
+    const auto grown = [&](const QString& fromArea, const QString& fromPerimeter) {
+        return QTest::qWaitFor(
+            [&] {
+                Walker::DismissAlerts();
+                area = value("txtAreaValue");
+                perimeter = value("txtPerimeterValue");
+                return leading(area) > 0.0 && leading(perimeter) > 0.0 && area != fromArea && perimeter != fromPerimeter;
+            },
+            60000);
+    };
+    EXPECT_TRUE(grown(QString(), QString())) << "area \"" << area.toStdString() << "\", perimeter \""
+                                             << perimeter.toStdString() << "\" while the drive records";
+    const QString firstArea = area;
+    const QString firstPerimeter = perimeter;
+    EXPECT_TRUE(grown(firstArea, firstPerimeter)) << "stays at \"" << area.toStdString() << "\" / \""
+                                                  << perimeter.toStdString() << "\"";
+    AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "area-walked")));
+    EXPECT_TRUE(BackToMap());
+}
+
 // An alarm of the demo's alarm clock falls due over the map: the device runs the alarm
 // notifier, and the alarm comes up over the screens under its name, until it is answered.
 // Settings, GPS, Off: the page shows the position the device now assumes, where the drive was
@@ -3026,6 +3071,7 @@ void Walk()
             APlaceTappedOnTheMapShowsItsName(number);
             DashboardPagesAreDrawn(number);
             PagesFollowTheDrive(number);
+            TheWalkedAreaFollowsTheDrive(number);
             TheAlarmClocksAlarmComesUp(number);
             TheGpsPageOffShowsTheLastPosition(number);
             FourMapFieldsAllShow(number);
