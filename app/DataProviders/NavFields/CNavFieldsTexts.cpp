@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 
 #include <cfloat>
+#include <cstdint>
 
 namespace {
 
@@ -120,7 +121,15 @@ uint32_t CNavFieldsProvider::GuidanceDistance(bool next) const
     if (m_vehicleMode) {
         // The maneuver's distances are signed; a negative one is no distance, not 4 billion metres.
         const int32_t metres = next ? m_maneuver.distance : m_maneuver.remainingDistance;
-        return metres > 0 ? static_cast<uint32_t>(metres) : 0u;
+        const uint32_t road = metres > 0 ? static_cast<uint32_t>(metres) : 0u;
+        if (next)
+            return road;
+        // The road route leads to the current point only; the route's legs beyond it still
+        // lie ahead, as the point guidance measures them.
+        const uint32_t beyond = m_guidance.valid != 0 && m_guidance.distanceToDestination > m_guidance.distanceToTarget
+                                    ? m_guidance.distanceToDestination - m_guidance.distanceToTarget
+                                    : 0u;
+        return road > UINT32_MAX - beyond ? UINT32_MAX : road + beyond;
     }
     return next ? m_guidance.distanceToTarget : m_guidance.distanceToDestination;
 }

@@ -308,6 +308,48 @@ TEST_F(NavFieldsTest, GuidanceKindsFormTheirTexts)
     });
 }
 
+// Following a route of three points by road: the road route leads to the next point only, and
+// Distance to End adds the legs beyond it, as the point guidance gives them, also after the road
+// route is calculated again; Distance to Next stays the road's.
+TEST_F(NavFieldsTest, DistanceToEndOfARouteByRoadCountsTheLegsBeyondTheNextPoint)
+{
+    services.routeActive = true;
+    GpsOn();
+    Fix(1);
+    // Bakery 453 m away as the crow flies, Town Hall and Riverside Fuel 868 m beyond it.
+    const auto guidance = [&](uint32_t toNext, uint32_t beyond, uint8_t valid = 1) {
+        cvnOffRoadGuidanceData_t g = Guidance(-1, toNext + beyond, 2.0f);
+        g.distanceToTarget = toNext;
+        g.valid = valid;
+        Deliver(Provider::kGuidanceId, g);
+    };
+    const auto road = [&](int32_t toNext) {
+        cvnCurrentManeuver_t m;
+        m.distance = 120;
+        m.remainingDistance = toNext;
+        Deliver(Provider::kManeuverId, m);
+    };
+    const auto shown = [&](int kind) { return provider->ComputeField(kind).text; };
+    guidance(453, 868);
+    EXPECT_EQ(shown(12), QStringLiteral("1321 m")) << "after Go, before the road route";
+    Setting(Key::ROUTING_METHOD, 1);
+    provider->OnActiveTripStatus(3);
+    ASSERT_TRUE(provider->IsVehicleMode());
+    road(510);
+    EXPECT_EQ(shown(12), QStringLiteral("1378 mc"));
+    EXPECT_EQ(shown(10), QStringLiteral("120 mc"));
+    // The drive goes on, the road route is calculated again from there.
+    guidance(400, 868);
+    road(0);
+    road(430);
+    EXPECT_EQ(shown(12), QStringLiteral("1298 mc"));
+    // At the last point nothing lies beyond, and a record of no running guidance adds nothing.
+    guidance(300, 0);
+    EXPECT_EQ(shown(12), QStringLiteral("430 mc"));
+    guidance(300, 868, 0);
+    EXPECT_EQ(shown(12), QStringLiteral("430 mc"));
+}
+
 TEST_F(NavFieldsTest, TripAndStatusKindsFormTheirTexts)
 {
     const auto trip = [](NavFieldsTest& t) {
