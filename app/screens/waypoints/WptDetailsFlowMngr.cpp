@@ -501,12 +501,13 @@ void WptDetailsFlowMngr::OnCoordEntryClicked(bool primary)
     ShowPage(m_coordEntry);
 }
 
-void WptDetailsFlowMngr::saveLocation(double latitude, double longitude, double altitude, bool keep)
+void WptDetailsFlowMngr::saveLocation(double latitude, double longitude, double, bool keep)
 {
     if (!m_waypoint)
         return;
+    // The entry edits only the two coordinates (its altitude is always 0): the waypoint keeps
+    // its elevation, or its lack of one.
     m_waypoint->SetPosition(latitude, longitude);
-    m_waypoint->SetAltitude(&altitude);
     m_modified = true;
     if (keep && m_coordEntry != nullptr)
         m_coordEntry->SetPosition(Shared(m_waypoint->GetPositionInfo()));

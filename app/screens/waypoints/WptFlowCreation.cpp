@@ -284,12 +284,12 @@ void WptFlowMngr::OnCoordEntryClicked(bool primary)
     m_coordEntry->raise();
 }
 
-void WptFlowMngr::saveLocation(double latitude, double longitude, double altitude, bool keep)
+void WptFlowMngr::saveLocation(double latitude, double longitude, double, bool keep)
 {
     if (!m_newWaypoint)
         return;
+    // Only the coordinates were typed: the elevation stays as it was.
     m_newWaypoint->SetPosition(latitude, longitude);
-    m_newWaypoint->SetAltitude(&altitude);
     if (keep && m_coordEntry != nullptr)
         m_coordEntry->SetPosition(Shared(m_newWaypoint->GetPositionInfo()));
 }

@@ -3,6 +3,8 @@
 // leaving writes, the menu by its conditions, the four ways of creating a waypoint, the
 // "Save Waypoint?" answers, a store that refuses, and pictures on a media model.
 #include "CorvanaControls.h"
+#include "cvnCoordEntryWidget.h"
+#include "CoordEntryScreen.h"
 #include "CreateWptFlowMngr.h"
 #include "CvnTextBox.h"
 #include "IMapQuickInfo.h"
@@ -30,7 +32,9 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QAbstractButton>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -39,6 +43,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -47,6 +52,7 @@ using cvnScreensTesting::Log;
 using UserDataObjects::UdoID_t;
 
 constexpr uint32_t kMruIcons = 0x1B00114B;
+constexpr double kCampMetres = 533.0;
 
 // A stored waypoint as the flows see it, with a store that can refuse and a child-waypoint mark.
 class ScriptedWaypoint final : public Waypoints::IWaypoint {
@@ -383,15 +389,16 @@ TEST_F(WptDetailsFlowTest, EditsAreWrittenOnLeavingAndExitSaysWhetherTheyWere)
              f->OnLocationClick();
              f->OnCoordEntryClicked(true);
              ASSERT_NE(f->CoordEntry(), nullptr);
+             // The entry's altitude is always 0: the coordinates alone are written.
              QMetaObject::invokeMethod(f->CoordEntry(), "CoordEntryResults", Q_ARG(double, 46.7),
-                                       Q_ARG(double, 7.4), Q_ARG(double, 612.0), Q_ARG(bool, false));
+                                       Q_ARG(double, 7.4), Q_ARG(double, 0.0), Q_ARG(bool, false));
              f->OnCoordEntryBack();
          },
          true,
          [](const Waypoints::IWaypointPtr& w) {
              EXPECT_NEAR(w->GetPosition().latitude, 46.7, 1e-9);
              EXPECT_NEAR(w->GetPosition().longitude, 7.4, 1e-9);
-             EXPECT_NEAR(w->GetPosition().altitude, 612.0, 0.01);
+             EXPECT_EQ(w->GetPosition().altitude, UserDataObjects::kNoAltitude);
          }},
         {"favourite", [](WptDetailsFlowMngr* f) { f->OnWaypointMarkAsFavorite(); }, true,
          [](const Waypoints::IWaypointPtr& w) { EXPECT_TRUE(w->IsFavorite()); }},
@@ -599,6 +606,83 @@ TEST_F(WptDetailsFlowTest, TheElevationEditorGetsTheUnitsRangeAndItsAnswerIsKept
     Settle();
     EXPECT_EQ(caller_.heard, (std::vector<std::string>{"exit true"}));
     EXPECT_NEAR(Stored(ids_[0])->GetPosition().altitude, 1234.0, 0.01);
+}
+
+// A move typed on the coordinate entry (one digit of the latitude changed, then OK): the
+// location page shows the new position with the elevation the waypoint had, or " ----- " where
+// it had none; a stored waypoint keeps it in the store, a new one (from the current position)
+// in what it will store.
+TEST_F(WptDetailsFlowTest, AMoveOnTheCoordinateEntryKeepsTheElevation)
+{
+    auto* formatter = UserDataObjects::Services().formatter();
+    ASSERT_NE(formatter, nullptr);
+    SetUnitFormatter(formatter);
+    struct Restore {
+        ~Restore() { SetUnitFormatter(nullptr); }
+    } restore;
+    // Through the location page and the entry the flow opens: the page's "Edit..." slot, a digit
+    // typed into the entry's first field, its OK; the page's elevation text afterwards.
+    const auto move = [](WptDetailsFlowMngr* flow) -> QString {
+        flow->OnLocationClick();
+        if (flow->LocationPage() == nullptr)
+            return QStringLiteral("no location page");
+        InvokeBySignature(flow->LocationPage(), "1OnEditCoord()");
+        CoordEntryScreen* entry = flow->CoordEntry();
+        auto* fields = entry != nullptr ? entry->findChild<cvnCoordEntryWidget*>(QStringLiteral("coordEntryWidget"))
+                                        : nullptr;
+        if (fields == nullptr || fields->getCoords().isEmpty() || !entry->isVisible())
+            return QStringLiteral("no coordinate entry");
+        CoordData first = fields->getCoords().front();
+        QString text = first.text;
+        const int digit = static_cast<int>(text.lastIndexOf(QRegularExpression(QStringLiteral("[0-8]"))));
+        if (digit < 0)
+            return QStringLiteral("no digit to change in ") + text;
+        text[digit] = QChar(text[digit].unicode() + 1);
+        entry->onEdited(static_cast<InputType>(first.inputType), text);
+        entry->findChild<QAbstractButton*>(QStringLiteral("btnBack"))->click();
+        Settle();
+        if (!flow->LocationPage()->isVisible())
+            return QStringLiteral("the location page does not come back");
+        return flow->LocationPage()->findChild<QWidget*>(QStringLiteral("labelElevation"))->property("text").toString();
+    };
+    for (const double* metres : {static_cast<const double*>(nullptr), &std::as_const(kCampMetres)}) {
+        SCOPED_TRACE(metres != nullptr ? "stored, 533 m" : "stored, no elevation");
+        const UdoID_t id = store_->Store({{QStringLiteral("Camp"), 46.5284, 7.2454}}).value(0);
+        ASSERT_NE(id, 0u);
+        {
+            auto stored = Open(id);
+            stored->SetAltitude(metres);
+            ASSERT_EQ(stored->Save(), 0);
+        }
+        auto waypoint = Open(id);
+        QPointer<WptDetailsFlowMngr> flow =
+            OpenFlow(QSharedPointer<Waypoints::IWaypoint>(waypoint.get(), [keep = waypoint](auto*) {}));
+        ASSERT_NE(flow, nullptr);
+        EXPECT_EQ(move(flow), metres != nullptr ? QStringLiteral("533 m") : UnitFormatter::MissingText());
+        InvokeBySignature(flow, "1OnWptDetailBackClicked()");
+        Settle();
+        const Waypoints::IWaypointPtr after = Stored(id);
+        ASSERT_TRUE(after);
+        EXPECT_NE(after->GetPosition().latitude, 46.5284) << "the move is stored";
+        if (metres != nullptr)
+            EXPECT_NEAR(after->GetPosition().altitude, 533.0, 0.01);
+        else
+            EXPECT_EQ(after->GetPosition().altitude, UserDataObjects::kNoAltitude);
+        EXPECT_EQ(after->Delete(), 0);
+    }
+    {
+        SCOPED_TRACE("new, 420 m");
+        Waypoints::IWaypointsDataManagerPtr data = data_;
+        Waypoints::IWaypointPtr waypoint = data->CreateWaypoint(46.53, 7.26, 420.0, QStringLiteral("Camp 16"));
+        ASSERT_TRUE(waypoint);
+        QPointer<CreateWptFlowMngr> flow = OpenFlow<CreateWptFlowMngr>(waypoint, "WptCreationFlow", "MainWptCreationFlow");
+        ASSERT_NE(flow, nullptr);
+        EXPECT_EQ(move(flow), QStringLiteral("420 m"));
+        EXPECT_NEAR(waypoint->GetPosition().altitude, 420.0, 0.01);
+        if (Alive(flow))
+            flow->close();
+        Settle();
+    }
 }
 
 // The menu by its conditions: a child waypoint, keypad navigation, averaging started, an active
