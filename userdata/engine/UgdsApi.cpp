@@ -269,6 +269,8 @@ int UgdsApi::RTE_WriteGpx(uint32_t id, RoutePoint* points, uint32_t count)
     return engine_ ? ::RTE_WriteGpx(*engine_, id, points, count) : 0;
 }
 
+float UgdsApi::RTE_PathLength(const RoutePoint* points, uint32_t count) { return RTEI_PathLength(points, count); }
+
 uint32_t UgdsApi::RTE_ExportGpx(const char16_t* name, const void* text, size_t length, RoutePoint* points,
                                 uint32_t count)
 {

@@ -208,6 +208,8 @@ public:
     int RTE_WriteGpx(uint32_t id, RoutePoint* points, uint32_t count);
     uint32_t RTE_ExportGpx(const char16_t* name, const void* text, size_t length, RoutePoint* points, uint32_t count);
     int RTE_DeleteRoute(uint32_t id);
+    // Metres along the points in order, as the route's header holds them once stored.
+    static float RTE_PathLength(const RoutePoint* points, uint32_t count);
     int RTE_ReadRoutePoints(uint32_t id, int32_t first, int32_t, int32_t count, RoutePoint* buffer, uint8_t);
     // Map search (degrees); the eight words and the scale are not used.
     int RTE_BeginSearch(double west, double north, double east, double south, uint32_t, uint32_t, uint32_t, uint32_t,

@@ -231,6 +231,15 @@ int RTEI_FreePointBlocks(UGDS& engine, RouteHeader& header)
     return 1;
 }
 
+float RTEI_PathLength(const RoutePoint* points, uint32_t count)
+{
+    TrackStatistics stats;
+    TRKI_StatReset(stats);
+    for (uint32_t i = 0; points != nullptr && i < count; ++i)
+        TRKI_StatAddPoint(stats, points[i].lon, points[i].lat, true);
+    return TRKI_StatLength(stats);
+}
+
 int RTEI_BuildHeader(UGDS& engine, RouteHeader& header, const RoutePoint* points, uint32_t count)
 {
     if (!RTEI_FreePointBlocks(engine, header))
@@ -277,7 +286,7 @@ int RTEI_BuildHeader(UGDS& engine, RouteHeader& header, const RoutePoint* points
         TRKI_StatAddPoint(stats, p.lon, p.lat, true);
     }
     std::memcpy(draw + 8 * n, draw, 8);
-    header.length = TRKI_StatLength(stats);
+    header.length = RTEI_PathLength(points, n);
     header.perimeter = TRKI_StatPerimeter(stats);
     header.area = TRKI_StatArea(stats);
     const bool drawn = blocks.BlockPut(draw, true) == 1;

@@ -30,6 +30,8 @@ int RTEI_FreeRouteSlot(UGDS& engine, uint32_t id);
 int RTEI_ReadHeader(UGDS& engine, uint32_t id, RouteHeader& out);
 int RTEI_WriteHeader(UGDS& engine, uint32_t id, const RouteHeader& in);
 int RTEI_FreePointBlocks(UGDS& engine, RouteHeader& header);
+// Length in metres of the path through the points in order, as a route's header holds it.
+float RTEI_PathLength(const RoutePoint* points, uint32_t count);
 // Box, statistics, drawing block and point chain from the points (at most MaxPoints kept).
 int RTEI_BuildHeader(UGDS& engine, RouteHeader& header, const RoutePoint* points, uint32_t count);
 // With dropFile the route's data-file record loses its entry; a record left without entries

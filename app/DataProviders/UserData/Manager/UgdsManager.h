@@ -173,6 +173,8 @@ public:
     // --- search, symbols and media points ---
     bool Search(const QString& query, QVector<UgdsID_t>& ids);
     bool ReadRoutePoints(UgdsID_t id, QVector<RoutePoint>& points);
+    // Metres along the points as the store sums a route's length.
+    static double RoutePathLength(const QVector<RoutePoint>& points);
     bool ReadTrackPoints(UgdsID_t id, QVector<TrackPoint>& points);
 
     // The symbol file is read from "\APP\usr_symbols.bin" below the device root by Init.

@@ -95,6 +95,11 @@ bool UgdsManager::ReadRoutePoints(UgdsID_t id, QVector<RoutePoint>& points)
     return m_store->RTE_ReadRoutePoints(id, 0, count - 1, count, points.data(), 0) == count;
 }
 
+double UgdsManager::RoutePathLength(const QVector<RoutePoint>& points)
+{
+    return UgdsApi::RTE_PathLength(points.constData(), static_cast<uint32_t>(points.size()));
+}
+
 bool UgdsManager::ReadTrackPoints(UgdsID_t id, QVector<TrackPoint>& points)
 {
     points.clear();

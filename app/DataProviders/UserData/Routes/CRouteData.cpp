@@ -192,8 +192,13 @@ QString CRouteData::GetLengthText()
 {
     double metres = 0.0;
     UnitFormatter* formatter = Formatter();
-    if (formatter == nullptr || !HasMoreThanOnePoint() || !ToNumber(m_header->GetValue(kHLength), metres) ||
-        metres < 0.0)
+    if (formatter == nullptr || !HasMoreThanOnePoint())
+        return UnitFormatter::MissingText();
+    // Points changed and not saved yet (a move waits for the save): their own length, as the
+    // save will store it, not the stored header's.
+    if (m_points && m_points->IsModified())
+        metres = UgdsManager::RoutePathLength(m_points->GetRecords());
+    else if (!ToNumber(m_header->GetValue(kHLength), metres) || metres < 0.0)
         return UnitFormatter::MissingText();
     return formatter->FormatDistanceText(metres, false);
 }

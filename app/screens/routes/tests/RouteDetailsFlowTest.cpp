@@ -292,6 +292,34 @@ TEST_F(RouteDetailsFlowTest, MovesWrapAroundTheEndsAndKeepThePageInEditMode)
     }
 }
 
+// A move is saved only when the page is left, but the page's length follows the points it
+// lists at once: the length of the new order, which the save then stores.
+TEST_F(RouteDetailsFlowTest, AfterAMoveThePointsPageShowsTheLengthOfTheNewOrder)
+{
+    const Routes::IRouteDataPtr stored =
+        StoredRoute(QStringLiteral("Errands"), {{46.50, 7.20, "Bakery"}, {46.51, 7.20, "Town Hall"}, {46.50, 7.21, "Fuel"}});
+    ASSERT_TRUE(stored);
+    const UserDataObjects::UdoID_t id = stored->GetId();
+    const QString before = stored->GetLengthText();
+    RouteDetailsFlowMngr* flow = Edit(stored);
+    ASSERT_NE(flow, nullptr);
+    const auto shown = [&] {
+        auto* text = flow->PointsPage()->findChild<QWidget*>(QStringLiteral("txtDistanceToolBar"));
+        return text != nullptr ? text->property("text").toString() : QStringLiteral("(none)");
+    };
+    EXPECT_EQ(shown(), before);
+    flow->OnMovePoint(1, 2);
+    Settle();
+    ASSERT_EQ(Names(flow->Route()), (std::vector<std::string>{"Bakery", "Fuel", "Town Hall"}));
+    const QString moved = shown();
+    EXPECT_NE(moved, before) << "the total of the order before the move";
+    EXPECT_EQ(routes_->GetObject(id)->GetLengthText(), before) << "the move is not saved yet";
+    flow->PointsPage()->OnEditCompleted();
+    flow->OnBackFromPoints();
+    Settle();
+    EXPECT_EQ(routes_->GetObject(id)->GetLengthText(), moved) << "the save stores what the page showed";
+}
+
 TEST_F(RouteDetailsFlowTest, LeavingThePointsPageAsksByTheRouteAndActsOnEachAnswer)
 {
     struct Case {
