@@ -52,6 +52,7 @@
 #include "cvnBCComponent.h"
 #include "cvnCDataItem.h"
 #include "cvnCManager.h"
+#include "cvnCurrentManeuver.h"
 #include "cvnDataIDs.h"
 #include "cvnHost.h"
 #include "cvnHostProgram.h"
@@ -916,6 +917,9 @@ const Step kSteps[] = {
     {"route-dde", ROUTE "T 115 99", "RouteDDEScreen", nullptr, 0},
     {"route-description", ROUTE "T 115 144", "RouteDescriptionScreen", nullptr, 0},
     {"route-points", ROUTE "T 115 189", "RoutePointsScreen", nullptr, 0},
+    // Its second point moved up in edit mode: the length above the list is the new order's at
+    // once, before any save; moved back, the route's own again (checked below).
+    {"route-point-moved", ROUTE "T 115 189; F1; PICK Edit Points; T 188 200", "RoutePointsScreen", nullptr, 0},
     {"route-profile", ROUTE "T 115 234", "RouteVPScreen", nullptr, 0},
     {"route-area", ROUTE "T 115 279", "RouteAreaScreen", nullptr, 0},
     // The route list again after a route's points and two Escapes: its bottom as when it opens.
@@ -1019,6 +1023,10 @@ const Step kSteps[] = {
     {"waypoint-go-cancel", WAYPOINT "F1; PICK? Cancel Route; F1", "TescaContextMenu", "Go", 0},
     // A stored route followed: the map's menu lists its points, one row each; then that route
     // cancelled the same way.
+    // The route followed by road, its Distance to End: the road to the next point and the legs
+    // after it (checked below); then cancelled.
+    {"route-go-distance-to-end", ROUTE "F1; PICK Go; OK", "MapRegularScreen", nullptr, 0},
+    {"route-go-distance-cancel", WAYPOINT "F1; PICK? Cancel Route; F1", "TescaContextMenu", "Go", 0},
     {"route-go-points-list", ROUTE "F1; PICK Go; F1; PICK Points List", "GotoRoutePtListScreen", "Goto Route Point",
      3},
     {"route-go-cancel", WAYPOINT "F1; PICK? Cancel Route; F1", "TescaContextMenu", "Go", 0},
@@ -1497,6 +1505,96 @@ std::map<QString, QString> MapFields()
             fields[title->text()] = data->text();
     }
     return fields;
+}
+
+// ---- Routes followed and edited.
+
+// The newest point guidance and current maneuver the bus carries, from its making on.
+class RouteEndWatch : public cvnBCComponent {
+public:
+    RouteEndWatch()
+    {
+        EXPECT_EQ(Subscribe(cvnCManager::GetComponent(CVN_ID_P2P_GUIDANCE), CVN_ID_P2P_GUIDANCE, 100), 0);
+        EXPECT_EQ(Subscribe(cvnCManager::GetComponent(CVN_ID_CURRENT_MANEUVER), CVN_ID_CURRENT_MANEUVER, 100), 0);
+    }
+    ~RouteEndWatch() override { UnsubscribeAll(); }
+    cvnDataCallback GetCallback(uint32_t) override { return &RouteEndWatch::OnData; }
+    // Metres of the route's legs after its next point; -1 while no guidance runs.
+    int64_t Beyond() const { return m_beyond; }
+    // Metres by road to the next point; 0 until a road route guides.
+    int64_t Road() const { return m_road; }
+
+private:
+    static int OnData(cvnBCComponent* consumer, cvnBCComponent*, uint32_t, cvnData* item)
+    {
+        auto* self = static_cast<RouteEndWatch*>(consumer);
+        if (item->Lock() != 0)
+            return 0;
+        if (auto* guidance = dynamic_cast<cvnCDataItem<cvnOffRoadGuidanceData_t>*>(item)) {
+            const cvnOffRoadGuidanceData_t& g = guidance->Record();
+            self->m_beyond = g.valid != 0 ? int64_t(g.distanceToDestination) - int64_t(g.distanceToTarget) : -1;
+        } else if (auto* maneuver = dynamic_cast<cvnCDataItem<cvnCurrentManeuver_t>*>(item)) {
+            self->m_road = maneuver->Record().remainingDistance;
+        }
+        item->Unlock();
+        return 0;
+    }
+    std::atomic<int64_t> m_beyond{-1};
+    std::atomic<int64_t> m_road{0};
+};
+
+// A distance text of the metric units ("850 m", "1.9 km") in metres; -1 for anything else.
+double ShownMetres(const QString& text)
+{
+    static const QRegularExpression distance(QStringLiteral("^(\\d+(?:\\.\\d+)?) (m|km)$"));
+    const QRegularExpressionMatch match = distance.match(text);
+    if (!match.hasMatch())
+        return -1.0;
+    return match.captured(1).toDouble() * (match.captured(2) == QLatin1String("km") ? 1000.0 : 1.0);
+}
+
+// What the route rows of the walk bring, checked on the screen they show.
+void RouteStepChecks(std::string_view name, AppScreen* screen, const std::string& picture)
+{
+    static QString listed;
+    const auto length = [&] {
+        const auto* text = screen->findChild<CvnTextBox*>(QStringLiteral("txtDistanceToolBar"));
+        return text != nullptr ? text->content() : QString();
+    };
+    if (name == "route-points")
+        listed = length();
+    if (name == "route-point-moved") {
+        // Park NE first: 227 m back to Park NW, then 334 m across and the last side.
+        const QString moved = length();
+        EXPECT_FALSE(listed.isEmpty());
+        EXPECT_NE(moved, listed) << "the length of the order before the move";
+        EXPECT_GT(ShownMetres(moved), ShownMetres(listed));
+        Walker::Run("T 188 200");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return length() == listed; }, Walker::kShowMs))
+            << "moved back: " << length().toStdString() << ", listed: " << listed.toStdString();
+    }
+    if (name == "route-go-distance-to-end") {
+        const RouteEndWatch watch;
+        Walker::Run("T 62 293; PICK Distance to End; OK");
+        ASSERT_TRUE(Walker::WaitFor("MapRegularScreen"));
+        double shown = -1.0;
+        // Once the road route guides: the road to the next point and the legs after it, within
+        // the field's rounding and the drive between the readings.
+        const bool sums = QTest::qWaitFor(
+            [&] {
+                Walker::DismissAlerts();
+                shown = ShownMetres(MapFields()[QStringLiteral("Distance to End")]);
+                const int64_t road = watch.Road();
+                const int64_t beyond = watch.Beyond();
+                return road > 0 && beyond > 100 && std::abs(shown - double(road + beyond)) <= 150.0;
+            },
+            60000);
+        EXPECT_TRUE(sums) << "Distance to End " << shown << " m, by road to the next point " << watch.Road()
+                          << " m, legs after it " << watch.Beyond() << " m";
+        AppLayout::Existing()->grab().save(QString::fromStdString(picture));
+        // The field as the later steps expect it.
+        Walker::Run("T 62 293; PICK Current Speed; OK");
+    }
 }
 
 // ---- The lists as a person reads them: one bottom bar, one row marked, the page count.
@@ -3105,7 +3203,8 @@ void Walk()
                 const QRect map(0, 25, 240, 240);
                 // A started route shows at the guidance's close scale, where the places,
                 // farther apart, leave the view.
-                const int placeInk = std::string_view(step.name) == "poi-fuel-place-go" ? 0 : 40;
+                const int placeInk =
+                    std::string_view(step.name) == "poi-fuel-place-go" || std::string_view(step.name) == "route-go-distance-to-end" ? 0 : 40;
                 QImage named = shot;
                 const auto inks = [&] {
                     return std::pair{InkPixels(named, map, cvnDemoRoot::kStreetNameInk),
@@ -3146,6 +3245,7 @@ void Walk()
                                                 << rows.join(QLatin1String(" | ")).toStdString();
                 }
             }
+            RouteStepChecks(step.name, screen, picture);
             // The road route's line in the route colour over the map after "Go".
             if (std::string_view(step.name) == "waypoint-go") {
                 const QRect map(0, 25, 240, 240);
