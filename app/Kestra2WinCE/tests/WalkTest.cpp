@@ -90,6 +90,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QPointer>
@@ -897,6 +898,9 @@ const Step kSteps[] = {
     {"waypoint-hemisphere", WAYPOINT "T 119 179; T 115 212; T 218 76", "CoordEditor", "Cancel", 0},
     // A tap on the position's figures themselves, which lie on its button, opens the same entry.
     {"waypoint-position-figures", WAYPOINT "T 119 179; T 60 195", "CoordEntryScreen", "Coordinate Entry", 0},
+    // The latitude's seconds on the keypad, one digit changed, then OK and OK: the waypoint
+    // moved keeps its elevation (checked below).
+    {"waypoint-moved", WAYPOINT "T 119 179; T 115 212; T 150 76", "CoordEditor", "Cancel", 0},
     // Back, on this keypad model Escape (the touch bar with its back button is hidden; the
     // corners hint at the preview and Go keys): from a waypoint's page to the list, from the
     // list to the main menu, from a geocache's page to its list.
@@ -1551,6 +1555,35 @@ double ShownMetres(const QString& text)
     if (!match.hasMatch())
         return -1.0;
     return match.captured(1).toDouble() * (match.captured(2) == QLatin1String("km") ? 1000.0 : 1.0);
+}
+
+// A waypoint's latitude seconds on the coordinate keypad, their last digit changed, then the
+// keypad's and the entry's OK: the location page shows the elevation the waypoint had.
+void WaypointMoveChecks(std::string_view name, const std::string& picture)
+{
+    if (name != "waypoint-moved")
+        return;
+    AppLayout* host = AppLayout::Existing();
+    const auto elevation = [host] {
+        const auto* label = host->findChild<CvnTextBox*>(QStringLiteral("labelElevation"));
+        return label != nullptr ? label->content() : QString();
+    };
+    const QString had = elevation();
+    EXPECT_GT(ShownMetres(had), 0.0) << "before the move: " << had.toStdString();
+    const auto* field = host->findChild<QLineEdit*>(QStringLiteral("inputWidget"));
+    ASSERT_NE(field, nullptr);
+    QString typed = field->text();
+    const auto digit = typed.lastIndexOf(QRegularExpression(QStringLiteral("\\d")));
+    ASSERT_GE(digit, 0) << typed.toStdString();
+    typed[digit] = typed[digit] == QLatin1Char('9') ? QLatin1Char('8') : QChar(typed[digit].unicode() + 1);
+    std::string keys;
+    for (const QChar c : typed)
+        keys += c == QLatin1Char('.') ? "KEY Period; " : "KEY Num" + std::string(1, char(c.toLatin1())) + "; ";
+    Walker::Run(keys + "KEY OK_7; KEY OK_6");
+    ASSERT_TRUE(Walker::WaitFor("WptLocationScreen")) << ::testing::PrintToString(ShownNames());
+    Walker::Run("S 120 280 120 130");
+    EXPECT_EQ(elevation(), had) << "the seconds typed: " << typed.toStdString();
+    AppLayout::Existing()->grab().save(QString::fromStdString(picture));
 }
 
 // What the route rows of the walk bring, checked on the screen they show.
@@ -3246,6 +3279,7 @@ void Walk()
                 }
             }
             RouteStepChecks(step.name, screen, picture);
+            WaypointMoveChecks(step.name, picture);
             // The road route's line in the route colour over the map after "Go".
             if (std::string_view(step.name) == "waypoint-go") {
                 const QRect map(0, 25, 240, 240);
