@@ -7,6 +7,8 @@
 // prints the screens they reach with their widgets.
 #include "AppScreen.h"
 #include "BaseMapPopUp.h"
+#include "CvnMapViewProvider.h"
+#include "cvnMapQuickInfo.h"
 #include "DemoAddresses.h"
 #include "DemoGeocaches.h"
 #include "DemoPlaces.h"
@@ -2305,6 +2307,16 @@ void APlaceTappedOnTheMapShowsItsName(int number)
                 }
                 if (!alone)
                     continue;
+                // A waypoint or geocache drawn within the pick's reach is what the tap opens:
+                // the stored objects come before the map's.
+                if (auto* provider = dynamic_cast<CvnMapViewProvider*>(view)) {
+                    std::vector<uint32_t> stored;
+                    provider->FindObjectsNear(point.x(), point.y(), cvnMapQuickInfo::kPickTolerance, stored);
+                    provider->PickUserLayer(cvnMapQuickInfo::kWaypointLayerEntry, point.x(), point.y(),
+                                            cvnMapQuickInfo::kPickTolerance, stored);
+                    if (!stored.empty())
+                        continue;
+                }
                 PickResults picked;
                 draw->PickFeatures(EnginePoint{point.x(), point.y()}, &picked, 0);
                 for (const auto& record : picked.records) {
