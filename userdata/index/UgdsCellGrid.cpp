@@ -313,67 +313,6 @@ uint32_t Digit(uint64_t key, uint32_t level)
     return static_cast<uint32_t>(key >> (60 - 2 * level)) & 3;
 }
 
-// The common placement: the point fits after the records of its cell's last block, which takes
-// it where it is; no other record moves, so no other identifier entry changes. False, with
-// nothing changed, when the point does not fit or the chain looks damaged (the full path then
-// rewrites or splits the cell, or reports the damage). `before` is the grid's generation before
-// this placement.
-bool AppendInPlace(UGDS& engine, uint32_t index, Cell cell, const Record& fresh, uint64_t before,
-                   uint32_t& reference)
-{
-    UgdsBlockFile& blocks = engine.Blocks();
-    const uint32_t size = blocks.BlockSize();
-    const uint32_t total = blocks.TotalBlocks();
-    UgdsCellSearch& search = engine.CellSearch();
-    uint32_t block = cell.block, records = 0;
-    uint8_t* data = nullptr;
-    // Every block of a chain holds a record: a longer walk is a damaged chain.
-    for (uint32_t hops = 0;; ++hops) {
-        if (block == 0 || block >= total || hops > kMaxPerCell)
-            return false;
-        data = blocks.BlockGet(block);
-        if (data == nullptr)
-            return false;
-        const uint32_t head = Get32(data);
-        records += head & 0xFFF;
-        if ((head >> 12) == 0)
-            break;
-        blocks.BlockRelease(data);
-        block = head >> 12;
-    }
-    const uint32_t count = Get32(data) & 0xFFF;
-    uint32_t used = 4;
-    if (search.appendGeneration == before && search.appendBlock == block && search.appendCount == count) {
-        used = search.appendUsed;
-    } else {
-        for (uint32_t i = 0; i < count; ++i) {
-            const uint32_t at = SizeAt(data + used, size - used);
-            if (at == 0) {
-                blocks.BlockRelease(data);
-                return false;
-            }
-            used += at;
-        }
-    }
-    if (records + 1 > kMaxPerCell || used + fresh.size > size) {
-        blocks.BlockRelease(data);
-        return false;
-    }
-    std::memcpy(data + used, fresh.bytes.data(), fresh.size);
-    Put32(data, count + 1);
-    blocks.BlockPut(data, true);
-    reference = block * size + used;
-    cell.count = records + 1;
-    cell.flags |= VisibilityOf(fresh.Point());
-    PutCell(engine, index, cell);
-    engine.MarkTableChanged(2);
-    search.appendGeneration = search.generation;
-    search.appendBlock = block;
-    search.appendCount = count + 1;
-    search.appendUsed = used + fresh.size;
-    return true;
-}
-
 bool InsertCells(UGDS& engine, uint32_t at, const std::vector<Cell>& cells)
 {
     const uint32_t count = CellCount(engine);
@@ -533,7 +472,6 @@ uint32_t CPI_ConvertUGDS_CP_State_e2UGDS_CPTypeVisibilityMask_e(const UgdsCellPo
 
 int CPI_PlaceNewCPToCell(UGDS& engine, uint32_t& reference, const UgdsCellPoint& point)
 {
-    const uint64_t before = engine.CellSearch().generation;
     engine.CellSearch().Invalidate();
     Grid grid(engine);
     UgdsBlockFile& blocks = engine.Blocks();
@@ -592,8 +530,6 @@ int CPI_PlaceNewCPToCell(UGDS& engine, uint32_t& reference, const UgdsCellPoint&
         return 1;
     }
 
-    if (AppendInPlace(engine, static_cast<uint32_t>(found), cell, fresh, before, reference))
-        return 1;
     std::vector<Record> records;
     std::vector<uint32_t> chain;
     if (!grid.ReadCell(cell, records, chain)) {

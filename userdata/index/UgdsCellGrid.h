@@ -124,11 +124,6 @@ struct UgdsCellSearch {
     static constexpr size_t kCacheBytes = 8u << 20;
     uint64_t generation = 1;
     bool stale = false;  // copies of an older grid are still kept
-    // Where the last placement appended its point, so that the next one into the same block
-    // need not measure the block's records again: valid while the grid is at `appendGeneration`
-    // and the block still holds `appendCount` records.
-    uint64_t appendGeneration = 0;
-    uint32_t appendBlock = 0, appendCount = 0, appendUsed = 0;
     std::vector<CachedCell> cachedCells;  // by cell index
     std::vector<CachedPoint> points;
     std::vector<uint8_t> records;  // packed as in the blocks, with room for one whole record after

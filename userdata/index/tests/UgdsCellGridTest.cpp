@@ -278,6 +278,55 @@ TEST_F(CellGridTest, FirstPointSplitsAndLevel31Chains)
     CheckGrid();
 }
 
+// A placement never changes a cell's blocks in place: the cell's points, the new one with them,
+// go into fresh blocks, so a placement cut short leaves the old chain as it was. Checked for a
+// one-block cell with room to spare and for a level-31 chain.
+TEST_F(CellGridTest, APlacementWritesTheCellIntoFreshBlocks)
+{
+    ASSERT_TRUE(Open());
+    Start();
+    const auto chainOf = [this](const Cell& c) {
+        std::set<uint32_t> blocks;
+        for (uint32_t b = c.block; b != 0 && blocks.size() < 100;) {
+            blocks.insert(b);
+            uint8_t* data = Engine().Blocks().BlockGet(b);
+            if (data == nullptr)
+                break;
+            uint32_t head = 0;
+            std::memcpy(&head, data, 4);
+            Engine().Blocks().BlockRelease(data);
+            b = head >> 12;
+        }
+        return blocks;
+    };
+    const uint32_t lat = LatUnits(5.25);
+    const auto cellOf = [this, lat](uint32_t lon) {
+        for (uint32_t i = 0; i < UgdsGrid::CellCount(Engine()); ++i) {
+            const Cell c = UgdsGrid::CellAt(Engine(), i);
+            if (c.xmin() <= lon && lon <= c.xmax() && c.ymin() <= lat && lat <= c.ymax())
+                return c;
+        }
+        return Cell{};
+    };
+    struct Case {
+        const char* what;
+        int points;  // placed on the same position before the one watched
+    };
+    for (const Case& c : {Case{"one block", 1}, Case{"chain", 300}}) {
+        const uint32_t lon = LonUnits(c.points == 1 ? 10.5 : 20.5);
+        for (int i = 0; i < c.points; ++i)
+            ASSERT_NE(Place(lon, lat, u"cellmate"), 0u) << c.what;
+        const std::set<uint32_t> before = chainOf(cellOf(lon));
+        ASSERT_FALSE(before.empty()) << c.what;
+        ASSERT_NE(Place(lon, lat, u"watched"), 0u) << c.what;
+        const Cell after = cellOf(lon);
+        EXPECT_EQ(after.count, static_cast<uint32_t>(c.points + 1)) << c.what;
+        for (uint32_t b : chainOf(after))
+            EXPECT_EQ(before.count(b), 0u) << c.what << ": block " << b << " changed in place";
+        CheckGrid();
+    }
+}
+
 TEST_F(CellGridTest, HalfOpenEdgesAndTheCellsLastUnit)
 {
     ASSERT_TRUE(Open());

@@ -257,7 +257,7 @@ TEST_F(RegistrationTest, StoredPointsAreReIndexed)
     PointRecord changed[] = {batch[0], batch[1]};
     changed[0].time = 9;
     changed[0].textOffset = 1234;
-    changed[1].cp.lon = 777777;
+    changed[1].cp.lon = 3000777777u;  // stays out of the waypoint's cell
     changed[1].cp.flags |= 0x4;  // not a flag that may change
     ASSERT_EQ(Point_IndexCPEverywhere(Engine(), changed, 2), 2);
     EXPECT_TRUE(Traced("PointI_ReIndexST: Try to change unchangable ST-Flags !!!"));
@@ -267,7 +267,7 @@ TEST_F(RegistrationTest, StoredPointsAreReIndexed)
         EXPECT_EQ(entry.Word(3), 9u);
         EXPECT_EQ(entry.TextOffset(), 1234u);
     }
-    EXPECT_EQ(Short(batch[1].cp.id).lon, 777777u);
+    EXPECT_EQ(Short(batch[1].cp.id).lon, 3000777777u);
     // A new name and the favourite flag: name table and favourites follow.
     changed[0].cp.flags |= UgdsCpState::kFavourite;
     std::memcpy(changed[0].cp.name, u"Omega", 12);
