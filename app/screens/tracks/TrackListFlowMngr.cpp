@@ -117,8 +117,8 @@ Tracks::ITrackInfo_Ptr TrackListFlowMngr::AvailableItem(int row, bool warn)
     const Tracks::ITrackInfo_Ptr item = m_list ? m_list->GetItem(row) : Tracks::ITrackInfo_Ptr();
     if (!item)
         return {};
-    // The active track's row stands for a recording: without points there is nothing to show.
-    if (item->IsActiveTrack() && (!m_data || !m_data->ActiveTrackHasPoints())) {
+    // A record that cannot be read, or the active track's row without a recording to show.
+    if (item->IsNotAvailable() || (item->IsActiveTrack() && (!m_data || !m_data->ActiveTrackHasPoints()))) {
         if (warn)
             ExecMessageBoxFlow(tr("Active track is not available"), tr("Warning"), kKeyboardOk | kWarningIcon, QString(),
                                nullptr, nullptr, QVariant(), 0);
@@ -132,8 +132,15 @@ void TrackListFlowMngr::OnItemSelected(int row)
     const Tracks::ITrackInfo_Ptr item = AvailableItem(row, true);
     if (!item || !m_data)
         return;
+    // The full record may be unreadable where its header was read: the same warning, no details.
+    const Tracks::ITrack_Ptr track = m_data->EditObject(item);
+    if (!track) {
+        ExecMessageBoxFlow(tr("Active track is not available"), tr("Warning"), kKeyboardOk | kWarningIcon, QString(),
+                           nullptr, nullptr, QVariant(), 0);
+        return;
+    }
     Tracks::CTrackDetailsCreator creator;
-    UIFlowMngr* details = StartTrackDetailsFlow(&creator, m_data, m_data->EditObject(item), m_functions, false, true,
+    UIFlowMngr* details = StartTrackDetailsFlow(&creator, m_data, track, m_functions, false, true,
                                                 QStringLiteral("TrackDetails"));
     if (details != nullptr) {
         ConnectBackEvent(this, details, 0);

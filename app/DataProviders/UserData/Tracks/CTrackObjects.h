@@ -103,6 +103,7 @@ public:
     void GetCreationDateText(QString& out) override;
     bool IsReversed() override;
     bool IsActiveTrackEntry() override { return m_activeEntry != 0; }
+    bool IsNotAvailable() override { return !m_header; }
     void FollowActiveTrack(bool follow) override;
     uint16_t GetSymbolId() override { return m_symbolId; }
     void GetIcon(QPixmap& out) override;

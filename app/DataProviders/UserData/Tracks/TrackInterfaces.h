@@ -105,6 +105,8 @@ public:
     virtual void GetCreationDateText(QString& out) = 0;
     virtual bool IsReversed() = 0;
     virtual bool IsActiveTrackEntry() = 0;
+    // True when the track's record could not be read.
+    virtual bool IsNotAvailable() = 0;
     virtual void FollowActiveTrack(bool follow) = 0;
     virtual uint16_t GetSymbolId() = 0;
     virtual void GetIcon(QPixmap& out) = 0;

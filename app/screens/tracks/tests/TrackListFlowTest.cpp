@@ -351,6 +351,27 @@ TEST_F(TrackListFlowTest, TheListShowsTheActiveTrackFirstThenTheStoredTracksWith
     EXPECT_TRUE(flow->isVisible());
 }
 
+// A listed track whose record can no longer be read warns and opens no details.
+TEST_F(TrackListFlowTest, AStoredTrackThatCannotBeReadWarnsAndOpensNoDetails)
+{
+    ASSERT_NO_FATAL_FAILURE(Fill());
+    TrackListFlowMngr* flow = Open();
+    ASSERT_NE(flow, nullptr);
+    TrackListScreen* screen = flow->ListScreen();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(Names(flow), (Strings{"Active Track", "Alpine Loop", "Birch Trail"}));
+    // Gone from the store behind the list's back (another program, a damaged file).
+    ASSERT_EQ(store_->Manager().Store()->TRK_DeleteTrack(birch_, nullptr), 1);
+    ASSERT_EQ(flow->List()->Count(), 3);
+    EXPECT_TRUE(data_->GetObject(birch_)->IsNotAvailable());
+    EXPECT_FALSE(data_->GetObject(alpine_)->IsNotAvailable());
+    log_.clear();
+    TapRow(screen, 2);
+    EXPECT_TRUE(Logged("box 'Active track is not available' 'Warning' 1010 0")) << ::testing::PrintToString(log_);
+    EXPECT_EQ(Details(), nullptr);
+    EXPECT_TRUE(flow->isVisible());
+}
+
 TEST_F(TrackListFlowTest, ANewActivePointRepaintsRowZeroOnlyAndAMakeUpChangeResetsTheList)
 {
     ASSERT_NO_FATAL_FAILURE(Fill());

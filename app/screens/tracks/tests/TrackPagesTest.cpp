@@ -111,6 +111,7 @@ public:
     void GetCreationDateText(QString& out) override { out = saveTime; }
     bool IsReversed() override { return reversed; }
     bool IsActiveTrackEntry() override { return IsActiveTrack(); }
+    bool IsNotAvailable() override { return false; }
     void FollowActiveTrack(bool) override {}
     uint16_t GetSymbolId() override { return 4; }
     void GetIcon(QPixmap& out) override
