@@ -28,16 +28,22 @@ QPixmap& CStoreObjectItem::GetIcon(QPixmap& out, int width, int height)
     return out;
 }
 
-// The store keeps the description with the address and the phone number as one comment of
-// three lines; the lines it has are the description.
+// The store keeps the description with the address and the phone number as one comment, those
+// two its last lines. The description keeps its own lines, empty ones too; an address or a phone
+// number follows when there is one.
 void CStoreObjectItem::GetDescription(QString& out)
 {
     out.clear();
     if (!m_object)
         return;
     QStringList lines = m_object->GetComment().split(QLatin1Char('\n'));
-    lines.removeAll(QString());
+    QStringList extra;
+    for (int i = 0; i < 2 && lines.size() > 1; ++i)
+        extra.prepend(lines.takeLast());
+    extra.removeAll(QString());
     out = lines.join(QLatin1Char('\n'));
+    for (const QString& line : extra)
+        out += (out.isEmpty() ? QString() : QStringLiteral("\n")) + line;
 }
 
 double CStoreObjectItem::GetLatitude()

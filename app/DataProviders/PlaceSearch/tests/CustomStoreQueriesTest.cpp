@@ -399,7 +399,7 @@ protected:
         // The store reads back the texts of its shapes (its custom points' texts not yet).
         WriteHost("HDD/USR/POI/trails.kml",
                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?><kml xmlns=\"http://www.opengis.net/kml/2.2\">"
-                  "<Document><Placemark><name>Trail</name><description>Steep &amp; long</description>"
+                  "<Document><Placemark><name>Trail</name><description>Steep &amp; long\n\nbest in autumn</description>"
                   "<LineString><coordinates>8.24,47.49 8.26,47.51</coordinates></LineString></Placemark>"
                   "</Document></kml>");
     }
@@ -423,7 +423,7 @@ TEST_F(StoreObjectItemsTest, ItemsAnswerForTheirStoreObjectAndOutliveTheirQuery)
     QString text;
     EXPECT_EQ(item->GetName(text), QStringLiteral("Trail"));
     item->GetDescription(text);
-    EXPECT_EQ(text, QStringLiteral("Steep & long"));
+    EXPECT_EQ(text, QStringLiteral("Steep & long\n\nbest in autumn")) << "its empty line kept";
     auto* store = dynamic_cast<CStoreObjectItem*>(item.data());
     ASSERT_NE(store, nullptr);
     QPixmap icon;
