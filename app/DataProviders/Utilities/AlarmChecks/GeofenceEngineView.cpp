@@ -30,7 +30,8 @@ public:
             return;
         MapViewSources sources;
         sources.layerCodes = &m_codes;
-        m_view.reset(CMapView::Open(m_set.SessionSet(), MapSessionViewParams{}, params.clientName, false, sources));
+        m_view.reset(CMapView::Open(m_set.SessionSet(), MapSessionViewParams{params.first, params.second},
+                                    params.clientName, (params.flags & 1) != 0, sources));
         if (m_view != nullptr)
             m_cursor.reset(m_view->Session().CreateFeatureCursor());
     }

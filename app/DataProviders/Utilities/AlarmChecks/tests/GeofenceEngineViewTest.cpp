@@ -11,6 +11,8 @@
 #include "CMapEngine.h"
 #include "CCellWalk.h"
 #include "CLayerDataServices.h"
+#include "CLentMapSessionSet.h"
+#include "CMapSession.h"
 #include "CTextRecordDecoder.h"
 #include "CTwoMapSetWriter.h"
 #include "EngineStartupServices.h"
@@ -123,6 +125,28 @@ protected:
     std::unique_ptr<IGeofenceMapView> view_;
     CGeofenceAlarm alarm_;
 };
+
+// The alarm's view session is opened as the alarm asks: view parameters 62.0 and 62.0, its
+// client name, and flag 1 (with elevation).
+TEST_F(GeofenceEngineViewTest, TheViewSessionTakesTheAlarmsParameters)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    CLentMapSessionSet probe(handle_);
+    ASSERT_TRUE(probe.IsReady());
+    CMapSetSessions* sessions = CMapSetSessions::Of(probe.SessionSet().map);
+    ASSERT_NE(sessions, nullptr);
+    int found = 0;
+    sessions->ForEachSession(CMapSetSessions::kViewRing, [&](CMapSessionBase& base) {
+        const auto* session = dynamic_cast<CMapSession*>(&base);
+        if (session == nullptr || std::strcmp(session->ClientName(), "Geofencing") != 0)
+            return;
+        ++found;
+        EXPECT_EQ(session->DisplayFactorX(), 62.0);
+        EXPECT_EQ(session->DisplayFactorY(), 62.0);
+        EXPECT_TRUE(session->WantsElevation());
+    });
+    EXPECT_EQ(found, 1);
+}
 
 TEST_F(GeofenceEngineViewTest, LayersGiveTheirClassTheirMapsTypeAndTheirGroupsTypeCodes)
 {
