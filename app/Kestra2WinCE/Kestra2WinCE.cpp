@@ -104,7 +104,7 @@ std::u16string InstanceMutexName()
 class MapResourcesInstallation {
 public:
     MapResourcesInstallation()
-        : m_icons(&MapIconResources::SystemResources, &MapIconResources::IniDrawResourcePath)
+        : m_icons(&MapIconResources::SystemResources, &MapIconResources::SystemDrawResources)
     {
         InstallMapRenderer(&m_renderer);
         SetIconResourcesLink(&m_icons);

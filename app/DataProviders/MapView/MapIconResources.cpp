@@ -24,33 +24,18 @@ bool SameName(const char* text, const QByteArray& name)
 
 }  // namespace
 
-MapIconResources::MapIconResources(ResourcesSource resources, PathSource drawResourcePath)
-    : m_resources(std::move(resources)), m_path(std::move(drawResourcePath))
+MapIconResources::MapIconResources(ResourcesSource resources, TableSource drawResources)
+    : m_resources(std::move(resources)), m_table(std::move(drawResources))
 {
 }
 
 MapIconResources::~MapIconResources() = default;
 
-const DrawResourceTable* MapIconResources::Table()
-{
-    const QByteArray path = m_path ? m_path() : QByteArray();
-    // A file that is missing is asked for again only under another path.
-    if (!m_tried || path != m_triedPath) {
-        m_tried = true;
-        m_triedPath = path;
-        if (m_table == nullptr)
-            m_table = std::make_unique<DrawResourceTable>();
-        m_loaded = !path.isEmpty() && m_table->Load(path.constData());
-    }
-    return m_loaded ? m_table.get() : nullptr;
-}
-
 QByteArray MapIconResources::SetName(bool userData, int nameTable, int set)
 {
     if (userData || nameTable < 0 || nameTable >= DrawResourceTable::kTableCount)
         return QByteArray();
-    const std::lock_guard<std::mutex> lock(m_lock);
-    const DrawResourceTable* table = Table();
+    const DrawResourceTable* table = m_table ? m_table() : nullptr;
     if (table == nullptr)
         return QByteArray();
     const DrawResourceRecord* records = table->GetTable(nameTable);
@@ -65,8 +50,7 @@ int MapIconResources::SetOfName(bool userData, int nameTable, const QByteArray& 
 {
     if (userData || nameTable < 0 || nameTable >= DrawResourceTable::kTableCount || name.isEmpty())
         return 0;
-    const std::lock_guard<std::mutex> lock(m_lock);
-    const DrawResourceTable* table = Table();
+    const DrawResourceTable* table = m_table ? m_table() : nullptr;
     if (table == nullptr)
         return 0;
     const DrawResourceRecord* records = table->GetTable(nameTable);
@@ -88,8 +72,8 @@ const ResourceManager* MapIconResources::SystemResources()
     return SystemManager::Exists() ? SystemManager::Instance()->GetResourceManager() : nullptr;
 }
 
-QByteArray MapIconResources::IniDrawResourcePath()
+const DrawResourceTable* MapIconResources::SystemDrawResources()
 {
-    const char* path = TescaManager::GetIniString("ZANTRO", "DrawResPath");
-    return path != nullptr ? QByteArray(path) : QByteArray();
+    const TescaManager* tesca = SystemManager::Exists() ? SystemManager::Instance()->GetTescaManager() : nullptr;
+    return tesca != nullptr ? tesca->GetDrawResources() : nullptr;
 }

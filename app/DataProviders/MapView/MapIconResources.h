@@ -1,10 +1,9 @@
 // The program's icon resources link (MapServiceLinks.h): the names of the map's icon sets in
 // the drawing-resource file and the pictures of the resource manager's map skin symbols.
 //
-// The application manager keeps no drawing-resource table of its own yet: the link reads the
-// file the ini names ([ZANTRO] DrawResPath) itself, at the first lookup, and again only when
-// that path changes. The user-data half (the store's symbol table) is not here yet: it
-// answers no name and no set.
+// The names come from the application manager's drawing-resource table, which its platform
+// step loads from the file the ini names ([ZANTRO] DrawResPath). The user-data half (the
+// store's symbol table) is not here yet: it answers no name and no set.
 #pragma once
 
 #include "MapServiceLinks.h"
@@ -13,8 +12,6 @@
 #include <QPixmap>
 
 #include <functional>
-#include <memory>
-#include <mutex>
 
 class DrawResourceTable;
 class ResourceManager;
@@ -23,10 +20,10 @@ class MapIconResources final : public IIconResourcesLink {
 public:
     // The resource manager of the moment (null: none, no pictures).
     using ResourcesSource = std::function<const ResourceManager*()>;
-    // The drawing-resource file as an 8-bit device path; empty: none.
-    using PathSource = std::function<QByteArray()>;
+    // The drawing-resource table of the moment (null: none loaded, no names).
+    using TableSource = std::function<const DrawResourceTable*()>;
 
-    MapIconResources(ResourcesSource resources, PathSource drawResourcePath);
+    MapIconResources(ResourcesSource resources, TableSource drawResources);
     ~MapIconResources() override;
     MapIconResources(const MapIconResources&) = delete;
     MapIconResources& operator=(const MapIconResources&) = delete;
@@ -40,19 +37,12 @@ public:
     // cache. Interface thread only, as every pixmap.
     QPixmap SymbolIcon(int table, int identifier, int width, int height) override;
 
-    // The program's: the system manager's resource manager and the ini file's path.
+    // The program's: the system manager's resource manager and its application manager's
+    // drawing resources.
     static const ResourceManager* SystemResources();
-    static QByteArray IniDrawResourcePath();
+    static const DrawResourceTable* SystemDrawResources();
 
 private:
-    // Called with the lock held; null while the file is not loaded.
-    const DrawResourceTable* Table();
-
     ResourcesSource m_resources;
-    PathSource m_path;
-    std::mutex m_lock;
-    std::unique_ptr<DrawResourceTable> m_table;
-    bool m_loaded = false;
-    bool m_tried = false;
-    QByteArray m_triedPath;
+    TableSource m_table;
 };

@@ -1,8 +1,9 @@
-// The program's icon resources link: icon set names of the drawing-resource file named by the
-// ini, read once per path, and the map skin's symbol pictures, also as the object icon
-// references reach them.
+// The program's icon resources link: icon set names of the drawing-resource table of the moment
+// and the map skin's symbol pictures, also as the object icon references reach them.
 #include "MapIconResources.h"
 #include "MapSkinFixture.h"
+
+#include "DrawResourceTable.h"
 
 #include "ObjectIconRef.h"
 #include "cvnDrawResourceWriter.h"
@@ -32,6 +33,7 @@ protected:
     {
         MapSkinTest::SetUp();
         WriteHost("HDD/APP/draw_res.bin", DrawResources("pin"));
+        ASSERT_TRUE(loaded_.Load("\\HDD\\APP\\draw_res.bin"));
     }
     void TearDown() override
     {
@@ -39,9 +41,10 @@ protected:
         MapSkinTest::TearDown();
     }
 
-    QByteArray path_ = "\\HDD\\APP\\draw_res.bin";
+    DrawResourceTable loaded_;
+    const DrawResourceTable* table_ = &loaded_;
     const ResourceManager* resources_ = nullptr;
-    MapIconResources link_{[this] { return resources_; }, [this] { return path_; }};
+    MapIconResources link_{[this] { return resources_; }, [this] { return table_; }};
 };
 
 TEST_F(IconResources, SetNamesAndSetsOfTheMapsDrawingResources)
@@ -75,25 +78,23 @@ TEST_F(IconResources, SetNamesAndSetsOfTheMapsDrawingResources)
         EXPECT_EQ(link_.SetOfName(c.userData, c.table, c.name), c.set) << c.table << " " << c.name.constData();
 }
 
-TEST_F(IconResources, TheFileIsReadOncePerPath)
+// Each lookup asks for the table of the moment: none gives nothing, another its own names.
+TEST_F(IconResources, NamesComeFromTheTableOfTheMoment)
 {
-    const QByteArray written = path_;
-    path_.clear();
-    EXPECT_EQ(link_.SetName(false, 0, 7), QByteArray()) << "no path";
-    path_ = "\\HDD\\APP\\missing.bin";
+    table_ = nullptr;
+    EXPECT_EQ(link_.SetName(false, 0, 7), QByteArray()) << "no table";
     EXPECT_EQ(link_.SetOfName(false, 0, "pin"), 0);
-    path_ = written;
-    EXPECT_EQ(link_.SetName(false, 0, 7), QByteArray("pin")) << "the path the ini names now";
-    WriteHost("HDD/APP/draw_res.bin", DrawResources("needle"));
-    EXPECT_EQ(link_.SetName(false, 0, 7), QByteArray("pin")) << "not read again";
+    table_ = &loaded_;
+    EXPECT_EQ(link_.SetName(false, 0, 7), QByteArray("pin"));
     WriteHost("HDD/APP/other.bin", DrawResources("needle"));
-    path_ = "\\HDD\\APP\\other.bin";
+    DrawResourceTable other;
+    ASSERT_TRUE(other.Load("\\HDD\\APP\\other.bin"));
+    table_ = &other;
     EXPECT_EQ(link_.SetName(false, 0, 7), QByteArray("needle"));
-    WriteHost("HDD/APP/other.bin", "damaged");
-    path_ = "\\HDD\\APP\\draw_res.bin";
-    EXPECT_EQ(link_.SetName(false, 0, 7), QByteArray("needle"));
-    path_ = "\\HDD\\APP\\other.bin";
-    EXPECT_EQ(link_.SetName(false, 0, 7), QByteArray()) << "a file that no longer loads gives nothing";
+    EXPECT_EQ(link_.SetOfName(false, 0, "pin"), 0);
+    DrawResourceTable unloaded;
+    table_ = &unloaded;
+    EXPECT_EQ(link_.SetName(false, 0, 7), QByteArray()) << "a table that did not load names nothing";
 }
 
 // The pictures come from the resource manager's map skin of the moment.

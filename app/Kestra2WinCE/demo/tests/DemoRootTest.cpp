@@ -572,8 +572,7 @@ TEST_F(DemoRootTest, TheDrawResourcesNameEveryClassOfTheTown)
     cvnHost::SetDebugSink(nullptr);
     EXPECT_EQ(debug.find("Mnemonic"), std::string::npos) << debug;
 
-    MapIconResources icons([] { return nullptr; },
-                           [] { return QByteArray(cvnCManager::GetIniValue("ZANTRO", "DrawResPath")); });
+    MapIconResources icons([] { return nullptr; }, [&table] { return &table; });
     EXPECT_EQ(icons.SetOfName(false, cvnDemoRoot::kAreaTypeTable, "park"),
               town::ClassOf(town::kAreas, town::kPatternArea));
     EXPECT_EQ(icons.SetName(false, cvnDemoRoot::kLineTypeTable, town::ClassOf(town::kRoads, town::kCasedRoad)),

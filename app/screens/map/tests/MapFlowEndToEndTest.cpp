@@ -11,6 +11,7 @@
 #include "TownMapSet.h"
 #include "cvnSkinStyles.h"
 
+#include "DemoDrawResources.h"
 #include "DemoRoot.h"
 
 #include "AppScreen.h"
@@ -200,7 +201,7 @@ protected:
     AppLayout* host() { return host_; }
 
     MapRendererResources renderer_;
-    MapIconResources icons_{&MapIconResources::SystemResources, &MapIconResources::IniDrawResourcePath};
+    MapIconResources icons_{&MapIconResources::SystemResources, &MapIconResources::SystemDrawResources};
     TescaMainFrame* frame_ = nullptr;
     SystemManager* system_ = nullptr;
 };
@@ -233,6 +234,20 @@ TEST_F(MapFlowEndToEndTest, TheSystemEndsCleanlyAfterAStartUpOverTheDemosMaps)
     system_ = nullptr;
     EXPECT_EQ(ExistingActiveTrackRecorder(), nullptr);
     EXPECT_EQ(ExistingTrackReplay(), nullptr);
+}
+
+// The icon link names the map's icon sets from the table the platform step loaded: the file is
+// not read again, so a file damaged afterwards changes nothing.
+TEST_F(MapFlowEndToEndTest, IconSetNamesComeFromTheApplicationManagersDrawingResources)
+{
+    ASSERT_NO_FATAL_FAILURE(Initialise());
+    const DrawResourceTable* loaded = system_->GetTescaManager()->GetDrawResources();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(MapIconResources::SystemDrawResources(), loaded);
+    WriteHost("HDD/App/draw_res.bin", "damaged");
+    const int park = town::ClassOf(town::kAreas, town::kPatternArea);
+    EXPECT_EQ(icons_.SetOfName(false, cvnDemoRoot::kAreaTypeTable, "park"), park);
+    EXPECT_FALSE(icons_.SetName(false, cvnDemoRoot::kAreaTypeTable, park).isEmpty());
 }
 
 TEST_F(MapFlowEndToEndTest, TheRegularMapShowsTheTownAndTheReplayedDriveMovesTheArrow)
