@@ -9,6 +9,7 @@
 #include "CMapSetDescriptorWriter.h"
 #include "CMapSetWriter.h"
 #include "CPlaceMapWriter.h"
+#include "CTimeZoneFileWriter.h"
 #include "DemoSkin.h"
 #include "DemoGeocaches.h"
 #include "DemoImports.h"
@@ -277,6 +278,9 @@ bool WriteDemoIni(const std::filesystem::path& root, std::string& error)
     text += "\r\n"
             "[SYSTEM_CONFIG]\r\n"
             "ERROR_LOG=\\HDD\\App\\Log\\\r\n";
+    text += "\r\n"
+            "[TIME_ZONE_DATA]\r\n";
+    text += std::string("GeoDatTZ=") + kTimeZoneFileName + "\r\n";
     text += "\r\n"
             "[SKIN]\r\n"
             "DefaultSkinPath=\\HDD\\App\\Skins\\\r\n"
@@ -573,9 +577,22 @@ bool WriteDemoUserData(const std::filesystem::path& root, std::string& error)
                      error);
 }
 
+bool WriteDemoTimeZones(const std::filesystem::path& root, std::string& error)
+{
+    // A square of six degrees about the town, with the European daylight-saving rules.
+    cvnProviderTesting::TimeZoneRecord central;
+    central.offsetHours = kTimeZoneOffsetHours;
+    central.startRule = cvnProviderTesting::CTimeZoneFileWriter::EuStart();
+    central.endRule = cvnProviderTesting::CTimeZoneFileWriter::EuEnd();
+    central.ring = cvnProviderTesting::CTimeZoneFileWriter::Square(static_cast<float>(town::kSouth),
+                                                                   static_cast<float>(town::kWest), 3.0f);
+    return WriteFile(root / kAppFolder / kTimeZoneFileName, cvnProviderTesting::CTimeZoneFileWriter::Build({central}),
+                     error);
+}
+
 bool WriteDemoDevice(const std::filesystem::path& root, std::string& error)
 {
-    return WriteDemoMaps(root, error) && WriteDemoIni(root, error) && WriteDemoUserSymbols(root, error) &&
+    return WriteDemoMaps(root, error) && WriteDemoIni(root, error) && WriteDemoTimeZones(root, error) && WriteDemoUserSymbols(root, error) &&
            WriteDemoDrawResources(root, error) && WriteDemoSkin(root, error) &&
            WriteDemoDriveLog(root, error) && WriteDemoDocuments(root, error) && WriteDemoBackgrounds(root, error) &&
            WriteDemoSettings(root, error) && WriteDemoSlides(root, error) &&

@@ -27,6 +27,11 @@ constexpr const char* kSecondMapName = "town2.cvi";
 constexpr const char* kSecondMapPath = "\\HDD\\Maps\\town2.cvi";
 constexpr const char* kSettingsPath = "\\HDD\\App\\Settings.xml";
 constexpr const char* kDefaultSettingsPath = "\\HDD\\App\\DefaultSettings.xml";
+// The time-zone polygons, in the application folder where the time-zone lookup looks for the
+// file the ini names ([TIME_ZONE_DATA] GeoDatTZ): one zone of Central European time over the
+// town and its surroundings.
+constexpr const char* kTimeZoneFileName = "TimeZones.dat";
+constexpr double kTimeZoneOffsetHours = 1.0;
 // The day map skin, where the resource manager looks for it by the ini file's [SKIN] keys.
 constexpr const char* kDaySkinPath = "\\HDD\\App\\Skins\\TescaDay.msd";
 
@@ -76,6 +81,7 @@ std::string SecondDemoMapPath(const std::string& folder);
 bool WriteDetailedDemoMap(const std::filesystem::path& root, std::string& error);
 // kIniPath, and the folders it names that hold nothing yet (media, the maps' skins).
 bool WriteDemoIni(const std::filesystem::path& root, std::string& error);
+bool WriteDemoTimeZones(const std::filesystem::path& root, std::string& error);
 // kUserSymbolsPath: the user-data symbol file (waypoint and geocache symbols, line symbols and
 // route marks), read by the user-data manager at start-up.
 constexpr const char* kUserSymbolsPath = "\\HDD\\App\\usr_symbols.bin";

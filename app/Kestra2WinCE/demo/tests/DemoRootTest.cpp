@@ -73,6 +73,8 @@
 #include "UgdsObjects.h"
 #include "UgdsTrackFormat.h"
 #include "cvnTrackSaver.h"
+// Qt's keywords after the engine's headers, whose fields they would take.
+#include "CDateTimeSettingsImp.h"
 
 #include <QApplication>
 #include <QImage>
@@ -253,6 +255,7 @@ TEST_F(DemoRootTest, TheIniFileNamesTheDemoDevice)
         {"ZANTRO", "TrafficHeapSize", "0x0", ""},
         {"ZANTRO", "DrawResPath", "\\HDD\\App\\draw_res.bin", "file"},
         {"COMMON", "INITIONAL_DB_HANDLS_NUMBER", "2", ""},
+        {"TIME_ZONE_DATA", "GeoDatTZ", "TimeZones.dat", ""},
         {"SKIN", "DefaultSkinPath", "\\HDD\\App\\Skins\\", "folder"},
         {"SKIN", "CustomSkinPath", "\\HDD\\Maps\\Skins\\", "folder"},
         {"SETTINGMANAGER", "DefaultFile", "\\HDD\\App\\DefaultSettings.xml", "file"},
@@ -279,6 +282,35 @@ TEST_F(DemoRootTest, TheIniFileNamesTheDemoDevice)
         const std::string path = entry.path().lexically_relative(root_).string();
         const auto [at, added] = seen.emplace(Lower(path), path);
         EXPECT_TRUE(added) << path << " beside " << at->second;
+    }
+}
+
+// A position in the town takes its zone from the device's time-zone file, with daylight saving
+// in summer; far away the longitude decides.
+TEST_F(DemoRootTest, TheTownsTimeZoneComesFromTheDevicesTimeZoneFile)
+{
+    ASSERT_EQ(cvnCManager::InitialIniFileHandle(kProgramIni), 0);
+    struct Case {
+        const char* what;
+        double latitude, longitude;
+        int month;
+        int offsetMinutes, dstMinutes;
+    };
+    const Case cases[] = {
+        {"the town in summer", town::kSouth + 0.01, town::kWest + 0.01, 7, 120, 60},
+        {"the town in winter", town::kSouth + 0.01, town::kWest + 0.01, 1, 60, 0},
+        {"outside the zone", 10.0, 100.5, 7, 360, 0},
+    };
+    for (const Case& c : cases) {
+        SYSTEMTIME date{};
+        date.year = 2026;
+        date.month = static_cast<uint16_t>(c.month);
+        date.day = 15;
+        date.hour = 12;
+        int offsetMinutes = -1, dstMinutes = -1;
+        EXPECT_EQ(LookupTimeZoneAt(c.latitude, c.longitude, offsetMinutes, dstMinutes, &date), 1) << c.what;
+        EXPECT_EQ(offsetMinutes, c.offsetMinutes) << c.what;
+        EXPECT_EQ(dstMinutes, c.dstMinutes) << c.what;
     }
 }
 
