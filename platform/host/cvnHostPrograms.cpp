@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/eventfd.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -15,6 +16,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <dirent.h>
+#include <fstream>
+#include <set>
 #include <system_error>
 #include <thread>
 
@@ -54,6 +58,47 @@ Debuggers& HeldDebuggers()
 {
     static Debuggers* debuggers = new Debuggers;  // reached by watcher threads up to the end
     return *debuggers;
+}
+
+// The children a Program object of this process answers for; every other child was adopted.
+// A start holds the lock from the spawn until its id is in, so that no look at the children
+// takes a program being started for an adopted one.
+struct OwnedChildren {
+    std::mutex mutex;
+    std::set<int> ids;
+};
+
+OwnedChildren& Owned()
+{
+    static OwnedChildren* owned = new OwnedChildren;  // reached by watcher threads up to the end
+    return *owned;
+}
+
+void Disown(int pid)
+{
+    OwnedChildren& owned = Owned();
+    std::lock_guard lock(owned.mutex);
+    owned.ids.erase(pid);
+}
+
+// This process's children, from every thread's list.
+std::set<int> Children()
+{
+    std::set<int> children;
+    const std::string tasks = "/proc/" + std::to_string(::getpid()) + "/task";
+    DIR* folder = ::opendir(tasks.c_str());
+    if (folder == nullptr)
+        return children;
+    while (const dirent* entry = ::readdir(folder)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream list(tasks + '/' + entry->d_name + "/children");
+        int pid = 0;
+        while (list >> pid)
+            children.insert(pid);
+    }
+    ::closedir(folder);
+    return children;
 }
 
 }  // namespace
@@ -132,7 +177,12 @@ std::shared_ptr<Program> Program::Launch(std::u16string_view devicePath, const s
     if (!folder.empty())
         posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     pid_t pid = -1;
+    OwnedChildren& owned = Owned();
+    std::unique_lock ownedLock(owned.mutex);
     const int error = ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), passRoot ? envp.data() : environ);
+    if (error == 0)
+        owned.ids.insert(pid);
+    ownedLock.unlock();
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
         SetLastError(ErrorFromErrno(error));
@@ -240,10 +290,13 @@ Program::~Program()
         std::lock_guard lock(mutex_);
         if (detached_) {
             ReapLocked(false);
+            // Left running, it is adopted: whoever reaps adopted programs answers for it now.
+            Disown(pid_);
             return;
         }
     }
     Kill();
+    Disown(pid_);
 }
 
 void Program::Detach()
@@ -266,6 +319,7 @@ bool Program::ReapLocked(bool block)
     } while (done < 0 && errno == EINTR);
     if (done == pid_) {
         ended_ = true;
+        Disown(pid_);
         exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         if (WIFSIGNALED(status) && IsFaultSignal(WTERMSIG(status)) && !debugger_)
             StartFaultDebugger(static_cast<uint32_t>(pid_));
@@ -312,6 +366,45 @@ int Program::ExitCode()
     std::lock_guard lock(mutex_);
     ReapLocked(false);
     return exitCode_;
+}
+
+bool AdoptOrphanedPrograms()
+{
+    if (::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0)
+        return true;
+    SetLastError(ErrorFromErrno(errno));
+    return false;
+}
+
+bool ReapAdoptedPrograms(uint32_t timeoutMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        std::vector<int> adopted;
+        {
+            OwnedChildren& owned = Owned();
+            std::lock_guard lock(owned.mutex);
+            for (int pid : Children())
+                if (owned.ids.count(pid) == 0)
+                    adopted.push_back(pid);
+        }
+        for (int pid : adopted) {
+            int status = 0;
+            pid_t done;
+            do {
+                done = ::waitpid(pid, &status, WNOHANG);
+            } while (done < 0 && errno == EINTR);
+            // Its end is answered as that of a program started here.
+            if (done == pid && WIFSIGNALED(status) && IsFaultSignal(WTERMSIG(status)))
+                Program::StartFaultDebugger(static_cast<uint32_t>(pid));
+        }
+        if (adopted.empty())
+            return true;
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        // An adopter may wait a program's whole life: a look a twentieth of a second is enough.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }
 
 }  // namespace cvnHost

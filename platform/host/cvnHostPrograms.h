@@ -42,13 +42,15 @@ public:
     // Ends the program at once and waits for its end.
     void Kill();
     // Leaves the program running past this object, as a program that takes over from the one
-    // that started it must: once this process has gone, the system reaps it.
+    // that started it must: once the object has gone it counts as adopted (ReapAdoptedPrograms),
+    // and once this process has gone, the system reaps it.
     void Detach();
     // The exit code once ended normally, else -1.
     int ExitCode();
 
 private:
     friend std::shared_ptr<Program> StartProgram(std::u16string_view devicePath, std::u16string_view commandLine);
+    friend bool ReapAdoptedPrograms(uint32_t timeoutMs);
     // Start's work; passRoot hands this process's device root to the program.
     static std::shared_ptr<Program> Launch(std::u16string_view devicePath, const std::vector<std::u16string>& arguments,
                                            std::u16string_view workingFolder, bool passRoot, bool debugger = false);
@@ -84,6 +86,16 @@ std::shared_ptr<Program> StartProgram(std::u16string_view devicePath, std::u16st
 // The host path of a program's device path, with the ".exe" rule above; empty when neither
 // exists.
 std::string ProgramHostPath(std::u16string_view devicePath);
+
+// Makes this process the adopter of the programs that its descendants leave behind (a child
+// subreaper), so that their ends come to it rather than to the system's first process. False
+// with the system's reason as the last error.
+bool AdoptOrphanedPrograms();
+// Reaps the adopted programs (children that no Program object of this process answers for: a
+// detached program whose object has gone, and what adoption brought), waiting up to timeoutMs
+// until none is left. One that ended by a fault has the registered debugger started for it, as
+// a program started here has. True once none is left.
+bool ReapAdoptedPrograms(uint32_t timeoutMs);
 
 }  // namespace cvnHost
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/prctl.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -122,6 +123,43 @@ TEST_F(HostFaultDebugger, ADebuggerPathLeavingTheDeviceRootIsRefused)
     std::filesystem::remove(outside);
     EXPECT_FALSE(ExistsHost("escaped"));
     EXPECT_EQ(ReadHost("debugged.txt"), Line(fault->ProcessId()));
+}
+
+// A program nobody's object answers for any more, the detached program whose object has gone and
+// the one its starter left behind, is reaped by an adopter, and its fault reported; a program
+// whose object lives is left to that object.
+TEST_F(HostFaultDebugger, AnAdopterReportsTheFaultsOfTheProgramsItAdopted)
+{
+    // Faults once "go" is there; its starter leaves it behind and ends.
+    WriteScript("HDD/APP/crasher", "while [ ! -e \"$CVN_DEVICE_ROOT/go\" ]; do sleep 0.02; done\nkill -SEGV $$\n");
+    WriteScript("HDD/APP/starter",
+                "\"$CVN_DEVICE_ROOT/HDD/APP/crasher\" &\necho $! > \"$CVN_DEVICE_ROOT/left.pid\"\n");
+    WriteScript("HDD/APP/waiter", "while [ ! -e \"$CVN_DEVICE_ROOT/done\" ]; do sleep 0.02; done\n");
+    ASSERT_TRUE(cvnHost::AdoptOrphanedPrograms());
+
+    std::shared_ptr<cvnHost::Program> detached = cvnHost::StartProgram(u"\\HDD\\APP\\crasher", u"");
+    ASSERT_NE(detached, nullptr);
+    const uint32_t detachedId = detached->ProcessId();
+    detached->Detach();
+    detached.reset();
+    const std::shared_ptr<cvnHost::Program> starter = cvnHost::StartProgram(u"\\HDD\\APP\\starter", u"");
+    ASSERT_NE(starter, nullptr);
+    ASSERT_TRUE(starter->Wait(20000));
+    ASSERT_TRUE(cvnHostTesting::Eventually([&] { return !ReadHost("left.pid").empty(); }));
+    const uint32_t leftId = static_cast<uint32_t>(std::stoul(ReadHost("left.pid")));
+    const std::shared_ptr<cvnHost::Program> owned = cvnHost::StartProgram(u"\\HDD\\APP\\waiter", u"");
+    ASSERT_NE(owned, nullptr);
+
+    EXPECT_FALSE(cvnHost::ReapAdoptedPrograms(0)) << "both still run";
+    WriteHost("go", "");
+    EXPECT_TRUE(cvnHost::ReapAdoptedPrograms(20000));
+    EXPECT_TRUE(Debugged(Line(detachedId)));
+    EXPECT_TRUE(Debugged(Line(leftId)));
+    EXPECT_TRUE(owned->Running()) << "left to its object";
+    WriteHost("done", "");
+    EXPECT_TRUE(owned->Wait(20000));
+    // The other tests of this program leave nothing to this one.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 0), 0);
 }
 
 }  // namespace

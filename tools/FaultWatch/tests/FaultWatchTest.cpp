@@ -7,6 +7,8 @@
 #include "cvnHost.h"
 #include "cvnHostHardware.h"
 #include "cvnHostProcesses.h"
+#include "cvnHostPrograms.h"
+#include "cvnHostRegistry.h"
 #include "cvnHostShared.h"
 #include "testing/cvnHostWindowTesting.h"
 
@@ -16,6 +18,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -220,6 +224,44 @@ TEST_F(FaultWatchRun, SecondCopyWaitsForTheFirst)
               at(u"FaultWatch: first copy not found - event created.\r\n"));
     EXPECT_LT(at(u"FaultWatch: first copy not found - event created.\r\n"), std::ptrdiff_t(lines.size()));
     EXPECT_LT(at(u"AT_NoAction passed. Do nothing.\r\n"), std::ptrdiff_t(lines.size()));
+}
+
+// The program itself: the application it starts again is its own to watch, so that a fault of
+// it, once the run is over, still has the device's debugger started for it.
+TEST_F(FaultWatchRun, TheRestartedApplicationsFaultIsReported)
+{
+    std::filesystem::create_directories(Host("HDD/APP/System"));
+    std::error_code error;
+    std::filesystem::create_hard_link(CVN_FAULT_WATCH, Host("HDD/APP/System/FaultWatch"), error);
+    if (error) {
+        ASSERT_TRUE(std::filesystem::copy_file(CVN_FAULT_WATCH, Host("HDD/APP/System/FaultWatch")));
+    }
+    const auto script = [this](const std::string& relative, const std::string& body) {
+        WriteHost(relative, "#!/bin/sh\n" + body);
+        ASSERT_EQ(::chmod(Host(relative).c_str(), 0700), 0);
+    };
+    // The application notes its id, then faults once told.
+    script("HDD/APP/Navi", "echo $$ > \"$CVN_DEVICE_ROOT/navi.pid\"\n"
+                           "while [ ! -e \"$CVN_DEVICE_ROOT/go\" ]; do sleep 0.02; done\nkill -SEGV $$\n");
+    script("HDD/APP/Recorder", "echo \"$1\" >> \"$CVN_DEVICE_ROOT/debugged.txt\"\n");
+    ASSERT_TRUE(cvnHost::RegistrySetString(cvnHost::RegistryRoot::LocalMachine, u"Debug", u"JITDebugger",
+                                           u"\\HDD\\APP\\Recorder"));
+    WriteHost("HDD/APP/System/FaultWatch.ini",
+              "[FaultWatch]\r\nActionType=CloseAndRestartNavigation\r\npAppListToStart=\\HDD\\APP\\Navi\r\n");
+
+    const std::shared_ptr<cvnHost::Program> watch =
+        cvnHost::StartProgram(u"\\HDD\\APP\\System\\FaultWatch.exe", u"0x0000012A");
+    ASSERT_NE(watch, nullptr);
+    ASSERT_TRUE(cvnHostTesting::Eventually([&] { return !ReadHost("navi.pid").empty(); }, std::chrono::seconds(60)));
+    const unsigned long navi = std::stoul(ReadHost("navi.pid"));
+    WriteHost("go", "");
+    char line[16];
+    std::snprintf(line, sizeof line, "0x%08lX\n", navi);
+    EXPECT_TRUE(cvnHostTesting::Eventually([&] { return ReadHost("debugged.txt") == line; }, std::chrono::seconds(60)))
+        << ReadHost("debugged.txt");
+    // Its application gone, the fault watch ends with its start mode.
+    ASSERT_TRUE(watch->Wait(60000));
+    EXPECT_EQ(watch->ExitCode(), 0);
 }
 
 std::atomic<uint32_t> g_now{0};
