@@ -592,7 +592,8 @@ bool WriteDemoTimeZones(const std::filesystem::path& root, std::string& error)
 
 bool WriteDemoDevice(const std::filesystem::path& root, std::string& error)
 {
-    return WriteDemoMaps(root, error) && WriteDemoIni(root, error) && WriteDemoTimeZones(root, error) && WriteDemoUserSymbols(root, error) &&
+    return WriteDemoMaps(root, error) && WriteDemoIni(root, error) && WriteDemoTimeZones(root, error) &&
+           WriteDemoUserSymbols(root, error) &&
            WriteDemoDrawResources(root, error) && WriteDemoSkin(root, error) &&
            WriteDemoDriveLog(root, error) && WriteDemoDocuments(root, error) && WriteDemoBackgrounds(root, error) &&
            WriteDemoSettings(root, error) && WriteDemoSlides(root, error) &&

@@ -87,6 +87,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
+#include <QTimeZone>
 #include <QDir>
 #include <QFile>
 #include <QElapsedTimer>
@@ -3393,6 +3394,18 @@ void Walk()
             }
             if (std::string_view(step.name) == "poi-fuel-place-description")
                 ExpectPlaceDescription(screen, "North Pumps");
+            // The zone of where the device is, from the device's time-zone file: Central European
+            // time, an hour more in summer (near a change either is right).
+            if (std::string_view(step.name) == "settings-date-time") {
+                const auto* shift = screen->findChild<CvnTextBox*>(QStringLiteral("lblTimeZoneShift"));
+                ASSERT_NE(shift, nullptr);
+                const QTimeZone central("Europe/Berlin");
+                const QDateTime now = QDateTime::currentDateTimeUtc();
+                QStringList right;
+                for (const QDateTime& at : {now.addSecs(-7200), now, now.addSecs(7200)})
+                    right << QStringLiteral("+%1").arg(central.offsetFromUtc(at) / 3600);
+                EXPECT_TRUE(right.contains(shift->content())) << shift->content().toStdString();
+            }
             if (std::string_view(step.name) == "track-playback")
                 ReplayMarkerMovesAtTheChosenSpeed(screen, number);
             if (step.shows != nullptr) {
