@@ -328,7 +328,8 @@ Glyph ButtonGlyph(const QString& base)
 {
     const QString b = base.toLower();
     const auto has = [&](const char* word) { return b.contains(QLatin1String(word)); };
-    if (has("close") || has("kb_clear"))
+    // "PageClosed" is a row's face (a page not opened), the ground of its texts: no close key.
+    if ((has("close") && !has("pageclosed")) || has("kb_clear"))
         return Glyph::Close;
     if (has("kb_ok") && !has("cancel"))
         return Glyph::Check;

@@ -370,16 +370,21 @@ TEST_F(DemoPicturesTest, AFacePictureKeepsItsFeatures)
     }
 }
 
-// The face of the labelled buttons (a message box's Yes and No, Save, Next) is bare: each row
-// of its middle, where the label sits, has one colour.
+// The face of the labelled buttons (a message box's Yes and No, Save, Next) and of the rows
+// whose captions and values lie on it (a geocache's pages, the filter rows) is bare: each row of
+// its middle, where the texts sit, has one colour.
 TEST_F(DemoPicturesTest, TheLabelledButtonsFaceCarriesNoGlyphUnderItsText)
 {
-    for (const char* path : {"Buttons/b_Menu.mif", "Buttons/b_Menu_h.mif"}) {
+    for (const auto& [path, size] : {std::pair{"Buttons/b_Menu.mif", QSize(94, 51)},
+                                     std::pair{"Buttons/b_Menu_h.mif", QSize(94, 51)},
+                                     std::pair{"Buttons/b_Geocache_Details_PageClosed.mif", QSize(228, 49)},
+                                     std::pair{"Buttons/b_Geocache_Details_PageClosed_h.mif", QSize(228, 49)},
+                                     std::pair{"Buttons/b_Geocache_Details_PageClosed_f.mif", QSize(228, 49)}}) {
         SCOPED_TRACE(path);
-        const QImage face = Drawn(path, QSize(94, 51));
-        ASSERT_EQ(face.size(), QSize(94, 51));
-        for (int y = 12; y < 40; ++y) {
-            for (int x = 15; x < 80; ++x)
+        const QImage face = Drawn(path, size);
+        ASSERT_EQ(face.size(), size);
+        for (int y = 12; y < size.height() - 11; ++y) {
+            for (int x = 15; x < size.width() - 14; ++x)
                 ASSERT_EQ(face.pixel(x, y), face.pixel(15, y)) << x << "," << y;
         }
     }
