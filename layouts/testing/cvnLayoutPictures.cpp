@@ -564,7 +564,9 @@ const ScreenPicture kScreenPictures[] = {
 // Pictures whose size the layouts imply but no single row gives: the panel face is the height
 // that five of them in the waypoint details' column (181 pixels, spacing 6) and the sort column's
 // filter button (minimum 230 x 31) take; the icon selector's button face is one of three to a
-// row at its sample's minimum size, not the whole grid its sample fills alone.
+// row at its sample's minimum size, not the whole grid its sample fills alone. A drop-down's rows
+// open 8 pixels in from its left edge (its popup offset): a row face as wide as the 230-pixel
+// box would reach past the screen's right edge from the box at x 4; they end 8 in from its right.
 struct FixedSize {
     const char* path;
     int width;
@@ -575,6 +577,9 @@ const FixedSize kFixedSizes[] = {
     {":/Buttons/b_Panel_02_h.mif", 230, 31},
     {":/Buttons/b_Panel_02_f.mif", 230, 31},
     {":/Buttons/b_Color_f.mif", 60, 62},
+    {":/Buttons/b_DropDown_Item.mif", 214, 44},
+    {":/Buttons/b_DropDown_Item_f.mif", 214, 44},
+    {":/Buttons/b_DropDown_Item_h.mif", 214, 44},
 };
 
 // Pictures that no row names, drawn at a size of their own: the Japanese keyboard's candidate

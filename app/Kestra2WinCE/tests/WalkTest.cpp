@@ -71,6 +71,7 @@
 #include "ContextMenuItem.h"
 #include "TescaContextMenu.h"
 #include "cvnMultiPageKeyboard.h"
+#include "cvnInputWidget.h"
 #include "cvnOffRoadGuidanceData.h"
 #include "cvnSimpleGraphView.h"
 #include "testing/cvnHostTestRoot.h"
@@ -314,6 +315,7 @@ void Dump()
 }
 
 int ListRows(const QWidget* screen);
+bool ChooseInDropDown(const char* box, const QString& entry);
 // Where the shown painted geocache list draws the row of that name, drawn into view; (-1, -1)
 // for none.
 QPoint PaintedRowAt(const QString& name);
@@ -730,7 +732,12 @@ public:
                 WaitForRows();
             else if (word.rfind("KEYS ", 0) == 0)
                 TypeKeys(word.substr(5));
-            else
+            else if (word.rfind("CHOOSE ", 0) == 0) {
+                const std::string rest = word.substr(7);
+                const std::size_t gap = rest.find(' ');
+                if (gap == std::string::npos || !ChooseInDropDown(rest.substr(0, gap).c_str(), QString::fromStdString(rest.substr(gap + 1))))
+                    ADD_FAILURE() << "cannot choose: " << word;
+            } else
                 ADD_FAILURE() << "unknown step word " << word;
         }
     }
@@ -745,7 +752,7 @@ public:
 // only when it is),
 // "ROW name" (the painted list's row of that name drawn into view, then a tap on its name),
 // "OPEN x y" (a tap that opens a modal screen; the words after it act inside it), "SHOT name" (the screen saved as name.png), ROWS (until a shown list has rows), "KEYS letters"
-// (on-screen key taps), "MODAL x y" (a tap that opens a screen with its own event loop: the rest
+// (on-screen key taps), "CHOOSE box entry" (the entry chosen in the drop-down of that name), "MODAL x y" (a tap that opens a screen with its own event loop: the rest
 // runs inside it, and the step's checks too).
 struct Step {
     const char* name;
@@ -2127,6 +2134,11 @@ bool ChooseInDropDown(const char* box, const QString& entry)
     }
     if (!opened)
         return false;
+    // The list opens inside the device's window, where each of its rows can be tapped.
+    const QRect window(host->mapToGlobal(QPoint(0, 0)), host->size());
+    const QRect opens(list->window()->mapToGlobal(QPoint(0, 0)), list->window()->size());
+    EXPECT_TRUE(window.contains(opens)) << box << "'s list opens at " << opens.x() << "," << opens.y() << " "
+                                        << opens.width() << "x" << opens.height();
     const QModelIndexList rows = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, entry, 1, Qt::MatchExactly);
     if (rows.isEmpty())
         return false;
@@ -2769,6 +2781,18 @@ void TheGpsPageOffShowsTheLastPosition(int number)
     EXPECT_TRUE(position->isVisible());
     const QRegularExpression town(QStringLiteral("^47\u00B0.* N 8\u00B0.* E$"));
     EXPECT_TRUE(town.match(position->content()).hasMatch()) << position->content().toStdString();
+    // The entry fields below hold that position in the form it is written in: their digits are
+    // the line's, each field's text whole within it.
+    const auto digits = [](const QString& text) { return QString(text).remove(QRegularExpression(QStringLiteral("\\D"))); };
+    QString fieldDigits;
+    for (cvnInputWidget* field : page->findChildren<cvnInputWidget*>()) {
+        if (!field->isVisible())
+            continue;
+        fieldDigits += digits(field->text());
+        EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()), field->width())
+            << "cut: " << field->text().toStdString();
+    }
+    EXPECT_EQ(fieldDigits.toStdString(), digits(position->content()).toStdString());
     AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "settings-gps-off")));
     EXPECT_TRUE(ChooseInDropDown("comboGpsOnOff", QStringLiteral("On")));
     EXPECT_FALSE(position->isVisible());

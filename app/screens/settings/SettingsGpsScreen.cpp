@@ -106,7 +106,7 @@ void SettingsGpsScreen::ShowPosition(bool store, double latitude, double longitu
         cvnCoordDataProvider provider;
         provider.SetUnitFormatter(formatter);
         const int coordSystem = common->GetPrimaryCoordinateSystem();
-        const int format = provider.GetFormatIndex(coordSystem, common->GetPrimaryZone());
+        const int format = provider.GetShownFormatIndex(coordSystem, common->GetPrimaryZone());
         entry->setCoordType(static_cast<cvnCoordEntryWidget::CoordType>(format));
         entry->setCoords(provider.GetEntryFields(first, second, zone, format, coordSystem, common->GetPrimaryAccuracy()));
     }
