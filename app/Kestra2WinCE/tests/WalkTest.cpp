@@ -726,6 +726,10 @@ public:
                 Key(Qt::Key_Right);
             else if (word == "LEFT")
                 Key(Qt::Key_Left);
+            else if (word == "DOWN")
+                Key(Qt::Key_Down);
+            else if (word == "UP")
+                Key(Qt::Key_Up);
             else if (word == "OK")
                 DismissAlerts();
             else if (word == "ROWS")
@@ -746,7 +750,7 @@ public:
 // A step of the walk: from the map, what a person does, the screen it brings, a text that
 // screen must show (null: any text) and the rows its list must have at least (0: no list).
 // The words: MENU (the map's menu key, a short Escape), HOLD (Escape held), ESC, F1 (the
-// options key), RET, RIGHT and LEFT (the arrow keys), "T x y" (a tap), "TT x y" (three quick taps), "S x y x2 y2" (a swipe), "PICK text" (the list drawn up
+// options key), RET, RIGHT, LEFT, DOWN, UP (the arrow keys), "T x y" (a tap), "TT x y" (three quick taps), "S x y x2 y2" (a swipe), "PICK text" (the list drawn up
 // until the entry reading so shows, then a tap on it), "PICK? text" (the same where the entry is listed), "KEY name" (a tap on the visible widget of
 // that object name), "TICK name" (the same for a check box, only when it is not ticked; UNTICK
 // only when it is),
