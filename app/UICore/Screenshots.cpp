@@ -123,5 +123,9 @@ QString TakeScreenshot()
     TescaMainFrame* frame = TescaMainFrame::Existing();
     if (frame == nullptr)
         return QString();
-    return SaveScreenshot(GrabWindow(frame, 0, 0, frame->width(), frame->height()));
+    // The window at the frame's place, as the screen shows it: the status bar lies over the frame
+    // as a widget of its own, which a grab of the frame alone would leave out.
+    QWidget* window = frame->window();
+    const QPoint at = frame->mapTo(window, QPoint(0, 0));
+    return SaveScreenshot(GrabWindow(window, at.x(), at.y(), frame->width(), frame->height()));
 }

@@ -226,6 +226,41 @@ TEST_F(ScreenshotFolder, TheMainFrameIsGrabbedWhole)
     delete frame;
 }
 
+// As a person sees the screen: what the window shows over the frame (the status bar, a sibling
+// of the frame in the one window) is in the shot, and only the frame's area of the window.
+TEST_F(ScreenshotFolder, TheShotHoldsWhatLiesOverTheFrame)
+{
+    QWidget window;
+    window.resize(260, 340);
+    QPalette ground;
+    ground.setColor(QPalette::Window, QColor(200, 0, 0));
+    window.setPalette(ground);
+    window.setAutoFillBackground(true);
+    TescaMainFrame* frame = TescaMainFrame::Instance();
+    frame->setParent(&window);
+    frame->setGeometry(10, 10, 240, 320);
+    QPalette blue;
+    blue.setColor(QPalette::Window, QColor(0, 0, 200));
+    frame->setPalette(blue);
+    frame->setAutoFillBackground(true);
+    QWidget bar(&window);
+    bar.setGeometry(10, 10, 240, 20);
+    QPalette green;
+    green.setColor(QPalette::Window, QColor(10, 200, 30));
+    bar.setPalette(green);
+    bar.setAutoFillBackground(true);
+    bar.raise();
+    const QString path = TakeScreenshot();
+    ASSERT_FALSE(path.isEmpty());
+    const QImage shot(HostPathOf(path), "PNG");
+    EXPECT_EQ(shot.size(), QSize(240, 320));
+    EXPECT_EQ(shot.pixelColor(5, 5), QColor(10, 200, 30));
+    EXPECT_EQ(shot.pixelColor(5, 100), QColor(0, 0, 200)) << "not the frame's place in the window";
+    EXPECT_EQ(shot.pixelColor(239, 319), QColor(0, 0, 200)) << "not the frame's place in the window";
+    frame->setParent(nullptr);
+    delete frame;
+}
+
 TEST(MediaKinds, ByWholeExtensionWithoutCase)
 {
     struct Case {
