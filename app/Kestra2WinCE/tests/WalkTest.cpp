@@ -63,6 +63,7 @@
 #include "cvnIpcSupport.h"
 #include "cvnShellMsgs.h"
 #include "CvnIcon.h"
+#include "CvnHorizontalSlider.h"
 #include "CvnList.h"
 #include "CvnListButton.h"
 #include "CvnPushButton.h"
@@ -2803,6 +2804,42 @@ void TheGpsPageOffShowsTheLastPosition(int number)
     EXPECT_TRUE(BackToMap());
 }
 
+// Brightness & Volume: a tap on each slider's + and - where they are drawn moves it a step, and
+// each stands inside the screen.
+void TheBrightnessSlidersStepByTheirSigns(int number)
+{
+    ASSERT_TRUE(BackToMap());
+    Walker::Run("MENU; T 201 260; PICK Settings; PICK Brightness & Volume");
+    ASSERT_TRUE(Walker::WaitFor("SettingsBrightnessVolumeScreen")) << ::testing::PrintToString(ShownNames());
+    AppScreen* page = ShownScreen("SettingsBrightnessVolumeScreen");
+    ASSERT_NE(page, nullptr);
+    const QRect window = page->window()->rect();
+    for (const char* name : {"sliderBrightness", "sliderVolume"}) {
+        SCOPED_TRACE(name);
+        auto* slider = page->findChild<CvnHorizontalSlider*>(QLatin1String(name));
+        ASSERT_NE(slider, nullptr);
+        const QRect shown(slider->mapTo(page->window(), QPoint(0, 0)), slider->size());
+        EXPECT_TRUE(window.contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+        // Half way first, so that both signs have room to move it.
+        slider->setValue(2 * CvnHorizontalSlider::kStep);
+        QCoreApplication::processEvents();
+        const int half = slider->value();
+        const QPixmap plus = slider->property("plus").value<QPixmap>();
+        const QPixmap minus = slider->property("minus").value<QPixmap>();
+        ASSERT_FALSE(plus.isNull());
+        // Where a person sees the signs: the middle of the ink of each end's picture.
+        const int y = slider->height() / 2;
+        Walker::Tap(slider->mapTo(page->window(), QPoint(slider->width() - 1 - plus.width() / 2, y)));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return slider->value() == half + CvnHorizontalSlider::kStep; }, Walker::kChangeMs))
+            << "+ tapped: " << slider->value();
+        Walker::Tap(slider->mapTo(page->window(), QPoint(minus.width() / 2, y)));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return slider->value() == half; }, Walker::kChangeMs))
+            << "- tapped: " << slider->value();
+    }
+    AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "settings-brightness-signs")));
+    EXPECT_TRUE(BackToMap());
+}
+
 void TheAlarmClocksAlarmComesUp(int number)
 {
     ASSERT_TRUE(BackToMap());
@@ -3247,6 +3284,7 @@ void Walk()
             TheAlarmClocksAlarmComesUp(number);
             TheGpsPageOffShowsTheLastPosition(number);
             FourMapFieldsAllShow(number);
+            TheBrightnessSlidersStepByTheirSigns(number);
         }
         // What is checked of the screen the step brings; a step that opens a screen with its own
         // event loop checks it from inside.
