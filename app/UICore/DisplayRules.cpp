@@ -101,7 +101,9 @@ void ComputeDataFieldTextStyle(QSize boxSize, int dataType, DataFieldTextStyle& 
             style.pixelSize = Shrunk(style.pixelSize);
         }
     }
-    if (dataType == CvnDataFieldUtility::Destination)
+    // A name too long for the box keeps its start: centred without an ellipsis it would be cut
+    // at both ends.
+    if (dataType == CvnDataFieldUtility::Destination || dataType == CvnDataFieldUtility::NextWaypoint)
         style.ellipsis = true;
 
     if (style.font == nullptr)

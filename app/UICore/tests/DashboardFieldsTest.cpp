@@ -377,6 +377,21 @@ TEST_F(DashboardTest, CoordinatesOnOneLineInAWideField)
     EXPECT_EQ(data->fontPixelSize(), 11);
 }
 
+// A waypoint's name too long for the field keeps its start in view, cut at its end only.
+TEST_F(DashboardTest, ALongNextWaypointNameKeepsItsStart)
+{
+    const QList<int> types{14, 6};
+    Bar* bar = Make(1, &types);
+    ASSERT_EQ(bar->Count(), 1);
+    CvnTextBox* data = Box(bar->Field(0), "data");
+    const QString name = QStringLiteral("Riverside Fuel and Car Wash on the Old Harbour Road");
+    fields_.SendText(14, name, true);
+    EXPECT_EQ(data->content(), name);
+    EXPECT_TRUE(data->text().startsWith(QStringLiteral("Riverside"))) << data->text().toStdString();
+    EXPECT_LE(data->fontMetrics().horizontalAdvance(data->text()), data->contentsRect().width())
+        << data->text().toStdString();
+}
+
 TEST_F(DashboardTest, WithoutAUsableConfigurationTheBarStaysEmpty)
 {
     const std::pair<const char*, QVariant> breaks[] = {

@@ -89,6 +89,7 @@ TEST_F(TextStyleTest, SizeClassesTypesAndLanguage)
         {{240, 100}, 0, false, 2, 20, false, false},
         {{201, 120}, 1, false, 3, 30, false, false},
         {{240, 60}, 9, false, 2, 20, false, true},
+        {{120, 60}, 14, false, 0, 20, false, true},
     };
     for (const Case& c : cases) {
         CorvanaControls::ControlsLanguage::Instance()->SetCurrentLanguage(c.chinese ? QLocale::Chinese : QLocale::English);
