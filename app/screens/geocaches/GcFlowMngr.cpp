@@ -385,7 +385,7 @@ void GcFlowMngr::OnOptionsClicked(Geocaches::IGeocacheInfoPtr& geocache)
 
 void GcFlowMngr::OnLogClicked(Geocaches::IGeocacheInfoPtr& geocache)
 {
-    ShowSubScreen(new GeocacheLogScreen(geocache, this, this));
+    ShowSubScreen(new GeocacheLogScreen(geocache, GetCommonSettings(), this, this));
 }
 
 void GcFlowMngr::OnLogClicked()

@@ -8,6 +8,7 @@
 #include "GeocacheDisplayHelpers.h"
 #include "GeocacheSafeText.h"
 #include "HeaderItems.h"
+#include "ICommonSettings.h"
 
 #include <QCoreApplication>
 #include <QMap>
@@ -36,8 +37,9 @@ QString EscapedWithBreaks(const QString& text, int limit)
 
 }  // namespace
 
-GeocacheLogScreen::GeocacheLogScreen(Geocaches::IGeocacheInfoPtr geocache, QObject* owner, QWidget* parent)
-    : TescaBaseScreen(owner, parent, true), m_geocache(std::move(geocache))
+GeocacheLogScreen::GeocacheLogScreen(Geocaches::IGeocacheInfoPtr geocache, ICommonSettings* settings, QObject* owner,
+                                     QWidget* parent)
+    : TescaBaseScreen(owner, parent, true), m_geocache(std::move(geocache)), m_settings(settings)
 {
     SetEdgeButtons(true);
 }
@@ -49,8 +51,9 @@ QString GeocacheLogScreen::LogParagraph(const QString& imageMarkup, const QStrin
 {
     const QString who = EscapedWithBreaks(finder, kMaxFinder);
     const QString what = EscapedWithBreaks(text, kMaxLogText);
-    if (date.isEmpty())
-        return QStringLiteral("<p>%1<font color=red><b>%2</b></font><br>%3</p>").arg(imageMarkup, who, what);
+    if (date.isEmpty() || who.isEmpty())
+        return QStringLiteral("<p>%1<font color=red><b>%2</b></font><br>%3</p>")
+            .arg(imageMarkup, date.isEmpty() ? who : date.toHtmlEscaped(), what);
     return QCoreApplication::translate("GeocacheLogScreen", "<p>%1<font color=red><b>%2 by %3</b></font><br>%4</p>")
         .arg(imageMarkup, date.toHtmlEscaped(), who, what);
 }
@@ -64,6 +67,8 @@ void GeocacheLogScreen::OnLayoutLoaded()
     auto* area = findChild<CvnTextArea*>(QStringLiteral("txtDescription"));
     if (m_geocache && area != nullptr) {
         const Geocaches::CGeocacheLogListPtr logs = m_geocache->GetLogs(kMaxLogs);
+        // The logs written on this device have no finder: they are the owner's.
+        const QString ownerName = m_settings != nullptr ? m_settings->GetUserFullName().trimmed() : QString();
         QString html;
         for (int i = 0; logs && i < logs->GetCount(); ++i) {
             const Geocaches::CGeocacheLogPtr log = logs->GetLog(i);
@@ -72,7 +77,9 @@ void GeocacheLogScreen::OnLayoutLoaded()
             const QString path = GetLogTypeImage(images, log->GetType());
             const QString image =
                 path.isEmpty() ? QString() : QStringLiteral("<img src=\"%1\">").arg(path.toHtmlEscaped());
-            html += LogParagraph(image, FormatGeocacheLogDate(log), log->GetFinder(), log->GetText());
+            const QString finder = log->GetFinder();
+            html += LogParagraph(image, FormatGeocacheLogDate(log), finder.trimmed().isEmpty() ? ownerName : finder,
+                                 log->GetText());
         }
         UseGeocacheSafeDocument(area);
         area->setHtml(html);

@@ -7,15 +7,18 @@
 #include "TescaBaseScreen.h"
 
 class CvnStatusIndicator;
+class ICommonSettings;
 
 class GeocacheLogScreen : public TescaBaseScreen {
     Q_OBJECT
 public:
-    GeocacheLogScreen(Geocaches::IGeocacheInfoPtr geocache, QObject* owner, QWidget* parent);
+    // The settings give the owner's name, which the logs made on this device carry (they have no
+    // finder of their own); null: those logs show their date alone.
+    GeocacheLogScreen(Geocaches::IGeocacheInfoPtr geocache, ICommonSettings* settings, QObject* owner, QWidget* parent);
     ~GeocacheLogScreen() override;
 
     // What one log adds to the text: its picture markup, then the date with "by", or without a
-    // date only the finder; finder and text escaped, the text's line breaks as "<br>".
+    // date only the finder, without a finder only the date; finder and text escaped, the text's line breaks as "<br>".
     static QString LogParagraph(const QString& imageMarkup, const QString& date, const QString& finder,
                                 const QString& text);
 
@@ -28,4 +31,5 @@ private:
     void SetLogTypeCount(int pair, int type, const QMap<int, int>& counts, CvnStatusIndicator* images);
 
     Geocaches::IGeocacheInfoPtr m_geocache;
+    ICommonSettings* m_settings;
 };

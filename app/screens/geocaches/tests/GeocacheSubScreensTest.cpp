@@ -164,6 +164,8 @@ public:
                 QStringLiteral("Bike (On Road)"), QStringLiteral("Vehicle (On Road)")};
     }
     int GetRoutingMethod() override { return method; }
+    QString ownerName;
+    QString GetUserFullName() override { return ownerName; }
     QStringList GetVehicleRoutingNames() override
     {
         return {QStringLiteral("Fastest (default)"), QStringLiteral("Shortest"), QStringLiteral("Mostly Freeways"),
@@ -208,7 +210,7 @@ protected:
     {
         return Show(new GeocacheLocationScreen(geocache_, &settings_, flow_, flow_));
     }
-    GeocacheLogScreen* OpenLogs() { return Show(new GeocacheLogScreen(geocache_, flow_, flow_)); }
+    GeocacheLogScreen* OpenLogs() { return Show(new GeocacheLogScreen(geocache_, &settings_, flow_, flow_)); }
     GeocacheDDEScreen* OpenDDE() { return Show(new GeocacheDDEScreen(manager_, geocache_, flow_, flow_)); }
     GeocachePicturesScreen* OpenPictures(const QStringList& paths)
     {
@@ -465,6 +467,30 @@ TEST_F(GeocacheSubScreensTest, ImportedTextsReadBackAsTypedAndLoadNoLocalFile)
     ASSERT_NE(path, nullptr);
     EXPECT_EQ(path->toPlainText(), geocache_->path);
     delete options;
+}
+
+// The logs made on this device have no finder: they read as the owner's, or, without an owner's
+// name, as their date alone, never "by" nobody. A finder of its own stays.
+TEST_F(GeocacheSubScreensTest, TheDevicesOwnLogsReadAsTheOwners)
+{
+    geocache_->AddLog(kFound, QStringLiteral("2027-01-04T10:00:00Z"), QString(), QStringLiteral("Found at last"));
+    geocache_->AddLog(kNote, QStringLiteral("2024-03-05T10:00:00Z"), QStringLiteral("Miller"), QStringLiteral("Hidden"));
+    for (const QString& owner : {QStringLiteral("Ann Walker"), QString()}) {
+        SCOPED_TRACE(owner.toStdString());
+        settings_.ownerName = owner;
+        GeocacheLogScreen* screen = OpenLogs();
+        auto* area = Find<CvnTextArea>(screen, "txtDescription");
+        ASSERT_NE(area, nullptr);
+        const QString plain = area->toPlainText();
+        if (owner.isEmpty()) {
+            EXPECT_TRUE(plain.contains(QStringLiteral("01/04/27\nFound at last"))) << plain.toStdString();
+            EXPECT_FALSE(plain.contains(QStringLiteral("01/04/27 by"))) << plain.toStdString();
+        } else {
+            EXPECT_TRUE(plain.contains(QStringLiteral("01/04/27 by Ann Walker\nFound at last"))) << plain.toStdString();
+        }
+        EXPECT_TRUE(plain.contains(QStringLiteral("03/05/24 by Miller\nHidden"))) << plain.toStdString();
+        delete screen;
+    }
 }
 
 // ---- distance, direction and elevation -----------------------------------------------------------
