@@ -63,6 +63,9 @@ struct cvnBCComponent::Subscriber {
     cvnBCComponent* consumer = nullptr;
     cvnDataCallback callback = nullptr;
     Subscriber* next = nullptr;
+    // Unsubscribed while a delivery of its item was running: skipped by everything, unlinked
+    // once the delivery is done (the delivery still walks through it).
+    bool removed = false;
 
     ~Subscriber() { delete[] events; }
 
@@ -89,6 +92,9 @@ struct cvnBCComponent::PublishedItem {
     cvnData* item = nullptr;
     Subscriber* subscribers = nullptr;
     PublishedItem* next = nullptr;
+    // Deliveries of this item running (nested on the lock's thread): while one runs, its
+    // subscribers and the entry stay allocated, since a callback may unsubscribe any of them.
+    int delivering = 0;
 };
 
 struct cvnBCComponent::Subscription {
@@ -195,7 +201,7 @@ cvnBCComponent::PublishedItem* cvnBCComponent::FindItem(uint32_t dataId) const
 cvnBCComponent::Subscriber* cvnBCComponent::FindSubscriber(PublishedItem* entry, cvnBCComponent* consumer) const
 {
     for (Subscriber* subscriber = entry->subscribers; subscriber != nullptr; subscriber = subscriber->next) {
-        if (subscriber->consumer == consumer) {
+        if (!subscriber->removed && subscriber->consumer == consumer) {
             return subscriber;
         }
     }
@@ -316,7 +322,7 @@ int cvnBCComponent::AddAnySubscriber(Subscriber* probe, const cvnEventList& even
     PublishedItem* entry = FindItem(dataId);
     if (entry != nullptr) {
         for (Subscriber* existing = entry->subscribers; existing != nullptr; existing = existing->next) {
-            if (existing->Matches(*probe)) {
+            if (!existing->removed && existing->Matches(*probe)) {
                 existing->priority = probe->priority;
                 ChangeState(entry, existing, wanted);
                 return CVN_BUS_OK;
@@ -377,11 +383,14 @@ int cvnBCComponent::AddAnySubscriber(Subscriber* probe, const cvnEventList& even
         return CVN_BUS_OK;
     }
 
-    // The current value at once, still under the item lock.
+    // The current value at once, still under the item lock. The callback or function may
+    // unsubscribe again.
     switch (added->kind) {
     case kKindCallback:
         if (added->callback != nullptr) {
+            ++entry->delivering;
             added->callback(added->consumer, this, dataId, entry->item);
+            EndDelivery(entry);
         }
         return CVN_BUS_OK;
     case kKindTarget: {
@@ -396,8 +405,12 @@ int cvnBCComponent::AddAnySubscriber(Subscriber* probe, const cvnEventList& even
         return CVN_BUS_OK;
     }
     default:
+        ++entry->delivering;
         (*added->function)(entry->item);
-        SetEvents(added);
+        if (!added->removed) {
+            SetEvents(added);
+        }
+        EndDelivery(entry);
         return CVN_BUS_OK;
     }
 }
@@ -450,24 +463,49 @@ int cvnBCComponent::RemoveSubscriber(cvnBCComponent* consumer, uint32_t dataId)
         return CVN_BUS_FAIL;
     }
     Subscriber** link = &entry->subscribers;
-    while (*link != nullptr && (*link)->consumer != consumer) {
+    while (*link != nullptr && ((*link)->removed || (*link)->consumer != consumer)) {
         link = &(*link)->next;
     }
     Subscriber* removed = *link;
     if (removed == nullptr) {
         return CVN_BUS_FAIL;
     }
-    *link = removed->next;
     const bool wasActive = removed->state == kActive;
-    delete removed;
+    if (entry->delivering != 0) {
+        // A callback of a running delivery: the delivery unlinks it when it is done.
+        removed->removed = true;
+    } else {
+        *link = removed->next;
+        delete removed;
+    }
     if (wasActive && entry->activeCount != 0) {
         --entry->activeCount;
         ApplyStopRules(entry);
     }
-    if (entry->subscribers == nullptr) {
+    if (entry->delivering == 0 && entry->subscribers == nullptr) {
         DeleteItem(entry);
     }
     return CVN_BUS_OK;
+}
+
+void cvnBCComponent::EndDelivery(PublishedItem* entry)
+{
+    if (--entry->delivering != 0) {
+        return;
+    }
+    Subscriber** link = &entry->subscribers;
+    while (*link != nullptr) {
+        Subscriber* subscriber = *link;
+        if (subscriber->removed) {
+            *link = subscriber->next;
+            delete subscriber;
+        } else {
+            link = &subscriber->next;
+        }
+    }
+    if (entry->subscribers == nullptr) {
+        DeleteItem(entry);
+    }
 }
 
 int cvnBCComponent::SetSubscriberState(int state, cvnBCComponent* consumer, uint32_t dataId)
@@ -513,8 +551,9 @@ int cvnBCComponent::Publish(uint32_t dataId)
         return CVN_BUS_NOT_PUBLISHED;
     }
     cvnData* item = entry->item;
+    ++entry->delivering;
     for (Subscriber* subscriber = entry->subscribers; subscriber != nullptr; subscriber = subscriber->next) {
-        if (subscriber->state == kSuspended) {
+        if (subscriber->removed || subscriber->state == kSuspended) {
             continue;
         }
         switch (subscriber->kind) {
@@ -536,11 +575,14 @@ int cvnBCComponent::Publish(uint32_t dataId)
                 if (item != nullptr) {
                     (*subscriber->function)(item);
                 }
-                SetEvents(subscriber);
+                if (!subscriber->removed) {
+                    SetEvents(subscriber);
+                }
             }
             break;
         }
     }
+    EndDelivery(entry);
     return CVN_BUS_OK;
 }
 

@@ -6,8 +6,10 @@
 // Lock order: the producer's item lock, then (inside SetData) the consumer's item lock, then
 // the producer's item object lock. Callbacks, copies and function objects run under the
 // producer's item lock (re-entrant on that thread) and must not wait for threads that need
-// this producer. A producer changes its item object under the object's own lock and calls
-// Publish after unlocking it. The thread lock is never held together with the item lock.
+// this producer; they may unsubscribe from the item being delivered, themselves or others
+// (a screen closed by the value it was told of). A producer changes its item object under the
+// object's own lock and calls Publish after unlocking it. The thread lock is never held
+// together with the item lock.
 // The consumer-side subscription list is not locked: a node subscribes from one thread at a
 // time.
 #pragma once
@@ -156,6 +158,9 @@ private:
     void ApplyStopRules(PublishedItem* entry);
     void ChangeState(PublishedItem* entry, Subscriber* subscriber, int state);
     void DeleteItem(PublishedItem* entry);
+    // Ends one delivery of the item; the last one unlinks the subscribers removed meanwhile
+    // and deletes the entry when none is left.
+    void EndDelivery(PublishedItem* entry);
     static void InsertByPriority(PublishedItem* entry, Subscriber* subscriber);
     static void SetEvents(const Subscriber* subscriber);
     // Common path of the three Add*Subscriber operations.

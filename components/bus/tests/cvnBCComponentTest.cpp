@@ -305,3 +305,67 @@ TEST(BusNode, DestroyingEitherSideEndsTheSubscription)
 }
 
 }  // namespace
+
+namespace {
+
+// A consumer whose delivery ends subscriptions of the same item, its own or another's: a
+// screen closed by the value it was told of.
+class Leaver : public Consumer {
+public:
+    using Consumer::Consumer;
+    cvnDataCallback GetCallback(uint32_t) override { return &Leaver::OnLeave; }
+
+    static int OnLeave(cvnBCComponent* consumer, cvnBCComponent* producer, uint32_t dataId, cvnData* data)
+    {
+        auto* self = static_cast<Leaver*>(consumer);
+        OnData(consumer, producer, dataId, data);
+        if (self->item.Record().number == self->leaveAt) {
+            for (Consumer* other : self->others) {
+                other->Unsubscribe(producer, dataId);
+            }
+            if (self->leaveItself) {
+                self->Unsubscribe(producer, dataId);
+            }
+        }
+        return 0;
+    }
+
+    int leaveAt = -1;
+    bool leaveItself = false;
+    std::vector<Consumer*> others;
+};
+
+TEST(BusNode, ADeliveryMayEndSubscriptionsOfTheItemItIsDeliveredFrom)
+{
+    struct Case {
+        const char* name;
+        bool leaveItself;
+        bool dropNext;
+    };
+    for (const Case& c : {Case{"itself", true, false}, Case{"the next", false, true}, Case{"both", true, true}}) {
+        SCOPED_TRACE(c.name);
+        Log log;
+        Producer producer(kId);
+        Leaver leaver(kId, 1, &log);
+        Consumer next(kId, 2, &log);
+        Consumer last(kId, 3, &log);
+        leaver.leaveAt = 7;
+        leaver.leaveItself = c.leaveItself;
+        if (c.dropNext) {
+            leaver.others.push_back(&next);
+        }
+        // Delivered in this order: leaver, next, last.
+        ASSERT_EQ(leaver.Subscribe(&producer, kId, 251), 0);
+        ASSERT_EQ(next.Subscribe(&producer, kId, 250), 0);
+        ASSERT_EQ(last.Subscribe(&producer, kId, 249), 0);
+        log.clear();
+        producer.Set(7);
+        producer.Set(8);
+        EXPECT_EQ(last.item.Record().number, 8);
+        // Dropped before its turn: nothing more after the subscription's first value.
+        EXPECT_EQ(next.item.Record().number, c.dropNext ? 0 : 8);
+        EXPECT_EQ(leaver.item.Record().number, c.leaveItself ? 7 : 8);
+    }
+}
+
+}  // namespace
