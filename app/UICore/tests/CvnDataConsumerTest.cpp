@@ -330,6 +330,39 @@ TEST_F(DataConsumer, ADeliveryRacingTheDestructorNeverTouchesDeletedItems)
     QCoreApplication::processEvents();
 }
 
+// A value published in the interface thread runs the slots inside the publishing: a slot that
+// closes another screen deletes that screen's consumer of the same item, or ends its own
+// subscription, before the delivery is through.
+TEST_F(DataConsumer, ASlotMayDeleteOrUnsubscribeConsumersOfTheItemBeingDelivered)
+{
+    for (const bool closerLeavesToo : {false, true}) {
+        SCOPED_TRACE(closerLeavesToo ? "the closer leaves too" : "the closer stays");
+        PvtProducer* producer = Register();
+        producer->offer = false;
+        // Equal priorities: the newest subscriber is delivered first, so the closed one is
+        // still to come when the closer's slot runs.
+        auto* closed = new TestConsumer(1, new PvtItem(kPvtId, true));
+        closed->SubscribeAll();
+        TestConsumer closer(1, new PvtItem(kPvtId, true));
+        closer.SubscribeAll();
+        closer.onArrival = [&] {
+            if (closer.arrivals.back().latitude != 1.0)
+                return;
+            delete closed;
+            closed = nullptr;
+            if (closerLeavesToo)
+                closer.UnsubscribeAll();
+        };
+        producer->Set(1.0);
+        EXPECT_EQ(closed, nullptr);
+        producer->Set(2.0);
+        ASSERT_EQ(closer.arrivals.size(), closerLeavesToo ? 1u : 2u);
+        EXPECT_EQ(closer.arrivals.back().latitude, closerLeavesToo ? 1.0 : 2.0);
+        closer.UnsubscribeAll();
+        m_manager.Shutdown();
+    }
+}
+
 }  // namespace
 
 #include "CvnDataConsumerTest.moc"
