@@ -10,6 +10,10 @@
 
 namespace {
 
+// Deeper trees are left out: links are never followed, so only a real tree that deep stops here,
+// and the recursion stays within a worker's stack.
+constexpr int kMaxDepth = 64;
+
 // A manual-reset event: signalled while scans may run.
 cvnHost::Event& ScanSwitch()
 {
@@ -43,18 +47,20 @@ void FolderSizeScanner::Allow() { ScanSwitch().Set(); }
 
 void FolderSizeScanner::Cancel() { ScanSwitch().Reset(); }
 
+bool FolderSizeScanner::Allowed() { return ScansAllowed(); }
+
 void FolderSizeScanner::SetProgressCallback(ProgressCallback callback) { m_progress = std::move(callback); }
 
 uint64_t FolderSizeScanner::ScanFolderSize(const QString& folder, bool recursive)
 {
     m_total = 0;
-    Scan(folder, recursive);
+    Scan(folder, recursive, 0);
     if (m_progress)
         m_progress(m_total);
     return m_total;
 }
 
-uint64_t FolderSizeScanner::Scan(const QString& folder, bool recursive)
+uint64_t FolderSizeScanner::Scan(const QString& folder, bool recursive, int depth)
 {
     uint64_t sum = 0;
     cvnHost::FindEntry entry;
@@ -65,8 +71,8 @@ uint64_t FolderSizeScanner::Scan(const QString& folder, bool recursive)
         if (!entry.stat.directory) {
             sum += entry.stat.size;
             m_total += entry.stat.size;
-        } else if (recursive) {
-            sum += Scan(folder + QLatin1Char('/') + QString::fromStdU16String(entry.name), true);
+        } else if (recursive && depth < kMaxDepth) {
+            sum += Scan(folder + QLatin1Char('/') + QString::fromStdU16String(entry.name), true, depth + 1);
             if (m_progress)
                 m_progress(m_total);
         }

@@ -21,10 +21,12 @@ public:
     // Both may be called from any thread.
     static void Allow();
     static void Cancel();
+    static bool Allowed();
 
     void SetProgressCallback(ProgressCallback callback);
     // The bytes of the files below the folder (its sub-folders too when recursive). Symbolic
-    // links are neither counted nor followed, so a link loop cannot trap the scan. The
+    // links are neither counted nor followed, so a link loop cannot trap the scan; trees deeper
+    // than 64 folders are left out below that depth. The
     // progress callback gets the running total after each sub-folder and the final total.
     // Without Allow, or after Cancel, it returns what it had summed (0 before any entry).
     // One scan at a time: the running total is shared by the whole scan.
@@ -32,7 +34,7 @@ public:
 
 private:
     FolderSizeScanner();
-    uint64_t Scan(const QString& folder, bool recursive);
+    uint64_t Scan(const QString& folder, bool recursive, int depth);
 
     ProgressCallback m_progress;
     uint64_t m_total = 0;

@@ -1,5 +1,6 @@
 #include "SettingsMemoryWorker.h"
 
+#include "StorageUsage.h"
 #include "TescaManager.h"
 #include "cvnHostFile.h"
 #include "cvnHostHardware.h"
@@ -13,11 +14,8 @@
 
 namespace {
 
-// Deeper trees are left out: links are never followed, so only a real tree that deep stops here.
-constexpr int kMaxDepth = 64;
-
 std::mutex g_hookMutex;
-SettingsMemoryWorker::EnterHook g_enterHook;
+SettingsMemoryWorker::ProgressHook g_progressHook;
 
 QString WithBackslash(QString path)
 {
@@ -61,10 +59,10 @@ SettingsMemoryWorker::Folders SettingsMemoryWorker::FoldersFromIni()
     return folders;
 }
 
-void SettingsMemoryWorker::SetEnterHookForTest(EnterHook hook)
+void SettingsMemoryWorker::SetProgressHookForTest(ProgressHook hook)
 {
     std::lock_guard<std::mutex> lock(g_hookMutex);
-    g_enterHook = std::move(hook);
+    g_progressHook = std::move(hook);
 }
 
 bool SettingsMemoryWorker::Stop(unsigned long waitMs)
@@ -73,6 +71,7 @@ bool SettingsMemoryWorker::Stop(unsigned long waitMs)
         std::lock_guard<std::mutex> lock(m_mutex);
         m_cancel.store(true);
     }
+    FolderSizeScanner::Cancel();
     m_wake.notify_all();
     if (wait(QDeadlineTimer(static_cast<qint64>(waitMs))))
         return true;
@@ -91,43 +90,31 @@ void SettingsMemoryWorker::run()
         if (m_wake.wait_for(lock, std::chrono::milliseconds(kStartDelayMs), [this] { return m_cancel.load(); }))
             return;
     }
-    for (int index = 0; index < kFolderCount && !m_cancel.load(); ++index) {
-        uint64_t total = 0;
-        if (!m_folders.paths[index].isEmpty())
-            Walk(index, m_folders.paths[index], 0, total);
-        emit SigFolderSize(index, total);
+    FolderSizeScanner::Allow();
+    FolderSizeScanner& scanner = FolderSizeScanner::Instance();
+    // A reset of the run event, from Stop or from anywhere else, ends the whole walk.
+    const auto running = [this] { return !m_cancel.load() && FolderSizeScanner::Allowed(); };
+    for (int index = 0; index < kFolderCount && running(); ++index) {
+        if (m_folders.paths[index].isEmpty()) {
+            emit SigFolderSize(index, 0);
+            continue;
+        }
+        // The scanner reports each running total and, last, the folder's sum.
+        scanner.SetProgressCallback([this, index](uint64_t total) {
+            emit SigFolderSize(index, total);
+            ProgressHook hook;
+            {
+                std::lock_guard<std::mutex> lock(g_hookMutex);
+                hook = g_progressHook;
+            }
+            if (hook)
+                hook(index, total, [this] { return m_cancel.load(); });
+        });
+        scanner.ScanFolderSize(m_folders.paths[index], true);
+        scanner.SetProgressCallback({});
     }
-    if (m_cancel.load() || m_folders.root.isEmpty())
+    if (!running() || m_folders.root.isEmpty())
         return;
     if (const std::optional<cvnHost::DiskSpace> space = cvnHost::GetDiskSpace(m_folders.root.toStdU16String()))
         emit SigVolume(space->totalBytes, space->freeBytes);
-}
-
-uint64_t SettingsMemoryWorker::Walk(int index, const QString& folder, int depth, uint64_t& total)
-{
-    {
-        EnterHook hook;
-        {
-            std::lock_guard<std::mutex> lock(g_hookMutex);
-            hook = g_enterHook;
-        }
-        if (hook)
-            hook(folder, [this] { return m_cancel.load(); });
-    }
-    uint64_t sum = 0;
-    cvnHost::FindEntry entry;
-    cvnHost::Ref<cvnHost::Search> search = cvnHost::FindFirst((folder + QLatin1Char('*')).toStdU16String(), entry);
-    for (bool more = static_cast<bool>(search); more && !m_cancel.load(); more = search->Next(entry)) {
-        if (entry.link)
-            continue;
-        if (!entry.stat.directory) {
-            sum += entry.stat.size;
-            total += entry.stat.size;
-        } else if (depth < kMaxDepth) {
-            sum += Walk(index, folder + QString::fromStdU16String(entry.name) + QLatin1Char('\\'), depth + 1, total);
-            if (!m_cancel.load())
-                emit SigFolderSize(index, total);
-        }
-    }
-    return sum;
 }

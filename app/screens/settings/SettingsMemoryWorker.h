@@ -1,6 +1,6 @@
 // The memory screen's size walk: the application, map and user folders summed on a thread of
-// its own, then the size and free space of the volume. Each screen owns one worker with its own
-// cancel flag; results leave by queued signals, so the receiver handles them on its own thread
+// its own by the folder-size scanner, then the size and free space of the volume. The scanner's
+// run event is set as the walk starts and reset by Stop; results leave by queued signals, so the receiver handles them on its own thread
 // and Qt drops them once the receiver is gone. Stop asks the walk to end and joins it, waiting
 // at most the bound given; a worker that outlives the bound deletes itself once its walk ends.
 #pragma once
@@ -36,9 +36,10 @@ public:
     bool Stop(unsigned long waitMs);
     bool IsCancelled() const { return m_cancel.load(); }
 
-    // Tests: called on the worker thread as each folder is entered, with the walk's cancel flag.
-    using EnterHook = std::function<void(const QString& folder, const std::function<bool()>& cancelled)>;
-    static void SetEnterHookForTest(EnterHook hook);
+    // Tests: called on the worker thread with each running total the scanner reports, after it
+    // is sent, with the walk's cancel flag.
+    using ProgressHook = std::function<void(int folder, uint64_t total, const std::function<bool()>& cancelled)>;
+    static void SetProgressHookForTest(ProgressHook hook);
 
 signals:
     // The folder's running total, then its final sum.
@@ -49,8 +50,6 @@ protected:
     void run() override;
 
 private:
-    uint64_t Walk(int index, const QString& folder, int depth, uint64_t& total);
-
     const Folders m_folders;
     std::atomic<bool> m_cancel{false};
     std::mutex m_mutex;

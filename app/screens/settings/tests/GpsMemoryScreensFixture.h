@@ -64,7 +64,7 @@ protected:
     {
         DeleteOwned();
         RunEvents();
-        SettingsMemoryWorker::SetEnterHookForTest(nullptr);
+        SettingsMemoryWorker::SetProgressHookForTest(nullptr);
         cvnHost::SetStorageFailureHook(nullptr);
         cvnHost::ClearStorageRequests();
         cvnHost::SetSdCardFolder(u"");

@@ -224,34 +224,24 @@ protected:
         RunEvents();
     }
 
-    // Holds the walk as it enters the map folder's second sub-folder, until the walk is cancelled.
+    // Holds the walk at the map folder's first running total, until the walk is cancelled.
     struct Holder {
-        std::mutex mutex;
-        std::vector<QString> entered;
+        std::atomic<uint64_t> held{0};
         std::atomic<bool> holding{false};
         std::atomic<bool> sawCancel{false};
     };
-    void HoldInSecondMapFolder(Holder& holder)
+    void HoldAtFirstMapTotal(Holder& holder)
     {
-        SettingsMemoryWorker::SetEnterHookForTest([&holder](const QString& folder, const std::function<bool()>& cancelled) {
-            // Only the map folder's own sub-folders count.
-            const QString maps = QStringLiteral("\\HDD\\Maps\\");
-            if (!folder.startsWith(maps, Qt::CaseInsensitive) || folder.mid(maps.size()).count(QLatin1Char('\\')) != 1)
-                return;
-            size_t count = 0;
-            {
-                std::lock_guard<std::mutex> lock(holder.mutex);
-                holder.entered.push_back(folder);
-                count = holder.entered.size();
-            }
-            if (count != 2)
-                return;
-            holder.holding = true;
-            // Bounded, so that a walk that is never cancelled cannot hang the program.
-            for (int i = 0; i < 30000 && !cancelled(); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            holder.sawCancel = cancelled();
-        });
+        SettingsMemoryWorker::SetProgressHookForTest(
+            [&holder](int folder, uint64_t total, const std::function<bool()>& cancelled) {
+                if (folder != SettingsMemoryWorker::kMap || holder.holding.exchange(true))
+                    return;
+                holder.held = total;
+                // Bounded, so that a walk that is never cancelled cannot hang the program.
+                for (int i = 0; i < 30000 && !cancelled(); ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                holder.sawCancel = cancelled();
+            });
     }
     void MakeTree()
     {
@@ -306,16 +296,13 @@ TEST_F(MemoryScreenTest, BackDuringTheMapWalkStopsItAndKeepsTheRunningTotal)
 {
     MakeTree();
     Holder holder;
-    HoldInSecondMapFolder(holder);
+    HoldAtFirstMapTotal(holder);
     SettingsMemoryScreen* screen = OpenMemory();
     ASSERT_TRUE(providertest::ProcessUntil([&] { return holder.holding.load(); }));
-    QString first;
-    {
-        std::lock_guard<std::mutex> lock(holder.mutex);
-        first = holder.entered.front();
-    }
-    const uint64_t firstSize = DuFiles(first.mid(1).replace(QLatin1Char('\\'), QLatin1Char('/')).toStdString());
-    // The running total after the first sub-folder reaches the screen.
+    // The running total after the first sub-folder reaches the screen; it is not yet the folder's.
+    const uint64_t firstSize = holder.held.load();
+    EXPECT_GT(firstSize, 0u);
+    EXPECT_LT(firstSize, DuFiles("HDD/Maps"));
     ASSERT_TRUE(providertest::ProcessUntil([&] { return Text(screen, "textMapSize") == FormatSize(firstSize); }));
     EXPECT_EQ(Text(screen, "textApplicationSize"), FormatSize(DuFiles("HDD/App")));
 
@@ -328,6 +315,28 @@ TEST_F(MemoryScreenTest, BackDuringTheMapWalkStopsItAndKeepsTheRunningTotal)
     EXPECT_EQ(Text(screen, "textUserSize"), QStringLiteral("0.00")) << "the user folder was never summed";
 }
 
+// The walk runs under the scanner's run event: resetting it from anywhere ends the walk there.
+TEST_F(MemoryScreenTest, TheScannersRunEventStopsTheWalk)
+{
+    MakeTree();
+    std::atomic<uint64_t> atReset{0};
+    SettingsMemoryWorker::SetProgressHookForTest([&atReset](int folder, uint64_t total, const std::function<bool()>&) {
+        if (folder == SettingsMemoryWorker::kMap && FolderSizeScanner::Allowed()) {
+            atReset = total;
+            FolderSizeScanner::Cancel();
+        }
+    });
+    SettingsMemoryScreen* screen = OpenMemory();
+    WaitForWalk(screen);
+    EXPECT_EQ(Text(screen, "textApplicationSize"), FormatSize(DuFiles("HDD/App")));
+    EXPECT_GT(atReset.load(), 0u);
+    EXPECT_LT(atReset.load(), DuFiles("HDD/Maps")) << "the map walk ended at the reset";
+    EXPECT_EQ(Text(screen, "textMapSize"), FormatSize(atReset.load()));
+    EXPECT_EQ(Text(screen, "textUserSize"), QStringLiteral("0.00")) << "the user folder was never summed";
+    EXPECT_EQ(Text(screen, "textTotalSize"), QStringLiteral("0.00"));
+    SettingsMemoryWorker::SetProgressHookForTest(nullptr);
+}
+
 TEST_F(MemoryScreenTest, LeavingMidWalkEndsTheScreensOwnWorker)
 {
     MakeTree();
@@ -335,7 +344,7 @@ TEST_F(MemoryScreenTest, LeavingMidWalkEndsTheScreensOwnWorker)
     for (const char* way : ways) {
         SCOPED_TRACE(way);
         Holder holder;
-        HoldInSecondMapFolder(holder);
+        HoldAtFirstMapTotal(holder);
         QPointer<SettingsMemoryScreen> screen = OpenMemory();
         ASSERT_TRUE(providertest::ProcessUntil([&] { return holder.holding.load(); }));
         if (qstrcmp(way, "unload") == 0) {
@@ -346,7 +355,7 @@ TEST_F(MemoryScreenTest, LeavingMidWalkEndsTheScreensOwnWorker)
             EXPECT_TRUE(screen.isNull());
         } else {
             // A second walk stops the first before it starts.
-            SettingsMemoryWorker::SetEnterHookForTest(nullptr);
+            SettingsMemoryWorker::SetProgressHookForTest(nullptr);
             screen->UnloadLayout();
             screen->hide();
             screen->show();
@@ -356,7 +365,7 @@ TEST_F(MemoryScreenTest, LeavingMidWalkEndsTheScreensOwnWorker)
             EXPECT_EQ(Text(screen, "textMapSize"), FormatSize(DuFiles("HDD/Maps")));
         }
         EXPECT_TRUE(holder.sawCancel.load());
-        SettingsMemoryWorker::SetEnterHookForTest(nullptr);
+        SettingsMemoryWorker::SetProgressHookForTest(nullptr);
         delete screen.data();
         RunEvents();
     }
