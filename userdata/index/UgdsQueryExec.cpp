@@ -119,17 +119,15 @@ public:
 private:
     // Candidates.
 
+    // The set in any order, without duplicates: it becomes the candidate list or narrows it.
     void Narrow(std::vector<uint32_t> set)
     {
-        std::sort(set.begin(), set.end());
-        set.erase(std::unique(set.begin(), set.end()), set.end());
         if (all_) {
-            all_ = false;
-            candidates_ = std::move(set);
+            Replace(std::move(set));
             return;
         }
-        const int n = UgdsLists::IntersectSorted(candidates_.data(), static_cast<int>(candidates_.size()),
-                                                 set.data(), static_cast<int>(set.size()));
+        const int n = UgdsLists::IntersectUnsorted(set.data(), static_cast<int>(set.size()), candidates_.data(),
+                                                   static_cast<int>(candidates_.size()));
         candidates_.resize(static_cast<size_t>(n));
     }
     void Replace(std::vector<uint32_t> set)
@@ -137,6 +135,16 @@ private:
         std::sort(set.begin(), set.end());
         all_ = false;
         candidates_ = std::move(set);
+    }
+    // An ascending range joined to an ascending set.
+    static void Unite(std::vector<uint32_t>& set, const uint32_t* range, size_t count)
+    {
+        if (count == 0)
+            return;
+        std::vector<uint32_t> joined(set.size() + count);
+        joined.resize(static_cast<size_t>(UgdsLists::MergeSorted(set.data(), static_cast<int>(set.size()), range,
+                                                                 static_cast<int>(count), joined.data())));
+        set.swap(joined);
     }
     void Empty()
     {
@@ -163,7 +171,8 @@ private:
     }
     bool StripWords(int strip, std::vector<uint32_t>& out) { return UgdsStripWords::Read(s_, strip, out); }
 
-    // The union of the sections whose bits are set, of a table whose section ends are words.
+    // The union of the sections whose bits are set, of a table whose section ends are words;
+    // each section ascends.
     bool Sections(int endsStrip, int idStrip, uint32_t bits, std::vector<uint32_t>& out)
     {
         std::vector<uint32_t> ends, ids;
@@ -173,27 +182,36 @@ private:
         for (size_t k = 0; k < ends.size() && k < 32; ++k) {
             const uint32_t to = std::min<uint32_t>(ends[k], static_cast<uint32_t>(ids.size()));
             if ((bits >> k & 1) && from < to)
-                out.insert(out.end(), ids.begin() + from, ids.begin() + to);
+                Unite(out, ids.data() + from, to - from);
             from = std::max(from, to);
         }
         return true;
     }
-    // The identifiers of the section with that key, of a table with (key, end) pairs.
+    // The identifiers of the sections with that key, of a table with (key, end) pairs, joined
+    // to out.
     bool KeyedSection(int sectionStrip, int idStrip, uint32_t key, std::vector<uint32_t>& out)
     {
         std::vector<uint32_t> pairs, ids;
         if (!StripWords(sectionStrip, pairs) || !StripIds(idStrip, ids))
             return false;
-        UgdsStripWords::PickSection(pairs, ids, key, out);
+        uint32_t from = 0;
+        for (size_t k = 0; k + 1 < pairs.size(); k += 2) {
+            const uint32_t to = std::min<uint32_t>(pairs[k + 1], static_cast<uint32_t>(ids.size()));
+            if (pairs[k] == key && from < to)
+                Unite(out, ids.data() + from, to - from);
+            from = std::max(from, to);
+        }
         return true;
     }
+    // The identifiers whose names match, sorted and joined to out.
     bool NameRange(int table, const std::u16string& value, std::vector<uint32_t>& out)
     {
         uint32_t* ids = nullptr;
         const int n = s_.TM3_GetRange(table, value.c_str(), nullptr, ids);
         if (n < 0)
             return false;
-        out.insert(out.end(), ids, ids + n);
+        std::sort(ids, ids + n);
+        Unite(out, ids, static_cast<size_t>(n));
         UgdsHeap::Free(ids);
         return true;
     }
@@ -308,10 +326,10 @@ private:
                 // sections 0 to 3 in that order.
                 ok = Sections(3, 26, bits & 0xF, set);
                 std::vector<uint32_t> more;
-                if (ok && (bits & 0x10))
-                    ok = StripIds(22, more), set.insert(set.end(), more.begin(), more.end());
-                if (ok && (bits & 0x20))
-                    ok = StripIds(23, more), set.insert(set.end(), more.begin(), more.end());
+                if (ok && (bits & 0x10) && (ok = StripIds(22, more)))
+                    Unite(set, more.data(), more.size());
+                if (ok && (bits & 0x20) && (ok = StripIds(23, more)))
+                    Unite(set, more.data(), more.size());
                 break;
             }
             case kSize:
