@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr uint32_t kBlockPageShift = cvnRCNodeTable::kBlockPageShift;
-constexpr uint32_t kHeapFirstPage = cvnRCNodeTable::kHeapFirstPage;
 
 int Three(uint32_t a, uint32_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
@@ -99,17 +97,28 @@ int cvnRCLineAlignedHeap::Free(void* block)
     return 1;
 }
 
+namespace {
+
+CNodePoolLayout NodeLayout(const cvnRCNodeAllocator& allocator)
+{
+    if (allocator.ownBlock) {
+        return CNodePoolLayout(allocator.memory);
+    }
+    return CNodePoolLayout::InitOwned(allocator.memory, cvnRCNodeTable::kHeapFirstPage, cvnRCNodeTable::kHeapGrowth);
+}
+
+}  // namespace
+
 cvnRCNodeTable::cvnRCNodeTable(const cvnRCNodeAllocator& allocator)
-    : m_allocator(allocator), m_firstPage(allocator.ownBlock ? 1u << kBlockPageShift : kHeapFirstPage),
-      m_shiftPages(allocator.ownBlock)
+    : m_allocator(allocator), m_layout(NodeLayout(allocator))
 {
 }
 
 bool cvnRCNodeTable::AddPage()
 {
-    uint32_t records = m_firstPage;
-    if (!m_shiftPages && !m_pages.empty()) {
-        records = m_pages.back()->Capacity() * 2;
+    uint32_t records = m_layout.firstPageSize;
+    if (!m_pages.empty()) {
+        records = m_layout.pageSize > 0 ? static_cast<uint32_t>(m_layout.pageSize) : m_layout.growth;
     }
     IEngAllocator& source = m_allocator.source != nullptr ? *m_allocator.source : m_heap;
     std::unique_ptr<CItemBuffer> page(new (std::nothrow) CItemBuffer(false, source));

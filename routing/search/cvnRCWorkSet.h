@@ -12,6 +12,7 @@
 
 #include "CRoadSegment.h"
 #include "CItemBuffer.h"
+#include "CNodePoolLayout.h"
 #include "EngAllocators.h"
 
 #include <bit>
@@ -81,8 +82,7 @@ private:
 };
 
 // Where the pages come from: the search memory's allocator (pages of 128 records, taking more
-// of the block when one runs out) or the heap (300 records first, each further page twice the
-// one before).
+// of the block when one runs out) or the heap (300 records first, then pages of 100).
 struct cvnRCNodeAllocator {
     IEngAllocator* source = nullptr;
     cvnRCSearchMemory* memory = nullptr;   // grows the own block; null otherwise
@@ -103,8 +103,8 @@ public:
 
 class cvnRCNodeTable {
 public:
-    static constexpr uint32_t kBlockPageShift = 7;   // 128 records a page inside an own block
     static constexpr uint32_t kHeapFirstPage = 300;
+    static constexpr uint32_t kHeapGrowth = 100;
 
     explicit cvnRCNodeTable(const cvnRCNodeAllocator& allocator);
     // Inline: every step through the tree asks for a record.
@@ -113,32 +113,36 @@ public:
         if (index >= m_records) {
             return nullptr;
         }
-        if (m_shiftPages) {
-            return m_bases[index >> kBlockPageShift] + (index & ((1u << kBlockPageShift) - 1));
+        if (m_layout.powerOfTwo != 0) {
+            return m_bases[index >> m_layout.shift] + (index & ((1u << m_layout.shift) - 1));
         }
-        // Page p holds first x 2^p records and starts at first x (2^p - 1). Without an own block
-        // the first page is the heap's, a constant: no division on every tree step.
-        const uint32_t page = static_cast<uint32_t>(std::bit_width(index / kHeapFirstPage + 1)) - 1;
+        // A first page, then pages of the growth each.
+        const uint32_t first = m_layout.firstPageSize;
+        if (index < first) {
+            return m_bases[0] + index;
+        }
+        const uint32_t rest = index - first;
+        const uint32_t page = 1 + rest / m_layout.growth;
         if (page >= m_bases.size()) {
             return nullptr;
         }
-        return m_bases[page] + (index - kHeapFirstPage * ((1u << page) - 1));
+        return m_bases[page] + (rest - (page - 1) * m_layout.growth);
     }
     bool Append(const cvnRCNode& node);
     void Clear();
     uint32_t Records() const { return m_records; }
     uint32_t PageCount() const { return static_cast<uint32_t>(m_pages.size()); }
+    const CNodePoolLayout& Layout() const { return m_layout; }
 
 private:
     bool AddPage();
 
     cvnRCNodeAllocator m_allocator;
     cvnRCLineAlignedHeap m_heap;
+    CNodePoolLayout m_layout;
     std::vector<std::unique_ptr<CItemBuffer>> m_pages;
     std::vector<cvnRCNode*> m_bases;   // each page's first record: no pointer chase per step
     uint32_t m_records = 0;
-    uint32_t m_firstPage;
-    bool m_shiftPages;
 };
 
 struct cvnRCBox {

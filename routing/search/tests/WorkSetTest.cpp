@@ -414,8 +414,11 @@ TEST(WorkSet, PagesOfAnOwnBlockAndOfTheHeap)
     for (uint32_t i = 0; i < 2000; ++i) {
         ASSERT_TRUE(onHeap.Insert(At(static_cast<int32_t>(i % 37), static_cast<int32_t>(i))));
     }
-    EXPECT_EQ(onHeap.Table().PageCount(), 3u);   // 300, 600, 1200
-    EXPECT_EQ(onHeap.Node(1999)->Y(), 1999);
+    // 300 records first, then pages of 100: the sentinel and 2000 nodes take 19 pages.
+    EXPECT_EQ(onHeap.Table().PageCount(), 19u);
+    for (const uint32_t k : {0u, 298u, 299u, 399u, 1999u}) {
+        EXPECT_EQ(onHeap.Node(k)->Y(), static_cast<int32_t>(k)) << k;
+    }
     onHeap.Reset();
     EXPECT_EQ(onHeap.Size(), 0u);
     EXPECT_EQ(onHeap.Table().Records(), 1u);
