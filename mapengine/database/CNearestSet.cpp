@@ -28,11 +28,10 @@ bool KeyLess(const CNearestKey& a, const CNearestKey& b)
 
 }  // namespace
 
-CNearestTree::CNearestTree(uint32_t initialNodes, uint32_t growthNodes, IEngAllocator& allocator)
-    : m_nodes(true, allocator)
+CNearestTree::CNearestTree(const CNodePoolLayout& layout, IEngAllocator& allocator) : m_nodes(true, allocator)
 {
     const uint32_t size = sizeof(Node);
-    if (m_nodes.Open(size, initialNodes * size, growthNodes * size, false) == 0) {
+    if (m_nodes.Open(size, layout.firstPageSize * size, layout.growth * size, false) == 0) {
         return;
     }
     Node* sentinel = static_cast<Node*>(m_nodes.Append(1));
@@ -184,7 +183,8 @@ int CNearestTree::Insert(const CNearestKey& key, uint32_t reuseIndex)
 
 CNearestSet::CNearestSet(uint32_t capacity, IEngAllocator* allocator)
     : m_capacity(capacity),
-      m_tree(2 * capacity, capacity, allocator != nullptr ? *allocator : RuntimeHeap()),
+      m_treeLayout(CNodePoolLayout::InitInline(2 * capacity, capacity, 0)),
+      m_tree(m_treeLayout, allocator != nullptr ? *allocator : RuntimeHeap()),
       m_heap(true, allocator != nullptr ? *allocator : RuntimeHeap())
 {
     // A set of no places could only ever refuse; it is treated as one without storage.

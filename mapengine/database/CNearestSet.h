@@ -8,6 +8,7 @@
 #pragma once
 
 #include "CItemBuffer.h"
+#include "CNodePoolLayout.h"
 #include "CRoadPosition.h"
 
 #include <cstdint>
@@ -47,7 +48,8 @@ public:
         uint32_t parent = kNoParent;
     };
 
-    CNearestTree(uint32_t initialNodes, uint32_t growthNodes, IEngAllocator& allocator);
+    // One growable page: the layout's first page of nodes, grown by its growth.
+    CNearestTree(const CNodePoolLayout& layout, IEngAllocator& allocator);
     CNearestTree(const CNearestTree&) = delete;
     CNearestTree& operator=(const CNearestTree&) = delete;
 
@@ -110,6 +112,7 @@ private:
     void Swap(uint32_t a, uint32_t b);
 
     uint32_t m_capacity;
+    CNodePoolLayout m_treeLayout;   // before the tree, which reads it
     CNearestTree m_tree;
     mutable CItemBuffer m_heap;   // entry 0 is the dummy
     uint32_t m_heapCount = 0;

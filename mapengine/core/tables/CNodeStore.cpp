@@ -13,6 +13,14 @@ constexpr uint32_t kPageTableStep = 16;
 
 }  // namespace
 
+uint32_t CNodeStore::FirstPageNodes() const { return m_layout.firstPageSize > 0 ? m_layout.firstPageSize : 1; }
+
+uint32_t CNodeStore::LaterPageNodes() const
+{
+    const uint32_t nodes = m_layout.pageSize > 0 ? static_cast<uint32_t>(m_layout.pageSize) : m_layout.growth;
+    return nodes > 0 ? nodes : 1;
+}
+
 bool CNodeStore::AddPage()
 {
     if (m_pageCount == m_pageCapacity) {
@@ -33,7 +41,7 @@ bool CNodeStore::AddPage()
         return false;
     }
     auto* page = new (memory) CItemBuffer(false, m_pageCount == 0 ? kFirstPageAllocator : kLaterPageAllocator);
-    const uint32_t nodes = m_config.nodesPerPage > 0 ? m_config.nodesPerPage : 1;
+    const uint32_t nodes = m_pageCount == 0 ? FirstPageNodes() : LaterPageNodes();
     if (page->Open(sizeof(Node), nodes * sizeof(Node), 0, false) == 0) {
         page->~CItemBuffer();
         EngFree(memory);
@@ -62,8 +70,19 @@ bool CNodeStore::Append(const Node& node, uint32_t& index)
 
 CNodeStore::Node& CNodeStore::operator[](uint32_t index)
 {
-    const uint32_t perPage = m_config.nodesPerPage > 0 ? m_config.nodesPerPage : 1;
-    return *static_cast<Node*>(m_pages[index / perPage]->Item(index % perPage));
+    uint32_t page = 0;
+    uint32_t slot = 0;
+    if (!m_layout.Locate(index, &page, &slot)) {
+        const uint32_t first = FirstPageNodes();
+        if (index < first) {
+            slot = index;
+        } else {
+            const uint32_t later = LaterPageNodes();
+            page = 1 + (index - first) / later;
+            slot = (index - first) % later;
+        }
+    }
+    return *static_cast<Node*>(m_pages[page]->Item(slot));
 }
 
 const CNodeStore::Node& CNodeStore::operator[](uint32_t index) const

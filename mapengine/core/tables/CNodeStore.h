@@ -1,6 +1,7 @@
 // Nodes of the string pool's tree, addressed by index and kept in fixed pages.
 //
-// Node i lies in page i / nodesPerPage at position i % nodesPerPage. Each page is a
+// The pages are sized by the owner's node pool layout: a first page, then pages of the layout's
+// page size (or of its growth when later pages are sized by it). Each page is a
 // non-growable item buffer: the first comes from allocator 0 of the engine's allocator set,
 // later ones from allocator 1. Nodes are only appended and never move, so indices and the
 // addresses of nodes stay valid until the store is emptied as a whole.
@@ -8,14 +9,12 @@
 
 #include <cstdint>
 
+#include "CNodePoolLayout.h"
+
 class CItemBuffer;
 
 class CNodeStore {
 public:
-    struct Config {
-        uint32_t nodesPerPage;
-    };
-
     // left: child index in bits 0-30, colour in bit 31 (set: red); parent -1 for none.
     struct Node {
         const char* text;
@@ -24,7 +23,7 @@ public:
         int32_t parent;
     };
 
-    explicit CNodeStore(const Config& config) : m_config(config) {}
+    explicit CNodeStore(const CNodePoolLayout& layout) : m_layout(layout) {}
     ~CNodeStore() { Empty(); }
     CNodeStore(const CNodeStore&) = delete;
     CNodeStore& operator=(const CNodeStore&) = delete;
@@ -45,8 +44,10 @@ public:
 
 private:
     bool AddPage();
+    uint32_t FirstPageNodes() const;
+    uint32_t LaterPageNodes() const;
 
-    const Config& m_config;
+    const CNodePoolLayout& m_layout;
     CItemBuffer** m_pages = nullptr;
     uint32_t m_pageCount = 0;
     uint32_t m_pageCapacity = 0;

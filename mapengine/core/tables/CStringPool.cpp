@@ -11,6 +11,8 @@ namespace {
 constexpr uint32_t kRed = 0x80000000u;
 constexpr uint32_t kIndexMask = 0x7FFFFFFFu;
 constexpr uint32_t kNoNode = 0;
+// The default element of the pool's tree nodes.
+const char kEmptyText[] = "";
 // The node count at which insertion fails. Child indices have 31 bits, so the count stays
 // below that as well.
 constexpr uint32_t kCountLimit = 0xFFFFFFFAu;
@@ -19,7 +21,7 @@ constexpr uint32_t kIndexLimit = kIndexMask;
 }  // namespace
 
 struct CStringPool::Tree {
-    explicit Tree(const CNodeStore::Config& config) : store(config) {}
+    explicit Tree(const CNodePoolLayout& layout) : store(layout) {}
 
     uint32_t count = 0;
     uint32_t root = kNoNode;
@@ -171,19 +173,19 @@ const char* CStringPool::Intern(const char* text)
     if (text == nullptr) {
         return nullptr;
     }
-    if (m_storeConfig == nullptr) {
-        void* memory = EngAlloc(sizeof(CNodeStore::Config));
+    if (m_layout == nullptr) {
+        void* memory = EngAlloc(sizeof(CNodePoolLayout));
         if (memory == nullptr) {
             return nullptr;
         }
-        m_storeConfig = new (memory) CNodeStore::Config{kNodesPerPage};
+        m_layout = new (memory) CNodePoolLayout(CNodePoolLayout::InitShared(kNodesPerPage, kEmptyText, 1));
     }
     if (m_tree == nullptr) {
         void* memory = EngAlloc(sizeof(Tree));
         if (memory == nullptr) {
             return nullptr;
         }
-        auto* tree = new (memory) Tree(*m_storeConfig);
+        auto* tree = new (memory) Tree(*m_layout);
         uint32_t dummy = 0;
         if (!tree->store.Append(CNodeStore::Node{nullptr, 0, 0, -1}, dummy)) {
             tree->~Tree();
@@ -228,8 +230,9 @@ void CStringPool::Clear()
         EngFree(m_tree);
         m_tree = nullptr;
     }
-    if (m_storeConfig != nullptr) {
-        EngFree(m_storeConfig);
-        m_storeConfig = nullptr;
+    if (m_layout != nullptr) {
+        m_layout->~CNodePoolLayout();
+        EngFree(m_layout);
+        m_layout = nullptr;
     }
 }

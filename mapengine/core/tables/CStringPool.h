@@ -36,7 +36,7 @@ private:
 
     bool Insert(const char* text);
 
-    CNodeStore::Config* m_storeConfig = nullptr;
+    CNodePoolLayout* m_layout = nullptr;
     Tree* m_tree = nullptr;
     bool m_useEnginePool;
 };

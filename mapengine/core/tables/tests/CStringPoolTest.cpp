@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CNodeStore.h"
 #include "CStringPool.h"
 #include "EnginePoolDouble.h"
 
@@ -99,3 +100,37 @@ TEST_F(CStringPoolTest, NoMemoryKeepsNothing)
 }
 
 }  // namespace
+
+// The node store sizes its pages by its layout: equal pages (the pool's), and a first page
+// followed by pages of the growth; every node reads back from its own slot.
+TEST_F(CStringPoolTest, NodeStorePagesFollowTheirLayout)
+{
+    static const char kEmpty[] = "";
+    struct Case {
+        const char* name;
+        const CNodePoolLayout& layout;
+        uint32_t pagesFor50;
+    };
+    const CNodePoolLayout shared = CNodePoolLayout::InitShared(20, kEmpty, 1);
+    const CNodePoolLayout growing = CNodePoolLayout::InitGrowing(3, 5, kEmpty, 1);
+    const CNodePoolLayout byOwner(nullptr);
+    const Case cases[] = {{"shared", shared, 3}, {"growing", growing, 11}, {"owner", byOwner, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CNodeStore store(c.layout);
+        std::vector<std::string> texts;
+        for (uint32_t i = 0; i < 50; ++i) {
+            texts.push_back(std::to_string(i));
+        }
+        for (uint32_t i = 0; i < 50; ++i) {
+            uint32_t index = 0;
+            ASSERT_TRUE(store.Append(CNodeStore::Node{texts[i].c_str(), i, i, static_cast<int32_t>(i)}, index));
+            EXPECT_EQ(index, i);
+        }
+        EXPECT_EQ(store.PageCount(), c.pagesFor50);
+        for (uint32_t i = 0; i < 50; ++i) {
+            EXPECT_EQ(store[i].text, texts[i].c_str()) << i;
+            EXPECT_EQ(store[i].parent, static_cast<int32_t>(i)) << i;
+        }
+    }
+}
