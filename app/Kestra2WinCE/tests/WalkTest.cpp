@@ -41,7 +41,9 @@
 #include "SearchNearbyScreens.h"
 #include "TownMapSet.h"
 #include "TurnListScreen.h"
+#include "SettingsMemoryWorker.h"
 #include "ShellManager.h"
+#include "StorageUsage.h"
 #include "TescaBaseScreen.h"
 #include "TescaWindowMessages.h"
 #include "UIFlowMngr.h"
@@ -2931,6 +2933,31 @@ const std::pair<const char*, const char*> kSelectorsShown[] = {
     {"symbols-track-selector", "Trip"},
 };
 
+// Settings > Memory: the screen's walk ends with the volume shown, and each folder's size is
+// what the folder-size scanner sums for it; the picture again, with the sizes.
+void CheckMemorySizes(const char* step, AppScreen* screen, const std::string& picture)
+{
+    if (std::string_view(step) != "settings-memory")
+        return;
+    const auto text = [screen](const char* name) {
+        const auto* box = screen->findChild<CvnTextBox*>(QLatin1String(name));
+        return box != nullptr ? box->content() : QString();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text("textTotalSize").endsWith(QLatin1String("B")); }, 20000))
+        << "the volume was never shown";
+    const SettingsMemoryWorker::Folders folders = SettingsMemoryWorker::FoldersFromIni();
+    const char* const boxes[] = {"textApplicationSize", "textMapSize", "textUserSize"};
+    FolderSizeScanner::Allow();
+    for (int i = 0; i < SettingsMemoryWorker::kFolderCount; ++i) {
+        SCOPED_TRACE(boxes[i]);
+        ASSERT_FALSE(folders.paths[i].isEmpty());
+        const uint64_t bytes = FolderSizeScanner::Instance().ScanFolderSize(folders.paths[i], true);
+        EXPECT_GT(bytes, 0u) << folders.paths[i].toStdString();
+        EXPECT_EQ(text(boxes[i]), FormatSize(bytes));
+    }
+    AppLayout::Existing()->grab().save(QString::fromStdString(picture));
+}
+
 void CheckUserSymbols(const char* step, AppScreen* screen, const std::string& picture)
 {
     for (const auto& [selectorStep, category] : kSelectorsShown) {
@@ -3453,6 +3480,7 @@ void Walk()
             ExpectTheFollowedRoutesGroup(step.name, screen, number);
             CheckDemoRecordingAndRouteRows(step.name, screen, number);
             CheckUserSymbols(step.name, screen, picture);
+            CheckMemorySizes(step.name, screen, picture);
             if (std::string_view(step.name) == "menu-geocaches" || std::string_view(step.name) == "back-from-geocache")
                 GeocachesNearestFirstFromWhereTheListWasMade(screen);
             if (std::string_view(step.name) == "search-nearby-poi") {
