@@ -287,8 +287,13 @@ const char* CPicker::DescribeAt(double longitude, double latitude, CFeatureRecor
     if (m_session->EnumerateFeatures(point, &visitor, filter & 0xFF, &rect) == 0)
         return nullptr;
     record->Bind(m_describeCursor);
-    const CExtValueView* ext = record->GetExtValueView();
+    return DescribedText(*record);
+}
+
+const char* CPicker::DescribedText(CFeatureRecord& record)
+{
+    const CExtValueView* ext = record.GetExtValueView();
     if (ext != nullptr && ext->HasText())
         return ext->GetText();
-    return record->GetFullName();
+    return record.GetFullName();
 }

@@ -66,6 +66,8 @@ public:
     // until that cursor moves.
     const char* DescribeAt(double longitude, double latitude, CFeatureRecord* record, double radius, int filter,
                            uint32_t index);
+    // The text DescribeAt gives for the feature a record stands on; null when it has none.
+    static const char* DescribedText(CFeatureRecord& record);
 
 private:
     IntRect GeoPickRect(double longitude, double latitude, double radius, ScreenPoint* point) const;

@@ -1,10 +1,19 @@
 #include "MapServiceView.h"
 
+#include "CFeatureAccess.h"
+#include "CFeatureCursor.h"
+#include "CFeatureReader.h"
 #include "CFeatureRecord.h"
+#include "CFeatureRecords.h"
+#include "CPicker.h"
+#include "EngGeoHelpers.h"
+#include "GeoTypes.h"
 #include "bvCDbStringComparator.h"
 #include "EngSettings.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -83,20 +92,98 @@ bool MapServiceViewPort::GetElevationAt(int32_t x, int32_t y, double* elevation)
     return m_view->GetElevationAccess().HeightAt(x, y, elevation) == 1;
 }
 
+namespace {
+
+// Metres between a point and a feature, for ranking the features a pick meets: a point's
+// position, a line's nearest segment; an area the pick met holds the point, and ranks behind
+// whatever lies within the pick's square.
+double MetresFrom(CFeatureRecord& record, double longitude, double latitude, double halfSize)
+{
+    CFeatureReader* reader = record.GetGeometryReader();
+    if (reader == nullptr)
+        return halfSize;
+    // Metres a degree, as the pick's square takes them.
+    const double metresX = 1.0 / std::fabs(GeoDistanceApprox(1.0, latitude));
+    const double metresY = 1.0 / std::fabs(GeoMetersPerDegree(1.0));
+    const auto apart = [&](GeoPoint p) {
+        return std::hypot((p.x - longitude) * metresX, (p.y - latitude) * metresY);
+    };
+    const uint8_t kind = record.GetGeometryKind();
+    if (kind == 11 || kind == 16) {
+        CGeoBox box{};
+        reader->GetExtent(&box);
+        return apart({(box.minX + box.maxX) * 0.5, (box.minY + box.maxY) * 0.5});
+    }
+    GeoPoint* points = nullptr;
+    uint16_t count = 0;
+    if (kind != 13 || reader->GetPoints(&points, &count) == 0 || points == nullptr)
+        return halfSize;
+    const std::unique_ptr<GeoPoint[]> owned(points);
+    double nearest = count != 0 ? apart(points[0]) : halfSize;
+    for (uint16_t i = 1; i < count; ++i) {
+        const double ax = (points[i - 1].x - longitude) * metresX, ay = (points[i - 1].y - latitude) * metresY;
+        const double dx = (points[i].x - points[i - 1].x) * metresX, dy = (points[i].y - points[i - 1].y) * metresY;
+        const double length = dx * dx + dy * dy;
+        const double along = length > 0.0 ? std::clamp(-(ax * dx + ay * dy) / length, 0.0, 1.0) : 0.0;
+        nearest = std::min(nearest, std::hypot(ax + along * dx, ay + along * dy));
+    }
+    return nearest;
+}
+
+}  // namespace
+
+// The features within the square are picked and the nearest with a name is described. A
+// feature whose name is its label (its label flag set) describes itself with an empty text;
+// its name is the one its label shows, read as the label code reads it.
 bool MapServiceViewPort::DescribeAt(double x, double y, double halfSize, int32_t mode, int32_t flags,
                                     std::u16string* text)
 {
-    CFeatureRecord record;
-    const char* found = m_view->GetPicker().DescribeAt(x, y, &record, halfSize, mode, static_cast<uint32_t>(flags));
-    if (found == nullptr)
-        return false;
-    if (text != nullptr) {
-        // In the feature's code page; the text is the record's until its cursor moves.
-        std::vector<char16_t> wide(kMaxDescribedChars);
-        const size_t length = record.Comparator().DecodeString(found, wide.data(), wide.size(), 0);
-        *text = std::u16string(wide.data(), std::min(length, wide.size() - 1));
+    if (text != nullptr)
+        text->clear();
+    CPicker& picker = m_view->GetPicker();
+    const uint16_t count = picker.PickAtGeo(x, y, halfSize, mode, static_cast<uint32_t>(flags));
+    double best = 0.0;
+    bool named = false;
+    std::vector<char16_t> wide(kMaxDescribedChars);
+    for (uint16_t i = 0; i < count && text != nullptr; ++i) {
+        CFeatureRecord* record = picker.GetAt(i);
+        if (record == nullptr)
+            continue;
+        std::u16string name;
+        const char* found = CPicker::DescribedText(*record);
+        if (found != nullptr && found[0] != '\0') {
+            // In the feature's code page; the text is the record's until its cursor moves.
+            const size_t length = record->Comparator().DecodeString(found, wide.data(), wide.size(), 0);
+            name.assign(wide.data(), std::min(length, wide.size() - 1));
+        } else if (CFeatureReader* reader = record->GetGeometryReader(); reader != nullptr && reader->HasLabelFlag()) {
+            const CFeatureAttrRecord* attributes =
+                record->Cursor() != nullptr ? record->Cursor()->GetAttributeRecord() : nullptr;
+            FeatureIdRecord id;
+            record->GetId(&id);
+            char label[kMaxDescribedChars];
+            CFeatureAccess& features = m_view->GetFeatureAccess();
+            if (attributes != nullptr && attributes->LayerIndex() >= 0 && id.idValue != -1) {
+                const auto layer = static_cast<uint16_t>(attributes->LayerIndex());
+                if (features.GetPlaceFieldText({static_cast<uint32_t>(id.idValue), layer, 0}, label, sizeof label, 0)) {
+                    bvCDbStringComparator codec(nullptr);
+                    features.GetPlaceFieldCodec(codec, layer);
+                    const size_t length = codec.DecodeString(label, wide.data(), wide.size(), 0);
+                    name.assign(wide.data(), std::min(length, wide.size() - 1));
+                }
+            }
+        }
+        // The plane's y is the latitude negated; the features' points keep latitudes.
+        const double metres = MetresFrom(*record, x, -y, halfSize);
+        if (name.empty())
+            continue;
+        if (!named || metres < best) {
+            named = true;
+            best = metres;
+            *text = std::move(name);
+        }
     }
-    return true;
+    picker.Clear();
+    return count != 0;
 }
 
 bool MapServiceLayerItems::Bind(void* layerObject)

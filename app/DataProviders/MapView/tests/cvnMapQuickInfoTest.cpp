@@ -1096,6 +1096,51 @@ public:
     std::vector<std::pair<uint32_t, uint16_t>> asked;
 };
 
+// The town's places are drawn as dots with their labels, names kept in the map's name table
+// rather than in the features. A tap on one, close enough in that the places lie apart, is the
+// plain map point with that place's name, though areas, roads and lines lie under it too.
+TEST_F(ProviderQuickInfoTest, ATapOnAPlaceTheMapDrawsShowsItsName)
+{
+    MakeAndDraw();
+    Fix(mapviewtest::kLongitude, mapviewtest::kLatitude);
+    draw().SetZoomLevel(8);
+    draw().SetCenter(mapviewtest::kLatitude, mapviewtest::kLongitude, 0);
+    provider().Render(QRect(0, 0, 240, 320));
+    cvnMapQuickInfo& info = quickInfo_->Info();
+    const auto& icons = scene_.stages[town::kIcons];
+    const auto at = [&](const town::Feature& icon) {
+        const cvnMapTesting::MapPoint map = town::ToMap(icon.points[0]);
+        EnginePoint point;
+        draw().GeoToScreen(&point, town::kWest + map.x * town::kDegreesPerUnit,
+                           town::kSouth + map.y * town::kDegreesPerUnit);
+        return QPoint(point.x, point.y);
+    };
+    int tapped = 0;
+    for (size_t i = 0; i < icons.size(); ++i) {
+        const QPoint point = at(icons[i]);
+        if (!town::IsNamed(town::kIcons, icons[i]) || !QRect(10, 10, 220, 300).contains(point))
+            continue;
+        // Another place within the pick's square would be as good an answer.
+        bool alone = true;
+        for (size_t j = 0; j < icons.size(); ++j) {
+            const QPoint other = at(icons[j]);
+            alone = alone && (j == i || std::abs(other.x() - point.x()) > 12 || std::abs(other.y() - point.y()) > 12);
+        }
+        if (!alone)
+            continue;
+        const QString name = QString::fromStdString(town::NameOf(town::kIcons, i));
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(quickInfo_->View().PickObjectName(point.x(), point.y()), name);
+        info.PickAt(point);
+        EXPECT_EQ(info.kind, cvnMapQuickInfo::kMapPoint);
+        EXPECT_EQ(info.GetName(), name);
+        ++tapped;
+    }
+    EXPECT_GE(tapped, 4);
+    // Where nothing named lies within the square: no name.
+    EXPECT_TRUE(quickInfo_->View().PickObjectName(-400, -400).isEmpty());
+}
+
 TEST_F(ProviderQuickInfoTest, TheUserDataHalfIsTheInstalledOneAtEachCall)
 {
     MakeAndDraw();
