@@ -172,10 +172,10 @@ bool MapServiceViewPort::DescribeAt(double x, double y, double halfSize, int32_t
                 }
             }
         }
-        // The plane's y is the latitude negated; the features' points keep latitudes.
-        const double metres = MetresFrom(*record, x, -y, halfSize);
         if (name.empty())
             continue;
+        // The plane's y is the latitude negated; the features' points keep latitudes.
+        const double metres = MetresFrom(*record, x, -y, halfSize);
         if (!named || metres < best) {
             named = true;
             best = metres;
