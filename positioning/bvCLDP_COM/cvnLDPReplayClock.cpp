@@ -5,36 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cvnGpsTime.h"
 #include "cvnHostDevice.h"
 #include "cvnNMEAParser.h"
 
 namespace {
 
 constexpr int64_t kMsPerDay = 86400000;
-
-// Days since 1970-01-01 of a civil date, and back (proleptic Gregorian calendar).
-int64_t DaysFromCivil(int64_t y, int m, int d)
-{
-    y -= m <= 2 ? 1 : 0;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-void CivilFromDays(int64_t z, int& y, int& m, int& d)
-{
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    y = static_cast<int>(yoe + era * 400 + (m <= 2 ? 1 : 0));
-}
 
 struct Field {
     uint32_t begin = 0;
@@ -113,7 +90,7 @@ int Hex(char c)
 int64_t cvnLDPReplayClock::DeviceNowMs()
 {
     const cvnHost::SystemTime now = cvnHost::GetSystemTime();
-    return DaysFromCivil(now.year, now.month, now.day) * kMsPerDay +
+    return cvnDaysFromCivil(now.year, now.month, now.day) * kMsPerDay +
            ((now.hour * 60 + now.minute) * 60 + now.second) * int64_t{1000} + now.milliseconds;
 }
 
@@ -177,10 +154,13 @@ void cvnLDPReplayClock::Restamp(char* text, uint32_t length, int64_t nowMs)
     for (uint32_t i = time.begin + 7; i < time.end; ++i, scale /= 10) {
         text[i] = static_cast<char>('0' + (scale > 0 ? ms / scale % 10 : 0));
     }
-    int year = 0;
-    int month = 0;
-    int dayOfMonth = 0;
-    CivilFromDays(day, year, month, dayOfMonth);
+    int64_t civilYear = 0;
+    int64_t civilMonth = 0;
+    int64_t civilDay = 0;
+    cvnCivilFromDays(day, civilYear, civilMonth, civilDay);
+    const int year = static_cast<int>(civilYear);
+    const int month = static_cast<int>(civilMonth);
+    const int dayOfMonth = static_cast<int>(civilDay);
     Field date;
     if (dateField == 9 && FindField(text, starAt, 9, date) && date.Width() == 6 && AllDigits(text, date)) {
         Put(text, date, dayOfMonth * 10000 + month * 100 + year % 100, 6);
