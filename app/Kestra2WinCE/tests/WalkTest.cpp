@@ -2343,15 +2343,8 @@ void APlaceTappedOnTheMapShowsItsName(int number)
                 }
                 PickResults picked;
                 draw->PickFeatures(EnginePoint{point.x(), point.y()}, &picked, 0);
-                // A waypoint's or geocache's symbol drawn over the place is picked before it
-                // (the user layers' kinds 11, 12, 13 and 16).
-                const bool underSymbol = std::any_of(picked.records.begin(), picked.records.end(), [](const auto& record) {
-                    return record != nullptr && (record->category == 11 || record->category == 12 ||
-                                                 record->category == 13 || record->category == 16);
-                });
                 for (const auto& record : picked.records) {
-                    if (!underSymbol && record != nullptr &&
-                        QString::fromStdU16String(record->description).toStdString() == place.name)
+                    if (record != nullptr && QString::fromStdU16String(record->description).toStdString() == place.name)
                         return &place;
                 }
             }
