@@ -143,7 +143,7 @@ void cvnCAppManager::SendUnitInfo(cvn_ipc_addr_t destination)
         return;
     std::lock_guard lock(m_lock);
     const std::string payload = BuildUnitInfoMessage();
-    m_ipc->SendMessage(destination, CVN_SHELL_MSG_UNIT_INFO, payload.data(), static_cast<uint32_t>(payload.size()));
+    m_ipc->SendUnitInfo(destination, payload.data());
 }
 
 // ---- Acceptance rounds -----------------------------------------------------------------------

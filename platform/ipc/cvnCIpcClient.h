@@ -34,7 +34,8 @@ public:
     // than a packet can carry (32740 bytes). A payload pointer is copied only for length > 0;
     // without one the payload is zeros. A restart request (message 34) first leaves its note at
     // the shell's door: the shell acts on it only when the kernel names the process it names.
-    bool SendMessage(cvn_ipc_addr_t destination, uint32_t code, const void* payload, uint32_t length);
+    // Every sender below goes through it.
+    virtual bool SendMessage(cvn_ipc_addr_t destination, uint32_t code, const void* payload, uint32_t length);
     // Message 1000 {code} to every endpoint.
     bool SendRequest(uint32_t code);
     // Registers the consumer for the code, then asks every endpoint for the code's current

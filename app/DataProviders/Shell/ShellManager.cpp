@@ -27,7 +27,6 @@ namespace {
 constexpr uint32_t kLastSdSerial = SettingsSchema::SettingId(SettingsSchema::kShellManager, 0);
 // The shell's own endpoint and every other: where the requests go.
 constexpr cvn_ipc_addr_t kShell = CVN_IPC_ADDR_ALL;
-constexpr uint32_t kVibrate = CVN_SHELL_MSG_PULSE;
 constexpr uint32_t kBatteryOnly = 1;
 
 int32_t ReadInt(const void* payload, uint32_t offset)
@@ -99,10 +98,22 @@ private:
     ShellManager* m_manager;
 };
 
+// The application's IPC client; a test's sender, where one is set, takes each message in place
+// of the shell.
+class ShellIpcClient : public cvnCIpcClient {
+public:
+    ShellManager::Sender sender;
+    bool SendMessage(cvn_ipc_addr_t destination, uint32_t code, const void* payload, uint32_t length) override
+    {
+        if (sender)
+            return sender(code, payload, length);
+        return cvnCIpcClient::SendMessage(destination, code, payload, length);
+    }
+};
+
 struct ShellManager::Link {
     std::mutex sendLock;  // sends come from any thread
-    Sender sender;
-    cvnCIpcClient ipc;
+    ShellIpcClient ipc;
     // The registry's references own the handler; this one keeps it until the manager goes,
     // also when it was never registered.
     cvnTRefPtr<ShellIpcHandler> handler;
@@ -123,7 +134,8 @@ ShellManager::~ShellManager()
     std::lock_guard<std::mutex> lock(m_link->sendLock);
     if (!m_link->ipc.IsConnected())
         return;
-    m_link->ipc.SendMessage(kShell, CVN_SHELL_MSG_ACCEPTED_B, nullptr, 0);
+    m_link->ipc.sender = nullptr;
+    m_link->ipc.SendAcceptedB(kShell);
     if (m_link->handler)
         m_link->ipc.UnregisterConsumer(m_link->handler.Get());
     m_link->ipc.Disconnect();
@@ -132,7 +144,7 @@ ShellManager::~ShellManager()
 void ShellManager::SetSender(Sender sender)
 {
     std::lock_guard<std::mutex> lock(m_link->sendLock);
-    m_link->sender = std::move(sender);
+    m_link->ipc.sender = std::move(sender);
 }
 
 void ShellManager::SetTickSource(std::function<unsigned()> tick)
@@ -145,17 +157,21 @@ unsigned ShellManager::Tick()
     return m_tick ? m_tick() : GetTickCountMs();
 }
 
-bool ShellManager::Send(cvn_ipc_addr_t destination, uint32_t code, const void* payload, uint32_t length)
+bool ShellManager::Send(PayloadSend send, const void* payload, cvn_ipc_addr_t destination)
 {
     std::lock_guard<std::mutex> lock(m_link->sendLock);
-    if (m_link->sender)
-        return m_link->sender(code, payload, length);
-    return m_link->ipc.SendMessage(destination, code, payload, length);
+    return (m_link->ipc.*send)(destination, payload);
 }
 
-bool ShellManager::SendInt(uint32_t code, int32_t value)
+bool ShellManager::Send(BareSend send, cvn_ipc_addr_t destination)
 {
-    return Send(kShell, code, &value, sizeof value);
+    std::lock_guard<std::mutex> lock(m_link->sendLock);
+    return (m_link->ipc.*send)(destination);
+}
+
+bool ShellManager::SendInt(PayloadSend send, int32_t value)
+{
+    return Send(send, &value);
 }
 
 // ---- Start-up -------------------------------------------------------------------------
@@ -172,7 +188,7 @@ bool ShellManager::Connect()
     }
     const int32_t request[3] = {static_cast<int32_t>(kApplicationId), static_cast<int32_t>(cvnHost::CurrentProcessId()),
                                 static_cast<int32_t>(kLocalAddress)};
-    Send(kShell, CVN_SHELL_MSG_GET_UNIT_INFO, request, sizeof request);
+    Send(&cvnCIpcClient::SendGetUnitInfo, request);
     return true;
 }
 
@@ -260,7 +276,7 @@ void ShellManager::ApplySystemSettings(ISystemSettings* owner)
         owner->SetBrightness(m_pendingBacklight);
         m_pendingBacklight = -1;
     }
-    SendInt(CVN_SHELL_MSG_SET_VOLUME, owner->GetMute() ? 0 : owner->GetVolume());
+    SendInt(&cvnCIpcClient::SendVolume, owner->GetMute() ? 0 : owner->GetVolume());
     SetSuspendTimeout(owner->GetSuspendTimer());
     SetBacklightTimeout(owner->GetBacklightTimer());
     SetPowerOffTimeout(owner->GetPoweroffTimer());
@@ -379,7 +395,7 @@ int ShellManager::SetBacklight(int level, bool limited)
     if (ProductConfig::GetModelKind() != 0 && level < 20)
         level = 10;
     const int32_t payload[2] = {1, level};
-    Send(kShell, CVN_SHELL_MSG_SET_BACKLIGHT, payload, sizeof payload);
+    Send(&cvnCIpcClient::SendBacklight, payload);
     return level;
 }
 
@@ -387,52 +403,52 @@ bool ShellManager::SetBacklightLevel(int level)
 {
     m_pendingBacklight = level;
     const int32_t payload[2] = {1, level};
-    return Send(kShell, CVN_SHELL_MSG_SET_BACKLIGHT, payload, sizeof payload);
+    return Send(&cvnCIpcClient::SendBacklight, payload);
 }
 
-bool ShellManager::SetVolume(int volume, bool muted) { return SendInt(CVN_SHELL_MSG_SET_VOLUME, muted ? 0 : volume); }
+bool ShellManager::SetVolume(int volume, bool muted) { return SendInt(&cvnCIpcClient::SendVolume, muted ? 0 : volume); }
 
 bool ShellManager::SetBacklightTimeout(int code)
 {
     static const int32_t seconds[] = {0, 15, 30, 45, 60, 120, 300, 900};
-    return SendInt(CVN_SHELL_MSG_SET_BACKLIGHT_TIMEOUT, CodeValue(seconds, code, 0));
+    return SendInt(&cvnCIpcClient::SendBacklightTimeout, CodeValue(seconds, code, 0));
 }
 
 bool ShellManager::SetSuspendTimeout(int code)
 {
     static const int32_t seconds[] = {30, 60, 120, 300, 900};
-    return SendInt(CVN_SHELL_MSG_SET_SUSPEND2_TIMEOUT, CodeValue(seconds, code, 0));
+    return SendInt(&cvnCIpcClient::SendSuspend2Timeout, CodeValue(seconds, code, 0));
 }
 
 bool ShellManager::SetPowerOffTimeout(int code)
 {
     static const int32_t seconds[] = {3600, 7200, 10800, 18000, 28800, 36000};
-    return SendInt(CVN_SHELL_MSG_SET_POWEROFF_TIMEOUT, CodeValue(seconds, code, 0));
+    return SendInt(&cvnCIpcClient::SendPowerOffTimeout, CodeValue(seconds, code, 0));
 }
 
 bool ShellManager::SetBatteryType(int code)
 {
     static const int32_t kinds[] = {1, 0, 2};
-    return SendInt(CVN_SHELL_MSG_SET_BATTERY_TYPE, CodeValue(kinds, code, 1000));
+    return SendInt(&cvnCIpcClient::SendBatteryType, CodeValue(kinds, code, 1000));
 }
 
 bool ShellManager::SetUsbMode(int mode)
 {
-    const bool sent = SendInt(CVN_SHELL_MSG_SET_USB_MODE, mode);
+    const bool sent = SendInt(&cvnCIpcClient::SendUsbMode, mode);
     emit SigOpenNmeaRetranslator(mode == 2 || mode == 3);
     return sent;
 }
 
 bool ShellManager::EnableSerial(bool on)
 {
-    const bool sent = SendInt(CVN_SHELL_MSG_ENABLE_SERIAL, on ? 1 : 0);
+    const bool sent = SendInt(&cvnCIpcClient::SendEnableSerial, on ? 1 : 0);
     emit SigOpenNmeaRetranslator(on);
     return sent;
 }
 
 bool ShellManager::SetNmeaOutput(int option)
 {
-    const bool sent = SendInt(CVN_SHELL_MSG_ENABLE_SERIAL, option);
+    const bool sent = SendInt(&cvnCIpcClient::SendEnableSerial, option);
     emit SigOpenNmeaRetranslator(option != 0);
     return sent;
 }
@@ -449,8 +465,7 @@ bool ShellManager::SetSerialParameters(int mode, int baudCode)
     const uint32_t length = characters + 1;  // with the NUL
     std::memcpy(payload, &length, 4);
     std::memcpy(payload + 4, text, characters);
-    return Send(kShell, mode == 3 ? CVN_SHELL_MSG_SET_SERIAL_PARAMS : CVN_SHELL_MSG_SET_USB_SERIAL_PARAMS, payload,
-                sizeof payload);
+    return Send(mode == 3 ? &cvnCIpcClient::SendSerialParams : &cvnCIpcClient::SendUsbSerialParams, payload);
 }
 
 bool ShellManager::SendSerialData(const char* bytes, int length)
@@ -462,32 +477,37 @@ bool ShellManager::SendSerialData(const char* bytes, int length)
     const uint32_t count = std::min(static_cast<uint32_t>(length), CVN_SHELL_SERIAL_DATA_MAX);
     std::memcpy(payload, &count, 4);
     std::memcpy(payload + 4, bytes, strnlen(bytes, count));
-    return Send(kShell, CVN_SHELL_MSG_SERIAL_WRITE, payload, sizeof payload);
+    return Send(&cvnCIpcClient::SendSerialData, payload);
 }
 
-bool ShellManager::CloseSplash() { return Send(kShell, CVN_SHELL_MSG_CLOSE_SPLASH, nullptr, 0); }
+bool ShellManager::CloseSplash() { return Send(&cvnCIpcClient::SendCloseSplash); }
 
-bool ShellManager::RequestUnitInfoUpdates() { return SendInt(CVN_IPC_MSG_REQUEST, CVN_SHELL_MSG_UNIT_INFO); }
+bool ShellManager::RequestUnitInfoUpdates()
+{
+    std::lock_guard<std::mutex> lock(m_link->sendLock);
+    const int32_t code = CVN_SHELL_MSG_UNIT_INFO;
+    return m_link->ipc.SendMessage(kShell, CVN_IPC_MSG_REQUEST, &code, sizeof code);
+}
 
 bool ShellManager::Vibrate(bool on, int durationMs)
 {
     const int32_t payload[2] = {on ? 1 : 0, durationMs};
-    return Send(kShell, kVibrate, payload, sizeof payload);
+    return Send(&cvnCIpcClient::SendPulse, payload);
 }
 
-bool ShellManager::SwitchToMassStorage() { return Send(kShell, CVN_SHELL_MSG_SWITCH_TO_MASS_STORAGE, nullptr, 0); }
+bool ShellManager::SwitchToMassStorage() { return Send(&cvnCIpcClient::SendSwitchToMassStorage); }
 
 bool ShellManager::SetLanguage(const QString& language)
 {
     char payload[CVN_SHELL_LANGUAGE_PAYLOAD] = {};
     const QByteArray text = language.left(CVN_SHELL_LANGUAGE_PAYLOAD - 1).toLatin1();
     std::memcpy(payload, text.constData(), std::min<size_t>(static_cast<size_t>(text.size()), sizeof payload - 1));
-    return Send(kShell, CVN_SHELL_MSG_SET_LANGUAGE, payload, sizeof payload);
+    return Send(&cvnCIpcClient::SendLanguage, payload);
 }
 
 bool ShellManager::SendValue(int level)
 {
-    return ProductConfig::GetModelKind() != 0 && SendInt(CVN_SHELL_MSG_BEEP, level);
+    return ProductConfig::GetModelKind() != 0 && SendInt(&cvnCIpcClient::SendBeep, level);
 }
 
 void ShellManager::OnBatteryDoor(bool closed)
@@ -507,19 +527,19 @@ void ShellManager::SetLitePopupEnabled(bool on)
 bool ShellManager::PowerOff()
 {
     KeepSdSerial();
-    return Send(kShell, CVN_SHELL_MSG_POWER_OFF, nullptr, 0);
+    return Send(&cvnCIpcClient::SendPowerOff);
 }
 
 bool ShellManager::Suspend()
 {
     KeepSdSerial();
-    return Send(kShell, CVN_SHELL_MSG_SUSPEND, nullptr, 0);
+    return Send(&cvnCIpcClient::SendSuspend);
 }
 
 bool ShellManager::SuspendQuiet()
 {
     KeepSdSerial();
-    return Send(kShell, CVN_SHELL_MSG_SUSPEND_QUIET, nullptr, 0);
+    return Send(&cvnCIpcClient::SendSuspendQuiet);
 }
 
 bool ShellManager::RestartApplication(int value)
@@ -527,7 +547,7 @@ bool ShellManager::RestartApplication(int value)
     KeepSdSerial();
     const int32_t payload[4] = {1, static_cast<int32_t>(cvnHost::CurrentProcessId()), static_cast<int32_t>(kLocalAddress),
                                 value};
-    return Send(kShell, CVN_SHELL_MSG_RESTART_APPLICATION, payload, sizeof payload);
+    return Send(&cvnCIpcClient::SendRestartApplication, payload);
 }
 
 void ShellManager::OnPowerButton(bool longPress, bool fromButton)
@@ -563,7 +583,7 @@ void ShellManager::OnPowerButton(bool longPress, bool fromButton)
         services.ShowInfoPopup(tr("Powering off..."), QStringLiteral(":Icons/i_off.mif"));
         m_powerOffNoticeAt = GetUiClock().TickCount();
         KeepSdSerial();
-        Send(kShell, CVN_SHELL_MSG_POWER_OFF, nullptr, 0);
+        Send(&cvnCIpcClient::SendPowerOff);
         return;
     }
     if (services.CloseDemoScreenOnPress())
@@ -618,7 +638,7 @@ void ShellManager::OnLockScreen(bool locked) { m_screenLocked = locked; }
 void ShellManager::OnPrivatePrepareForSuspend(ulong address)
 {
     emit SigPrepareForSuspend();
-    Send(static_cast<cvn_ipc_addr_t>(address), CVN_SHELL_MSG_ACCEPTED_A, nullptr, 0);
+    Send(&cvnCIpcClient::SendAcceptedA, static_cast<cvn_ipc_addr_t>(address));
 }
 
 void ShellManager::OnPrivatePrepareForPowerOff(ulong)

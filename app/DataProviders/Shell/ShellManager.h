@@ -28,6 +28,7 @@
 class ISystemSettings;
 class IUiTimer;
 class ShellIpcHandler;
+class cvnCIpcClient;
 
 class ShellManager : public QObject, public IShellManagerLink {
     Q_OBJECT
@@ -178,8 +179,12 @@ private:
 
     bool EnsureConnected();
     void Register(std::initializer_list<uint32_t> codes);
-    bool Send(cvn_ipc_addr_t destination, uint32_t code, const void* payload, uint32_t length);
-    bool SendInt(uint32_t code, int32_t value);
+    // Each request through the IPC client's sender of its message.
+    using PayloadSend = bool (cvnCIpcClient::*)(cvn_ipc_addr_t, const void*);
+    using BareSend = bool (cvnCIpcClient::*)(cvn_ipc_addr_t);
+    bool Send(PayloadSend send, const void* payload, cvn_ipc_addr_t destination = CVN_IPC_ADDR_ALL);
+    bool Send(BareSend send, cvn_ipc_addr_t destination = CVN_IPC_ADDR_ALL);
+    bool SendInt(PayloadSend send, int32_t value);
     unsigned Tick();
     // Waits until the counter moves or the wait is over; true when it moved.
     bool WaitForNotice(std::condition_variable& notice, std::unique_lock<std::mutex>& lock, const uint64_t& counter);

@@ -594,6 +594,7 @@ TEST_F(ShellRulesTest, PoweringOffShowsItsLeastTimeBeforeTheWindowsClose)
     manager->OnPrivatePrepareForPowerOff(0);
     clock.Advance(static_cast<int>(ShellManager::kPowerOffNoticeMs));
     EXPECT_EQ(services.calls.count(QStringLiteral("close windows")), 1);
+    manager.reset();  // its timers are the clock's, which goes first
 }
 
 // The application's window-message filter reaches the manager through the shell link.
