@@ -250,12 +250,10 @@ cvnHost::LResult cvnCShellApplication::HandleWindowMessage(uint32_t message, cvn
             BringToFront();
         return 0;
     }
-    if (message != s_waitScreenMessage || s_waitScreenMessage == 0)
+    if (message != WaitScreenMessage() || WaitScreenMessage() == 0)
         return 0;
-    if (wParam == msg::kShowWaitScreen)
-        emit showWaitScreen();
-    else if (wParam == msg::kCloseWaitScreen)
-        emit closeWaitScreen();
+    if (wParam == msg::kShowWaitScreen || wParam == msg::kCloseWaitScreen)
+        EmitWaitScreenSignal(wParam == msg::kShowWaitScreen);
     return 1;
 }
 

@@ -345,8 +345,7 @@ bool CMediaAppClient::Close()
     Shared& s = State();
     if (window != 0 && m_running) {
         if (WindowAlive()) {
-            LResult ignored = 0;
-            cvnHost::SendMessageTimeout(window, kCloseMessage, 0, 0, cvnHost::kDefaultSendTimeoutMs, &ignored);
+            cvnHost::SendMessage(window, kCloseMessage, 0, 0);
         }
         std::lock_guard lock(s.mutex);
         --s.runningCount;
@@ -456,9 +455,7 @@ LResult CMediaAppClient::Send(uint32_t message, WParam wParam, LParam lParam) co
     const WindowHandle window = m_window;
     if (window == 0)
         return 0;
-    LResult result = 0;
-    cvnHost::SendMessageTimeout(window, message, wParam, lParam, cvnHost::kDefaultSendTimeoutMs, &result);
-    return result;
+    return cvnHost::SendMessage(window, message, wParam, lParam);
 }
 
 bool CMediaAppClient::Post(uint32_t message, WParam wParam, LParam lParam) const
