@@ -229,7 +229,7 @@ CAbItem::CAbItem(UdoManagerBase* manager, UdoID_t id) : m_id(id), m_manager(mana
     if (!m_record)
         return;
     if (id == 0)
-        m_record->SetValue(ItemField::kTime, UtcNowText());
+        m_record->SetValue(ItemField::kTime, UnitFormatter::FormatIsoNow());
     else
         m_record->SetValue(ItemField::kName, QStringLiteral("Error! (ID:%1)").arg(id));
     m_record->SetModified(false);
@@ -431,7 +431,7 @@ void CAbItem::SetActive(bool on)
 
 void CAbItem::SetTimeNow()
 {
-    Set(ItemField::kTime, UtcNowText());
+    Set(ItemField::kTime, UnitFormatter::FormatIsoNow());
 }
 
 void CAbItem::SetTourInfo(uint16_t imageId, uint32_t tourId)

@@ -9,7 +9,6 @@
 #include "cvnHostPaths.h"
 #include "cvnSavedSettingsComponent.h"
 
-#include <QDateTime>
 
 #include <algorithm>
 #include <string>
@@ -161,15 +160,6 @@ double FieldNumber(const QString& text)
 QString FixedText(double value, int decimals)
 {
     return QString::number(value, 'f', decimals);
-}
-
-QString UtcNowText()
-{
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    const QDate d = now.date();
-    const QTime t = now.time();
-    return QString::asprintf("%04i-%02i-%02iT%02i:%02i:%02iZ", d.year(), d.month(), d.day(), t.hour(), t.minute(),
-                             t.second());
 }
 
 QString RecordTimeText(UnitFormatter* formatter, const QString& isoTime)

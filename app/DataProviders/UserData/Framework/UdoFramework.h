@@ -102,8 +102,6 @@ PointInfo MakePointInfo(const QString& name, const UdoPosition& position, int po
 double FieldNumber(const QString& text);
 // Locale-independent fixed-point text.
 QString FixedText(double value, int decimals);
-// "%04i-%02i-%02iT%02i:%02i:%02iZ" of now, UTC.
-QString UtcNowText();
 // A record's ISO time as the formatter writes it, now where the record has none; the text as
 // it is without a formatter.
 QString RecordTimeText(UnitFormatter* formatter, const QString& isoTime);

@@ -182,7 +182,7 @@ void CGeocacheImpl::InitNew()
         Services().currentAltitude(m_manager != nullptr ? m_manager->PositionProvider() : nullptr, current);
     if (IsValidAltitude(altitude))
         m_record->SetValue(kEle, FixedText(altitude, 2));
-    m_record->SetValue(kTime, UtcNowText());
+    m_record->SetValue(kTime, UnitFormatter::FormatIsoNow());
     m_record->SetValue(kCacheType, GetTypeText(0x2, false));
     m_record->SetValue(kWptType, QStringLiteral("Geocache"));
 }
@@ -500,7 +500,7 @@ bool CGeocacheImpl::AddLog(int logTypeBit, const QString& text)
             body += QStringLiteral("[Time to Find: %1 min]").arg(minutes == 0 ? 1 : minutes);
         }
     }
-    return AddGeocacheLog(m_record.get(), GetLogTypeText(static_cast<uint32_t>(bit)), UtcNowText(), body) != 0;
+    return AddGeocacheLog(m_record.get(), GetLogTypeText(static_cast<uint32_t>(bit)), UnitFormatter::FormatIsoNow(), body) != 0;
 }
 
 void CGeocacheImpl::StatusFromLogs()

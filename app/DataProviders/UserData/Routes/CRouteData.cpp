@@ -78,7 +78,7 @@ CRouteData::CRouteData(UdoManagerBase* manager, UdoID_t id) : UdoImplBase(manage
     UgdsManager* ugds = Ugds();
     const QString prefix = Services().readTextSetting(kRouteNamePrefix).value_or(QString());
     m_header->SetValue(kHName, ugds != nullptr ? ugds->MakeUniqueName(UGDS_Object_e::Route, prefix) : QString());
-    m_header->SetValue(kHCreationTime, UtcNowText());
+    m_header->SetValue(kHCreationTime, UnitFormatter::FormatIsoNow());
     m_header->SetValue(kHNumOfPoints, QStringLiteral("0"));
     m_header->SetValue(kHLength, QStringLiteral("0"));
 }

@@ -15,6 +15,7 @@
 #include "UgdsRecords.h"
 #include "UgdsRouteFormat.h"
 #include "UgdsTrackFormat.h"
+#include "UnitFormatter.h"
 #include "cvnHostFile.h"
 
 #include <QCoreApplication>
@@ -313,7 +314,7 @@ UgdsSelfTest::UgdsID_t UgdsSelfTest::InsertWaypoint(const QString& name, bool lo
     record->SetValue(Wpt::kLat, FixedText(latitude, 12));
     record->SetValue(Wpt::kLon, FixedText(longitude, 12));
     record->SetValue(Wpt::kEle, QStringLiteral("0"));
-    record->SetValue(Wpt::kTime, UtcNowText());
+    record->SetValue(Wpt::kTime, UnitFormatter::FormatIsoNow());
     record->SetValue(Wpt::kType, QStringLiteral("Waypoint"));
     if (log) {
         LogStamped(QStringLiteral("Inserting Waypoint \"%1\" (%2, %3)...")
@@ -344,7 +345,7 @@ UgdsSelfTest::UgdsID_t UgdsSelfTest::InsertGeocache(const QString& code, const Q
     record->SetValue(Gc::kEle, QStringLiteral("0"));
     record->SetValue(Gc::kLat, FixedText(latitude, 12));
     record->SetValue(Gc::kLon, FixedText(longitude, 12));
-    record->SetValue(Gc::kTime, UtcNowText());
+    record->SetValue(Gc::kTime, UnitFormatter::FormatIsoNow());
     if (log) {
         LogStamped(QStringLiteral("Inserting Geocache %1 (\"%2\") (%3, %4)...")
                        .arg(code, cacheName, record->GetValue(Gc::kLat), record->GetValue(Gc::kLon)));
@@ -391,7 +392,7 @@ UgdsSelfTest::UgdsID_t UgdsSelfTest::InsertRoute(const QString& name, int points
     record->SetValue(Rte::kVersion, QStringLiteral("1.1"));
     record->SetValue(Rte::kNamespace, CvnExtNamespace());
     record->SetValue(Rte::kName, name);
-    record->SetValue(Rte::kTime, UtcNowText());
+    record->SetValue(Rte::kTime, UnitFormatter::FormatIsoNow());
     QVector<RoutePoint> list(std::max(points, 0));
     for (int i = 0; i < list.size(); ++i) {
         RoutePoint& p = list[i];

@@ -627,7 +627,7 @@ void CTrack::SetCreationTimeNow()
 {
     if (!m_gpx)
         return;
-    const QString now = UtcNowText();
+    const QString now = UnitFormatter::FormatIsoNow();
     m_gpx->SetValue(Gpx::kTime, now);
     SetHeaderValue(Header::kCreationTime, now);
 }
@@ -676,7 +676,7 @@ int CTrack::Save()
         FollowActiveTrack(false);
         const QString fileName = m_gpx->GetValue(Gpx::kName) + QStringLiteral(".gpx");
         m_gpx->SetValue(Gpx::kTime2Find, QString::number(ReadAverageSetting(kActiveTrackAvgTimeToFind)));
-        m_gpx->SetValue(Gpx::kTime, UtcNowText());
+        m_gpx->SetValue(Gpx::kTime, UnitFormatter::FormatIsoNow());
         stored = ugds->SaveActiveTrack(m_gpx.get(), fileName, 0);
         m_id = stored;
     }

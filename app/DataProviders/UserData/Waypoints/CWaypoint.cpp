@@ -68,7 +68,7 @@ CWaypoint::CWaypoint(UdoManagerBase* manager, UdoID_t id) : UdoImplBase(manager,
         Services().currentAltitude(manager != nullptr ? manager->PositionProvider() : nullptr, current);
     if (IsValidAltitude(altitude))
         m_record->SetValue(kEle, FixedText(altitude, 2));
-    m_record->SetValue(kTime, UtcNowText());
+    m_record->SetValue(kTime, UnitFormatter::FormatIsoNow());
     m_record->SetValue(kType, QStringLiteral("Waypoint"));
     SetSymbol(DefaultSymbol());
 }
@@ -85,7 +85,7 @@ CWaypoint::CWaypoint(UdoManagerBase* manager, double latitude, double longitude,
         WritePosition(latitude, longitude);
         if (IsValidAltitude(altitude))
             m_record->SetValue(kEle, FixedText(altitude, 2));
-        m_record->SetValue(kTime, UtcNowText());
+        m_record->SetValue(kTime, UnitFormatter::FormatIsoNow());
         m_record->SetValue(kType, QStringLiteral("Waypoint"));
         SetSymbol(DefaultSymbol());
     }

@@ -12,6 +12,8 @@
 #include "SettingsItems.h"
 #include "SettingsSchema.h"
 #include "UdoStoreFixture.h"
+#include "cvnHost.h"
+#include "cvnHostDevice.h"
 
 #include <QAction>
 #include <QFile>
@@ -141,6 +143,32 @@ TEST_F(WaypointsTest, AMissingAltitudeIsNeverStoredAsAnElevation)
     const double none = -9999.0;
     positioned->SetAltitude(&none);
     EXPECT_FALSE(raw->Record()->GetSetMask() & CWaypoint::kEle);
+}
+
+cvnHost::SystemTime ClockAt2024()
+{
+    cvnHost::SystemTime t{};
+    t.year = 2024;
+    t.month = 5;
+    t.day = 17;
+    t.hour = 9;
+    t.minute = 41;
+    t.second = 7;
+    return t;
+}
+
+// The creation time is the device's clock (in UTC), not the host's: both ways of making one.
+TEST_F(WaypointsTest, NewWaypointsAreStampedWithTheDeviceClock)
+{
+    cvnHost::SetSystemTimeSource(&ClockAt2024);
+    IWaypointPtr current = data_->CreateObject();
+    IWaypointPtr positioned = data_->CreateWaypoint(46.0, 7.0, 500.0, QStringLiteral("Hut"));
+    cvnHost::SetSystemTimeSource(nullptr);
+    for (const IWaypointPtr& wp : {current, positioned}) {
+        auto* raw = dynamic_cast<CWaypoint*>(wp.data());
+        ASSERT_NE(raw, nullptr);
+        EXPECT_EQ(raw->Record()->GetValue(CWaypoint::kTime), QStringLiteral("2024-05-17T09:41:07Z"));
+    }
 }
 
 TEST_F(WaypointsTest, DeletingANewWaypointCallsNothingAndAStoredOneAnnouncesItself)
