@@ -206,9 +206,9 @@ bool CGeocachesSSProviderImpl::Parse(const QString& text)
     m_statuses = 0;
     for (QString part : statuses.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
         part.replace(QLatin1Char('_'), QLatin1Char(' '));
-        for (int i = 0; i < kStatusCount; ++i)
-            if (part.compare(GetStatusText(1u << i, false), Qt::CaseInsensitive) == 0)
-                m_statuses = static_cast<uint8_t>(m_statuses | (1u << i));
+        uint32_t bit = 0;
+        if (ParseStatus(part, bit))
+            m_statuses = static_cast<uint8_t>(m_statuses | bit);
     }
     if (m_statuses == 0)
         m_statuses = kAllStatuses;
