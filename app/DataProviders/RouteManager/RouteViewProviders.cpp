@@ -149,10 +149,10 @@ double CRouteInfo::GetElevationChange()
 int CRouteInfo::GetTimeOnActiveRoute()
 {
     IRouteManagerLink* link = GetRouteManagerLink();
-    auto* manager = link != nullptr ? qobject_cast<CRouteManager*>(link->ManagerObject()) : nullptr;
-    if (manager == nullptr || manager->GetActiveRoute().isNull())
+    const RouteManager::IRoutePtrConst route = link != nullptr ? link->GetActiveRoute() : RouteManager::IRoutePtrConst();
+    if (route.isNull())
         return 0;
-    const QDateTime start = manager->GetActiveRoute()->GetStartTime();
+    const QDateTime start = route->GetStartTime();
     if (!start.isValid())
         return 0;
     return static_cast<int>(start.secsTo(QDateTime::currentDateTimeUtc()));

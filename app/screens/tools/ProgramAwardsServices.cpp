@@ -10,6 +10,7 @@
 #include "MapServiceLinks.h"
 #include "ProductConfig.h"
 #include "ResourceManager.h"
+#include "RouteViewProviders.h"
 #include "SettingsAccessors.h"
 #include "SettingsSchema.h"
 #include "SystemManager.h"
@@ -17,7 +18,6 @@
 #include "cvnCSettingValue.h"
 #include "cvnSavedSettingsComponent.h"
 
-#include <QDateTime>
 
 #include <algorithm>
 #include <cmath>
@@ -165,9 +165,7 @@ bool ProgramAwardsServices::ActiveRoute(double& straightMetres, int64_t& seconds
         const double metres = StraightLine(start.latitude, start.longitude, latitude, longitude);
         straightMetres = std::isfinite(metres) ? metres : 0.0;
     }
-    const QDateTime started = route->GetStartTime();
-    if (started.isValid())
-        secondsSinceStart = std::max<int64_t>(0, started.secsTo(QDateTime::currentDateTimeUtc()));
+    secondsSinceStart = std::max<int64_t>(0, CRouteInfo::GetTimeOnActiveRoute());
     return true;
 }
 
