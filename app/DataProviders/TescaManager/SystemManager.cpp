@@ -248,7 +248,10 @@ ResourceServices ResourceServicesOf(SystemManager* owner)
     services.configureGuidanceSound = [owner](const QString& file) {
         return owner->GetTescaManager() != nullptr && owner->GetTescaManager()->ConfigureGuidanceSound(file);
     };
-    services.guidanceSoundId = [owner] { return owner->GetTescaManager() != nullptr ? owner->GetTescaManager()->GuidanceSoundId() : -1; };
+    services.guidanceSoundId = [] {
+        uint8_t id = 0;
+        return cvnZephraManager::GetGuidanceSoundId(id) == 0 ? int{id} : -1;
+    };
     const auto setting = [](int key) -> cvnCSettingValue {
         cvnSavedSettingsComponent* store = cvnSavedSettingsComponent::Instance();
         return store != nullptr ? store->GetValue(SettingsSchema::CurrentSettingId(key)) : cvnCSettingValue();

@@ -405,20 +405,11 @@ bool TescaManager::ConfigureGuidanceSound(const QString& folder)
     }
     if (status != 0) {
         bvErrorLog_Write(kSource, __LINE__, "Error configuring sound for Guidance.");
-        m_soundId.store(kNoSoundId);
         KeepGuidanceState(region, kNoSoundId, false);
         return false;
     }
-    m_soundId.store(soundId);
-    m_soundConfigured.store(true);
     KeepGuidanceState(region, static_cast<uint8_t>(soundId), true);
     return true;
-}
-
-int TescaManager::GuidanceSoundId() const
-{
-    const int id = m_soundId.load();
-    return m_soundConfigured.load() && id != kNoSoundId ? id : -1;
 }
 
 void TescaManager::SendGuidanceConfiguration()

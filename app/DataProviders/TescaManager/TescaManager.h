@@ -121,9 +121,6 @@ public:
     // Stores region and language in the settings and configures the guidance sounds of the
     // folder: false (logged) unless the sound component took it.
     bool ConfigureGuidanceSound(const QString& folder);
-    int CurrentWorldRegion() const { return m_worldRegion.load(); }
-    // -1 unless a sound configuration succeeded with an identifier other than 255.
-    int GuidanceSoundId() const;
 
     // The location-data start-up (last step of Initialize).
     void InitLDP();
@@ -188,6 +185,4 @@ private:
     QLocale m_locale;
     std::atomic<int> m_worldRegion{0};
     std::atomic<int> m_language{0};
-    std::atomic<int> m_soundId{kNoSoundId};
-    std::atomic<bool> m_soundConfigured{false};
 };

@@ -153,8 +153,6 @@ TEST_F(GuidanceRequests, WithoutASoundComponentTheCodesAreStoredAndTheSoundFails
     bvErrorLog_ResetForTest();
     EXPECT_EQ(store->GetValue(TescaManager::kLanguageSetting).GetInt(), 1);
     EXPECT_EQ(store->GetValue(TescaManager::kWorldRegionSetting).GetInt(), 2);
-    EXPECT_EQ(manager.CurrentWorldRegion(), 2);
-    EXPECT_EQ(manager.GuidanceSoundId(), -1);
     // The component manager's accessors read what the configuration kept.
     EXPECT_EQ(cvnZephraManager::GetWorldRegionCode(), 2);
     uint8_t soundId = 0;
@@ -187,7 +185,6 @@ TEST_F(GuidanceRequests, ASoundComponentThatAnswersConfiguresTheSounds)
     EXPECT_TRUE(manager.ConfigureGuidanceSound(QStringLiteral("Sounds")));
     EXPECT_EQ(sound->Ids(), (std::vector<uint32_t>{TescaManager::kSoundResetItem, TescaManager::kSoundConfigItem}));
     EXPECT_EQ(sound->folders.back(), "Sounds");
-    EXPECT_EQ(manager.GuidanceSoundId(), 9);
     uint8_t soundId = 0;
     EXPECT_EQ(cvnZephraManager::GetGuidanceSoundId(soundId), 0);
     EXPECT_EQ(soundId, 9);
