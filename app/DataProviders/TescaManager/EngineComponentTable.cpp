@@ -24,9 +24,7 @@ int FillEngineComponentTable()
     int result = cvnSavedSettingsComponent::RegisterInManager();
 
     const std::u16string iniPath = SystemManager::Instance()->IniPath().toStdU16String();
-    constexpr int kNavigationMode = 2;
-    result |= cvnCManager::RegisterComponent(CVN_ID_POSITIONING,
-                                             new (std::nothrow) cvnCLDP_COM(iniPath.c_str(), kNavigationMode));
+    result |= cvnCLDP_COM::RegisterInManager(iniPath.c_str());
     // The navigation information computes its trips with the routing side's trip computer.
     cvnTrip_InstallFactory();
     result |= cvnCManager::RegisterComponent(CVN_ID_NAVINFO, new (std::nothrow) cvnNavInfoComponent);
