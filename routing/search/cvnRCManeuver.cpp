@@ -193,10 +193,7 @@ uint32_t ClassifyManeuverByRules(const cvnRCMove& from, const cvnRCMove& to, uin
 {
     const CRoadSegment& f = *from.segment;
     const CRoadSegment& t = *to.segment;
-    if (IsSameSegmentUTurn(f, t)) {
-        return kRCRealUTurn;
-    }
-    if (to.key != kRCNoJunctionKey && from.key == to.key && UTurnThroughLink(f, t)) {
+    if (IsUTurnAtJunction(f, t, from.key, to.key)) {
         return kRCRealUTurn;
     }
     if (!MovesPenalised(f, t, from.levelMask, to.levelMask, view)) {
