@@ -421,8 +421,8 @@ UgdsID_t UpdateOne(UGDS& engine, UgdsID_t id, const char* text, uint32_t subType
     for (PointRecord& point : info.addresses)
         point.textOffset = append + (point.textOffset - entryStart) * unit;
     const UgdsID_t result = ABI_IndexEntry(engine, id > 15 ? id : 0, info);
-    if (result != 0 && CAT_AddListedName(engine, info.category))
-        CAT_SaveNames(engine);
+    if (result != 0 && !info.category.empty())
+        CAT_Add(engine, info.category.c_str());
     if (result != 0 && dropped != 0 && dropped != result && !DeleteEntry(engine, dropped))
         UGDS_Trace("AB_UpdateEntry: the oldest previous destination %08X stays.", static_cast<unsigned>(dropped));
     return result;

@@ -363,6 +363,25 @@ TEST_F(AddressBookTest, CategoriesOfTheFilesJoinTheNameList)
     EXPECT_EQ(Engine().AddU32(1164), 0u);
 }
 
+// A stored entry's category joins the name list as the list's own add does: once, saved at once;
+// an entry without one adds no empty name.
+TEST_F(AddressBookTest, AStoredEntrysCategoryIsListedOnceAndSaved)
+{
+    ASSERT_TRUE(Open());
+    ASSERT_NE(Add(Item("A"), 0), 0u);
+    ASSERT_NE(Add(Item("B", "<category>Hiking</category>"), 0), 0u);
+    EXPECT_EQ(ReadHost("HDD/USR/cats.txt"), "Hiking\n");
+    const uint32_t c = Add(Item("C", "<category>Hiking</category>"), 1);
+    ASSERT_NE(c, 0u);
+    ASSERT_EQ(api_.AB_UpdateEntry(c, AbDocument(Item("C", "<category>Work</category>")).c_str(), 1), c);
+    EXPECT_EQ(ReadHost("HDD/USR/cats.txt"), "Hiking\nWork\n");
+    std::vector<std::u16string> names;
+    api_.CAT_Rewind();
+    while (const char16_t* name = api_.CAT_GetNext())
+        names.emplace_back(name);
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"Hiking", u"Work"}));
+}
+
 // Each write of an update failing in turn, whole or after a few bytes: the update fails, the
 // old entry stays live and the file is as before.
 TEST_F(AddressBookTest, AFullMediumKeepsTheOldEntryAndTheFile)
