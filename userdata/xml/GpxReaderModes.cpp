@@ -3,13 +3,13 @@
 // (9) and the geocache logs file (11). The track modes and the media list are in
 // GpxTrackModes.cpp; the other modes only keep the element stack here.
 #include "GpxDialect.h"
-#include "LanguageSortTable.h"
 #include "UGDS.h"
 #include "UgdsNumber.h"
 #include "UgdsPointIndex.h"
 #include "UgdsPointKinds.h"
 #include "UgdsPointRecord.h"
 #include "XmlFileReader.h"
+#include "XmlParsedPoints.h"
 #include "cvnGpsTime.h"
 
 #include <algorithm>
@@ -147,15 +147,9 @@ bool GpxFileReader::OnBegin()
         return true;
     case XmlMode::kPointFile: {
         s.batch.assign(kBatch, PointRecord{});
-        s.inGcFolder = false;
         engine_->Progress().Begin(4, static_cast<double>(fileSize_));
         s.progress = true;
-        CPTHI_MutablePath& gc = engine_->PathState().Set(UgdsPathKey::GcFolder);
-        for (uint32_t i = 0; i < CPTHI_MutablePath::kEntries && !s.inGcFolder; ++i) {
-            const char16_t* folder = gc.At(i).path;
-            s.inGcFolder = *folder != 0 &&
-                           LanguageSortTable::CompareText(LanguageSortTable::Default(), path_.c_str(), folder) == 0;
-        }
+        s.inGcFolder = XML_InGeocacheFolder(*engine_, path_);
         return true;
     }
     case XmlMode::kPointText:
