@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace LanguageSortTable {
@@ -169,16 +170,9 @@ const char16_t* FindText(const uint16_t* table, const char16_t* text, const char
         return nullptr;
     if (!pattern || *pattern == 0)
         return text;
+    const size_t rest = std::char_traits<char16_t>::length(pattern) - 1;
     for (const char16_t* start = text; *start; ++start) {
-        if (*start != *pattern)
-            continue;
-        const char16_t* t = start + 1;
-        const char16_t* p = pattern + 1;
-        while (*p && *t && table[*t] == table[*p]) {
-            ++t;
-            ++p;
-        }
-        if (*p == 0)
+        if (*start == *pattern && CompareN(table, start + 1, pattern + 1, rest) == 0)
             return start;
     }
     return nullptr;
