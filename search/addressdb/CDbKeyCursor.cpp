@@ -1,17 +1,17 @@
 #include "CDbKeyCursor.h"
 
-#include "EngMemory.h"
+#include "DbEngMemory.h"
 
 #include <algorithm>
 
 void* CDbKeyCursor::operator new(size_t size) noexcept
 {
-    return EngPoolAlloc(size, 0);
+    return DbPoolAlloc(size);
 }
 
 void CDbKeyCursor::operator delete(void* block) noexcept
 {
-    EngPoolFree(block);
+    DbPoolFreeIfSet(block);
 }
 
 CDbKeyCursor::~CDbKeyCursor()

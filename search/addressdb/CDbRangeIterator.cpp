@@ -1,15 +1,15 @@
 #include "CDbRangeIterator.h"
 
-#include "EngMemory.h"
+#include "DbEngMemory.h"
 
 void* CDbRangeIterator::operator new(size_t size) noexcept
 {
-    return EngAlloc(size);
+    return DbAlloc(size);
 }
 
 void CDbRangeIterator::operator delete(void* block) noexcept
 {
-    EngFree(block);
+    EngFreeIfSet(block);
 }
 
 int CDbRangeIterator::MoveToGroupEnd()

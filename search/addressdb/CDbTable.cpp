@@ -3,6 +3,7 @@
 #include "CFastCacheCursor.h"
 #include "CNameGroupTable.h"
 #include "CStringPool.h"
+#include "DbEngMemory.h"
 #include "EngHooks.h"
 #include "EngMemory.h"
 
@@ -118,7 +119,7 @@ public:
 
 CDbRowItemArray::~CDbRowItemArray()
 {
-    EngFree(m_items);
+    EngFreeIfSet(m_items);
 }
 
 int CDbRowItemArray::Append(const CDbRowItem& item)
@@ -128,14 +129,14 @@ int CDbRowItemArray::Append(const CDbRowItem& item)
         if (capacity * sizeof(CDbRowItem) > UINT32_MAX) {
             return 0;
         }
-        auto* grown = static_cast<CDbRowItem*>(EngAlloc(static_cast<size_t>(capacity) * sizeof(CDbRowItem)));
+        auto* grown = static_cast<CDbRowItem*>(DbAlloc(static_cast<size_t>(capacity) * sizeof(CDbRowItem)));
         if (grown == nullptr) {
             return 0;
         }
         if (m_count != 0) {
             std::memcpy(grown, m_items, m_count * sizeof(CDbRowItem));
         }
-        EngFree(m_items);
+        EngFreeIfSet(m_items);
         m_items = grown;
         m_capacity = static_cast<uint32_t>(capacity);
     }
