@@ -118,7 +118,7 @@ void MainLayRecord::Init(int32_t database, int32_t file, int32_t recordType, int
     auto* cursor = new CDbKeyCursor();
     if (cursor != nullptr) {
         cursor->SetProvider(this, 0);
-        cursor->SetCollation(CDbCollation(kCollationNoCase));
+        cursor->SetCollation(DbNoCaseCollation());
         cursor->SetPrimaryOnly(true);
         cursor->SetBackward(0);
         cursor->SetIterator(new CDbRecordRangeIterator());

@@ -118,7 +118,7 @@ bool AddTownAddresses(const town::Scene& scene, const cvnPlaceTesting::PlaceMap&
     for (size_t c = 0; c < cityOrder.size(); ++c)
         cityOrder[c] = c;
     // The built-in order that weighs accents after base letters, as the table is searched.
-    const CDbCollation collation(kCollationCompositeKey);
+    const CDbCollation& collation = DbCompositeKeyCollation();
     std::vector<std::string> cityNames;
     for (const TownCity& city : TownCities())
         cityNames.push_back(ToMapCodePage(city.name));
