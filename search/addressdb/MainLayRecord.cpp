@@ -622,21 +622,14 @@ bool MainLayRecord::ReadNameAt(uint32_t slot, char* buffer, size_t room, uint32_
 
 void MainLayRecord::FormatName(char* text, size_t room) const
 {
-    if (text == nullptr || room == 0 || m_group == nullptr || m_group->nameParts == nullptr) {
-        return;
-    }
-    const CNamePartSet& parts = *m_group->nameParts;
-    bool anyList = false;
-    for (int list = 0; list < CNamePartSet::kListCount; ++list) {
-        anyList = anyList || parts.List(list).Count() != 0;
-    }
-    if (!anyList) {
+    // Without words to format by, the text stays as read.
+    if (text == nullptr || room == 0 || NameParts() == nullptr) {
         return;
     }
     char composite[kDbNameBuffer] = {};
     std::strncpy(composite, text, kDbNameChars);
     char out[kDbNameBuffer] = {};
-    if (parts.DisplayName(composite, out)) {
+    if (DisplayName(composite, out)) {
         const size_t length = std::min(std::strlen(out), room - 1);
         std::memcpy(text, out, length);
         text[length] = '\0';
