@@ -92,7 +92,7 @@ public:
     // The tolerance PickAt hands the provider in this view.
     int Tolerance()
     {
-        return m_view->IsRotating() ? 2 * cvnMapQuickInfo::kPickTolerance : cvnMapQuickInfo::kPickTolerance;
+        return m_view->IsPerspective() ? 2 * cvnMapQuickInfo::kPickTolerance : cvnMapQuickInfo::kPickTolerance;
     }
 
 private:

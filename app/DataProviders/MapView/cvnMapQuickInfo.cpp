@@ -408,7 +408,7 @@ void cvnMapQuickInfo::PickAt(QPoint point)
     m_objectLatitude = m_cursorLatitude = latitude;
     kind = kMapObject;
 
-    const int t = view.IsRotating() ? 2 * kPickTolerance : kPickTolerance;
+    const int t = view.IsPerspective() ? 2 * kPickTolerance : kPickTolerance;
 
     if (view.HasRenderer()) {
         view.FindObjectsNear(x, y, t, m_storeIds);
@@ -967,10 +967,10 @@ QPoint ProviderQuickInfoView::GeoToScreen(double longitude, double latitude)
     return {at.x, at.y};
 }
 
-bool ProviderQuickInfoView::IsRotating()
+bool ProviderQuickInfoView::IsPerspective()
 {
     MapDrawInterface* draw = m_provider.MapDraw();
-    return draw != nullptr && draw->Engine() != nullptr && draw->Engine()->RotationMode() != 0;
+    return draw != nullptr && draw->IsPerspective();
 }
 
 int ProviderQuickInfoView::ZoomLevel()

@@ -54,8 +54,9 @@ public:
     // Longitude and latitude of a screen point, rotation undone; false without a renderer.
     virtual bool ScreenToGeo(int x, int y, double& longitude, double& latitude) = 0;
     virtual QPoint GeoToScreen(double longitude, double latitude) = 0;
-    // The renderer's rotation flag.
-    virtual bool IsRotating() = 0;
+    // The renderer's 3D flag: the tilted view squeezes the distances, so the pick reaches twice
+    // as far. A turned map keeps them.
+    virtual bool IsPerspective() = 0;
     virtual int ZoomLevel() = 0;
     // West and east longitudes of the visible area.
     virtual void VisibleLongitudes(double& west, double& east) = 0;
@@ -363,7 +364,7 @@ public:
     bool HasRenderer() override;
     bool ScreenToGeo(int x, int y, double& longitude, double& latitude) override;
     QPoint GeoToScreen(double longitude, double latitude) override;
-    bool IsRotating() override;
+    bool IsPerspective() override;
     int ZoomLevel() override;
     void VisibleLongitudes(double& west, double& east) override;
     QString PickObjectName(int x, int y) override;

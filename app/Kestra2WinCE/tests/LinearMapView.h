@@ -28,7 +28,7 @@ public:
         return {static_cast<int>(std::lround(120 + (longitude - m_longitude) / m_step)),
                 static_cast<int>(std::lround(m_centreY - (latitude - m_latitude) / m_step))};
     }
-    bool IsRotating() override { return false; }
+    bool IsPerspective() override { return false; }
     int ZoomLevel() override { return m_zoom; }
     void VisibleLongitudes(double& west, double& east) override
     {

@@ -81,7 +81,7 @@ public:
         return {static_cast<int>(std::lround(kCentreX + (longitude - centreLongitude) / kDegreesPerPixel)),
                 static_cast<int>(std::lround(kCentreY - (latitude - centreLatitude) / kDegreesPerPixel))};
     }
-    bool IsRotating() override { return rotating; }
+    bool IsPerspective() override { return perspective; }
     int ZoomLevel() override { return 3; }
     void VisibleLongitudes(double& west, double& east) override
     {
@@ -121,7 +121,7 @@ public:
     void ConnectBitmapUpdated(QObject*, const char*, bool) override {}
 
     bool renderer = true;
-    bool rotating = false;
+    bool perspective = false;
     double centreLongitude = 8.0;
     double centreLatitude = 47.0;
     double positionLatitude = 47.0;
@@ -661,17 +661,17 @@ TEST_F(QuickInfoTest, StoredKindsTakeTheirNamesFromShortRecordOrRecord)
     EXPECT_NEAR(latitude, 47.001, 1e-9);
 }
 
-TEST_F(QuickInfoTest, ThePickToleranceDoublesWhenRotating)
+TEST_F(QuickInfoTest, ThePickToleranceDoublesInThe3DView)
 {
     struct Case {
-        bool rotating;
+        bool perspective;
         int radius;
     };
     for (const Case& c : {Case{false, 20}, Case{true, 40}}) {
-        view_.rotating = c.rotating;
+        view_.perspective = c.perspective;
         view_.radii.clear();
         Info().PickAt({240, 136});
-        EXPECT_EQ(view_.radii, (std::vector<int>{c.radius, c.radius})) << c.rotating;
+        EXPECT_EQ(view_.radii, (std::vector<int>{c.radius, c.radius})) << c.perspective;
     }
     // Without a renderer the view adds nothing and is not asked.
     view_.renderer = false;
@@ -1022,13 +1022,17 @@ protected:
     }
     uint32_t AddWaypointAt(int x, int y, const std::u16string& name)
     {
+        return AddPointAt(UGDS_Object_e::Waypoint, x, y, name);
+    }
+    uint32_t AddPointAt(UGDS_Object_e kind, int x, int y, const std::u16string& name)
+    {
         double at[2] = {0.0, 0.0};
         draw().ScreenToGeo(at, x, y);
         PointRecord record;
         UgdsStorePoint_t words;
         record.cp.lon = UgdsApi::LonToStoreUnits(words, at[0]);
         record.cp.lat = UgdsApi::LatToStoreUnits(words, at[1]);
-        record.cp.id = UGDS_MakeId(0, UGDS_Object_e::Waypoint);
+        record.cp.id = UGDS_MakeId(0, kind);
         std::memcpy(record.cp.name, name.c_str(), 2 * name.size());
         UGDS& engine = *store_.Engine();
         EXPECT_EQ(engine.StartSession(), 1);
@@ -1141,6 +1145,74 @@ TEST_F(ProviderQuickInfoTest, ATapOnAPlaceTheMapDrawsShowsItsName)
     EXPECT_TRUE(quickInfo_->View().PickObjectName(-400, -400).isEmpty());
 }
 
+// The map turned track up, as while driving: a tap on a place shows the place, though stored
+// points lie a little beyond the pick's square; a tap on one of them shows that point.
+TEST_F(ProviderQuickInfoTest, OnATurnedMapAPlaceBesideStoredPointsShowsItsName)
+{
+    MakeAndDraw();
+    Fix(mapviewtest::kLongitude, mapviewtest::kLatitude, 60.0f);
+    Setting(SettingsSchema::Key::MAP_ORIENTATION, 0);  // track up
+    draw().SetZoomLevel(8);
+    draw().SetCenter(mapviewtest::kLatitude, mapviewtest::kLongitude, 60);
+    provider().Render(QRect(0, 0, 240, 320));
+    cvnMapQuickInfo& info = quickInfo_->Info();
+    const auto& icons = scene_.stages[town::kIcons];
+    const auto at = [&](const town::Feature& icon) {
+        const cvnMapTesting::MapPoint map = town::ToMap(icon.points[0]);
+        EnginePoint point;
+        draw().GeoToScreen(&point, town::kWest + map.x * town::kDegreesPerUnit,
+                           town::kSouth + map.y * town::kDegreesPerUnit);
+        return QPoint(point.x, point.y);
+    };
+    // A named place alone within 50 pixels, well inside the screen.
+    QPoint place;
+    QString name;
+    for (size_t i = 0; i < icons.size() && name.isEmpty(); ++i) {
+        const QPoint point = at(icons[i]);
+        if (!town::IsNamed(town::kIcons, icons[i]) || !QRect(60, 60, 120, 200).contains(point))
+            continue;
+        bool alone = true;
+        for (size_t j = 0; j < icons.size(); ++j) {
+            const QPoint other = at(icons[j]);
+            alone = alone && (j == i || std::abs(other.x() - point.x()) > 50 || std::abs(other.y() - point.y()) > 50);
+        }
+        if (alone && quickInfo_->View().PickObjectName(point.x(), point.y()) ==
+                         QString::fromStdString(town::NameOf(town::kIcons, i))) {
+            place = point;
+            name = QString::fromStdString(town::NameOf(town::kIcons, i));
+        }
+    }
+    ASSERT_FALSE(name.isEmpty()) << "no named place alone on the screen";
+    SCOPED_TRACE(name.toStdString());
+    // Outside the pick's square (20 pixels either way), within twice that.
+    const uint32_t cache = AddPointAt(UGDS_Object_e::Geocache, place.x() + 30, place.y() - 18, u"Bridge Letterbox");
+    const uint32_t waypoint = AddWaypointAt(place.x() - 26, place.y() + 24, u"Camp");
+    provider().Render(QRect(0, 0, 240, 320));
+    std::vector<uint32_t> drawn;
+    quickInfo_->View().PickUserLayer(cvnMapQuickInfo::kWaypointLayerEntry, place.x(), place.y(), 40, drawn);
+    ASSERT_EQ(drawn.size(), 2u) << "both points drawn near the place";
+
+    info.PickAt(place);
+    EXPECT_EQ(info.kind, cvnMapQuickInfo::kMapPoint);
+    EXPECT_EQ(info.GetName(), name);
+    EXPECT_EQ(info.GetObjectId(), 0u);
+
+    const struct {
+        uint32_t id;
+        QPoint point;
+        int kind;
+        const char* name;
+    } points[] = {{cache, {place.x() + 30, place.y() - 18}, cvnMapQuickInfo::kGeocache, "Bridge Letterbox"},
+                  {waypoint, {place.x() - 26, place.y() + 24}, cvnMapQuickInfo::kWaypoint, "Camp"}};
+    for (const auto& point : points) {
+        SCOPED_TRACE(point.name);
+        info.PickAt(point.point);
+        EXPECT_EQ(info.kind, point.kind);
+        EXPECT_EQ(info.GetObjectId(), point.id);
+        EXPECT_EQ(info.GetName(), QString::fromLatin1(point.name));
+    }
+}
+
 TEST_F(ProviderQuickInfoTest, TheUserDataHalfIsTheInstalledOneAtEachCall)
 {
     MakeAndDraw();
@@ -1205,10 +1277,15 @@ TEST_F(ProviderQuickInfoTest, TheViewAnswersWithTheRenderersConversionsAndFlags)
     EXPECT_LT(east - west, 10.0);
     EXPECT_EQ(view.ZoomLevel(), 3);
 
-    Setting(SettingsSchema::Key::MAP_ORIENTATION, 1);  // north up
-    EXPECT_FALSE(view.IsRotating());
+    // The 3D flag is the renderer's tilted view; a map turned track up is still flat.
     Setting(SettingsSchema::Key::MAP_ORIENTATION, 0);  // track up
-    EXPECT_TRUE(view.IsRotating());
+    EXPECT_FALSE(view.IsPerspective());
+    Setting(SettingsSchema::Key::MAP_VIEW_MODE, 1);  // 3D
+    provider().Render(QRect(0, 0, 240, 320));
+    EXPECT_TRUE(view.IsPerspective());
+    Setting(SettingsSchema::Key::MAP_VIEW_MODE, 0);
+    provider().Render(QRect(0, 0, 240, 320));
+    EXPECT_FALSE(view.IsPerspective());
 
     Fix(8.25, 46.5);
     double fixLatitude = 0.0, fixLongitude = 0.0;
@@ -1242,7 +1319,7 @@ TEST_F(ProviderQuickInfoTest, WithoutARendererTheViewGivesNothing)
     double longitude = 7.0, latitude = 7.0;
     EXPECT_FALSE(view.ScreenToGeo(kX, kY, longitude, latitude));
     EXPECT_EQ(view.GeoToScreen(8.0, 47.0), QPoint());
-    EXPECT_FALSE(view.IsRotating());
+    EXPECT_FALSE(view.IsPerspective());
     EXPECT_EQ(view.ZoomLevel(), 0);
     EXPECT_TRUE(view.PickObjectName(kX, kY).isEmpty());
     EXPECT_EQ(view.ElevationAt(kX, kY), cvnMapQuickInfo::kNoElevation);

@@ -238,7 +238,7 @@ public:
         return town.ScreenToGeo(x, y, longitude, latitude);
     }
     QPoint GeoToScreen(double longitude, double latitude) override { return town.GeoToScreen(longitude, latitude); }
-    bool IsRotating() override { return false; }
+    bool IsPerspective() override { return false; }
     int ZoomLevel() override { return town.ZoomLevel(); }
     void VisibleLongitudes(double& west, double& east) override { town.VisibleLongitudes(west, east); }
     QString PickObjectName(int, int) override { return QStringLiteral("Town Square"); }
