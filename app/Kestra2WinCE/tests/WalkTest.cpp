@@ -2389,10 +2389,8 @@ void APlaceTappedOnTheMapShowsItsName(int number)
         }
     }
     AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "map-place-tapped")));
-    // Known fault, left open: with the geocaches' symbols drawn, a tap on a place can open a
-    // geocache's information though no stored object lies under the finger. Reported, not failed.
-    if (!shown || !besideTrackMissed.empty())
-        std::printf("walk: KNOWN FAULT, a place tapped showed another object: %s\n", tried.c_str());
+    EXPECT_TRUE(shown) << tried;
+    EXPECT_TRUE(besideTrackMissed.empty()) << besideTrackMissed;
     // Off again, and the map at its scale of before, as the steps after expect the map: a
     // person zooms toward that scale until it reads as it did.
     EXPECT_TRUE(SetQuickInfoAndPlaces(QStringLiteral("Off"), QStringLiteral("Off")));
