@@ -231,10 +231,7 @@ void AddChild(CCompositeList& composite, const CListQuery_Ptr& child)
     if (!level)
         return;
     if (CCompositeList* inner = AsComposite(level.data())) {
-        // Copied first: adding to itself would grow the vector being walked.
-        const std::vector<CListQuery_Ptr> children = inner->Children();
-        for (const CListQuery_Ptr& grandChild : children)
-            AddChild(composite, grandChild);
+        AddChildrenOf(composite, *inner);
         return;
     }
     composite.AppendChild(level);
@@ -250,6 +247,7 @@ void AddChildren(CCompositeList& composite, const std::vector<CListQuery_Ptr>& c
 
 void AddChildrenOf(CCompositeList& composite, const CCompositeList& other)
 {
+    // Copied first: adding to itself would grow the vector being walked.
     const std::vector<CListQuery_Ptr> children = other.Children();
     for (const CListQuery_Ptr& child : children)
         AddChild(composite, child);
