@@ -2,8 +2,8 @@
 
 #include "DisplayMapView.h"
 #include "MapServiceLinks.h"
+#include "QueryRun.h"
 #include "ShellManager.h"
-#include "cvnZephraManager.h"
 
 namespace ns_PlaceSearch {
 
@@ -33,10 +33,7 @@ void CDisplayMapManagerProvider::MakeView()
     // drops it.
     if (QObject* maps = GetMapManagerObject())
         connect(maps, SIGNAL(MapsReloading()), this, SLOT(DestroyInstance()), Qt::UniqueConnection);
-    CMapHandle* handle = nullptr;
-    if (cvnZephraManager::ObtainDbHandle(handle) != 0)
-        handle = nullptr;
-    m_view = MakeDisplayMapView(handle, kViewExtent, kViewExtent, kClientName, 0);
+    m_view = MakeDisplayMapView(GetDbHandle(), kViewExtent, kViewExtent, kClientName, 0);
 }
 
 void CDisplayMapManagerProvider::DestroyInstance()

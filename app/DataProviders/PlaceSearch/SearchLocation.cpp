@@ -2,11 +2,11 @@
 
 #include "CCompassTimerProvider.h"
 #include "CPositionInfo.h"
+#include "QueryRun.h"
 #include "cvnCDataItem.h"
 #include "cvnCDestinationSelection.h"
 #include "cvnCManager.h"
 #include "cvnPVTData.h"
-#include "cvnZephraManager.h"
 
 #include <QMap>
 #include <QMutex>
@@ -147,12 +147,7 @@ QSharedPointer<cvnCDestinationSelection> GetDestinationSelection(const MapRefere
         QMutexLocker lock(&g_selectionMutex);
         source = g_handleSource;
     }
-    CMapHandle* handle = nullptr;
-    if (source) {
-        handle = source();
-    } else if (cvnZephraManager::ObtainDbHandle(handle) != 0) {
-        handle = nullptr;
-    }
+    CMapHandle* const handle = source ? source() : GetDbHandle();
     if (handle == nullptr)
         return {};
     QMutexLocker lock(&g_selectionMutex);
