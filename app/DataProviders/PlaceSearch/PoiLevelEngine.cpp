@@ -74,13 +74,9 @@ int32_t RadiusKm(float radius)
     return static_cast<int32_t>(std::ceil(std::min(radius, 40000.0f)));
 }
 
-// A copy of the radius request's text, terminated whatever the caller left in the field.
 std::u16string TextOf(const SRadiusRequest& request)
 {
-    size_t length = 0;
-    while (length + 1 < static_cast<size_t>(SRadiusRequest::kTextUnits) && request.text[length] != 0)
-        ++length;
-    return std::u16string(request.text, length);
+    return RequestText(request).toStdU16String();
 }
 
 struct ProgressRelay {

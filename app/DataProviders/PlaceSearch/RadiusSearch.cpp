@@ -72,8 +72,9 @@ void SetRequestText(SRadiusRequest& request, const QString& text)
 
 QString RequestText(const SRadiusRequest& request)
 {
+    // The field's last unit is its terminator, whatever a caller left there.
     qsizetype length = 0;
-    while (length < SRadiusRequest::kTextUnits && request.text[length] != 0)
+    while (length + 1 < SRadiusRequest::kTextUnits && request.text[length] != 0)
         ++length;
     return QString(reinterpret_cast<const QChar*>(request.text), length);
 }

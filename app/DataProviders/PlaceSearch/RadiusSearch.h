@@ -50,6 +50,7 @@ struct SRadiusRequest {
 // At most 127 units are kept, cut before a surrogate pair rather than inside it; the field is
 // always terminated.
 void SetRequestText(SRadiusRequest& request, const QString& text);
+// The text up to its first zero, at most 127 units whatever the field holds.
 QString RequestText(const SRadiusRequest& request);
 
 // A result code with all these bits set is a failure.

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -520,6 +522,12 @@ TEST_F(RadiusSearchTest, ALongTextIsCutToTheRequestFieldWithoutSplittingAPair)
         SetRequestText(request, c.text);
         EXPECT_EQ(RequestText(request), c.kept);
         EXPECT_EQ(request.text[SRadiusRequest::kTextUnits - 1], u'\0') << "always terminated";
+    }
+    {
+        SCOPED_TRACE("a field filled to its end by hand: the last unit is the terminator's");
+        SRadiusRequest request;
+        std::fill(std::begin(request.text), std::end(request.text), u'x');
+        EXPECT_EQ(RequestText(request), QString(SRadiusRequest::kTextUnits - 1, QLatin1Char('x')));
     }
 
     // Through a search: the engine sees the cut text.
