@@ -206,16 +206,7 @@ void CQueryThread::RunOne(CQuery* query, int arg, ShellManager* shell)
     PlaceSearch_Helper::RunScope scope(query);
     CQuery_EventsMngrImpl* events = query->GetEventsManager();
     ConnectShell(shell, events);
-    try {
-        emit events->ThreadStarted();
-        query->Run(CQuery::kCallerThread, arg);
-    } catch (...) {
-        // A failed run must not end the worker; the query's receivers still hear the stop.
-    }
-    try {
-        emit events->ThreadStopped();
-    } catch (...) {
-    }
+    query->RunOnWorker(arg);
     DisconnectShell(shell, events);
 }
 

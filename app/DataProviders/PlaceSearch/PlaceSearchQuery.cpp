@@ -91,14 +91,18 @@ int CQuery::Run(int mode, int arg)
 int CQuery::RunOnWorker(int arg)
 {
     CQuery_EventsMngrImpl* events = GetEventsManager();
-    emit events->ThreadStarted();
     int result = -1;
+    // A failed run must not end the worker; the query's receivers still hear the stop.
     try {
+        emit events->ThreadStarted();
         result = Run(kCallerThread, arg);
     } catch (...) {
         result = -1;
     }
-    emit events->ThreadStopped();
+    try {
+        emit events->ThreadStopped();
+    } catch (...) {
+    }
     return result;
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 using namespace ns_PlaceSearch;
 using placesearchtest::CountingQuery;
@@ -122,6 +123,21 @@ TEST_F(PlaceQueryTest, BlockEventsAndTheSlotsThatForward)
     EXPECT_TRUE(query.BlockEvents(false));
     QMetaObject::invokeMethod(events, "OnQueryFailed");
     EXPECT_EQ(recorder.seen, QStringList{"failed"});
+}
+
+TEST_F(PlaceQueryTest, AWorkerRunSurvivesAThrowingStartReceiverAndStillAnnouncesItsStop)
+{
+    CountingQuery query;
+    Recorder recorder;
+    QObject thrower;
+    QObject::connect(
+        query.GetEventsManager(), &CQuery_EventsMngrImpl::ThreadStarted, &thrower,
+        [] { throw std::runtime_error("receiver gone"); }, Qt::DirectConnection);
+    query.ConnectThreadStopped(&recorder, SLOT(OnStopped()), Qt::DirectConnection);
+
+    EXPECT_EQ(query.RunOnWorker(0), -1);
+    EXPECT_EQ(query.executes, 0);
+    EXPECT_EQ(recorder.seen, QStringList{QStringLiteral("stopped")});
 }
 
 TEST_F(PlaceQueryTest, ADoubleConnectDeliversOnceAndItemInfoReEmits)
