@@ -3,6 +3,7 @@
 #include "CompositeLists.h"
 #include "DecoratedLevel.h"
 #include "CQuery_EventsMngrImpl.h"
+#include "PoiDatabaseLevels.h"
 #include "UnionPlaceList.h"
 
 namespace ns_PlaceSearch {
@@ -20,7 +21,7 @@ public:
         const int limit = context ? context->resultLimit : SearchContext::kDefaultResultLimit;
         if (GetMarineObjectSource(limit))
             return m_withCharts->CreateQuery(context);
-        return IQuery_Ptr(new CUnionPlaceList(CreateQueryParams(context), QString()));
+        return CreateEmptyUnion(context);
     }
     QString GetTypeName() override { return m_withCharts->GetTypeName(); }
 
