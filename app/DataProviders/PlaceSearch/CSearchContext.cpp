@@ -7,6 +7,7 @@
 #include "CompositeLists.h"
 #include "DecoratedLevel.h"
 #include "LanguageSortTable.h"
+#include "ListRows.h"
 #include "PlaceLists.h"
 #include "PoiDatabaseLevels.h"
 #include "QueryRegistries.h"
@@ -144,17 +145,6 @@ QList<CListQuery_Ptr> OpenRowsNamed(CListQuery& level, const QString& name, bool
     return out;
 }
 
-// The category root over the databases the details name; without include names the special
-// databases and the exclude names are left out.
-CListQuery_Ptr MakeCategoryRoot(const SearchContext_Ptr& details)
-{
-    const SPlaceSources_Ptr sources = EnumerateDetailSources(details);
-    auto list = CCategoryGroupList_Ptr::create(details, QString());
-    if (sources)
-        AddSources(*list, *sources);
-    return list;
-}
-
 bool HasSource(const QString& name)
 {
     if (name.isEmpty())
@@ -275,19 +265,25 @@ CListQuery_Ptr CSearchContext::MakeRoot()
         QMutexLocker lock(&g_rootMakerMutex);
         maker = g_poiRootMaker;
     }
-    CListQuery_Ptr root = maker ? maker(m_details) : MakeCategoryRoot(m_details);
+    CListQuery_Ptr root;
+    if (maker) {
+        root = maker(m_details);
+        if (root)
+            AddExtraSources(root);
+    } else {
+        root = CategoryRootLevel(m_details);
+    }
     if (!root)
         return root;
-    AddExtraSources(root);
     root->Run(CQuery::kCallerThread, 0);
     if (root->GetCount() > 0) {
         const CListQuery_Ptr inner = root;
         if ((m_details->flags & SearchContext::kSearchByName) != 0)
-            DecorateLevel(root, ISearchableObject_Ptr(new CSearchByNameEntry(inner, false)));
+            DecorateLevel(root, QSharedPointer<CSearchByNameRow>::create(inner, 0));
         if ((m_details->flags & SearchContext::kTravelAgent) != 0 && HasTravelAgentSource(m_details))
-            DecorateLevel(root, ISearchableObject_Ptr(new CTravelAgentEntry(inner)));
+            DecorateLevel(root, QSharedPointer<CTravelAgentRow>::create(inner));
         if ((m_details->flags & SearchContext::kAAA) != 0 && HasSource(m_details->aaaRegionText))
-            DecorateLevel(root, ISearchableObject_Ptr(new CAaaEntry(inner)));
+            DecorateLevel(root, QSharedPointer<CAaaRow>::create(inner));
     }
     if (!m_details->carriedList.isEmpty())
         SetPinnedNames(*root, m_details->carriedList);

@@ -457,6 +457,17 @@ TEST_F(CSearchContextTest, TheDefaultRootMergesTheDatabasesBelowItsSpecialRows)
         // The travel-agent database is left out; one row per name.
         EXPECT_EQ(placesearchtest::RowNames(*context.CurrentLevel()),
                   (QStringList{"Search by Name", "Fuel", "Restaurants"}));
+        // The special row answers the map view as every special row does: one reference to no
+        // category.
+        IItemList_Ptr view;
+        context.CurrentLevel()->GetItems(view, false);
+        ASSERT_TRUE(view);
+        ISearchableObject_Ptr first;
+        view->GetItem(first, 0);
+        ASSERT_TRUE(first);
+        auto* refs = dynamic_cast<IItemIconSource*>(first->GetCategories());
+        ASSERT_NE(refs, nullptr);
+        EXPECT_EQ(refs->GetMapRefs(), (QList<SMapRef>{SMapRef{}}));
     }
     SetPlaceDatabases(nullptr);
 }
