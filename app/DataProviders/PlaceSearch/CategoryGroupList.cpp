@@ -2,6 +2,7 @@
 
 #include "CategoryNames.h"
 #include "DecoratedLevel.h"
+#include "MergedView.h"
 #include "PlaceDatabases.h"
 #include "PoiDatabaseLevels.h"
 #include "QueryRun.h"
@@ -135,7 +136,7 @@ IItemList_Ptr CCategoryGroupList::GetItemView(bool /*refresh*/)
         order[i] = static_cast<int32_t>(i);
     // Plain UTF-16 code units, not the language order: the rows of this list only.
     std::stable_sort(order.begin(), order.end(),
-                     [&groups](int32_t a, int32_t b) { return groups[a]->Name() < groups[b]->Name(); });
+                     [&groups](int32_t a, int32_t b) { return ItemNameCodeLess(groups[a], groups[b]); });
     m_store->SetOrder(std::move(order));
     // The group rows themselves: a map-object view would drop them, none is a map object.
     return m_store;
