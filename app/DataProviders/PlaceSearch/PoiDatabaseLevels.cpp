@@ -7,6 +7,7 @@
 #include "ObjectIcons.h"
 #include "PlaceDetails.h"
 #include "PlaceMapObject.h"
+#include "PlaceResultLists.h"
 #include "PoiLevelEngine.h"
 #include "QueryRegistries.h"
 #include "SearchLocation.h"
@@ -148,7 +149,7 @@ std::unique_ptr<cvnBCPlace> CopyLevelPlace(const cvnBCPlace* place)
     case cvnPlaceKind11::kKind:
         return std::make_unique<cvnPlaceKind11>(*static_cast<const cvnPlaceKind11*>(place));
     case cvnPlaceKind15::kKind:
-        return std::make_unique<cvnPlaceKind15>(*static_cast<const cvnPlaceKind15*>(place));
+        return std::unique_ptr<cvnBCPlace>(CopyCategoryPlace(place));
     case cvnPlaceKind16::kKind:
         return std::make_unique<cvnPlaceKind16>(*static_cast<const cvnPlaceKind16*>(place));
     default:

@@ -128,6 +128,24 @@ protected:
     FakeDatabase west{"/maps/west.img"};
 };
 
+TEST(PoiLevelPlaceCopyTest, AKindFifteenPlaceIsCopiedOnlyWhenItIsACategoryPlace)
+{
+    int record = 42;
+    cvnPlaceKind15 category;
+    category.SetName(u"Restaurants");
+    category.SetEntry(&record);
+    const std::unique_ptr<cvnBCPlace> copy = CopyLevelPlace(&category);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->GetKind(), cvnPlaceKind15::kKind);
+    const auto& copied = static_cast<const cvnPlaceKind15&>(*copy);
+    EXPECT_EQ(QString::fromUtf16(copied.GetName()), QStringLiteral("Restaurants"));
+    EXPECT_EQ(copied.GetEntry(), &record);
+
+    // A kind alone is no proof of the class: a copy read past the object would be garbage.
+    cvnBCPlace posingAsCategory(cvnPlaceKind15::kKind);
+    EXPECT_EQ(CopyLevelPlace(&posingAsCategory), nullptr);
+}
+
 TEST_F(PoiDatabaseLevelsTest, EachIndexLevelMakesItsRequestAndShowsItsRows)
 {
     engine.catalogues[&east] = {{{"Fuel", {}}, {"Banks", {}}}, {"Harbour walk"}};
