@@ -78,14 +78,15 @@ IMapQuickInfoObjects::ObjectPtr MapEngineQuickInfoObjects::ShapeObject(uint32_t 
 IMapQuickInfoObjects::ObjectPtr MapEngineQuickInfoObjects::PointObject(int type, const std::array<uint32_t, 3>& reference,
                                                                       double latitude, double longitude)
 {
-    // The point record: the type, the three reference words (the map service's feature
-    // identifier first), the latitude and the longitude.
-    ns_PlaceSearch::MapPickRecord pick{};
+    // The point record: the feature identifier (the first two reference words) and the position,
+    // with the type before them and the third reference word after, kept as they came.
+    uint8_t featureId[ns_PlaceSearch::kPickFeatureIdSize] = {};
+    std::memcpy(featureId, reference.data(), sizeof featureId);
+    ns_PlaceSearch::MapPickRecord pick = ns_PlaceSearch::MakePickRecord(featureId, latitude, longitude);
     const auto type32 = static_cast<int32_t>(type);
     std::memcpy(pick.data(), &type32, sizeof type32);
-    std::memcpy(pick.data() + sizeof type32, reference.data(), sizeof(uint32_t) * reference.size());
-    std::memcpy(pick.data() + 16, &latitude, sizeof latitude);
-    std::memcpy(pick.data() + 24, &longitude, sizeof longitude);
+    std::memcpy(pick.data() + ns_PlaceSearch::kPickFeatureIdOffset + sizeof featureId, &reference[2],
+                sizeof reference[2]);
     ObjectPtr object = ns_PlaceSearch::CreateMapFeatureObject(pick);
     const auto* feature = dynamic_cast<const ns_PlaceSearch::CMapFeatureObject*>(object.get());
     return feature != nullptr && feature->IsRead() ? object : ObjectPtr();

@@ -2,6 +2,8 @@
 // a geocache found by its plain code only, the waypoint layer's symbols once the store
 // has them, and the installation that takes back only its own links.
 #include "LinearMapView.h"
+#include "MapEngineQuickInfoObjects.h"
+#include "MapFeatureObject.h"
 #include "MapObjectStoreLinks.h"
 #include "ProductConfig.h"
 #include "ShapeInterfaces.h"
@@ -14,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 
 #include <memory>
 #include <string>
@@ -166,6 +170,36 @@ TEST_F(MapObjectStoreLinksTest, TheQuickInformationPicksTheStoresShapesThroughTh
 
     links.Uninstall();
     EXPECT_EQ(MakeMapQuickInfoObjects(view), nullptr);
+}
+
+TEST(MapEngineQuickInfoObjectsTest, APointRecordReachesTheFeatureReaderWholeAndUnreadGivesNoObject)
+{
+    ns_PlaceSearch::MapPickRecord seen{};
+    int reads = 0;
+    ns_PlaceSearch::SetMapFeatureReader(
+        [&](const ns_PlaceSearch::MapPickRecord& pick, bool, ns_PlaceSearch::AddressDetails&,
+            ns_PlaceSearch::MapFeatureFacts&) {
+            seen = pick;
+            ++reads;
+            return false;
+        });
+    LinearMapView view(11.0, 48.0, 0.001);
+    MapEngineQuickInfoObjects objects(view);
+    const std::array<uint32_t, 3> reference{0x11223344u, 0x55667788u, 0x99AABBCCu};
+    EXPECT_FALSE(objects.PointObject(7, reference, 48.5, 11.25));
+    ns_PlaceSearch::SetMapFeatureReader({});
+
+    ASSERT_EQ(reads, 1);
+    // The feature identifier and the position where the feature object reads them...
+    EXPECT_EQ(ns_PlaceSearch::PickLatitude(seen), 48.5);
+    EXPECT_EQ(ns_PlaceSearch::PickLongitude(seen), 11.25);
+    uint32_t words[4] = {};
+    std::memcpy(words, seen.data(), sizeof words);
+    EXPECT_EQ(words[1], reference[0]);
+    EXPECT_EQ(words[2], reference[1]);
+    // ...and the type and the third word kept with them.
+    EXPECT_EQ(words[0], 7u);
+    EXPECT_EQ(words[3], reference[2]);
 }
 
 TEST_F(MapObjectStoreLinksTest, TheInstallationTakesBackOnlyItsOwnLinks)
