@@ -2040,21 +2040,50 @@ void GoToIsGuidedOnTheMap(int number)
         << ::testing::PrintToString(ShownNames());
     Walker::Run("ROWS");
     AppLayout::Existing()->grab().save(QString::fromStdString(PictureName(number, "go-to-turn-list")));
-    // Its maneuvers name the streets they follow, as the map's road network names them.
+    // Its maneuvers name the streets they follow, as the map's road network names them. The
+    // waypoint guided to is the third nearest wherever the drive is: a route that turns onto the
+    // town's unnamed (dashed) roads alone has no street to name, and its rows are then only weighed
+    // against the maneuvers the guidance made.
     {
-        const auto streetNamed = [] {
-            AppScreen* list = ShownScreen("TurnListScreen");
-            const QString shown = list != nullptr ? VisibleTexts(list).join(QLatin1Char('\n')) : QString();
+        const auto namesStreet = [](const QString& text) {
             for (size_t road = 0; road < 17 * 4; ++road) {   // every name a town street has
-                if (shown.contains(QString::fromStdString(town::NameOf(town::kRoads, road))))
+                if (text.contains(QString::fromStdString(town::NameOf(town::kRoads, road))))
                     return true;
             }
             return false;
         };
-        AppScreen* list = ShownScreen("TurnListScreen");
-        EXPECT_TRUE(QTest::qWaitFor(streetNamed, 10000))
-            << "no street name in the turn list: "
-            << (list != nullptr ? VisibleTexts(list).join(QLatin1String(" | ")).toStdString() : std::string("gone"));
+        const auto maneuverTexts = [] {
+            QStringList texts;
+            AppScreen* list = ShownScreen("TurnListScreen");
+            IVehicleInfo* vehicle = nullptr;
+            if (list != nullptr && list->parent() != nullptr)
+                InvokeBySignature(list->parent(), "1QueryInterface(IVehicleInfo**)", Q_ARG(IVehicleInfo**, &vehicle));
+            if (vehicle != nullptr) {
+                for (const IVehicleInfo::Maneuver& maneuver : vehicle->GetManeuverList())
+                    texts << maneuver.text;
+            }
+            return texts;
+        };
+        const auto shownText = [] {
+            AppScreen* list = ShownScreen("TurnListScreen");
+            return list != nullptr ? VisibleTexts(list).join(QLatin1Char('\n')) : QString();
+        };
+        const bool routeNamesAStreet = namesStreet(maneuverTexts().join(QLatin1Char('\n')));
+        if (routeNamesAStreet) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return namesStreet(shownText()); }, 10000))
+                << "no street name in the turn list: " << shownText().replace(u'\n', QLatin1String(" | ")).toStdString()
+                << "; the route's maneuvers: " << maneuverTexts().join(QLatin1String(" | ")).toStdString();
+        } else {
+            const QStringList texts = maneuverTexts();
+            EXPECT_FALSE(texts.isEmpty()) << "the guidance made no maneuver";
+            // A short route: its last maneuver, the arrival at the waypoint, is among the rows.
+            EXPECT_TRUE(!texts.isEmpty() &&
+                        QTest::qWaitFor([&] { return shownText().contains(texts.back()); }, 10000))
+                << "the turn list " << shownText().replace(u'\n', QLatin1String(" | ")).toStdString()
+                << " lacks the arrival of " << texts.join(QLatin1String(" | ")).toStdString();
+            std::printf("walk: the route to the third waypoint turns onto unnamed roads only: %s\n",
+                        texts.join(QLatin1String(" | ")).toStdString().c_str());
+        }
     }
     TheTurnListKeepsItsPlaceThroughARecalculation(number);
     IRouteManagerLink* link = GetRouteManagerLink();
