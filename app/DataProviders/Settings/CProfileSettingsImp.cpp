@@ -1,5 +1,6 @@
 #include "CProfileSettingsImp.h"
 
+#include "BusSettings.h"
 #include "ProductConfig.h"
 #include "SettingsAccess.h"
 #include "SettingsItems.h"
@@ -153,15 +154,34 @@ void CProfileSettingsImp::OnDataArrived(int dataId, int index)
     if (key == Key::POI_VISIBILITY)
         m_poiVisibility = SettingText(value);
     if (key < Key::PROFILE_NAME)
-        m_values[key] = value.GetInt();
+        TakeValue(key, value.GetInt());
     else if (key == Key::PROFILE_NAME)
         m_name = SettingText(value);
     if (key == Key::TRACK_LOGGING_MODE)
         emit LoggingModeChanged();
-    if (key == Key::MAP_ORIENTATION && ProductConfig::GetModelKind() == kModelWithoutTrackUp &&
-        m_values[Key::MAP_ORIENTATION] == kTrackUp)
-        m_values[Key::MAP_ORIENTATION] = 0;
     emit ProfileSettingsChanged(key);
+}
+
+void CProfileSettingsImp::TakeValue(int key, int32_t value)
+{
+    m_values[key] = value;
+    if (key == Key::MAP_ORIENTATION && ProductConfig::GetModelKind() == kModelWithoutTrackUp && value == kTrackUp)
+        m_values[Key::MAP_ORIENTATION] = 0;
+}
+
+void CProfileSettingsImp::TakeStoredValues(const QVector<int>& keys)
+{
+    for (int key : keys) {
+        const std::optional<cvnCSettingValue> value = ReadBusSetting(ProfileSettingId(m_shown, key));
+        if (value.has_value() && value->GetKind() != cvnCSettingValue::kEmpty)
+            TakeValue(key, value->GetInt());
+    }
+}
+
+QString CProfileSettingsImp::StoredText(int key, const QString& heard) const
+{
+    const std::optional<cvnCSettingValue> value = ReadBusSetting(ProfileSettingId(m_shown, key));
+    return value.has_value() && value->GetKind() == cvnCSettingValue::kString ? SettingText(*value) : heard;
 }
 
 void CProfileSettingsImp::WriteProfileInt(int key, int32_t value)
@@ -225,6 +245,9 @@ void CProfileSettingsImp::ApplyTextToAllProfiles(int key, const QString& text)
 void CProfileSettingsImp::ApplyGroup(int group)
 {
     const QVector<int> keys = GetKeyGroup(group);
+    // A choice made a moment ago is stored before the store's thread tells this object of it:
+    // the other profiles get what the shown one holds now, not what was heard before.
+    TakeStoredValues(keys);
     for (qsizetype i = 0; i < keys.size(); ++i) {
         if (keys[i] == Key::DISTANCE_UNITS)
             ProfilePushes::UnitOfMeasurement(m_values);
@@ -343,6 +366,7 @@ void CProfileSettingsImp::SetCurrencyValue(const QString& value)
 
 void CProfileSettingsImp::ApplyUnitsToAllProfiles()
 {
+    m_currencyValue = StoredText(Key::CURRENCY_VALUE, m_currencyValue);
     ApplyTextToAllProfiles(Key::CURRENCY_VALUE, m_currencyValue);
     ApplyGroup(0);
 }
@@ -452,6 +476,7 @@ QStringList CProfileSettingsImp::GetCurrentLocationIconNames()
 
 void CProfileSettingsImp::ApplyMapOptionsToAllProfiles()
 {
+    m_poiVisibility = StoredText(Key::POI_VISIBILITY, m_poiVisibility);
     ApplyTextToAllProfiles(Key::POI_VISIBILITY, m_poiVisibility);
     ApplyGroup(1);
 }

@@ -206,6 +206,12 @@ public:
     // profile is not the active one; with saveNow the store then writes its file.
     void ApplyKeyToAllProfiles(int key, bool saveNow);
     void ApplyGroup(int group);
+    // A heard or read value of key k (Track Up reads as North Up where the model has none).
+    void TakeValue(int key, int32_t value);
+    // The keys' values as the store holds them for the shown profile, where it holds one.
+    void TakeStoredValues(const QVector<int>& keys);
+    // The shown profile's stored text of the key, else the one heard.
+    QString StoredText(int key, const QString& heard) const;
     // Profile activation: the shown values into CURRENT_SETTINGS, then the pushes.
     void CopyProfileToCurrent();
     void PushProfileToEngine();

@@ -437,6 +437,9 @@ TEST_F(ProfileUnitsMapTest, TheCurrencyValueIsAskedAsABoundedNumberAndStoredAsTy
     }
 }
 
+// Applied at once after the choice: the store holds it, but its thread has not yet told the
+// settings object (as while it writes its file to a slow card). The other profiles get the
+// chosen values, not the ones heard before.
 TEST_F(ProfileUnitsMapTest, ApplyToAllCopiesThePagesKeysToTheOtherProfiles)
 {
     struct Case {
@@ -463,35 +466,45 @@ TEST_F(ProfileUnitsMapTest, ApplyToAllCopiesThePagesKeysToTheOtherProfiles)
         {Page::Marine, "Apply to All Profiles", [&] { profile_->SetNavionicsPresentation(1); }, {36}, {PresentationValue(1)},
          [&] { return profile_->GetNavionicsPresentation() == 1; }},
     };
+    const char* const pages[] = {"units", "map options", "marine charts"};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.how);
-        c.choose();
-        Until(c.cached);
-        // The store's own copy of the shown profile may come after the settings object heard of
-        // the choice: the copy to the others is awaited against the chosen values themselves.
+        SCOPED_TRACE(std::string(pages[static_cast<int>(c.page)]) + ", " + c.how);
         const std::vector<int>& values = c.values;
         for (std::size_t i = 0; i < c.keys.size(); ++i)
-            Until([&] { return Stored(c.keys[i]) == values[i]; });
+            ASSERT_NE(Stored(c.keys[i]), values[i]) << "a choice that changes nothing";
         TescaBaseScreen* screen = Open(c.page);
         if (std::string(c.how) == "btnApplyToAll") {
+            c.choose();
             TapVisibleChild(screen, c.how);
         } else {
             TapVisibleChild(screen, "btnContextMenu");
             ContextMenuItem* item = cvnUICoreTesting::MenuItem(QString::fromLatin1(c.how));
             ASSERT_NE(item, nullptr);
+            // No event between the two: the settings object cannot have heard of the choice.
+            c.choose();
             item->itemClicked();
             RunEvents();
         }
-        for (int profile = 0; profile < 8; ++profile) {
-            for (std::size_t i = 0; i < c.keys.size(); ++i) {
-                Until([&] {
-                    return store_->GetValue(SettingsSchema::ProfileSettingId(profile, c.keys[i])).GetInt() ==
-                           values[i];
-                });
+        // Each profile's value of each key, where one differs from the choice.
+        std::string differing;
+        const auto copied = [&] {
+            differing.clear();
+            for (int profile = 0; profile < 8; ++profile) {
+                for (std::size_t i = 0; i < c.keys.size(); ++i) {
+                    const int held = store_->GetValue(SettingsSchema::ProfileSettingId(profile, c.keys[i])).GetInt();
+                    if (held != values[i]) {
+                        differing += " profile " + std::to_string(profile) + " key " + std::to_string(c.keys[i]) +
+                                     " holds " + std::to_string(held) + ";";
+                    }
+                }
             }
-        }
+            return differing.empty();
+        };
+        EXPECT_TRUE(providertest::ProcessUntil(copied)) << "not copied:" << differing;
         if (c.page == Page::Units && std::string(c.how) == "btnApplyToAll")
             Until([&] { return StoredText(5, Key::CURRENCY_VALUE) == QStringLiteral("3.10"); });
+        // The page's own object hears of the choice afterwards all the same.
+        Until(c.cached);
         screen->close();
         RunEvents();
     }
