@@ -1,14 +1,12 @@
 #include "ToolsListItem.h"
 
-#include "CvnIcon.h"
 #include "CvnList.h"
 #include "CvnListButton.h"
-#include "CvnTextBox.h"
+#include "PoiRowTexts.h"
 #include "TescaBaseScreen.h"
 #include "UiHelpers.h"
 
 #include <QMouseEvent>
-#include <QPixmap>
 
 ToolsListItem::ToolsListItem(QWidget* parent, const QString& name, const QString& value, const QString& iconPath)
     : AppScreen(parent)
@@ -23,40 +21,11 @@ ToolsListItem::ToolsListItem(QWidget* parent, const QString& name, const QString
 
 ToolsListItem::~ToolsListItem() = default;
 
-void ToolsListItem::SetName(const QString& name)
-{
-    if (auto* box = findChild<CvnTextBox*>(QStringLiteral("txtName")))
-        box->setContent(name);
-    if (auto* value = findChild<CvnTextBox*>(QStringLiteral("txtValue")))
-        SetValue(value->content());
-}
+void ToolsListItem::SetName(const QString& name) { SetRowName(this, name); }
 
-void ToolsListItem::SetValue(const QString& value)
-{
-    auto* box = findChild<CvnTextBox*>(QStringLiteral("txtValue"));
-    if (box == nullptr)
-        return;
-    box->setVisible(!value.isEmpty());
-    box->setContent(value);
-}
+void ToolsListItem::SetValue(const QString& value) { SetRowValue(this, value); }
 
-void ToolsListItem::SetIcon(const QString& path)
-{
-    auto* icon = findChild<CvnIcon*>(QStringLiteral("icon"));
-    if (icon == nullptr)
-        return;
-    if (path.isEmpty()) {
-        icon->setImage(QPixmap());
-        icon->update();
-        return;
-    }
-    icon->setImage(QPixmap(path));
-    icon->resizeToImage();
-    // Truncating division; an icon taller than the row sits at the top.
-    const int y = (height() - icon->height()) / 2;
-    icon->move(icon->x(), y < 0 ? 0 : y);
-    icon->update();
-}
+void ToolsListItem::SetIcon(const QString& path) { SetRowIcon(this, path); }
 
 void ToolsListItem::SetTarget(QObject* receiver, const QByteArray& slot)
 {
