@@ -3,6 +3,7 @@
 #include "CAlarmClockSettingsImp.h"
 #include "CSunMoonCalculator.h"
 #include "IUnitFormatter.h"
+#include "RecordingSwitches.h"
 #include "SettingsAccessors.h"
 #include "SettingsItems.h"
 #include "SettingsSchema.h"
@@ -10,9 +11,7 @@
 #include "UIFlowMngr.h"
 #include "UiClock.h"
 #include "cvnCBoolData.h"
-#include "cvnCDataItem.h"
 #include "cvnCManager.h"
-#include "cvnPVTData.h"
 
 #include <QDateTime>
 
@@ -259,14 +258,9 @@ void AlarmClockManager::OnPlayTimerExpired()
 
 AlarmClockManager::SunEvents AlarmClockManager::CurrentSunEvents() const
 {
-    // Without a position the record's default one serves.
-    cvnCDataItem<cvnPVTData_t> position(kMainPosition, true);
-    cvnPVTData_t record;
-    if (cvnCManager::GetData(&position) == 0 && position.Lock() == 0) {
-        position.GetRecord(record);
-        position.Unlock();
-    }
-    return ComputeSunEvents(record.position.longitude, record.position.latitude, cvnHost::GetSystemTime());
+    // Without a position the record's default one (zeros) serves.
+    const CurrentPosition position = GetCurrentPosition();
+    return ComputeSunEvents(position.longitude, position.latitude, cvnHost::GetSystemTime());
 }
 
 void AlarmClockManager::Reschedule()
