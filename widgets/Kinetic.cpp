@@ -6,18 +6,14 @@
 #include <cstdlib>
 
 #include "KineticTimebase.h"
+#include "Qt4Values.h"
 
 namespace {
 
 // Halves toward +infinity, as the scrolling always rounded: -32.5 gives -32.
-int RoundHalfUp(double value)
-{
-    return static_cast<int>(std::floor(value + 0.5));
-}
-
 QPoint RoundHalfUp(double x, double y)
 {
-    return QPoint(RoundHalfUp(x), RoundHalfUp(y));
+    return QPoint(Qt4::Round(x), Qt4::Round(y));
 }
 
 // Bounded to the top speed, then one pixel slower without passing zero.
