@@ -519,7 +519,7 @@ void cvnSimpleGraphView::moveMarkers(int start, int end)
         return;
     const int w = areaWidth();
     if (start == -1)
-        start = mapXToIndex(-m_livePan);
+        start = firstVisiblePointIndex();
     else if (start == -2)
         start = mapXToIndex(w / 3 - m_livePan);
     if (end == -1)
@@ -635,7 +635,7 @@ void cvnSimpleGraphView::mousePressEvent(QMouseEvent* event)
         dropMarkedArea();
     }
     if (m_dragMode != 0) {
-        m_firstVisible = mapXToIndex(-m_livePan);
+        m_firstVisible = firstVisiblePointIndex();
         m_lastVisible = mapXToIndex(areaWidth() - m_committedPan);
     }
 }
