@@ -2,6 +2,7 @@
 
 #include "BrightnessPopupServices.h"
 #include "CRouteProfileTable.h"
+#include "FileUtils.h"
 #include "ProductConfig.h"
 #include "ProductDemoScreen.h"
 #include "ProgramAwardsServices.h"
@@ -104,6 +105,8 @@ ProgramServicesInstallation::ProgramServicesInstallation(TescaManager& tesca) : 
 {
     SetProviderServices(&m_services);
     SetSettingsServices(&m_settingsServices);
+    // What lies on the internal storage: below the system manager's root from the ini file.
+    SetHddRootSource([] { return SystemManager::Exists() ? SystemManager::Instance()->GetHddRoot() : QString(); });
     if (ProductConfig::HasAwards())
         m_tesca->SetAwardsProviderMaker(&ProgramAwards::CreateProvider);
 }
@@ -118,5 +121,6 @@ void ProgramServicesInstallation::Uninstall()
         SetProviderServices(nullptr);
     if (&GetSettingsServices() == &m_settingsServices)
         SetSettingsServices(nullptr);
+    SetHddRootSource({});
     m_tesca = nullptr;
 }

@@ -38,8 +38,8 @@ QString CanonicalPathOnDisk(const QString& path);
 // True when the canonical form lies in the internal storage root, compared without case.
 // False while the root is unknown (empty).
 bool IsUnderHddRoot(const QString& path);
-// Where IsUnderHddRoot takes the internal storage root from (the system manager installs
-// its own); an empty function brings back the default, "\HDD\".
+// Where IsUnderHddRoot takes the internal storage root from (the program installs the system
+// manager's); an empty function brings back the default, "\HDD\".
 void SetHddRootSource(std::function<QString()> source);
 
 bool DeleteFileAt(const QString& path);

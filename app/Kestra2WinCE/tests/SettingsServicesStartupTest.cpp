@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,6 +105,31 @@ TEST_F(SettingsServicesStartup, RoutingProfilesAndMarineChartsFollowTheOpenMaps)
     chartStations.Uninstall();
     system.reset();
     InstallRoutingReadersHook(nullptr);
+}
+
+// What lies on the internal storage is decided by the system manager's root from the ini file,
+// while main's services are installed; the default comes back after them.
+TEST_F(SettingsServicesStartup, TheInternalStorageIsBelowTheSystemManagersRoot)
+{
+    {
+        const std::string ini = Host("HDD/App/Tesca.ini");
+        std::ifstream in(ini, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string from = "HddRoot=\\HDD\\";
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, from.size(), "HddRoot=\\Flash\\");
+        std::ofstream(ini, std::ios::binary) << text;
+    }
+    // The program's instance, as main makes it.
+    SystemManager* system = SystemManager::Instance();
+    ASSERT_NO_FATAL_FAILURE(StartSystem(*system));
+    {
+        ProgramServicesInstallation services(*system->GetTescaManager());
+        EXPECT_TRUE(IsUnderHddRoot(QStringLiteral("\\Flash\\USR\\GC\\a.gpx")));
+        EXPECT_FALSE(IsUnderHddRoot(QStringLiteral("\\HDD\\USR\\GC\\a.gpx")));
+    }
+    EXPECT_TRUE(IsUnderHddRoot(QStringLiteral("\\HDD\\USR\\GC\\a.gpx"))) << "the default again";
 }
 
 // The language list reads the resource manager's folder on the device (below the program's

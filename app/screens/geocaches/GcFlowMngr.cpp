@@ -1,6 +1,7 @@
 #include "GcFlowMngr.h"
 
 #include "CorvanaControls.h"
+#include "FileUtils.h"
 #include "GcAttributesScreen.h"
 #include "GeoCacheListScreen.h"
 #include "GeocacheDDEScreen.h"
@@ -46,13 +47,6 @@ GcFlowServices Completed(GcFlowServices s)
         };
     if (!s.systemManager)
         s.systemManager = []() -> QObject* { return SystemManager::Instance(); };
-    if (!s.internalRoot)
-        s.internalRoot = [] {
-            // Read once: the ini file does not change while the program runs.
-            static const QString root = SystemManager::Instance() != nullptr ? SystemManager::Instance()->GetHddRoot()
-                                                                             : QString();
-            return root;
-        };
     if (!s.showMap)
         s.showMap = [](QWidget* caller) { MainMapFlowShow(caller); };
     if (!s.createFieldNoteScreen)
@@ -60,25 +54,6 @@ GcFlowServices Completed(GcFlowServices s)
             return new GeocacheFieldNoteInputScreen(flow, flow);
         };
     return s;
-}
-
-// A device path with one separator kind, no empty, "." or ".." parts, and a leading
-// separator; null for a path that climbs above its root.
-QString CanonicalDevicePath(const QString& path)
-{
-    QStringList parts;
-    for (const QString& part : QString(path).replace(QLatin1Char('/'), QLatin1Char('\\')).split(QLatin1Char('\\'))) {
-        if (part.isEmpty() || part == QLatin1String("."))
-            continue;
-        if (part == QLatin1String("..")) {
-            if (parts.isEmpty())
-                return QString();
-            parts.removeLast();
-            continue;
-        }
-        parts.append(part);
-    }
-    return QLatin1Char('\\') + parts.join(QLatin1Char('\\'));
 }
 
 // The details button the keypad focus returns to, by the class of the screen left; -1 none.
@@ -227,19 +202,6 @@ GcFlowMngr::SOnStatusChangedParams GcFlowMngr::UnpackStatusParams(const QVariant
     if (value.isValid() && value.metaType().id() <= kLastCoreTypeId && value.canConvert(own))
         return value.value<SOnStatusChangedParams>();
     return {};
-}
-
-bool GcFlowMngr::IsOnInternalStorage(const QString& path, const QString& internalRoot)
-{
-    if (path.isEmpty() || internalRoot.isEmpty())
-        return false;
-    const QString file = CanonicalDevicePath(path);
-    QString root = CanonicalDevicePath(internalRoot);
-    if (file.isNull() || root.isNull() || root == QLatin1String("\\"))
-        return false;
-    // "\HDD" holds "\HDD\x" but not "\HDDX".
-    root += QLatin1Char('\\');
-    return (file + QLatin1Char('\\')).startsWith(root, Qt::CaseInsensitive);
 }
 
 // ---- Screens ---------------------------------------------------------------------------------
@@ -425,7 +387,7 @@ void GcFlowMngr::OnRemoveSDCard(QString)
     // The list follows the store itself.
     if (qobject_cast<GeoCacheListScreen*>(m_subScreen) != nullptr && m_subScreen->isVisible())
         return;
-    if (m_current && IsOnInternalStorage(m_current->GetFilePath(), m_services.internalRoot()))
+    if (m_current && IsUnderHddRoot(m_current->GetFilePath()))
         return;
     m_services.showMap(this);
 }

@@ -34,8 +34,6 @@ struct GcFlowServices {
     std::function<Geocaches::IGeocachesSSManagerPtr()> createSearch;
     // The sender of SigSdCardRemove(QString) (the system manager).
     std::function<QObject*()> systemManager;
-    // The internal storage root ("[PATH] HddRoot" of the ini file).
-    std::function<QString()> internalRoot;
     // Back to the map, closing this flow.
     std::function<void(QWidget* caller)> showMap;
     // Reads the position item (0x02000003) as cvnCManager::GetData does: -1 when no component
@@ -82,9 +80,6 @@ public:
     Geocaches::IGeocachePtr CurrentGeocache() const { return m_current; }
     bool IsChanged() const { return m_changed; }
     bool IsFullSaveNeeded() const { return m_fullSaveNeeded; }
-
-    // The canonical form of the path begins, without case, with that of the root.
-    static bool IsOnInternalStorage(const QString& path, const QString& internalRoot);
 
     QVariant PackStatusParams() const;
     static SOnStatusChangedParams UnpackStatusParams(const QVariant& value);

@@ -220,7 +220,6 @@ GcFlowServices GcFlowHarness::Services()
         return search.staticCast<Geocaches::IGeocachesSSManager>();
     };
     s.systemManager = [this]() -> QObject* { return &system; };
-    s.internalRoot = [this] { return internalRoot; };
     s.showMap = [this](QWidget* caller) {
         ++mapShows;
         // As the map's entry does: every other flow that is not persistent is closed.

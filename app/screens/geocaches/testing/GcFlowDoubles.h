@@ -129,7 +129,6 @@ struct GcFlowHarness {
     StoredGeocaches store{&position};
     std::map<int, QString> settings;
     FakeSystemManager system;
-    QString internalRoot = QStringLiteral("\\HDD\\");
     int mapShows = 0;
     // The search of the last flow made.
     QSharedPointer<SettingsSearch> search;

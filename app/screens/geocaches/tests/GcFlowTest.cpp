@@ -15,6 +15,7 @@
 
 #include "CGotoRoutePtListProvider.h"
 #include "CvnVirtualList.h"
+#include "FileUtils.h"
 #include "GotoRoutePtListFlowMngr.h"
 #include "UiHelpers.h"
 
@@ -411,10 +412,14 @@ TEST_F(GcFlowTest, ACardRemovedLeavesTheFlowOnlyWhenWhatIsShownMayBeOnIt)
         {"no internal root known", Details, QStringLiteral("\\HDD\\GC\\a.gpx"), QString(), true},
         {"the filters", Filters, QString(), QStringLiteral("\\HDD\\"), true},
     };
+    // The paths are made canonical through the device root: one that holds nothing serves.
+    std::string pattern = (std::filesystem::temp_directory_path() / "cvnGcCard.XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    cvnHost::SetDeviceRoot(pattern);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         h_->mapShows = 0;
-        h_->internalRoot = c.root;
+        SetHddRootSource([root = c.root] { return root; });
         for (const auto& cache : h_->store.caches)
             cache->filePath = c.file;
         GcFlowMngr* flow = Make();
@@ -434,6 +439,9 @@ TEST_F(GcFlowTest, ACardRemovedLeavesTheFlowOnlyWhenWhatIsShownMayBeOnIt)
         delete flow_.data();
         Deliver();
     }
+    SetHddRootSource({});
+    cvnHost::SetDeviceRoot("");
+    std::filesystem::remove_all(pattern);
 }
 
 TEST_F(GcFlowTest, ScreenshotsAlongListDetailsLogsAndStatus)
