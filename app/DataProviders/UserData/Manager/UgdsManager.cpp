@@ -9,6 +9,7 @@
 #include "BusSettings.h"
 #include "CPoiPictureIndex.h"
 #include "DrawResourceTable.h"
+#include "FileUtils.h"
 #include "GcAttributeCatalogue.h"
 #include "IMessageBox.h"
 #include "ProgressScreen.h"
@@ -155,6 +156,8 @@ void FillDefaults(UgdsManagerServices& s)
             words[2] = point.time;
             words[3] = point.elevation;
         };
+    if (!s.isOnInternalStorage)
+        s.isOnInternalStorage = [](const QString& path) { return IsUnderHddRoot(path); };
 }
 
 }  // namespace

@@ -364,15 +364,7 @@ int UgdsManager::AddMediaPoint(const QString& path, uint32_t mediaType)
     if (path.isEmpty())
         return 0;
     const QString stored = WithoutLeadingSeparator(path);
-    bool internal = false;
-    if (m_services.isOnInternalStorage) {
-        internal = m_services.isOnInternalStorage(path);
-    } else if (const std::optional<QString> root = m_services.iniString(QStringLiteral("PATH"), QStringLiteral("HddRoot"))) {
-        QString prefix = WithoutLeadingSeparator(QString(*root).replace(QLatin1Char('/'), QLatin1Char('\\')));
-        if (!prefix.endsWith(QLatin1Char('\\')))
-            prefix += QLatin1Char('\\');
-        internal = QString(stored).replace(QLatin1Char('/'), QLatin1Char('\\')).startsWith(prefix, Qt::CaseInsensitive);
-    }
+    const bool internal = m_services.isOnInternalStorage(path);
     return m_store->MP_Add(TextOf(stored), mediaType, internal ? 0 : 1);
 }
 
