@@ -1,5 +1,6 @@
 #include "DashboardNavFieldsSettingsProvider.h"
 
+#include "CvnDashboardDataFieldsBar.h"
 #include "SettingsItems.h"
 #include "SettingsSchema.h"
 #include "cvnSavedSettingsComponent.h"
@@ -54,7 +55,12 @@ const std::array<uint32_t, DashboardNavFieldsSettingsProvider::kRowCount>
 
 const std::vector<int32_t>& DashboardNavFieldsSettingsProvider::DefaultFieldTypes()
 {
-    static const std::vector<int32_t> types = {38, 6, 26, 25, 24, 22, 12, 23, 22, 6, 0, 7, 34, 9};
+    // The table the data fields bar shows by default, so that both start alike.
+    static const std::vector<int32_t> types = [] {
+        int count = 0;
+        const int* table = CvnDashboardDataFieldsBar::GetDefaultFieldTypes(&count);
+        return std::vector<int32_t>(table, table + count);
+    }();
     return types;
 }
 
