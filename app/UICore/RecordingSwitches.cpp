@@ -96,7 +96,11 @@ unsigned GetAverageFromSetting(uint32_t settingId)
     const std::optional<cvnCSettingValue> value = ReadBusSetting(settingId);
     if (!value || value->GetKind() != cvnCSettingValue::kString || value->GetText() == nullptr)
         return 0;
-    const std::u16string_view text = value->GetText();
+    return AverageOfText(value->GetText());
+}
+
+unsigned AverageOfText(std::u16string_view text)
+{
     size_t at = 0;
     while (at < text.size() && (text[at] == u' ' || text[at] == u'\t'))
         ++at;

@@ -8,6 +8,7 @@
 #include "UgdsObjects.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace RecordingIds {
 // Settings (current-settings section).
@@ -38,6 +39,8 @@ bool IsTripRecordingStarted();
 bool IsBacktrackMode();
 // total / count of a text setting "total(count)"; 0 unless both parse and both are non-zero.
 unsigned GetAverageFromSetting(uint32_t settingId);
+// The same of such a text however it was read (leading blanks and tabs are skipped).
+unsigned AverageOfText(std::u16string_view text);
 
 // The current position (degrees, metres); zeros when it cannot be read.
 struct CurrentPosition {

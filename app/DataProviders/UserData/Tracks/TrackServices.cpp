@@ -1,12 +1,11 @@
 #include "TrackServices.h"
 
+#include "RecordingSwitches.h"
 #include "RouteManagerHelpers.h"
 #include "SettingsAccess.h"
 #include "cvnCDataItem.h"
 #include "cvnCManager.h"
 #include "cvnPVTData.h"
-
-#include <QRegularExpression>
 
 namespace Tracks {
 
@@ -70,18 +69,9 @@ void SetTrackServices(const TrackServices& services)
 unsigned ReadAverageSetting(uint32_t id)
 {
     const std::optional<QString> text = UserDataObjects::Services().readTextSetting(id);
-    if (!text)
-        return 0;
-    static const QRegularExpression form(QStringLiteral("^\\s*(\\d+)\\((\\d+)\\)"));
-    const QRegularExpressionMatch match = form.match(*text);
-    if (!match.hasMatch())
-        return 0;
-    bool okSum = false, okCount = false;
-    const unsigned sum = match.captured(1).toUInt(&okSum);
-    const unsigned count = match.captured(2).toUInt(&okCount);
-    if (!okSum || !okCount || sum == 0 || count == 0)
-        return 0;
-    return sum / count;
+    return text ? AverageOfText(std::u16string_view(reinterpret_cast<const char16_t*>(text->utf16()),
+                                                    static_cast<size_t>(text->size())))
+                : 0;
 }
 
 }  // namespace Tracks
