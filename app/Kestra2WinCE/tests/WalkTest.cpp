@@ -2076,9 +2076,14 @@ void GoToIsGuidedOnTheMap(int number)
         } else {
             const QStringList texts = maneuverTexts();
             EXPECT_FALSE(texts.isEmpty()) << "the guidance made no maneuver";
-            // A short route: its last maneuver, the arrival at the waypoint, is among the rows.
-            EXPECT_TRUE(!texts.isEmpty() &&
-                        QTest::qWaitFor([&] { return shownText().contains(texts.back()); }, 10000))
+            // A short route: it shows rows, and its last maneuver, the arrival at the waypoint, among them.
+            const auto rows = [] {
+                AppScreen* screen = ShownScreen("TurnListScreen");
+                auto* list = screen != nullptr ? screen->findChild<CvnList*>(QStringLiteral("list")) : nullptr;
+                return list != nullptr ? list->count() : 0;
+            };
+            EXPECT_TRUE(!texts.isEmpty() && QTest::qWaitFor(
+                                                [&] { return rows() > 0 && shownText().contains(texts.back()); }, 10000))
                 << "the turn list " << shownText().replace(u'\n', QLatin1String(" | ")).toStdString()
                 << " lacks the arrival of " << texts.join(QLatin1String(" | ")).toStdString();
             std::printf("walk: the route to the third waypoint turns onto unnamed roads only: %s\n",
