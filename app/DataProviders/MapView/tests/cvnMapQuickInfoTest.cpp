@@ -1020,6 +1020,15 @@ protected:
         provider().Render(QRect(0, 0, 240, 320));
         quickInfo_ = std::make_unique<ProviderQuickInfo>(provider());
     }
+    // Where the drawn frame puts a town feature's first point.
+    QPoint ScreenOf(const town::Feature& feature)
+    {
+        const cvnMapTesting::MapPoint map = town::ToMap(feature.points[0]);
+        EnginePoint point;
+        draw().GeoToScreen(&point, town::kWest + map.x * town::kDegreesPerUnit,
+                           town::kSouth + map.y * town::kDegreesPerUnit);
+        return QPoint(point.x, point.y);
+    }
     uint32_t AddWaypointAt(int x, int y, const std::u16string& name)
     {
         return AddPointAt(UGDS_Object_e::Waypoint, x, y, name);
@@ -1112,13 +1121,7 @@ TEST_F(ProviderQuickInfoTest, ATapOnAPlaceTheMapDrawsShowsItsName)
     provider().Render(QRect(0, 0, 240, 320));
     cvnMapQuickInfo& info = quickInfo_->Info();
     const auto& icons = scene_.stages[town::kIcons];
-    const auto at = [&](const town::Feature& icon) {
-        const cvnMapTesting::MapPoint map = town::ToMap(icon.points[0]);
-        EnginePoint point;
-        draw().GeoToScreen(&point, town::kWest + map.x * town::kDegreesPerUnit,
-                           town::kSouth + map.y * town::kDegreesPerUnit);
-        return QPoint(point.x, point.y);
-    };
+    const auto at = [&](const town::Feature& icon) { return ScreenOf(icon); };
     int tapped = 0;
     for (size_t i = 0; i < icons.size(); ++i) {
         const QPoint point = at(icons[i]);
@@ -1157,13 +1160,7 @@ TEST_F(ProviderQuickInfoTest, OnATurnedMapAPlaceBesideStoredPointsShowsItsName)
     provider().Render(QRect(0, 0, 240, 320));
     cvnMapQuickInfo& info = quickInfo_->Info();
     const auto& icons = scene_.stages[town::kIcons];
-    const auto at = [&](const town::Feature& icon) {
-        const cvnMapTesting::MapPoint map = town::ToMap(icon.points[0]);
-        EnginePoint point;
-        draw().GeoToScreen(&point, town::kWest + map.x * town::kDegreesPerUnit,
-                           town::kSouth + map.y * town::kDegreesPerUnit);
-        return QPoint(point.x, point.y);
-    };
+    const auto at = [&](const town::Feature& icon) { return ScreenOf(icon); };
     // A named place alone within 50 pixels, well inside the screen.
     QPoint place;
     QString name;
