@@ -39,7 +39,6 @@ struct Flow {
             return Geocaches::IGeocachesSSManagerPtr(QSharedPointer<GeocacheTesting::FakeGeocachesSSManager>::create());
         };
         services.systemManager = []() -> QObject* { return nullptr; };
-        services.internalRoot = [] { return QString(); };
         services.showMap = [](QWidget*) {};
         flow = new GcFlowMngr(TheStage().host, services);
         flow->setGeometry(0, 0, 240, 320);
