@@ -302,8 +302,11 @@ bool ShellManager::WaitForNotice(std::condition_variable& notice, std::unique_lo
 
 void ShellManager::NoteUnitSerial(const QByteArray& serial)
 {
+    // Buffers of their own on each side: the count by which Qt shares one is changed inside the
+    // library, out of the thread sanitizer's sight, and the signals carry copies of this text.
+    const QByteArray own(serial.constData(), serial.size());
     std::lock_guard<std::mutex> lock(m_unitMutex);
-    m_unitSerial = serial;
+    m_unitSerial = own;
     ++m_unitSerialNotices;
     m_unitSerialNotice.notify_all();
 }
@@ -321,7 +324,7 @@ QByteArray ShellManager::GetUnitSerialNumber()
     // Known already: no reason to hold the caller for a notice that has come.
     if (m_unitSerial.isEmpty())
         WaitForNotice(m_unitSerialNotice, lock, m_unitSerialNotices);
-    return m_unitSerial;
+    return QByteArray(m_unitSerial.constData(), m_unitSerial.size());
 }
 
 // ---- SD card serials ------------------------------------------------------------------

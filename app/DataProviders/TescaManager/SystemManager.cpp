@@ -124,7 +124,7 @@ void SystemTimeSetter::OnDataArrived(int dataId, int index)
     if (!m_seenFirst) {
         // The first record may be a stale one from before the start.
         if (zoneFollowsPosition)
-            UpdateTimeZone(m_record);
+            UpdateTimeZoneLater(m_record);
         m_seenFirst = true;
         return;
     }
@@ -142,7 +142,12 @@ void SystemTimeSetter::OnDataArrived(int dataId, int index)
         Qt::QueuedConnection);
     SetClockFromGps(m_record);
     if (zoneFollowsPosition)
-        UpdateTimeZone(m_record);
+        UpdateTimeZoneLater(m_record);
+}
+
+void SystemTimeSetter::UpdateTimeZoneLater(const cvnPVTData_t& record)
+{
+    QMetaObject::invokeMethod(this, [this, record] { UpdateTimeZone(record); }, Qt::QueuedConnection);
 }
 
 void SystemTimeSetter::SetClockFromGps(const cvnPVTData_t& record)

@@ -70,6 +70,9 @@ public:
 
     void SetClockFromGps(const cvnPVTData_t& record);
     void UpdateTimeZone(const cvnPVTData_t& record);
+    // The same from the event loop: a delivery may run inside the position's publishing, under
+    // its lock, where the settings store's lock is not to be taken.
+    void UpdateTimeZoneLater(const cvnPVTData_t& record);
 
 signals:
     void sigSystemTimeChanged();
