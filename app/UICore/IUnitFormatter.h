@@ -5,6 +5,8 @@
 // without one, providers that need it answer with empty texts.
 #pragma once
 
+#include <atomic>
+
 #include "cvnHostDevice.h"
 
 #include <QString>
@@ -60,9 +62,10 @@ public:
     virtual void AddToTime(SystemTime& time, int days, int hours, int minutes) = 0;
 
     // The daylight-saving shift: in hours for the manual zone, in minutes for the automatic
-    // one. Public fields, as callers save, overwrite and restore them around one call.
-    int32_t daylightSavingManual = 0;
-    int32_t daylightSavingAuto = 0;
+    // one. Public fields, as callers save, overwrite and restore them around one call; the
+    // settings store's thread writes them while the interface reads.
+    std::atomic<int32_t> daylightSavingManual = 0;
+    std::atomic<int32_t> daylightSavingAuto = 0;
 };
 
 // Not owned; null removes it.

@@ -59,19 +59,31 @@ public:
 
     void OnMsgUnitInfo(cvn_ipc_addr_t, const void* payload, uint32_t) override
     {
-        const QByteArray serial = Field(payload, CVN_SHELL_UNIT_SERIAL_NUMBER, CVN_SHELL_UNIT_CORE_VERSION);
         // Both numbers two digits wide, as the shell's splash shows them ("ver 01.05").
         const QString version = QStringLiteral("ver %1.%2")
                                     .arg(ReadInt(payload, CVN_SHELL_UNIT_FIRMWARE_MAJOR), 2, 10, QLatin1Char('0'))
                                     .arg(ReadInt(payload, CVN_SHELL_UNIT_FIRMWARE_MINOR), 2, 10, QLatin1Char('0'));
-        emit m_manager->SigCoreVersionUpdated(Field(payload, CVN_SHELL_UNIT_CORE_VERSION, CVN_SHELL_UNIT_FIRMWARE_MAJOR));
-        emit m_manager->SigFwDateUpdated(Field(payload, CVN_SHELL_UNIT_FIRMWARE_DATE, CVN_SHELL_UNIT_INFO_BLOCK));
-        emit m_manager->SigFwVersionUpdated(version.toLatin1());
-        emit m_manager->SigUnitSnUpdated(serial);
-        emit m_manager->SigModelNameUpdated(Field(payload, CVN_SHELL_UNIT_MODEL_NAME, CVN_SHELL_UNIT_MODEL_NUMBER));
-        emit m_manager->SigModelNumberUpdated(Field(payload, CVN_SHELL_UNIT_MODEL_NUMBER, CVN_SHELL_UNIT_SERIAL_NUMBER));
-        // A waiter in the interface thread holds up the queued slot: it is told here.
-        m_manager->NoteUnitSerial(serial);
+        // The texts cross to the interface thread inside one queued call that owns them: a copy
+        // this thread let go of after the post would be a hand-over the thread sanitizer cannot
+        // see (Qt counts the shared buffer inside the library).
+        ShellManager* manager = m_manager;
+        QMetaObject::invokeMethod(
+            manager,
+            [manager, core = Field(payload, CVN_SHELL_UNIT_CORE_VERSION, CVN_SHELL_UNIT_FIRMWARE_MAJOR),
+             date = Field(payload, CVN_SHELL_UNIT_FIRMWARE_DATE, CVN_SHELL_UNIT_INFO_BLOCK), firmware = version.toLatin1(),
+             serial = Field(payload, CVN_SHELL_UNIT_SERIAL_NUMBER, CVN_SHELL_UNIT_CORE_VERSION),
+             name = Field(payload, CVN_SHELL_UNIT_MODEL_NAME, CVN_SHELL_UNIT_MODEL_NUMBER),
+             number = Field(payload, CVN_SHELL_UNIT_MODEL_NUMBER, CVN_SHELL_UNIT_SERIAL_NUMBER)] {
+                emit manager->SigCoreVersionUpdated(core);
+                emit manager->SigFwDateUpdated(date);
+                emit manager->SigFwVersionUpdated(firmware);
+                emit manager->SigUnitSnUpdated(serial);
+                emit manager->SigModelNameUpdated(name);
+                emit manager->SigModelNumberUpdated(number);
+            },
+            Qt::QueuedConnection);
+        // A waiter in the interface thread holds up the queued call: it is told here.
+        m_manager->NoteUnitSerial(Field(payload, CVN_SHELL_UNIT_SERIAL_NUMBER, CVN_SHELL_UNIT_CORE_VERSION));
     }
     void OnMsgSdCardRemoved(cvn_ipc_addr_t) override
     {
