@@ -24,6 +24,14 @@
 
 namespace {
 
+// The unit serial is read and written by two threads under its lock, each time with a buffer of
+// its own: the count by which Qt shares a buffer is changed inside the library, out of the thread
+// sanitizer's sight, so a shared one would look handed over without a lock.
+QByteArray OwnCopy(const QByteArray& text)
+{
+    return QByteArray(text.constData(), text.size());
+}
+
 constexpr uint32_t kLastSdSerial = SettingsSchema::SettingId(SettingsSchema::kShellManager, 0);
 // The shell's own endpoint and every other: where the requests go.
 constexpr cvn_ipc_addr_t kShell = CVN_IPC_ADDR_ALL;
@@ -314,11 +322,8 @@ bool ShellManager::WaitForNotice(std::condition_variable& notice, std::unique_lo
 
 void ShellManager::NoteUnitSerial(const QByteArray& serial)
 {
-    // Buffers of their own on each side: the count by which Qt shares one is changed inside the
-    // library, out of the thread sanitizer's sight, and the signals carry copies of this text.
-    const QByteArray own(serial.constData(), serial.size());
     std::lock_guard<std::mutex> lock(m_unitMutex);
-    m_unitSerial = own;
+    m_unitSerial = OwnCopy(serial);
     ++m_unitSerialNotices;
     m_unitSerialNotice.notify_all();
 }
@@ -336,7 +341,7 @@ QByteArray ShellManager::GetUnitSerialNumber()
     // Known already: no reason to hold the caller for a notice that has come.
     if (m_unitSerial.isEmpty())
         WaitForNotice(m_unitSerialNotice, lock, m_unitSerialNotices);
-    return QByteArray(m_unitSerial.constData(), m_unitSerial.size());
+    return OwnCopy(m_unitSerial);
 }
 
 // ---- SD card serials ------------------------------------------------------------------
@@ -624,7 +629,7 @@ void ShellManager::OnModelNumberUpdated(QByteArray text) { m_modelNumber = text;
 void ShellManager::OnUnitSnUpdated(QByteArray text)
 {
     std::lock_guard<std::mutex> lock(m_unitMutex);
-    m_unitSerial = text;
+    m_unitSerial = OwnCopy(text);
     ++m_unitSerialNotices;
     m_unitSerialNotice.notify_all();
 }
