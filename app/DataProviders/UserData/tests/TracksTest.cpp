@@ -170,23 +170,11 @@ TEST_F(TracksTest, ActiveRowShowsNotAvailableFiguresAndTheActiveSymbol)
     EXPECT_EQ(row.GetKind(), 0x40);
 }
 
-cvnHost::SystemTime FixedNow()
-{
-    cvnHost::SystemTime t{};
-    t.year = 2024;
-    t.month = 5;
-    t.day = 17;
-    t.hour = 9;
-    t.minute = 41;
-    t.second = 7;
-    return t;
-}
-
 // A track without a creation time yet (a new one, before it is given one) shows the current
 // time, in the same form as a stored time.
 TEST_F(TracksTest, CreationTimeTextWithAndWithoutATime)
 {
-    cvnHost::SetSystemTimeSource(&FixedNow);
+    cvnHost::SetSystemTimeSource(&UgdsManagerTesting::FixedClock);
     UnitFormatter* formatter = P().Formatter();
     ASSERT_NE(formatter, nullptr);
     HeaderProbe probe(&P());

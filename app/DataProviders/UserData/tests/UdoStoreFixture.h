@@ -4,6 +4,7 @@
 #pragma once
 
 #include "UdoFramework.h"
+#include "cvnHostDevice.h"
 #include "UgdsManagerFixture.h"
 #include "UgdsSymbolFile.h"
 #include "UnitFormatter.h"
@@ -106,5 +107,18 @@ protected:
     std::vector<std::tuple<uint32_t, QString, bool>> writes_;
     std::vector<PointInfo> gotoPoints_;
 };
+
+// A device clock that stands at 2024-05-17 09:41:07 UTC, for cvnHost::SetSystemTimeSource.
+inline cvnHost::SystemTime FixedClock()
+{
+    cvnHost::SystemTime t{};
+    t.year = 2024;
+    t.month = 5;
+    t.day = 17;
+    t.hour = 9;
+    t.minute = 41;
+    t.second = 7;
+    return t;
+}
 
 }  // namespace UgdsManagerTesting

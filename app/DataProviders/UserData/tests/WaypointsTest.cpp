@@ -145,22 +145,10 @@ TEST_F(WaypointsTest, AMissingAltitudeIsNeverStoredAsAnElevation)
     EXPECT_FALSE(raw->Record()->GetSetMask() & CWaypoint::kEle);
 }
 
-cvnHost::SystemTime ClockAt2024()
-{
-    cvnHost::SystemTime t{};
-    t.year = 2024;
-    t.month = 5;
-    t.day = 17;
-    t.hour = 9;
-    t.minute = 41;
-    t.second = 7;
-    return t;
-}
-
 // The creation time is the device's clock (in UTC), not the host's: both ways of making one.
 TEST_F(WaypointsTest, NewWaypointsAreStampedWithTheDeviceClock)
 {
-    cvnHost::SetSystemTimeSource(&ClockAt2024);
+    cvnHost::SetSystemTimeSource(&UgdsManagerTesting::FixedClock);
     IWaypointPtr current = data_->CreateObject();
     IWaypointPtr positioned = data_->CreateWaypoint(46.0, 7.0, 500.0, QStringLiteral("Hut"));
     cvnHost::SetSystemTimeSource(nullptr);
